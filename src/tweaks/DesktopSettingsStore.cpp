@@ -301,6 +301,14 @@ void DesktopSettingsStore::setValue(const std::string& key, const std::optional<
     auto refuse = [&](const std::string& why) {
         log_.error("{} {} was not written: {}", pub(domain), pub(key), pub(why));
         failed_.insert(domain);
+        // A key a system profile locks refuses every write; said as such.
+        if (location && location->kind == Location::Kind::gsettings) {
+            const ShellResult writable = run(kGsettings, {"writable", location->schemaOrFile, key});
+            if (writable.succeeded() && trimmedReply(writable.out) == "false") {
+                log_.error("{} {} is locked by the system's settings", pub(domain), pub(key));
+                locked_.insert(domain);
+            }
+        }
     };
     if (!location) return refuse("not a desktop settings domain");
     ShellResult result;
@@ -354,9 +362,11 @@ bool DesktopSettingsStore::holds(const Location& location, const std::string& ke
 std::expected<void, PreferenceStoreError> DesktopSettingsStore::synchronize(const std::string& domain) {
     std::lock_guard lock(mutex_);
     // The tools write through; a write they refused is reported here.
+    const bool locked = locked_.erase(domain) > 0;
     if (failed_.erase(domain) == 0) return {};
     log_.error("the desktop refused to synchronize {}", pub(domain));
-    return std::unexpected(PreferenceStoreError{PreferenceStoreError::Kind::synchronizeFailed, domain});
+    return std::unexpected(PreferenceStoreError{
+        locked ? PreferenceStoreError::Kind::locked : PreferenceStoreError::Kind::synchronizeFailed, domain});
 }
 
 bool DesktopSettingsStore::hasKey(const std::string& key, const std::string& domain) {

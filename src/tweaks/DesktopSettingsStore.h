@@ -27,8 +27,9 @@ namespace vantry {
 //   "kde:<file>#<group>"  `kreadconfig5` / `kwriteconfig5 --file --group
 //                         --key`, removal by `--delete`; values are text.
 // Every write is read back; one that failed or did not land is held against
-// its domain and the next synchronize reports it, so a refused change is
-// never taken for success. A missing tool
+// its domain and the next synchronize reports it (as locked when
+// `gsettings writable` says the system's settings lock the key), so a
+// refused change is never taken for success. A missing tool
 // or schema makes its keys absent. Safe from any thread; calls run one at a time.
 class DesktopSettingsStore final : public PreferenceDomainWriting {
 public:
@@ -82,6 +83,8 @@ private:
     std::map<std::pair<std::string, std::string>, std::string> types_;
     std::map<std::pair<std::string, std::string>, std::optional<IntegerRange>> ranges_;
     std::set<std::string> failed_;
+    // Domains where a refused key is one the system's settings lock.
+    std::set<std::string> locked_;
 };
 
 // A write of the desktop's settings as a step in the words the user reads:

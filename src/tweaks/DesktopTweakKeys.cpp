@@ -139,6 +139,12 @@ std::string_view DesktopTweakKeys::desktopKeyOf(std::string_view domain, std::st
     return found == kRows.end() ? std::string_view() : found->desktopKey;
 }
 
+std::string DesktopTweakKeys::nameOnScreen(std::string_view domain, std::string_view key) {
+    if (auto desktopKey = desktopKeyOf(domain, key); !desktopKey.empty()) return std::string(desktopKey);
+    if (auto title = titleOf(domain, key); !title.empty()) return std::string(title);
+    return "this setting";
+}
+
 const DesktopTweakKey* DesktopTweakKeys::forDesktopKey(std::string_view desktopDomain, std::string_view desktopKey) {
     auto found = std::ranges::find_if(kRows, [&](const DesktopTweakKey& row) {
         return row.desktopDomain == desktopDomain && row.desktopKey == desktopKey;

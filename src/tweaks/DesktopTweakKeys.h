@@ -58,6 +58,9 @@ public:
     // The desktop key that holds a page's setting, whichever desktop holds
     // it ("" for none): what a row names under its title.
     static std::string_view desktopKeyOf(std::string_view domain, std::string_view key);
+    // What a message calls a page's setting: the desktop's key, else the
+    // setting's title, never the page's own key ("this setting" for none).
+    static std::string nameOnScreen(std::string_view domain, std::string_view key);
     // The row of a desktop key, as the change ledger records it; nothing for
     // a key the table does not hold.
     static const DesktopTweakKey* forDesktopKey(std::string_view desktopDomain, std::string_view desktopKey);

@@ -3,6 +3,7 @@
 namespace vantry {
 
 std::string PreferenceStoreError::userMessage() const {
+    if (kind == Kind::locked) return "The system's settings lock what was to change in " + domain + ".";
     return "The settings of " + domain + " could not be saved.";
 }
 

@@ -11,7 +11,8 @@ namespace vantry {
 
 // The preference layer's failure: the store refused to synchronize a domain.
 struct PreferenceStoreError {
-    enum class Kind { synchronizeFailed };
+    // `locked`: the system's settings lock a key that was to change.
+    enum class Kind { synchronizeFailed, locked };
     Kind kind = Kind::synchronizeFailed;
     std::string domain;
 

@@ -101,7 +101,9 @@ TweakOutcome SystemTweakLedger::apply(const std::vector<PreferenceChange>& chang
         });
     }
     saveLocked();
-    return synchronized ? TweakOutcome::applied : TweakOutcome::notWritten;
+    if (synchronized) return TweakOutcome::applied;
+    return synchronized.error().kind == PreferenceStoreError::Kind::locked ? TweakOutcome::locked
+                                                                           : TweakOutcome::notWritten;
 }
 
 bool SystemTweakLedger::revertLocked(const PreferenceLedgerEntry& entry) {

@@ -155,7 +155,7 @@ std::vector<std::string> catalogue() {
         out.push_back(revealCaption(speed));
     }
     for (auto outcome : {TweakOutcome::refusedUnrecordable, TweakOutcome::refusedUnreadable, TweakOutcome::notWritten,
-                         TweakOutcome::unavailable})
+                         TweakOutcome::unavailable, TweakOutcome::locked})
         out.push_back(tweakFailureMessage(outcome, "delay"));
     return out;
 }

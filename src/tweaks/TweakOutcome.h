@@ -18,9 +18,12 @@ enum class TweakOutcome {
     notWritten,
     // No desktop key stands for the setting here.
     unavailable,
+    // The system's settings lock the key (a dconf lock): no write can land.
+    locked,
 };
 
-// The error toast for an outcome other than `applied` ("" for `applied`).
+// The error toast for an outcome other than `applied` ("" for `applied`);
+// `key` is the desktop's own name of the setting.
 std::string tweakFailureMessage(TweakOutcome outcome, const std::string& key);
 
 // How the write ended, as every act says it: applied is done (read back);

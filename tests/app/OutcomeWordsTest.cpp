@@ -73,6 +73,7 @@ TEST(OutcomeWordsTest, EachActSaysEachWayItEndsAsItself) {
         {"tweaks", notPermitted, tweakSaid(TweakOutcome::refusedUnrecordable, notPermitted)},
         {"tweaks", Outcome::unread("what it holds now"), tweakSaid(TweakOutcome::refusedUnreadable, Outcome::unread(""))},
         {"tweaks", Outcome::missing("such a setting"), tweakSaid(TweakOutcome::unavailable, Outcome::missing(""))},
+        {"tweaks", notPermitted, tweakSaid(TweakOutcome::locked, notPermitted)},
         // Emptying the Trash.
         {"Trash", nothing, trashSaid(TrashEmptyReport::of({}, {}), nothing)},
         {"Trash", done, trashSaid(TrashEmptyReport::of(emptied, {}), done)},
@@ -101,6 +102,7 @@ TEST(OutcomeWordsTest, EachActSaysEachWayItEndsAsItself) {
         "Left Key repeat alone \u2014 it holds a kind of value Vantry couldn't put back later.",
         "Left Key repeat alone \u2014 Vantry couldn't read what it holds now, so it couldn't put it back later.",
         "Couldn't change Key repeat \u2014 this desktop has no such setting.",
+        "Couldn't change Key repeat \u2014 it is locked by the system's settings.",
         "The Trash was already empty.",
         "Trash emptied \u2014 2 MB reclaimed.",
         "2 items would not go. Something may still have them open.",

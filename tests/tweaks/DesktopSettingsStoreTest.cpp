@@ -176,6 +176,33 @@ TEST_F(DesktopSession, RefusedWritesAndMissingKeysAreReportedNotTakenForSuccess)
     EXPECT_FALSE(store->hasKey("no-such-key", kKeyboard));
 }
 
+// A system profile that locks the key (a dconf file database with a lock,
+// as an administrator's /etc/dconf does): the write is refused as locked,
+// said in the desktop's own key name, and the ledger keeps nothing.
+TEST_F(DesktopSession, AKeyTheSystemLocksIsSaidLockedAndLeavesNoEntry) {
+    test::ensureApp();
+    folder.write("locks/db.d/00-keyboard", "[org/gnome/desktop/peripherals/keyboard]\ndelay=uint32 400\n");
+    folder.write("locks/db.d/locks/keyboard", "/org/gnome/desktop/peripherals/keyboard/delay\n");
+    const std::string database = folder / "locks/locked.db";
+    if (!runCommand("/usr/bin/dconf", {"compile", database, folder / "locks/db.d"}).succeeded())
+        GTEST_SKIP() << "dconf cannot compile a database here";
+    const std::string profile = folder.write("locks/profile", "user-db:user\nfile-db:" + database + "\n");
+    ScopedEnv locked("DCONF_PROFILE", profile);
+    ASSERT_EQ(gsettingsGet(kSchema, "delay"), "uint32 400");
+
+    SystemServices system({.prefs = store, .ledgerPath = folder / "ledger.json", .family = DesktopFamily::gnome});
+    EXPECT_EQ(QCoro::waitFor(system.keyboard().set(KeyboardKey::initialKeyRepeat(), V::integer(210))),
+              TweakOutcome::locked);
+    EXPECT_EQ(gsettingsGet(kSchema, "delay"), "uint32 400");
+    EXPECT_TRUE(system.tweaks().entries().empty());
+    EXPECT_EQ(tweakFailureMessage(TweakOutcome::locked,
+                                  DesktopTweakKeys::nameOnScreen(KeyboardKey::kDomain, KeyboardKey::initialKeyRepeat().name)),
+              "Couldn't change delay — it is locked by the system's settings.");
+    // A key left unlocked beside it still takes its change.
+    EXPECT_EQ(QCoro::waitFor(system.keyboard().set(KeyboardKey::keyRepeat(), V::integer(15))), TweakOutcome::applied);
+    EXPECT_EQ(gsettingsGet(kSchema, "repeat-interval"), "uint32 15");
+}
+
 TEST_F(DesktopSession, StoredTextOfAnotherTypeReadsAsAbsent) {
     ASSERT_TRUE(runCommand("/usr/bin/dconf", {"write", "/org/gnome/desktop/peripherals/keyboard/delay", "'abc'"}).succeeded());
     // The desktop passes over it too: what shows is what it uses, its default.

@@ -99,7 +99,7 @@ TEST_F(GroupPages, AWriteThatDidNotTakeIsAnErrorToastAndTheOldValueStays) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->inFlight() == 0; }, 5000));
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts[0].style, ToastStyle::error);
-    EXPECT_EQ(toasts[0].text, tweakFailureMessage(TweakOutcome::notWritten, "_FXShowPosixPathInTitle"));
+    EXPECT_EQ(toasts[0].text, "Couldn't change always-use-location-entry — the desktop didn't accept the change.");
     EXPECT_FALSE(page->group()->fullPathSwitch()->isOn());
 
     prefs->refused.clear();

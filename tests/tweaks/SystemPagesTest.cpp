@@ -237,7 +237,8 @@ TEST_F(Pages, AWriteTheDesktopRefusesIsAnErrorToast) {
     test::click(page->group()->stepper("KeyRepeat")->increase);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->inFlight() == 0; }, 5000));
     ASSERT_EQ(toasts.size(), 1u);
-    EXPECT_EQ(toasts[0].text, "Couldn't change KeyRepeat — the desktop didn't accept the change.");
+    // Named by the desktop's own key, never the page's.
+    EXPECT_EQ(toasts[0].text, "Couldn't change repeat-interval — the desktop didn't accept the change.");
     EXPECT_EQ(toasts[0].style, ToastStyle::error);
     EXPECT_EQ(page->group()->stepper("KeyRepeat")->title->text(), "Repeat rate: 30 ms");
 }

@@ -82,7 +82,8 @@ void DialogSettingsPage::rebuild() {
 
 void DialogSettingsPage::perform(const DialogKey& key, std::optional<PreferenceValue> value) {
     DialogSettingsServicing* dialogs = dialogsOf(this);
-    SystemGroupPage::perform([dialogs, key, value]() { return dialogs->set(key, value); }, key.name);
+    SystemGroupPage::perform([dialogs, key, value]() { return dialogs->set(key, value); }, DialogKey::kDomain,
+                             key.name);
 }
 
 }  // namespace vantry

@@ -126,12 +126,12 @@ void DockSettingsPage::rebuild() {
 void DockSettingsPage::perform(const DockKey& key, std::optional<PreferenceValue> value) {
     DockSettingsServicing* dock = dockOf(this);
     SystemGroupPage::perform(
-        [dock, key, value]() { return dock->write({PreferenceChange{key.name, value}}); }, key.name);
+        [dock, key, value]() { return dock->write({PreferenceChange{key.name, value}}); }, DockKey::kDomain, key.name);
 }
 
 void DockSettingsPage::performRevealSpeed(DockRevealSpeed speed) {
     DockSettingsServicing* dock = dockOf(this);
-    SystemGroupPage::perform([dock, speed]() { return dock->setRevealSpeed(speed); }, DockKey::kDelay);
+    SystemGroupPage::perform([dock, speed]() { return dock->setRevealSpeed(speed); }, DockKey::kDomain, DockKey::kDelay);
 }
 
 }  // namespace vantry

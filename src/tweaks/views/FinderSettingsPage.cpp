@@ -81,7 +81,7 @@ void FinderSettingsPage::rebuild() {
 
 void FinderSettingsPage::perform(const FinderKey& key, std::optional<PreferenceValue> value) {
     FinderSettingsServicing* finder = finderOf(this);
-    SystemGroupPage::perform([finder, key, value]() { return finder->set(key, value); }, key.name);
+    SystemGroupPage::perform([finder, key, value]() { return finder->set(key, value); }, key.domain, key.name);
 }
 
 }  // namespace vantry

@@ -193,7 +193,8 @@ void KeyboardSettingsPage::rebuild() {
 
 void KeyboardSettingsPage::perform(const KeyboardKey& key, std::optional<PreferenceValue> value) {
     KeyboardSettingsServicing* keyboard = keyboardOf(this);
-    SystemGroupPage::perform([keyboard, key, value]() { return keyboard->set(key, value); }, key.name);
+    SystemGroupPage::perform([keyboard, key, value]() { return keyboard->set(key, value); }, KeyboardKey::kDomain,
+                             key.name);
 }
 
 }  // namespace vantry

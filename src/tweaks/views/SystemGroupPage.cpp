@@ -1,5 +1,6 @@
 #include "tweaks/views/SystemGroupPage.h"
 
+#include "tweaks/DesktopTweakKeys.h"
 #include "tweaks/SystemFinding.h"
 #include "tweaks/SystemTweakWording.h"
 #include "ui/DesignTokens.h"
@@ -87,11 +88,12 @@ QCoro::Task<> SystemGroupPage::runReload(QPointer<SystemGroupPage> self) {
     emit self->reloaded();
 }
 
-void SystemGroupPage::perform(std::function<QCoro::Task<TweakOutcome>()> write, std::string key) {
+void SystemGroupPage::perform(std::function<QCoro::Task<TweakOutcome>()> write, std::string_view domain,
+                              std::string_view key) {
     if (!hasService()) return;
     ++inFlight_;
     rebuild();
-    runPerform(QPointer<SystemGroupPage>(this), std::move(write), std::move(key));
+    runPerform(QPointer<SystemGroupPage>(this), std::move(write), DesktopTweakKeys::nameOnScreen(domain, key));
 }
 
 QCoro::Task<> SystemGroupPage::runPerform(QPointer<SystemGroupPage> self,

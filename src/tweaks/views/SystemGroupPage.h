@@ -56,8 +56,9 @@ protected:
     // guard once it has waited.
     virtual QCoro::Task<std::function<void(SystemGroupPage&)>> read() = 0;
     virtual void rebuild() = 0;
-    // One write; `key` names it in the toast when it does not take.
-    void perform(std::function<QCoro::Task<TweakOutcome>()> write, std::string key);
+    // One write of a page's `key` in `domain`; the toast that says it did
+    // not take names the setting by the desktop's own key.
+    void perform(std::function<QCoro::Task<TweakOutcome>()> write, std::string_view domain, std::string_view key);
     QVBoxLayout* column() const { return column_; }
 
 private:
