@@ -39,18 +39,22 @@ StartupItem readLaunchPlist(const std::string& path, const std::string& name, St
     return item;
 }
 
-// Asks systemctl about each unit; an empty answer leaves the unit enabled.
+// Asks systemctl about each unit; where it gives no answer (no manager on
+// the bus), the unit's own folder says whether it is enabled.
 void readUnitStates(std::vector<StartupItem>& units, bool user, CommandRunner& runner, std::string& systemctl) {
     if (units.empty()) return;
     if (systemctl.empty()) systemctl = locateCommand(runner, "systemctl");
-    if (!systemctl.starts_with('/')) return;
+    if (!systemctl.starts_with('/')) {
+        for (auto& unit : units) unit.enabled = SystemdUnitFiles::enabledByLinks(unit.path);
+        return;
+    }
     for (auto& unit : units) {
         std::vector<std::string> arguments;
         if (user) arguments.push_back("--user");
         arguments.insert(arguments.end(), {"is-enabled", "--", unit.label});
         const std::string out = runner(systemctl, arguments, 120.0).out;
         std::string state = trimmed(out.substr(0, out.find('\n')));
-        if (!state.empty()) unit.enabled = SystemdUnitFiles::startsInState(state);
+        unit.enabled = state.empty() ? SystemdUnitFiles::enabledByLinks(unit.path) : SystemdUnitFiles::startsInState(state);
     }
 }
 

@@ -92,6 +92,18 @@ Outcome ending(const StartupItem& item, bool enable, Route route, const ShellRes
     return classifyEnding(step, result);
 }
 
+Outcome endingReadBack(const StartupItem& item, bool enable, Route route, const ShellResult& result,
+                       std::optional<bool> after) {
+    if (after && *after == enable) return Outcome::succeeded();
+    Outcome ended = ending(item, enable, route, result);
+    if (after && (ended.isDone() || ended.isNothing())) {
+        const ToolStep step = switchStep(item, enable, route);
+        return Outcome::failedStep(step.tool, step.doing, true,
+                                   std::string("read back ") + (*after ? "on" : "off") + " after the switch");
+    }
+    return ended;
+}
+
 OutcomeAct switchAct(bool enable) {
     return enable ? OutcomeAct{"turn it on", "switched"} : OutcomeAct{"turn it off", "switched"};
 }

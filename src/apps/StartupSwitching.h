@@ -4,6 +4,7 @@
 #include "platform/StartupItem.h"
 #include "platform/ToolEnding.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,12 @@ ShellResult run(CommandRunner& runner, const StartupItem& item, bool enable, Rou
 ToolStep switchStep(const StartupItem& item, bool enable, Route route);
 // How the switch's run ended, as the classifier tells it.
 Outcome ending(const StartupItem& item, bool enable, Route route, const ShellResult& result);
+// How the switch ended once the unit's state is read after it (`after`:
+// whether it is on then; none when it was not found): the state asked for
+// is done whatever the tool printed, and a state left as it was after an
+// ending the tool called done or nothing to do is a failure of the step.
+Outcome endingReadBack(const StartupItem& item, bool enable, Route route, const ShellResult& result,
+                       std::optional<bool> after);
 // The words of switching an item ("turn on" / "turned on").
 OutcomeAct switchAct(bool enable);
 

@@ -28,6 +28,11 @@ std::vector<StartupItem> list(const std::string& folder, StartupItem::Kind kind)
 // /usr/lib or /lib (reached through the system root).
 bool isShippedBySystem(const std::string& path);
 
+// Whether the unit at `path` is enabled as its own folder records it, for
+// when no service manager answers: a link to it by its name in one of the
+// folder's .wants/, .requires/ or .upholds/ folders.
+bool enabledByLinks(const std::string& path);
+
 // Whether a state printed by `systemctl is-enabled` means the unit starts:
 // "enabled", "enabled-runtime", "static", "alias", "indirect", "generated"
 // and "transient" do (systemctl exits 0 for them); every other word does not.

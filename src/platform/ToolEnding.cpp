@@ -215,6 +215,15 @@ Outcome classifyEnding(const ToolStep& step, const ShellResult& result) {
     }
     if (step.family == ToolFamily::units) {
         if (has(low, "interactive authentication required")) return Outcome::refusedBy(Refusal::noWayToAsk, detail);
+        // No manager answered on its bus: the session's for a user's
+        // switch, the system's behind the prompt.
+        if (has(low, "failed to connect to bus") || has(low, "failed to connect to user scope bus") ||
+            has(low, "not been booted with systemd")) {
+            Outcome outcome = Outcome::missing(
+                step.behindPrompt ? "the system's service manager" : "the session's service manager", detail);
+            outcome.tool = step.tool;
+            return outcome;
+        }
         if (has(low, "not found") || has(low, "does not exist") || has(low, "not loaded")) {
             Outcome outcome = Outcome::missing("that unit", detail);
             outcome.tool = step.tool;

@@ -73,32 +73,41 @@ TEST_F(LaunchItemsTest, SystemdUnitsWithTheirEnabledState) {
     temp.write("home/.config/systemd/user/sync.service", "[Service]\nExecStart=/home/u/bin/sync --watch\n");
     temp.write("home/.config/systemd/user/--help.service", "[Service]\nExecStart=/bin/true\n");
     temp.write("home/.config/systemd/user/quiet.timer", "[Timer]\nOnBootSec=5m\n");
+    temp.write("home/.config/systemd/user/never.service", "[Service]\nExecStart=/bin/gone\n");
+    temp.symlink("home/.config/systemd/user/timers.target.wants/quiet.timer", "../quiet.timer");
     temp.write("etc/systemd/system/backup.service", "[Service]\nExecStart=/usr/local/sbin/backup\n");
     test::answerLocate(runner, "systemctl", "/usr/bin/systemctl");
     runner.answer("/usr/bin/systemctl", {"--user", "is-enabled", "--", "sync.service"}, test::output("enabled\n"));
     runner.answer("/usr/bin/systemctl", {"--user", "is-enabled", "--", "--help.service"},
                   test::output("disabled\n", 1));
     runner.answer("/usr/bin/systemctl", {"is-enabled", "--", "backup.service"}, test::output("masked\n", 1));
-    // quiet.timer: no answer (no user manager): stays enabled.
+    // quiet.timer and never.service: no answer (no user manager): their
+    // folder's links say; never.service was never enabled.
 
     auto items = AppsScanner::listLaunchItems(runner, roots);
-    ASSERT_EQ(items.size(), 4u);
+    ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[0].label, "--help.service");
     EXPECT_FALSE(items[0].enabled);
     EXPECT_EQ(test::findBy(items, &StartupItem::label, "sync.service").program, "/home/u/bin/sync");
     EXPECT_TRUE(test::findBy(items, &StartupItem::label, "sync.service").enabled);
     EXPECT_EQ(test::findBy(items, &StartupItem::label, "sync.service").kind, StartupItem::Kind::userAgent);
     EXPECT_TRUE(test::findBy(items, &StartupItem::label, "quiet.timer").enabled);
+    EXPECT_FALSE(test::findBy(items, &StartupItem::label, "never.service").enabled);
     EXPECT_FALSE(test::findBy(items, &StartupItem::label, "backup.service").enabled);
     EXPECT_EQ(test::findBy(items, &StartupItem::label, "backup.service").kind, StartupItem::Kind::daemon);
 }
 
-TEST_F(LaunchItemsTest, WithoutSystemctlEveryUnitStaysEnabled) {
+TEST_F(LaunchItemsTest, WithoutSystemctlTheUnitsFolderSaysWhichAreEnabled) {
     roots.systemUnits = {temp.mkdir("etc/systemd/system")};
     temp.write("etc/systemd/system/backup.service", "[Service]\nExecStart=/usr/local/sbin/backup\n");
+    temp.write("etc/systemd/system/spare.service", "[Service]\nExecStart=/usr/local/sbin/spare\n");
+    temp.symlink("etc/systemd/system/multi-user.target.wants/backup.service", "/etc/systemd/system/backup.service");
+    // A link of another name, or a file in the folder, enables nothing.
+    temp.symlink("etc/systemd/system/multi-user.target.wants/spare-alias.service", "../spare.service");
     auto items = AppsScanner::listLaunchItems(runner, roots);
-    ASSERT_EQ(items.size(), 1u);
-    EXPECT_TRUE(items[0].enabled);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_TRUE(test::findBy(items, &StartupItem::label, "backup.service").enabled);
+    EXPECT_FALSE(test::findBy(items, &StartupItem::label, "spare.service").enabled);
 }
 
 }  // namespace

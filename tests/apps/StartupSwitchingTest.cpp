@@ -108,6 +108,39 @@ TEST(StartupSwitchingTest, ALaunchdPropertyListFailsWithoutRunningAnything) {
     EXPECT_EQ(sentence.find("launchctl"), std::string::npos) << sentence;
 }
 
+// The unit's state read after the switch decides what is said; what
+// systemctl printed or exited with only explains why it did not switch.
+TEST(StartupSwitchingTest, TheStateReadBackDecidesTheSwitchsEnding) {
+    const auto item = unit("tsixsync.service", StartupItem::Kind::userAgent, "/home/ada/.config/systemd/user");
+    struct Case {
+        const char* name;
+        bool enable;
+        ShellResult result;
+        std::optional<bool> after;
+        OutcomeKind kind;
+        const char* sentence;  // "" when nothing is said
+    } cases[] = {
+        {"a failure printed on exit 0, the link kept", false,
+         ShellResult{"", "Failed to disable unit: Access denied\n", 0}, true, OutcomeKind::failed,
+         "systemctl could not turn off tsixsync.service, so nothing was switched."},
+        {"done, and read back off", false, ShellResult{"Removed \"...\".\n", "", 0}, false, OutcomeKind::done, ""},
+        {"an error, but the state asked for", true, ShellResult{"", "Job for tsixsync.service failed.\n", 1}, true,
+         OutcomeKind::done, ""},
+        {"no user manager, left on", false,
+         ShellResult{"", "Failed to connect to bus: No medium found\n", 1}, true, OutcomeKind::unavailable,
+         "The session's service manager is missing, so nothing was switched."},
+        {"nothing to do, yet still on", false, ShellResult{"", "", 0}, true, OutcomeKind::failed,
+         "systemctl could not turn off tsixsync.service, so nothing was switched."},
+        {"not found after, done as the tool said", true, ShellResult{"", "", 0}, std::nullopt, OutcomeKind::done, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome said = StartupSwitching::endingReadBack(item, c.enable, Route::userShell, c.result, c.after);
+        EXPECT_TRUE(said.kind == c.kind) << outcomeKindName(said);
+        if (*c.sentence) EXPECT_EQ(outcomeSentence(said, StartupSwitching::switchAct(c.enable)), c.sentence);
+    }
+}
+
 TEST(StartupSwitchingTest, UnitsRunSystemctlAsFound) {
     FakeCommandRunner runner;
     const auto userUnit = unit("sync.service", StartupItem::Kind::userAgent, "/h/.config/systemd/user");

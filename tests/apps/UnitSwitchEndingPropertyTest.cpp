@@ -94,6 +94,10 @@ test::PropertyRun unitSwitches(const Ending& ending) {
             RC_ASSERT(said.atPrompt == expected.atPrompt);
         }
         if (expected.absent == Absent::unit) RC_ASSERT(said.subject == "that unit");
+        if (expected.absent == Absent::manager) {
+            RC_ASSERT(said.subject ==
+                      std::string(behindPrompt ? "the system's service manager" : "the session's service manager"));
+        }
         if (expected.absent == Absent::tool) RC_ASSERT(said.tool == "systemctl");
         if (expected.kind == OutcomeKind::failed) {
             RC_ASSERT(sentence == std::string("systemctl could not turn ") + (enable ? "on" : "off") + " tfive.service.");

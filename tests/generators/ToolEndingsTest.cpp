@@ -162,7 +162,7 @@ TEST(ToolEndingsTest, AnswersSayEveryMeaningInTheirToolsWords) {
             EXPECT_TRUE(answer.status == 126 || answer.status == 127) << answer.name;
         }
     }
-    EXPECT_EQ(meanings.size(), 7u);
+    EXPECT_EQ(meanings.size(), 8u);
 }
 
 // What dpkg-query reads back after a removal: every state is drawn, with

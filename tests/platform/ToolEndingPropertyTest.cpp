@@ -68,6 +68,8 @@ std::string misread(const Classifier& classify, const ToolStep& step, const Tool
     if (expected.absent == Absent::prompt && said.tool != "pkexec") wrong << "names " << said.tool << " missing; ";
     if (expected.absent == Absent::tool && said.tool != step.tool) wrong << "names " << said.tool << " missing; ";
     if (expected.absent == Absent::unit && said.subject != "that unit") wrong << "names " << said.subject << " missing; ";
+    const char* manager = step.behindPrompt ? "the system's service manager" : "the session's service manager";
+    if (expected.absent == Absent::manager && said.subject != manager) wrong << "names " << said.subject << " missing; ";
     const std::string sentence = outcomeSentence(said, kAct);
     if (expected.kind == OutcomeKind::failed && sentence.find(step.tool + " could not " + step.doing) != 0) {
         wrong << "says \"" << sentence << "\"; ";

@@ -41,13 +41,13 @@ const std::vector<ToolAnswer>& toolAnswers() {
         {"dpkg was interrupted", V::packages, false, 100, M::failed,
          "E: dpkg was interrupted, you must manually run 'dpkg --configure -a' to correct the problem.\n"},
         // systemctl and the buses it talks over.
-        {"systemctl: no session bus named", V::units, false, 1, M::failed,
+        {"systemctl: no session bus named", V::units, false, 1, M::managerAbsent,
          "Failed to connect to bus: $DBUS_SESSION_BUS_ADDRESS and $XDG_RUNTIME_DIR not defined (consider using "
          "--machine=<user>@.host --user to connect to bus of other user)\n"},
-        {"systemctl: no session bus socket", V::units, false, 1, M::failed,
+        {"systemctl: no session bus socket", V::units, false, 1, M::managerAbsent,
          "Failed to connect to bus: No such file or directory\n"},
-        {"systemctl: no medium", V::units, false, 1, M::failed, "Failed to connect to bus: No medium found\n"},
-        {"systemctl: not booted with systemd", V::units, false, 1, M::failed,
+        {"systemctl: no medium", V::units, false, 1, M::managerAbsent, "Failed to connect to bus: No medium found\n"},
+        {"systemctl: not booted with systemd", V::units, false, 1, M::managerAbsent,
          "System has not been booted with systemd as init system (PID 1). Can't operate.\nFailed to connect to bus: "
          "Host is down\n"},
         {"systemctl: the unit's start failed", V::units, false, 1, M::failed,

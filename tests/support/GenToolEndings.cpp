@@ -365,6 +365,7 @@ ExpectedEnding expectedEnding(const ToolEnding& ending, bool reads, bool behindP
         case Meaning::noWayToAsk: return refused(Refusal::noWayToAsk, byPrompt);
         case Meaning::dismissed: return refused(Refusal::dismissed, byPrompt);
         case Meaning::unitMissing: return absent(Absent::unit, false);
+        case Meaning::managerAbsent: return absent(Absent::manager, false);
         case Meaning::programMissing: return absent(Absent::tool, false);
         }
         return failure;

@@ -30,7 +30,9 @@ enum class ToolVoice { anyTool, packages, units };
 
 // What a tool's own words say came of its run, as one who knows the tool
 // reads them.
-enum class Meaning { done, failed, notPermitted, noWayToAsk, dismissed, unitMissing, programMissing };
+// managerAbsent: no service manager answered on its bus (the session's
+// for a user's switch, the system's behind the prompt).
+enum class Meaning { done, failed, notPermitted, noWayToAsk, dismissed, unitMissing, programMissing, managerAbsent };
 
 // A tool's own answer, word for word as it prints it on its error stream,
 // with the status it exits with.
@@ -126,7 +128,7 @@ rc::Gen<std::vector<ToolEnding>> genChainEndings();
 // printed nothing but blank space on its output never got past the prompt.
 struct ExpectedEnding {
     // For unavailable: what is missing.
-    enum class Absent { nothing, prompt, tool, unit };
+    enum class Absent { nothing, prompt, tool, unit, manager };
     OutcomeKind kind = OutcomeKind::done;
     std::optional<Refusal> refusal;
     bool atPrompt = false;

@@ -95,6 +95,11 @@ QCoro::Task<> AppsService::runSwitch(QPointer<AppsService> self, StartupItem ite
     auto [result, services] = co_await switching;
     if (!self) co_return;
     self->switchWaits_->end(item.path);
+    // What the unit's files say now decides; the tool's words only explain.
+    std::optional<bool> after;
+    for (const auto& service : services) {
+        if (service.path == item.path) after = service.enabled;
+    }
     self->animate([&] { self->parts_.apps->setBackgroundServices(std::move(services)); });
     // No tool here switches a launchd property list: nothing ran, so there
     // is no tool ending to tell.
@@ -103,7 +108,7 @@ QCoro::Task<> AppsService::runSwitch(QPointer<AppsService> self, StartupItem ite
         self->toast(localizedText("Couldn't %@ %@.", {verb, item.label}), ToastStyle::error);
         co_return;
     }
-    const Outcome ended = StartupSwitching::ending(item, enabled, route, result);
+    const Outcome ended = StartupSwitching::endingReadBack(item, enabled, route, result, after);
     if (ended.isDone()) co_return;
     loginItemsLog().error("Switching a service ended {} ({}): {}", pub(outcomeKindName(ended)), pub(result.exit),
                           priv(ended.detail));

@@ -125,6 +125,19 @@ std::vector<StartupItem> list(const std::string& folder, StartupItem::Kind kind)
     return items;
 }
 
+bool enabledByLinks(const std::string& path) {
+    const fs::path unit(path);
+    const std::string name = unit.filename().string();
+    std::error_code error;
+    for (fs::directory_iterator entry(unit.parent_path(), error), end; !error && entry != end; entry.increment(error)) {
+        const std::string folder = entry->path().filename().string();
+        if (!folder.ends_with(".wants") && !folder.ends_with(".requires") && !folder.ends_with(".upholds")) continue;
+        std::error_code linkError;
+        if (fs::is_symlink(entry->path() / name, linkError)) return true;
+    }
+    return false;
+}
+
 bool startsInState(std::string_view state) {
     constexpr std::array kStarting{"enabled",  "enabled-runtime", "static",   "alias",
                                    "indirect", "generated",       "transient"};
