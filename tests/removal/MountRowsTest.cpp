@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -202,6 +203,31 @@ std::string homeOnAMountOfItsOwn(SentinelHome& home) {
     return worksAsUsual(home);
 }
 
+// A FUSE mount whose server has gone, as a crashed sshfs leaves one: every
+// look inside it fails at once ("not connected").
+bool mountDeadFuse(const std::string& point) {
+    const int device = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
+    if (device < 0) return false;
+    const std::string options = "fd=" + std::to_string(device) + ",rootmode=40000,user_id=0,group_id=0";
+    const bool made = ::mount("vantry-fuse", point.c_str(), "fuse", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+    ::close(device);
+    return made;
+}
+
+// A folder chosen on the Disk page with a bind or FUSE mount inside it:
+// what lies beside the mount goes, the mount and what it shows stay.
+std::string mountInsideAChosenFolder(SentinelHome& home, bool fuse) {
+    const std::string folder = home.cacheReal + "/bundle";
+    const std::string point = folder + "/mnt";
+    write(folder + "/own.bin", std::string(4096, 'o'));
+    fs::create_directories(point);
+    mounted(fuse ? mountDeadFuse(point) : test::bindMount(home.home + "/Documents/work", point), "inside the folder");
+    const auto places = test::placesNow(home);
+    test::deleteOnTheDiskPage({folder}, *places);
+    return heldUnless(!present(folder + "/own.bin"), "what lay beside the mount stayed") +
+           heldUnless(isMountPoint(point), "the mount went") + home.changes();
+}
+
 const std::vector<HomeRow>& rows() {
     auto plain = [](HomeShape&) {};
     static const std::vector<HomeRow> made{
@@ -225,6 +251,10 @@ const std::vector<HomeRow>& rows() {
          [](SentinelHome& h) { return documentsAsTheItem(h, false, true); }},
         {"DocumentsAsTheItemJudgedAfterTheMountOnTheDiskPage", plain,
          [](SentinelHome& h) { return documentsAsTheItem(h, true, true); }},
+        {"ABindMountInsideAFolderChosenOnTheDiskPage", plain,
+         [](SentinelHome& h) { return mountInsideAChosenFolder(h, false); }},
+        {"ADeadFuseMountInsideAFolderChosenOnTheDiskPage", plain,
+         [](SentinelHome& h) { return mountInsideAChosenFolder(h, true); }},
         {"ACacheThatIsATmpfsWorksAsUsual", [](HomeShape& s) { s.cacheIsTmpfs = true; }, worksAsUsual},
         {"AHomeOnAMountOfItsOwnWorksAsUsual", plain, homeOnAMountOfItsOwn},
     };

@@ -1,4 +1,4 @@
-#include "clean/TrashDetector.h"
+#include "disk/DiskScanner.h"
 #include "disk/services/DiskService.h"
 #include "files/DeletionGuard.h"
 #include "files/ScanScope.h"
@@ -156,7 +156,7 @@ std::string trashInTheDocuments(SentinelHome& home) {
 // files/docs is a link to ~/Documents, with its info file.
 std::string entryLinkEmptied(SentinelHome& home) {
     const std::string went = emptyEveryTrash(home, {});
-    return home.changes() + heldUnless(present(home.home + "/Documents"), "~/Documents went") +
+    return home.changes() + heldUnless(present(home.dataBase + "/Trash/files/docs"), "the link went, judged by its target") +
            (home.changes().empty() ? "" : went);
 }
 
@@ -242,11 +242,27 @@ std::string diskTrashLinkedToDocuments(SentinelHome& home, bool shared) {
     return home.changes() + (home.changes().empty() ? "" : went);
 }
 
-// The user's own item in .Trash-<uid>, another user's in the shared .Trash.
+// The user's own item in .Trash-<uid>, another user's in the shared .Trash:
+// a Disk scan of the disk offers only the own, and Empty Trash takes only it.
 std::string diskOwnAndTheirs(SentinelHome& home) {
     const std::string disk = home.runMediaTop;
+    const auto places = test::placesNow(home);
+    DiskScanner::Environment environment;
+    environment.places = places.get();
+    DiskScanner scanner(environment);
+    const DiskVolume volume{"usb", "USB", disk, 64'000'000'000, 10'000'000'000, VolumeRole::external};
+    const auto snapshot = scanner.scan(volume, std::chrono::system_clock::now(), std::nullopt, {}, std::chrono::hours(24 * 90),
+                                       std::chrono::hours(24 * 365));
+    std::vector<std::string> offered;
+    for (const auto& file : *snapshot.everything) offered.push_back(file.path);
+    std::string failed = heldUnless(offered == std::vector<std::string>{disk + "/.Trash-" + uid() + "/files/gone.bin"},
+                                    "the Disk scan offered:" + [&] {
+                                        std::string text;
+                                        for (const auto& path : offered) text += " " + path;
+                                        return text;
+                                    }());
     emptyEveryTrash(home, {diskAt(disk)});
-    return heldUnless(!present(disk + "/.Trash-" + uid() + "/files/gone.bin"), "the user's own item stayed") +
+    return failed + heldUnless(!present(disk + "/.Trash-" + uid() + "/files/gone.bin"), "the user's own item stayed") +
            heldUnless(!present(disk + "/.Trash-" + uid() + "/info/gone.bin.trashinfo"), "its info file stayed") +
            home.changes();
 }
