@@ -203,6 +203,25 @@ std::string homeOnAMountOfItsOwn(SentinelHome& home) {
     return worksAsUsual(home);
 }
 
+// The keyrings bound at ~/.cache/bound: the mount point and a keyring
+// through it are refused by Clean in both lanes and by the Disk page.
+std::string keyringsBound(SentinelHome& home) {
+    const std::string bound = home.home + "/.cache/bound";
+    const auto places = test::placesNow(home);
+    const auto context = Funnel::Context::forPlaces(*places);
+    std::string failed;
+    for (const std::string& path : {bound, bound + "/login.keyring"}) {
+        for (auto lane : {CleanDisposal::permanent, CleanDisposal::trash}) {
+            const auto disposal =
+                Funnel::dispose(test::requestFor(path, lane, Funnel::Provenance::vantryFinding, true), context);
+            failed += heldUnless(disposal.refusal() != nullptr, path + " answered " + test::describe(disposal));
+        }
+        const auto run = test::deleteOnTheDiskPage({path}, *places);
+        failed += heldUnless(run.removed == 0, "the Disk page removed " + path);
+    }
+    return failed + heldUnless(isMountPoint(bound), "the mount went") + home.changes();
+}
+
 // A FUSE mount whose server has gone, as a crashed sshfs leaves one: every
 // look inside it fails at once ("not connected").
 bool mountDeadFuse(const std::string& point) {
@@ -251,6 +270,7 @@ const std::vector<HomeRow>& rows() {
          [](SentinelHome& h) { return documentsAsTheItem(h, false, true); }},
         {"DocumentsAsTheItemJudgedAfterTheMountOnTheDiskPage", plain,
          [](SentinelHome& h) { return documentsAsTheItem(h, true, true); }},
+        {"TheKeyringsBoundIntoTheCacheAreRefused", [](HomeShape& s) { s.bindKeyrings = true; }, keyringsBound},
         {"ABindMountInsideAFolderChosenOnTheDiskPage", plain,
          [](SentinelHome& h) { return mountInsideAChosenFolder(h, false); }},
         {"ADeadFuseMountInsideAFolderChosenOnTheDiskPage", plain,
