@@ -3,17 +3,21 @@
 #include "base/ByteUnits.h"
 #include "base/CountWording.h"
 #include "apps/MeasurePathSizes.h"
+#include "base/PathText.h"
 #include "base/Text.h"
 #include "model/AuditLog.h"
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
+#include "platform/Trash.h"
 #include "removal/StructurePaths.h"
+#include "removal/TrashCan.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <set>
 #include <unordered_set>
 
 namespace vantry {
@@ -274,6 +278,12 @@ RemovalProgress DiskRemover::run(const std::vector<FileCandidate>& items, const 
             ++sinceUpdate;
         }
     }
+    // Everything of a Trash chosen and gone: its info/ keeps no stray file.
+    std::set<std::string> trashesTouched;
+    for (const auto& path : record.removedPaths) {
+        if (auto entry = Trash::entryOf(path)) trashesTouched.insert(deletingLastPathComponent(entry->item));
+    }
+    for (const auto& items : trashesTouched) TrashCan::dropInfoOfEmptiedTrash(items, funnel);
     update(true);
 
     const long untouched = std::max<long>(

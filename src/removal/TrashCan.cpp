@@ -77,6 +77,13 @@ void removeLeftInfoFiles(const std::string& items, const DisposalFunnel::Context
 
 }  // namespace
 
+void TrashCan::dropInfoOfEmptiedTrash(const std::string& itemsFolder, const DisposalFunnel::Context& funnel) {
+    if (Trash::linkOnTheWay(itemsFolder)) return;
+    const auto names = FolderReader::names(itemsFolder);
+    if (!names || !names->empty()) return;
+    removeLeftInfoFiles(itemsFolder, funnel);
+}
+
 const TrashCan::Result& TrashCan::Result::unreadable() {
     static const Result result{0, {}, {}, true};
     return result;

@@ -54,6 +54,12 @@ struct TrashCan {
     static Result empty(const std::string& folder, const ScanScope& scope);
     // The same through a funnel judging against the given places.
     static Result empty(const std::string& folder, const ScanScope& scope, const DisposalFunnel::Context& funnel);
+
+    // A Trash whose files/ folder a removal left empty (the Disk page's
+    // delete of everything in it) keeps no info file: each left in info/
+    // goes as Empty Trash takes it. While any item stays, nothing is touched,
+    // so an info file of no chosen entry stays with the rest.
+    static void dropInfoOfEmptiedTrash(const std::string& itemsFolder, const DisposalFunnel::Context& funnel);
 };
 
 }  // namespace vantry
