@@ -17,12 +17,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 // The app's stores as a launch finds them damaged: what was there is kept
 // aside byte for byte (or left where it is), never written over, and the
-// store starts afresh beside it.
+// store starts afresh beside it; and as a quit leaves them after a burst of
+// changes.
 namespace vantry {
 namespace damagedStoresTest {
 namespace {
@@ -68,13 +70,15 @@ std::vector<std::string> everyFilesBytes(const std::string& folder) {
 class DamagedStoresTest : public ::testing::Test {
 protected:
     DamagedStoresTest() { PreferenceDomain::resetAllForTesting(); }
+    // The suite's defaults go back to the run's own folder, not this test's.
     ~DamagedStoresTest() override {
+        config_.reset();
         PreferenceDomain::resetAllForTesting();
         AppDefaults::useTestSuite();
     }
 
     TempFolder temp_;
-    test::ScopedEnv config_{"XDG_CONFIG_HOME", temp_ / "config"};
+    std::optional<test::ScopedEnv> config_{std::in_place, "XDG_CONFIG_HOME", temp_ / "config"};
 };
 
 TEST_F(DamagedStoresTest, ADamagedSettingsFileGivesEveryDefaultAndALaterWriteIsReadBack) {

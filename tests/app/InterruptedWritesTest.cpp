@@ -211,6 +211,8 @@ struct Case {
     const char* sizeName;
 };
 
+void PrintTo(const Case& item, std::ostream* out) { *out << item.store.name << " " << item.sizeName; }
+
 std::vector<Case> cases() {
     std::vector<Case> all;
     for (const auto& store : kStores) {
