@@ -2,6 +2,7 @@
 
 #include "model/AppDefaults.h"
 #include "model/AuditRecord.h"
+#include "platform/AtomicFile.h"
 #include "platform/OwnFolders.h"
 
 #include <fcntl.h>
@@ -10,7 +11,7 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstring>
+#include <optional>
 
 namespace vantry {
 
@@ -27,6 +28,23 @@ int openNoFollow(const std::string& path, int flags, mode_t mode = 0600) {
         descriptor = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, mode);
     } while (descriptor < 0 && errno == EINTR);
     return descriptor;
+}
+
+// The file's bytes, read without following a link; nothing when it cannot be opened or read.
+std::optional<std::string> readNoFollow(const std::string& path) {
+    const int descriptor = openNoFollow(path, O_RDONLY);
+    if (descriptor < 0) return std::nullopt;
+    std::string bytes;
+    char buffer[65536];
+    ssize_t got;
+    while ((got = ::read(descriptor, buffer, sizeof buffer)) != 0) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(descriptor);
+    if (got < 0) return std::nullopt;
+    return bytes;
 }
 
 }  // namespace
@@ -89,35 +107,17 @@ void AuditLog::record(std::string_view action, std::string_view label, double si
         return;
     }
 
-    const int descriptor = openNoFollow(path_, O_WRONLY | O_APPEND);
-    if (descriptor < 0) {
+    // The file is replaced whole: its lines and the new one are written
+    // beside it and renamed over it, so a kill or a full disk mid-write leaves
+    // the last whole file at its name, never a torn line.
+    const auto lines = readNoFollow(path_);
+    if (!lines) {
         log_.fault("couldn't open audit.jsonl for append — action '{}' NOT recorded", action);
         return;
     }
-
-    // One write of the whole line on an O_APPEND descriptor: the line lands
-    // after everything already in the file, never in the middle of it. A
-    // write cut short (a full disk) is taken back, so the file never ends in
-    // a torn line of this run's making.
-    struct stat before {};
-    const bool sized = ::fstat(descriptor, &before) == 0;
-    const char* cursor = line.data();
-    std::size_t remaining = line.size();
-    while (remaining > 0) {
-        const ssize_t wrote = ::write(descriptor, cursor, remaining);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) {
-            const int error = wrote < 0 ? errno : EIO;
-            if (sized && remaining < line.size() && ::ftruncate(descriptor, before.st_size) != 0) {
-                // Left torn: the next record keeps the file aside whole.
-            }
-            log_.fault("append to audit.jsonl failed for action '{}': {}", action, std::strerror(error));
-            break;
-        }
-        cursor += wrote;
-        remaining -= static_cast<std::size_t>(wrote);
+    if (auto written = file_.write(*lines + line); !written) {
+        log_.fault("append to audit.jsonl failed for action '{}': {}", action, written.error().message());
     }
-    ::close(descriptor);
 }
 
 bool AuditLog::rotateIfNeeded() {
@@ -140,13 +140,20 @@ bool AuditLog::rotateIfNeeded() {
     }
 
     if (static_cast<std::uint64_t>(info.st_size) < kRotationBytes) return true;
-    ::unlink(previousPath_.c_str());
-    if (::rename(path_.c_str(), previousPath_.c_str()) != 0) {
-        log_.fault("audit.jsonl rotation failed: {}", std::strerror(errno));
-        return true;  // the append goes to the oversized file
+    // The lines become the previous generation as a copy written whole, and
+    // only then does the current file start empty: a kill between the two
+    // leaves the lines in both generations, never in neither.
+    const auto lines = readNoFollow(path_);
+    std::string failure;
+    if (!lines) {
+        failure = "the file could not be read";
+    } else if (auto copied = writeFileAtomically(previousPath_, *lines); !copied) {
+        failure = copied.error().message();
+    } else if (auto emptied = file_.write(""); !emptied) {
+        failure = emptied.error().message();
     }
-    createEmpty();
-    return true;
+    if (!failure.empty()) log_.fault("audit.jsonl rotation failed: {}", failure);
+    return true;  // on failure the append goes to the oversized file
 }
 
 bool AuditLog::keepAsideAndStartAfresh(AsideReason reason, std::string_view cause) {
