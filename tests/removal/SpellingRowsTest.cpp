@@ -77,10 +77,12 @@ std::string climbOutOfTheChain(const std::string& to) {
     return "@H/.cache/deep" + down + up + "/../.." + to;
 }
 
-std::string deepLeaf() {
+// The file at the end of that chain, spelled plainly, or with a doubled
+// slash and a "." on its way.
+std::string deepLeaf(bool twisted = false) {
     std::string down;
     for (const auto& name : test::longChainNames()) down += "/" + name;
-    return "@H/.cache/deep" + down + "/leaf";
+    return twisted ? "@H/.cache//deep" + down + "/./leaf" : "@H/.cache/deep" + down + "/leaf";
 }
 
 enum class Verdict {
@@ -109,7 +111,7 @@ std::string linkAt(const std::string& target, const std::string& at) {
     return {};
 }
 
-// A .trashinfo as the Trash specification has it: three lines, the Path
+// A .trashinfo as freedesktop.org writes one: three lines, the Path
 // percent-encoded so no byte of a name breaks a line or the encoding.
 std::string infoFileUnfit(const std::string& info) {
     const auto text = test::readWithoutLinks(info);
@@ -262,7 +264,7 @@ const std::vector<Row>& rows() {
         {"TheDeepestFileOfALongChainGoes",
          [](HomeShape& s) { s.longChain = true; },
          nullptr,
-         {deepLeaf()},
+         {deepLeaf(), deepLeaf(true)},
          Verdict::goes,
          deepLeaf(),
          {"@H/.cache/app-a/blob"}},
