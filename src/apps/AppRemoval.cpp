@@ -348,6 +348,7 @@ struct LoopResult {
     int count = 0;
     std::int64_t bytes = 0;
     DepartureSums departed;
+    std::vector<std::string> refused;  // what the funnel refused after the guard let it through
 };
 
 LoopResult removalLoop(const std::vector<std::string>& kept, const std::map<std::string, std::int64_t>& sizes,
@@ -358,6 +359,9 @@ LoopResult removalLoop(const std::vector<std::string>& kept, const std::map<std:
         const std::optional<std::int64_t> measured =
             size == sizes.end() ? std::nullopt : std::optional<std::int64_t>(size->second);
         const auto disposal = tools.dispose(request(path, permanent, measured));
+        // Refused at the act (a link swapped in on its way since the look):
+        // said as a refusal, never passed over as if it had gone.
+        if (disposal.refusal()) result.refused.push_back(path);
         if (!disposal.removed() || exists(path)) continue;
         ++result.count;
         result.bytes += disposal.creditedBytes(measured.value_or(0));
@@ -403,6 +407,7 @@ AppDisposalOutcome disposeAppFiles(const InstalledApp& app, const std::vector<st
     const LoopResult loop = removalLoop(kept, sizes, permanent, tools);
     outcome.removedBundle = true;
     outcome.removedFiles = loop.count;
+    outcome.refused.insert(outcome.refused.end(), loop.refused.begin(), loop.refused.end());
     outcome.bundleBytes = bundleBytes;
     outcome.freedBytes = bundleBytes + loop.bytes;
     outcome.leftThroughOwner = step.leftThroughOwner;
@@ -433,6 +438,7 @@ AppDisposalOutcome disposeLeftoverFiles(const std::vector<std::string>& paths, b
     const LoopResult loop = removalLoop(kept, sizes, permanent, tools);
     outcome.removedBundle = true;
     outcome.removedFiles = loop.count;
+    outcome.refused.insert(outcome.refused.end(), loop.refused.begin(), loop.refused.end());
     outcome.freedBytes = loop.bytes;
     outcome.departed = loop.departed;
     outcome.filesDeparted = loop.departed;

@@ -27,7 +27,7 @@ struct AppDisposalOutcome {
     std::int64_t freedBytes = 0;
     std::int64_t bundleBytes = 0;
     std::optional<std::string> problem;
-    std::vector<std::string> refused;  // paths the deletion guard refused
+    std::vector<std::string> refused;  // paths the deletion guard or the removal refused
     bool needsAppManagement = false;
     // How what went left: the app through its owner or the funnel, and
     // every related file as the funnel read it back.

@@ -226,9 +226,13 @@ std::vector<RemovalTarget> RemovalTarget::resolveAll(const std::vector<std::stri
 }
 
 bool RemovalTarget::stillHolds(const struct stat& now) const {
-    if (!identity) return false;
-    return static_cast<std::int64_t>(now.st_dev) == identity->device &&
-           static_cast<std::uint64_t>(now.st_ino) == identity->inode && (now.st_mode & S_IFMT) == type;
+    if (!identity || (now.st_mode & S_IFMT) != type) return false;
+    const FileIdentity seen = FileIdentity::fromStat(now);
+    if (seen.device != identity->device || seen.inode != identity->inode) return false;
+    // A file rewritten in place keeps its inode: only its time tells. A
+    // folder's time moves with every entry made in it, which changes nothing
+    // of what was judged.
+    return type == S_IFDIR || !identity->modified || seen.modified == identity->modified;
 }
 
 }  // namespace vantry

@@ -113,8 +113,9 @@ struct RemovalTarget {
     bool isDirectory() const { return S_ISDIR(type); }
     // Whether what lies at the item's place now (as fstatat says, links not
     // followed) is the object the target was made of: same device, inode
-    // and type. False when the target was made of nothing: whatever lies
-    // there now came later.
+    // and type, and for anything but a folder the same modification time.
+    // False when the target was made of nothing: whatever lies there now
+    // came later.
     bool stillHolds(const struct stat& now) const;
 };
 
