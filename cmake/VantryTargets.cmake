@@ -216,7 +216,9 @@ if(VANTRY_BUILD_TESTS)
       # test_ui renders every screen twice, as the words test does: 95-180 s
       # under the sanitizers.
       set(_timeout 120)
-      if(feature STREQUAL "ui")
+      # test_app kills a writer of 4 MiB mid-write 200 times a store:
+      # about a minute each on a loaded machine.
+      if(feature STREQUAL "ui" OR feature STREQUAL "app")
         set(_timeout 300)
       endif()
       gtest_discover_tests(test_${feature}

@@ -137,7 +137,9 @@ TEST(StartupSwitchingTest, TheStateReadBackDecidesTheSwitchsEnding) {
         SCOPED_TRACE(c.name);
         const Outcome said = StartupSwitching::endingReadBack(item, c.enable, Route::userShell, c.result, c.after);
         EXPECT_TRUE(said.kind == c.kind) << outcomeKindName(said);
-        if (*c.sentence) EXPECT_EQ(outcomeSentence(said, StartupSwitching::switchAct(c.enable)), c.sentence);
+        if (*c.sentence) {
+            EXPECT_EQ(outcomeSentence(said, StartupSwitching::switchAct(c.enable)), c.sentence);
+        }
     }
 }
 

@@ -93,15 +93,16 @@ TEST_F(HelperRowsTest, AnyOtherClientIsClosedWithoutAReplyByteWhileTheAppIsServe
 s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
 s.connect(sys.argv[1])
 payload = b'{"seq":1,"op":"pingWithReply:","args":{}}'
-s.sendall(struct.pack(">I", len(payload)) + payload)
 got = b""
 try:
+    # Closed before the frame was all sent is closed without a reply too.
+    s.sendall(struct.pack(">I", len(payload)) + payload)
     while True:
         chunk = s.recv(4096)
         if not chunk:
             break
         got += chunk
-except ConnectionResetError:
+except (BrokenPipeError, ConnectionResetError):
     pass
 sys.exit(0 if got == b"" else 1)
 )");
