@@ -343,12 +343,9 @@ TEST(MachineProfileSheetView, ASectionWithNoRowsIsNotDrawn) {
         for (KitText* text : profile->findChildren<KitText*>())
             provenance = provenance || text->text() == "Read from the machine itself. Nothing here leaves this computer.";
         EXPECT_TRUE(provenance) << c.name;
-        for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-            KitEnvironment::setOverrides(&panel, EnvironmentOverrides{.colorScheme = scheme, .reduceMotion = true});
-            test::snapshot(&panel, QStringLiteral("profile-%1-%2")
-                                       .arg(QString::fromUtf8(c.name).replace(", ", "-").replace(' ', '-'))
-                                       .arg(scheme == ColorScheme::dark ? "dark" : "light"));
-        }
+        test::snapshotInBothSchemes(
+            &panel, QStringLiteral("profile-%1").arg(QString::fromUtf8(c.name).replace(", ", "-").replace(' ', '-')),
+            EnvironmentOverrides{.reduceMotion = true});
     }
 }
 

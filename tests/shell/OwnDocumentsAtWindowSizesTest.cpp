@@ -114,16 +114,9 @@ TEST(OwnDocumentsAtWindowSizes, TheEmptyInspectorFoldsAndTheFindingsReadWhole) {
                     << header->model()->headerData(at, Qt::Horizontal).toString().toStdString() << " is cut";
             EXPECT_LE(header->length(), tree->viewport()->width()) << "the table scrolls sideways";
         }
-        for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-            KitEnvironment::setOverrides(window.dashboard.view.get(),
-                                         EnvironmentOverrides{.colorScheme = scheme, .reduceMotion = true,
-                                                              .services = &window.dashboard.fake.services});
-            settle();
-            test::snapshot(window.dashboard.view.get(), QStringLiteral("own-documents-%1x%2-%3")
-                                                            .arg(size.width)
-                                                            .arg(size.height)
-                                                            .arg(scheme == ColorScheme::dark ? "dark" : "light"));
-        }
+        test::snapshotInBothSchemes(
+            window.dashboard.view.get(), QStringLiteral("own-documents-%1x%2").arg(size.width).arg(size.height),
+            EnvironmentOverrides{.reduceMotion = true, .services = &window.dashboard.fake.services});
         // A chosen file: the inspector speaks of it and takes its room again.
         window.page->writeTableSelection({"/h/Documents/report.txt"});
         settle();

@@ -32,6 +32,8 @@
 #include <QScrollArea>
 #include <QTreeView>
 
+#include <functional>
+
 namespace vantry {
 namespace pagesAtWindowWidthsTest {
 namespace {
@@ -127,24 +129,23 @@ struct AllFilesWindow {
         return page->browser()->hasResolved() && shown == made &&
                page->browser()->orderedPaths().size() == page->composed().files().size();
     }
-    bool tick(std::set<UUID> questions) {
-        const ScanSelection wanted{Scan::wholeVolume().id, std::move(questions)};
-        if (wanted == page->railSelection()) return true;
+    // Makes the change, then waits for the composition it brings.
+    bool recompose(const std::function<void()>& change) {
         const int applied = page->compositionsApplied();
-        page->setRailSelection(wanted);
+        change();
         const bool done =
             QTest::qWaitFor([&] { return page->compositionsApplied() > applied && showsComposition(); }, 60'000);
         settle();
         return done;
     }
+    bool tick(std::set<UUID> questions) {
+        ScanSelection wanted{Scan::wholeVolume().id, std::move(questions)};
+        if (wanted == page->railSelection()) return true;
+        return recompose([&] { page->setRailSelection(std::move(wanted)); });
+    }
     bool group(DiskAllGrouping grouping) {
         if (page->grouping() == grouping) return true;
-        const int applied = page->compositionsApplied();
-        page->setGrouping(grouping);
-        const bool done =
-            QTest::qWaitFor([&] { return page->compositionsApplied() > applied && showsComposition(); }, 60'000);
-        settle();
-        return done;
+        return recompose([&] { page->setGrouping(grouping); });
     }
     PageChromeBar* bar() const { return dashboard.view->chromeBar(); }
 
@@ -301,17 +302,13 @@ TEST(PagesAtWindowWidths, TheIconGridFoldsAnEmptyInspectorAsTheListDoes) {
                 EXPECT_FALSE(misfit.isFault()) << misfit.text.toStdString() << " -> " << misfit.shown.toStdString();
                 EXPECT_FALSE(headers.contains(misfit.text)) << "a header is cut: " << misfit.shown.toStdString();
             }
-            for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-                KitEnvironment::setOverrides(window.dashboard.view.get(),
-                                             EnvironmentOverrides{.colorScheme = scheme, .reduceMotion = true,
-                                                                  .services = &window.dashboard.fake.services});
-                settle();
-                test::snapshot(window.dashboard.view.get(), QStringLiteral("file-grid-%1-%2x%3-%4")
-                                                                .arg(QString::fromUtf8(rawValue(grouping)))
-                                                                .arg(size.width)
-                                                                .arg(size.height)
-                                                                .arg(scheme == ColorScheme::dark ? "dark" : "light"));
-            }
+            test::snapshotInBothSchemes(window.dashboard.view.get(),
+                                        QStringLiteral("file-grid-%1-%2x%3")
+                                            .arg(QString::fromUtf8(rawValue(grouping)))
+                                            .arg(size.width)
+                                            .arg(size.height),
+                                        EnvironmentOverrides{.reduceMotion = true,
+                                                             .services = &window.dashboard.fake.services});
         }
         // Something chosen: the inspector speaks of it, so it takes its room.
         DiskSelection chosen;
