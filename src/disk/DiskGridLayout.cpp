@@ -11,6 +11,11 @@ int DiskGridLayout::columnCount(double width) {
     return std::max(1, static_cast<int>(std::floor((available + kSpacing) / (kColumnMinimum + kSpacing))));
 }
 
+double DiskGridLayout::idealWidth(int tiles) {
+    const int columns = std::clamp(tiles, 1, kIdealColumns);
+    return 2 * kSideMargin + columns * kColumnMinimum + (columns - 1) * kSpacing;
+}
+
 DiskGridLayout::DiskGridLayout(double width, std::vector<Section> sections) : sections_(std::move(sections)) {
     columns_ = columnCount(width);
     const double available = std::max(kColumnMinimum, width - 2 * kSideMargin);

@@ -34,6 +34,10 @@ public:
 
     // (width − 48 + 12) ÷ 144, at least 1; 1 while the width is unknown.
     static int columnCount(double width);
+    // The least width that lays `tiles` side by side, up to kIdealColumns:
+    // what a section of that many reads whole at.
+    static double idealWidth(int tiles);
+    static constexpr int kIdealColumns = 3;
 
     DiskGridLayout() = default;
     DiskGridLayout(double width, std::vector<Section> sections);

@@ -1,5 +1,6 @@
 #include "overview/MachineProfileContent.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantry {
@@ -55,9 +56,12 @@ MachineProfileContent MachineProfileContent::of(const VitalsSnapshot& v, const M
         c.identity.push_back(
             {"model", "Model", *identity.modelIdentifier, "How software recognises this computer", false});
 
-    c.noteLabel = "About the serial number";
-    c.note = "It is the name the maker knows this computer by, printed on it and asked for whenever you book a repair "
-             "or check your warranty. Vantry reads it to show you here and never sends it anywhere.";
+    const bool showsSerial = std::ranges::any_of(c.identity, [](const auto& row) { return row.id == "serial"; });
+    if (showsSerial) {
+        c.noteLabel = "About the serial number";
+        c.note = "It is the name the maker knows this computer by, printed on it and asked for whenever you book a "
+                 "repair or check your warranty. Vantry reads it to show you here and never sends it anywhere.";
+    }
     c.provenance = "Read from the machine itself. Nothing here leaves this computer.";
     return c;
 }

@@ -5,6 +5,7 @@
 #include "system/SystemVitals.h"
 #include "ui/ValueFormatting.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,14 @@ struct MachineProfileContent {
     std::string title;    // the product name, else "This Computer"
     std::string summary;  // chip and memory, or that it is still being read
     std::string insideLabel;
-    std::vector<MetricSheetContent::Row> inside;  // may be empty: the section still shows
+    // A section with no rows is not drawn: never an empty card.
+    std::vector<MetricSheetContent::Row> inside;
     std::string identityLabel;
     std::vector<MetricSheetContent::Row> identity;
-    std::string noteLabel;
-    std::string note;
+    // On the serial number: only while the identity shows a serial row,
+    // so it never speaks of a row that is not there.
+    std::optional<std::string> noteLabel;
+    std::optional<std::string> note;
     std::string provenance;
 
     static MachineProfileContent of(const VitalsSnapshot& vitals, const MachineIdentity& identity,

@@ -55,14 +55,20 @@ TEST(OwnFilesColumns, TheNamesTakeTheRoomAndEmptyColumnsGiveWay) {
         int width;
         std::vector<int> sections;  // Name, What Vantry found, Last opened, Size, the choice
     } cases[] = {
-        // The list's share of the 1080 px window.
-        {"nothing found yet, no choice, never opened", {}, 610, {206, 140, 84, 70, 110}},
-        // A dash for a date never seen is still a date shown: that column keeps its ideal.
-        {"nothing found yet, a little wider", {}, 800, {370, 140, 96, 84, 110}},
+        // The list's share of the 1080 px window beside a shown inspector: a
+        // column is never narrower than its heading with its sort mark ("What
+        // Vantry found" 152, "Last opened" 107 here), so every one is at its
+        // least and the list scrolls sideways.
+        {"nothing found yet, no choice, never opened", {}, 610, {180, 152, 107, 70, 110}},
+        // A dash for a date never seen is still a date shown: that column
+        // keeps its ideal, here its heading.
+        {"nothing found yet, a little wider", {}, 800, {347, 152, 107, 84, 110}},
+        // 59 short of the ideals: the findings, the sizes and the choice give
+        // 48, 14 and 58 each by the same share.
         {"everything filled, as wide: the others give way before the names", {true, true, true}, 800,
-         {300, 179, 92, 80, 149}},
-        {"a wide list, no choice offered", {true, false, true}, 1000, {510, 200, 96, 84, 110}},
-        {"a wide list, everything filled", {true, true, true}, 1000, {452, 200, 96, 84, 168}},
+         {300, 176, 107, 77, 140}},
+        {"a wide list, no choice offered", {true, false, true}, 1000, {499, 200, 107, 84, 110}},
+        {"a wide list, everything filled", {true, true, true}, 1000, {441, 200, 107, 84, 168}},
     };
     for (const auto& c : cases) {
         std::set<std::string> selection;

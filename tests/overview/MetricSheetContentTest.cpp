@@ -133,6 +133,44 @@ TEST(MachineProfileSheet, AMachineWithoutFirmwareNames) {
 }
 
 
+// A machine without /sys/class/dmi gives no identity: no identity rows and
+// no note on a serial number shown nowhere; with one, both are there.
+TEST(MachineProfileSheet, TheIdentityAndItsNoteComeOnlyWithRowsToShow) {
+    struct Case {
+        const char* name;
+        std::function<void(test::TempFolder&)> make;
+        std::vector<std::string> identity;
+        bool note;
+    };
+    const std::vector<Case> cases = {
+        {"no dmi", [](test::TempFolder& at) { at.mkdir("sys/class"); }, {}, false},
+        {"dmi with a serial",
+         [](test::TempFolder& at) {
+             at.write("sys/class/dmi/id/product_name", "ThinkPad X1\n");
+             at.write("sys/class/dmi/id/product_serial", "PF3ABCDE\n");
+         },
+         {"serial", "model"}, true},
+        {"dmi without a serial", [](test::TempFolder& at) { at.write("sys/class/dmi/id/product_name", "ThinkPad X1\n"); },
+         {"model"}, false},
+    };
+    for (const auto& c : cases) {
+        test::TempFolder machine;
+        c.make(machine);
+        const auto profile = MachineProfileContent::of(VitalsSnapshot::empty(), MachineIdentity::read(machine.path()), en);
+        std::vector<std::string> ids;
+        for (const auto& row : profile.identity) ids.push_back(row.id);
+        EXPECT_EQ(ids, c.identity) << c.name;
+        EXPECT_EQ(profile.noteLabel.has_value(), c.note) << c.name;
+        EXPECT_EQ(profile.note.has_value(), c.note) << c.name;
+        if (c.note) {
+            EXPECT_EQ(profile.noteLabel, "About the serial number") << c.name;
+        }
+        // The provenance line is always there.
+        EXPECT_EQ(profile.provenance, "Read from the machine itself. Nothing here leaves this computer.") << c.name;
+    }
+}
+
+
 // An unread serial number says it could not be read; one the firmware does
 // not give has no row; neither is an empty box.
 TEST(MachineProfileSheet, ASerialNumberThatCouldNotBeReadSaysSo) {

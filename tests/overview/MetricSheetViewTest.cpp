@@ -290,6 +290,66 @@ TEST(MachineProfileSheetView, AnUnreadSerialNumberIsSaidAsUnread) {
 }
 
 
+// On a machine without /sys/class/dmi the identity section and the note on
+// the serial number are not drawn (no empty card, no word on a row shown
+// nowhere); with one, both are. Before the first vitals sample, neither is
+// "What is inside".
+TEST(MachineProfileSheetView, ASectionWithNoRowsIsNotDrawn) {
+    test::ensureApp();
+    struct Case {
+        const char* name;
+        bool dmi;
+        bool sampled;
+        QStringList headings;
+    };
+    const QStringList all{"What is inside", "If you need to identify it", "About the serial number"};
+    const Case cases[] = {
+        {"no dmi", false, true, {"What is inside"}},
+        {"no dmi, not sampled", false, false, {}},
+        {"dmi", true, true, all},
+        {"dmi, not sampled", true, false, {"If you need to identify it", "About the serial number"}},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder machine;
+        machine.mkdir("sys/class/net");
+        if (c.dmi) {
+            machine.write("sys/class/dmi/id/product_name", "ThinkPad X1\n");
+            machine.write("sys/class/dmi/id/product_serial", "PF3ABCDE\n");
+        }
+        VitalsState vitals;
+        if (c.sampled) {
+            VitalsSnapshot now = VitalsSnapshot::empty();
+            now.chip = "AMD Ryzen 7 7840U";
+            now.ramGB = 16;
+            vitals.setNow(now);
+        }
+        auto* profile = new MachineProfileSheet(&vitals, MachineIdentity::read(machine.path()));
+        MetricSheetPanel panel(profile->eyebrow(), [] {}, profile);
+        panel.resize(panel.sizeHint());
+        panel.show();
+        QApplication::processEvents();
+        QStringList headings;
+        for (auto* section : profile->findChildren<DetailSheetSection*>()) {
+            EXPECT_TRUE(section->isVisibleTo(profile)) << c.name;
+            headings << section->heading()->text();
+            // A card holds a row or the note's text, never nothing.
+            bool holds = false;
+            for (KitText* text : section->card()->findChildren<KitText*>()) holds = holds || !text->text().isEmpty();
+            EXPECT_TRUE(holds) << c.name << ": " << section->heading()->text().toStdString() << " is an empty card";
+        }
+        EXPECT_EQ(headings, c.headings) << c.name << ": " << headings.join(" | ").toStdString();
+        // The provenance line stays in every case.
+        bool provenance = false;
+        for (KitText* text : profile->findChildren<KitText*>())
+            provenance = provenance || text->text() == "Read from the machine itself. Nothing here leaves this computer.";
+        EXPECT_TRUE(provenance) << c.name;
+        test::snapshotInBothSchemes(
+            &panel, QStringLiteral("profile-%1").arg(QString::fromUtf8(c.name).replace(", ", "-").replace(' ', '-')),
+            EnvironmentOverrides{.reduceMotion = true});
+    }
+}
+
+
 // A server's long chip and system names fit the profile's panel: every text
 // on it lies inside the panel and none is cut.
 TEST(MachineProfileSheetView, LongNamesFitThePanel) {

@@ -13,6 +13,8 @@
 #include "ui/views/CapacityLegend.h"
 #include "disk/views/DiskAllFilesView.h"
 #include "disk/views/DiskFileBrowser.h"
+#include "disk/views/DiskFileGrid.h"
+#include "disk/views/DiskScanRail.h"
 #include "disk/views/DiskFileList.h"
 #include "disk/views/DiskSearchTokens.h"
 #include "files/CandidateList.h"
@@ -29,6 +31,8 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QTreeView>
+
+#include <functional>
 
 namespace vantry {
 namespace pagesAtWindowWidthsTest {
@@ -95,13 +99,14 @@ void fillScan(DiskScanState& scan) {
 
 // The main window at a width, showing All Files.
 struct AllFilesWindow {
-    explicit AllFilesWindow(int width) {
+    explicit AllFilesWindow(int width, int height = 860, DiskBrowseView view = DiskBrowseView::list) {
         dashboard.model.setNeedsOnboarding(false);
         fillScan(dashboard.model.diskScan());
+        dashboard.model.diskScan().setBrowseView(view);
         dashboard.model.navigate(DesktopSection::disk);
         KitEnvironment::setOverrides(dashboard.view.get(),
                                      EnvironmentOverrides{.reduceMotion = true, .services = &dashboard.fake.services});
-        dashboard.view->resize(width, 860);
+        dashboard.view->resize(width, height);
         dashboard.show();
         // Keys go to the active window, as on a desktop.
         QApplication::setActiveWindow(dashboard.view.get());
@@ -124,15 +129,23 @@ struct AllFilesWindow {
         return page->browser()->hasResolved() && shown == made &&
                page->browser()->orderedPaths().size() == page->composed().files().size();
     }
-    bool tick(std::set<UUID> questions) {
-        const ScanSelection wanted{Scan::wholeVolume().id, std::move(questions)};
-        if (wanted == page->railSelection()) return true;
+    // Makes the change, then waits for the composition it brings.
+    bool recompose(const std::function<void()>& change) {
         const int applied = page->compositionsApplied();
-        page->setRailSelection(wanted);
+        change();
         const bool done =
             QTest::qWaitFor([&] { return page->compositionsApplied() > applied && showsComposition(); }, 60'000);
         settle();
         return done;
+    }
+    bool tick(std::set<UUID> questions) {
+        ScanSelection wanted{Scan::wholeVolume().id, std::move(questions)};
+        if (wanted == page->railSelection()) return true;
+        return recompose([&] { page->setRailSelection(std::move(wanted)); });
+    }
+    bool group(DiskAllGrouping grouping) {
+        if (page->grouping() == grouping) return true;
+        return recompose([&] { page->setGrouping(grouping); });
     }
     PageChromeBar* bar() const { return dashboard.view->chromeBar(); }
 
@@ -239,6 +252,72 @@ TEST(PagesAtWindowWidths, TheFileListCutsALongNameInTheMiddleAndKeepsTheReasonsW
             EXPECT_GE(header->sectionSize(DiskFileListModel::name), 150);
         }
         test::snapshot(window.dashboard.view.get(), QStringLiteral("file-list-%1").arg(width));
+    }
+}
+
+// In icons, an inspector with nothing chosen folds by the list's rule: at
+// every lane size the grid lays the widest section's tiles side by side (up
+// to three) and every header whole, the inspector taking room only where
+// that is left beside it; a chosen tile brings the inspector back. (At 1080
+// px the grid was one column of tiles between the rail and an inspector
+// saying "Nothing chosen", its headers cut.)
+TEST(PagesAtWindowWidths, TheIconGridFoldsAnEmptyInspectorAsTheListDoes) {
+    for (const test::WindowSize size : test::kLaneWindows) {
+        SCOPED_TRACE(::testing::PrintToString(size));
+        AllFilesWindow window(size.width, size.height, DiskBrowseView::icons);
+        ASSERT_TRUE(window.page && window.composed);
+        DiskFileBrowser* browser = window.page->browser();
+        DiskFileGrid* grid = browser->grid();
+        ASSERT_TRUE(grid);
+        InspectorColumn* column = browser->inspectorColumn();
+        // By kind, one tile a section under long headers; by place, the four
+        // downloads in one section.
+        for (const DiskAllGrouping grouping : {DiskAllGrouping::kind, DiskAllGrouping::place}) {
+            SCOPED_TRACE(rawValue(grouping));
+            ASSERT_TRUE(window.group(grouping));
+            EXPECT_TRUE(column->isShown()) << "folding is layout: the panel stays on";
+            std::size_t widest = 0;
+            QStringList headers;
+            for (const auto& section : browser->ordered()) {
+                widest = std::max(widest, section.rows.size());
+                if (section.title) headers << QString::fromStdString(*section.title);
+                if (section.stat) headers << QString::fromStdString(*section.stat);
+            }
+            ASSERT_FALSE(headers.isEmpty());
+            // Short of that only once the empty panel has folded and the rail
+            // is at its least (the least window has no more room).
+            if (grid->layoutNow().columns() < static_cast<int>(std::min<std::size_t>(widest, 3))) {
+                EXPECT_TRUE(column->isFolded()) << "tiles stacked beside an empty inspector";
+                EXPECT_EQ(window.page->rail()->width(), static_cast<int>(DiskAllFilesView::kRailColumn.minimum))
+                    << "tiles stacked beside a rail wider than its least";
+            }
+            if (size.width <= 1080) {
+                EXPECT_TRUE(column->isFolded()) << "an inspector with nothing chosen folds first";
+            } else {
+                EXPECT_FALSE(column->isFolded()) << "the inspector has room at 1440 px";
+            }
+            TextFit::clearMisfits();
+            grid->viewport()->grab();
+            for (const TextMisfit& misfit : TextFit::misfits()) {
+                EXPECT_FALSE(misfit.isFault()) << misfit.text.toStdString() << " -> " << misfit.shown.toStdString();
+                EXPECT_FALSE(headers.contains(misfit.text)) << "a header is cut: " << misfit.shown.toStdString();
+            }
+            test::snapshotInBothSchemes(window.dashboard.view.get(),
+                                        QStringLiteral("file-grid-%1-%2x%3")
+                                            .arg(QString::fromUtf8(rawValue(grouping)))
+                                            .arg(size.width)
+                                            .arg(size.height),
+                                        EnvironmentOverrides{.reduceMotion = true,
+                                                             .services = &window.dashboard.fake.services});
+        }
+        // Something chosen: the inspector speaks of it, so it takes its room.
+        DiskSelection chosen;
+        chosen.paths = {browser->orderedPaths().front()};
+        window.dashboard.model.diskScan().setSelection(chosen);
+        browser->selectionChanged();
+        settle();
+        EXPECT_FALSE(column->isFolded()) << "the inspector folded with a file chosen";
+        EXPECT_TRUE(column->takesRoom());
     }
 }
 

@@ -29,6 +29,9 @@ struct ScreenSize {
 };
 
 inline constexpr WindowSize kLeastWindow{920, 680};
+// The main window's sizes in the live lanes: the least, the default, 1440
+// px (the widest client openbox leaves) and the default on a 1024 x 768 screen.
+inline constexpr WindowSize kLaneWindows[] = {{920, 680}, {1080, 860}, {1438, 850}, {1024, 768}};
 
 // Window sizes from the least up to 2560 x 1600: the least, 1440 wide and
 // the common widths in between more often than the rest, never below the least.

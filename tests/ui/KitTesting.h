@@ -59,6 +59,17 @@ inline QImage snapshot(QWidget* widget, const QString& name) {
     return image;
 }
 
+// The snapshot in each colour scheme, "<name>-light" and "<name>-dark": the
+// widget takes `overrides` with the scheme, and lays out again, before each.
+inline void snapshotInBothSchemes(QWidget* widget, const QString& name, EnvironmentOverrides overrides) {
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        overrides.colorScheme = scheme;
+        KitEnvironment::setOverrides(widget, overrides);
+        for (int round = 0; round < 6; ++round) QApplication::processEvents();
+        snapshot(widget, name + (scheme == ColorScheme::dark ? QStringLiteral("-dark") : QStringLiteral("-light")));
+    }
+}
+
 // The text a tooltip shows for `widget`, read as the tooltip reads it (as
 // HTML when it looks like HTML).
 inline QString shownToolTip(QWidget* widget) {

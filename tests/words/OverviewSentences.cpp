@@ -210,8 +210,11 @@ Sentences metricSheetWords() {
         const MachineProfileContent profile =
             MachineProfileContent::of(vitals, {"Laptop", "SERIAL", "Laptop"});
         for (const auto* text : {&profile.eyebrow, &profile.title, &profile.summary, &profile.insideLabel,
-                                 &profile.identityLabel, &profile.noteLabel, &profile.note, &profile.provenance})
+                                 &profile.identityLabel, &profile.provenance})
             out.push_back(*text);
+        // A serial number is given: the note on it is there.
+        out.push_back(profile.noteLabel.value_or(""));
+        out.push_back(profile.note.value_or(""));
         for (const auto* rows : {&profile.inside, &profile.identity})
             for (const auto& row : *rows) {
                 out.push_back(row.label);

@@ -232,6 +232,9 @@ int DiskFileBrowser::presentationIdeal() const {
     } else if (columns_) {
         shown = columns_;
         ideal = DiskFileColumns::kIdealWidth;
+    } else if (grid_) {
+        shown = grid_->viewport();
+        ideal = grid_->idealWidth();
     }
     if (!shown) return 0;
     // The card's margins and a scroll bar beside the rows, as laid out now.
@@ -239,22 +242,20 @@ int DiskFileBrowser::presentationIdeal() const {
     return ideal + around;
 }
 
-int DiskFileBrowser::idealWidth() const {
-    const int ideal = presentationIdeal();
-    const bool folds = inspectorColumn_->isShown() && selection_.value().paths.empty() &&
-                       selection_.value().approvedConcerns.empty();
-    return ideal + (inspectorColumn_->isShown() && !folds ? inspectorColumn_->panelRoom() : 0);
+bool DiskFileBrowser::nothingChosen() const {
+    return DiskSelectionInspector::faceOf(facts_) == DiskSelectionInspector::Face::nothing;
 }
+
+int DiskFileBrowser::idealWidth() const { return inspectorColumn_->idealWidth(presentationIdeal()); }
 
 void DiskFileBrowser::updateFold() {
     // An inspector that says only "Nothing chosen" gives way first.
-    const DiskSelection selection = selection_.value();
-    const bool nothingChosen = selection.paths.empty() && selection.approvedConcerns.empty();
+    const bool nothing = nothingChosen();
     const int ideal = presentationIdeal();
-    inspectorColumn_->setFoldsBelow(nothingChosen && ideal > 0 ? std::optional(ideal) : std::nullopt);
-    if (ideal != lastIdeal_ || nothingChosen != lastNothingChosen_) {
+    inspectorColumn_->foldWhileNothingChosen(nothing, ideal);
+    if (ideal != lastIdeal_ || nothing != lastNothingChosen_) {
         lastIdeal_ = ideal;
-        lastNothingChosen_ = nothingChosen;
+        lastNothingChosen_ = nothing;
         emit idealWidthChanged();
     }
 }
@@ -279,6 +280,7 @@ void DiskFileBrowser::buildPresentation() {
         gallery_->setFocus();
     } else if (view_ == DiskBrowseView::icons) {
         grid_ = new DiskFileGrid(presentationSelection(), actions_);
+        connect(grid_, &DiskFileGrid::idealWidthChanged, this, &DiskFileBrowser::updateFold);
         new TopScrollFade(grid_);
         presentationLayout_->addWidget(grid_);
         if (hasResolved_) grid_->setContent(resolved_.rows);

@@ -144,6 +144,7 @@ private:
     void buildPresentation();
     void updateChrome();
     void updateFold();
+    bool nothingChosen() const;
     void mergeSelection(const std::set<std::string>& local);
 
     std::shared_ptr<const std::vector<DiskFileSection>> sections_;

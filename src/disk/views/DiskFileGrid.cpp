@@ -32,6 +32,10 @@ namespace {
 
 using Modifier = GridSelectionRules::Modifier;
 
+// A section header: its title, then its stat line.
+const FontSpec kHeaderTitle{13, FontWeight::semibold};
+const FontSpec kHeaderStat{11, FontWeight::regular, FontDesign::monospaced};
+
 Modifier modifierOf(Qt::KeyboardModifiers modifiers) {
     if (modifiers.testFlag(Qt::ControlModifier)) return Modifier::command;
     if (modifiers.testFlag(Qt::ShiftModifier)) return Modifier::shift;
@@ -166,7 +170,29 @@ QString DiskFileGrid::spokenTile(const DiskFileRow& row) {
 void DiskFileGrid::setContent(std::shared_ptr<const DiskShownRows> rows) {
     rows_ = rows ? std::move(rows) : DiskShownRows::none();
     relayout();
+    measureIdeal();
     showSelection();
+}
+
+void DiskFileGrid::measureIdeal() {
+    int widestSection = 0;
+    double header = 0;
+    const QFont title = kitFont(kHeaderTitle);
+    const QFont stat = kitFont(kHeaderStat);
+    for (const auto& section : rows_->sections()) {
+        widestSection = std::max(widestSection, static_cast<int>(section.rows.size()));
+        // The header's texts with the gap after each, inside the side margins.
+        double needed = 2 * DiskGridLayout::kSideMargin;
+        if (section.title) needed += QFontMetricsF(title).horizontalAdvance(QString::fromStdString(*section.title)) + 12;
+        if (section.stat) needed += QFontMetricsF(stat).horizontalAdvance(QString::fromStdString(*section.stat)) + 12;
+        header = std::max(header, needed);
+    }
+    const int ideal = rows_->sections().empty()
+                          ? 0
+                          : static_cast<int>(std::ceil(std::max(header, DiskGridLayout::idealWidth(widestSection))));
+    if (ideal == ideal_) return;
+    ideal_ = ideal;
+    emit idealWidthChanged();
 }
 
 void DiskFileGrid::relayout() {
@@ -453,17 +479,18 @@ void DiskFileGrid::paintHeader(QPainter& painter, const DiskFileSection& section
         painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), qcolor(tokens::hairline, environment));
     }
     int x = rect.left() + static_cast<int>(DiskGridLayout::kSideMargin);
+    // Recorded where a narrow pane cuts them; the grid's ideal keeps them whole.
     auto draw = [&](const std::string& text, const QFont& font, const Color& color) {
         painter.setFont(font);
         painter.setPen(qcolor(color, environment));
-        const QString shown = QString::fromStdString(text);
-        painter.drawText(QRect(x, rect.top(), rect.right() - x, rect.height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
-        x += QFontMetrics(font).horizontalAdvance(shown) + 12;
+        const QRectF box(x, rect.top(), std::max(rect.right() - x, 0), rect.height());
+        x += static_cast<int>(std::ceil(TextFit::drawLine(painter, box, Qt::AlignLeft | Qt::AlignVCenter,
+                                                          QString::fromStdString(text), TextCut::tail, this))) +
+             12;
     };
     if (section.title)
-        draw(*section.title, kitFont(FontSpec{13, FontWeight::semibold}),
-             section.isAged ? Color(tokens::amberText2) : Color(tokens::inkLabel));
-    if (section.stat) draw(*section.stat, kitFont(FontSpec{11, FontWeight::regular, FontDesign::monospaced}), tokens::inkMuted);
+        draw(*section.title, kitFont(kHeaderTitle), section.isAged ? Color(tokens::amberText2) : Color(tokens::inkLabel));
+    if (section.stat) draw(*section.stat, kitFont(kHeaderStat), tokens::inkMuted);
 }
 
 void DiskFileGrid::paintEvent(QPaintEvent*) {

@@ -62,6 +62,13 @@ public:
 
     static constexpr int kArtwork = 96;
 
+    // The width the grid reads whole at: every section header whole, and
+    // the widest section's tiles side by side, up to three.
+    int idealWidth() const { return ideal_; }
+
+signals:
+    void idealWidthChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -76,6 +83,7 @@ protected:
 
 private:
     void relayout();
+    void measureIdeal();
     const DiskFileRow* rowForPath(const std::string& path) const;
     const DiskFileRow& rowAt(DiskGridLayout::Place place) const {
         return rows_->sections()[place.section].rows[place.tile];
@@ -95,6 +103,7 @@ private:
     std::optional<MarqueeSelection::Drag> drag_;
     std::optional<QPointF> pressedOnEmpty_;
     bool hasFocus_ = false;
+    int ideal_ = 0;
 };
 
 }  // namespace vantry

@@ -417,8 +417,13 @@ void DiskOwnFilesTable::measureColumns() {
     // Every row shows a date or the dash for none, and a size.
     const std::array<bool, DiskOwnFilesModel::columns> empty{false, findings.empty(), false, false, choiceWidth == 0};
     columns_.clear();
-    for (int column = 0; column < DiskOwnFilesModel::columns; ++column)
-        columns_.push_back({kMinimumWidths[column], kIdealWidths[column], empty[column]});
+    for (int column = 0; column < DiskOwnFilesModel::columns; ++column) {
+        // Never narrower than its heading with its sort mark; each but the
+        // names keeps its text whole, as the file list's do.
+        const int heading = tree_->header()->sectionSizeHint(column);
+        columns_.push_back({std::max(kMinimumWidths[column], heading), kIdealWidths[column], empty[column], heading,
+                            column != DiskOwnFilesModel::name});
+    }
     auto& choice = columns_[DiskOwnFilesModel::decision];
     choice.least = std::max(choice.least, choiceWidth);
     choice.ideal = std::max(choice.ideal, choice.least);
@@ -429,10 +434,15 @@ void DiskOwnFilesTable::measureColumns() {
     columns_[DiskOwnFilesModel::name].needed =
         std::max(needed(TextFit::widest(names, kitFont(FontSpec{13})), 12 + kFileIcon + 8),
                  needed(TextFit::widest(headingNames, kitFont(FontSpec{13, FontWeight::semibold})), 12 + kHeadingIcon + 8));
-    columns_[DiskOwnFilesModel::finding].needed =
-        needed(TextFit::widest(findings, kitFont(FontSpec{12})), 12 + (explained ? DiskRowCells::kWhySize + 5 : 0));
+    auto& finding = columns_[DiskOwnFilesModel::finding];
+    finding.needed = std::max(
+        finding.needed,
+        needed(TextFit::widest(findings, kitFont(FontSpec{12})), 12 + (explained ? DiskRowCells::kWhySize + 5 : 0)));
     fitColumns();
+    emit idealWidthChanged();
 }
+
+int DiskOwnFilesTable::idealWidth() const { return TableColumnRoom::idealWidth(columns_, DiskOwnFilesModel::name); }
 
 void DiskOwnFilesTable::fitColumns() {
     HeaderColumnRoom::fit(*tree_->header(), columns_, DiskOwnFilesModel::name, tree_->viewport()->width());

@@ -77,6 +77,8 @@ public:
     void fitColumns();
     // The room the other columns leave empty beside a cut in `column`.
     int spareBeside(int column) const;
+    // The width at which every column has its ideal and the findings read whole.
+    int idealWidth() const;
 
     QTreeView* tree() const { return tree_; }
     DiskOwnFilesModel* model() const { return model_; }
@@ -97,6 +99,9 @@ public:
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
 
     static QString quickLookTitle(std::size_t count);
+
+signals:
+    void idealWidthChanged();
 
 private:
     // Measures the widest texts of the rows shown, then fits.

@@ -9,6 +9,7 @@
 #include "disk/VersionComparison.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskServicing.h"
+#include "disk/views/DiskFileBrowser.h"
 #include "disk/views/DiskOwnFilesTable.h"
 #include "disk/views/DiskSelectionInspector.h"
 #include "disk/views/SurveyWhileShown.h"
@@ -46,8 +47,6 @@ const QString& documentsWord() {
     static const QString word = QObject::tr("Documents");
     return word;
 }
-
-const ColumnWidth kOwnFilesInspector{"diskInspectorWidth", 260, 300, 480};
 
 }  // namespace
 
@@ -94,7 +93,9 @@ DiskOwnFilesView::DiskOwnFilesView(DiskScanState& scan, std::function<DiskServic
     tableOverlay_ = new QStackedLayout(tableArea);
     tableOverlay_->setStackingMode(QStackedLayout::StackAll);
     tableOverlay_->addWidget(table_);
-    inspector_ = new InspectorColumn(tableArea, kOwnFilesInspector);
+    // The browser's column: one width, kept under one key, for every Disk inspector.
+    inspector_ = new InspectorColumn(tableArea, DiskFileBrowser::kInspectorColumn);
+    connect(table_, &DiskOwnFilesTable::idealWidthChanged, this, &DiskOwnFilesView::updateFold);
     results_ = inspector_;
 
     faces_->addWidget(working_);
@@ -307,7 +308,22 @@ void DiskOwnFilesView::refreshFacts() {
         inspector_->setPanel(inspectorView_);
         inspector_->setShown(true);
     }
+    updateFold();
     if (familyChanged) emit chromeChanged();
+}
+
+void DiskOwnFilesView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The scroll bar beside the rows is measured as laid out.
+    updateFold();
+}
+
+void DiskOwnFilesView::updateFold() {
+    // An inspector that says only "Nothing chosen" gives way first, as the
+    // file browser's does.
+    const int around = std::max(inspector_->content()->width() - table_->tree()->viewport()->width(), 0);
+    inspector_->foldWhileNothingChosen(DiskSelectionInspector::faceOf(facts_) == DiskSelectionInspector::Face::nothing,
+                                       table_->idealWidth() + around);
 }
 
 OwnFileInfo DiskOwnFilesView::infoFor(const FileCandidate& file) const {

@@ -92,7 +92,11 @@ public:
 signals:
     void chromeChanged();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void updateFold();
     void refreshFace();
     void rebuild();
     void rebuildRows();

@@ -111,6 +111,10 @@ QWidget* DiskSelectionInspector::ownDocumentBlock(
     return block;
 }
 
+DiskSelectionInspector::Face DiskSelectionInspector::faceOf(const SelectionFacts& facts) {
+    return facts.count == 0 ? Face::nothing : facts.single ? Face::one : Face::several;
+}
+
 DiskSelectionInspector::DiskSelectionInspector(SelectionFacts facts, std::function<void()> onDeselect,
                                                std::function<void()> onReview, std::function<void()> onQuickLook,
                                                std::optional<OwnFileInfo> info,
@@ -121,7 +125,7 @@ DiskSelectionInspector::DiskSelectionInspector(SelectionFacts facts, std::functi
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(16);
-    face_ = facts.count == 0 ? Face::nothing : facts.single ? Face::one : Face::several;
+    face_ = faceOf(facts);
 
     auto scrolling = [column](QWidget* content) {
         auto* scroll = new ClearScrollArea;

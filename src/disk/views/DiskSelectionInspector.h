@@ -36,6 +36,8 @@ public:
                            QWidget* parent = nullptr);
 
     Face face() const { return face_; }
+    // What the inspector shows for these facts: "Nothing chosen" for none.
+    static Face faceOf(const SelectionFacts& facts);
     // "<label>: <value>" of every fact row shown, in order.
     QStringList factRows() const { return factRows_; }
     KitText* verdict() const { return verdict_; }

@@ -20,8 +20,10 @@ std::optional<QString> q(const std::optional<std::string>& text) {
     return QString::fromStdString(*text);
 }
 
-// A section of rows, a rule under each but the last; empty sections still show.
+// A section of rows, a rule under each but the last; none without rows,
+// so no card is drawn empty.
 QWidget* rowsSection(const std::string& label, const std::vector<MetricSheetContent::Row>& rows) {
+    if (rows.empty()) return nullptr;
     auto* holder = new QWidget;
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -67,9 +69,9 @@ void MachineProfileSheet::fill() {
     column_->addWidget(new DetailSheetEyebrow(q(c.eyebrow)));
     column_->addSpacing(10);
     column_->addWidget(new DetailSheetHero(q(c.title), q(c.summary)));
-    column_->addWidget(rowsSection(c.insideLabel, c.inside));
-    column_->addWidget(rowsSection(c.identityLabel, c.identity));
-    column_->addWidget(new DetailSheetNote(q(c.noteLabel), q(c.note)));
+    for (QWidget* section : {rowsSection(c.insideLabel, c.inside), rowsSection(c.identityLabel, c.identity)})
+        if (section) column_->addWidget(section);
+    if (c.noteLabel && c.note) column_->addWidget(new DetailSheetNote(q(*c.noteLabel), q(*c.note)));
     column_->addWidget(new DetailSheetProvenance(q(c.provenance)));
 }
 

@@ -99,6 +99,15 @@ void InspectorColumn::setFoldsBelow(std::optional<int> contentIdeal) {
     applyFold();
 }
 
+void InspectorColumn::foldWhileNothingChosen(bool nothingChosen, int contentIdeal) {
+    nothingChosen_ = nothingChosen;
+    setFoldsBelow(nothingChosen && contentIdeal > 0 ? std::optional(contentIdeal) : std::nullopt);
+}
+
+int InspectorColumn::idealWidth(int contentIdeal) const {
+    return contentIdeal + (shown_ && !nothingChosen_ ? panelRoom() : 0);
+}
+
 void InspectorColumn::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     applyWidth();

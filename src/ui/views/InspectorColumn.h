@@ -40,6 +40,14 @@ public:
     // Folds the shown panel while the content would get less than
     // `contentIdeal` beside it; none keeps it whatever the width.
     void setFoldsBelow(std::optional<int> contentIdeal);
+    // The one rule of a page whose panel describes what is chosen: with
+    // nothing chosen the panel gives way first, folding while the content
+    // beside it would get less than `contentIdeal` (0: content that reads
+    // whole at any width, which keeps the panel).
+    void foldWhileNothingChosen(bool nothingChosen, int contentIdeal);
+    // The width the content reads whole at with the panel beside it; the
+    // panel's room is left out while nothing is chosen (it folds first).
+    int idealWidth(int contentIdeal) const;
     // Shown, and folded away for want of room.
     bool isFolded() const { return folded_; }
     // The panel and its splitter take room now.
@@ -79,6 +87,7 @@ private:
     std::optional<double> width_;
     bool shown_ = false;
     std::optional<int> foldsBelow_;
+    bool nothingChosen_ = false;
     bool folded_ = false;
 };
 
