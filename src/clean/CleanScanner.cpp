@@ -12,12 +12,14 @@
 #include "model/AppBundlePaths.h"
 #include "platform/Log.h"
 #include "platform/PlaceFitness.h"
+#include "platform/Places.h"
 #include "platform/ProcessTable.h"
 #include "platform/PropertyList.h"
 #include "platform/SystemRoot.h"
 #include "platform/UptimeClock.h"
 #include "processes/OpenApplications.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,6 +64,15 @@ private:
     std::deque<CleanScanner::DetectorOutcome> outcomes_;
 };
 
+// Another user's item in the user's home (a tool run as them, a shared
+// checkout) is theirs, though the user may write the folder that holds it.
+bool belongsToAnotherUserInTheHome(const std::string& path, const Places& places) {
+    const std::string& home = places.home();
+    if (home.empty() || path.size() <= home.size() + 1 || !path.starts_with(home + "/")) return false;
+    struct stat facts {};
+    return ::lstat(path.c_str(), &facts) == 0 && facts.st_uid != places.uid();
+}
+
 // Nothing is offered that could not go: a finding the removal funnel would
 // refuse (or, for what the privileged helper removes, one its last line
 // refuses) is dropped here, once for every detector, and logged. So is what
@@ -84,6 +95,11 @@ void dropWhatCannotGo(std::vector<CleanFinding>& findings, CleanTarget target, c
         if (auto kept = neverACache(*funnel.places, finding.path)) {
             cleanLog().notice("detector {} offered {}, which {}; dropped", rawValue(target), priv(finding.path),
                               pub(std::string(neverACachePhrase(*kept))));
+            return true;
+        }
+        if (belongsToAnotherUserInTheHome(finding.path, *funnel.places)) {
+            cleanLog().notice("detector {} offered {}, which belongs to another user; dropped", rawValue(target),
+                              priv(finding.path));
             return true;
         }
         return false;
@@ -167,7 +183,9 @@ CleanScanner::Environment CleanScanner::Environment::system() {
 void CleanScanner::KeptFindings::insert(DetectorOutcome&& outcome, const CleanKeepList& keepList) {
     if (outcome.failure) return;
     std::vector<CleanFinding> remaining = std::move(outcome.findings);
-    std::erase_if(remaining, [&](const CleanFinding& finding) { return keepList.contains(finding.path); });
+    // Neither what is kept nor a folder holding it: offering the folder would
+    // offer what the user kept with it.
+    std::erase_if(remaining, [&](const CleanFinding& finding) { return keepList.guards(finding.path); });
     if (remaining.empty()) return;
     auto position = std::find_if(chunks_.begin(), chunks_.end(),
                                  [&](const Chunk& chunk) { return chunk.fleetIndex > outcome.index; });

@@ -3,6 +3,7 @@
 #include "support/ArchiveFixtures.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewQueries.h"
+#include "ui/KitTesting.h"
 
 #include "clean/views/CleanAboutSheet.h"
 #include "clean/views/CleanFooter.h"

@@ -106,6 +106,49 @@ public:
         run(holder, {"commit", "-q", "-m", "record " + path});
     }
 
+    // A project at <root>/project pushed to the bare <root>/remote.git with
+    // its upstream set, build/ and node_modules/ ignored, build/ full of build
+    // output.
+    std::string pushedWithBuild(const std::string& root) {
+        const std::string remote = folder.mkdir(relative(root) + "/remote.git");
+        run(remote, {"init", "--bare", "-q"});
+        const std::string project = folder.mkdir(relative(root) + "/project");
+        run(project, {"init", "-q"});
+        put(project + "/.gitignore", "build/\nnode_modules/\n");
+        put(project + "/src/main.c", "int main(void) { return 0; }\n");
+        run(project, {"add", "."});
+        run(project, {"commit", "-q", "-m", "first"});
+        run(project, {"remote", "add", "origin", remote});
+        run(project, {"push", "-q", "-u", "origin", "main"});
+        fillBuild(project);
+        return project;
+    }
+    // Output of a build (or an install) in the tree's folder `name`.
+    void fillBuild(const std::string& tree, const std::string& name = "build") {
+        put(tree + "/" + name + "/main.o", "object code");
+        put(tree + "/" + name + "/CMakeCache.txt", "CMAKE_BUILD_TYPE=Debug\n");
+    }
+
+    // A file tracked inside an ignored folder, pushed.
+    void trackInBuild(const std::string& project, const std::string& file) {
+        put(project + "/" + file, "jobs = 4\n");
+        run(project, {"add", "-f", file});
+        run(project, {"commit", "-q", "-m", "keep " + file});
+        run(project, {"push", "-q", "origin", "main"});
+    }
+
+    // What a plain status lists, to show a shape hides its work from it.
+    std::string statusOf(const std::string& tree) { return output(tree, {"status", "--porcelain"}); }
+
+    // The project with the submodule "lib" cloned from a remote beside it,
+    // everything pushed; the submodule's path.
+    std::string withSubmodule(const std::string& root) {
+        const std::string project = root + "/project";
+        addSubmodule(project, remoteWithCommit(relative(root) + "/lib"), "lib");
+        run(project, {"push", "-q", "origin", "main"});
+        return project + "/lib";
+    }
+
     test::TempFolder folder;
     SystemCommandRunner runner;
     std::string git;

@@ -19,47 +19,7 @@ namespace fs = std::filesystem;
 // Shapes of repository where git keeps work out of sight of a plain status:
 // each case in a folder of its own, holding a project pushed to a bare
 // remote beside it, its build/ ignored and full of build output.
-class ProjectShapesTest : public test::GitProjects {
-public:
-    std::string pushedWithBuild(const std::string& root) {
-        const std::string remote = folder.mkdir(relative(root) + "/remote.git");
-        run(remote, {"init", "--bare", "-q"});
-        const std::string project = folder.mkdir(relative(root) + "/project");
-        run(project, {"init", "-q"});
-        put(project + "/.gitignore", "build/\n");
-        put(project + "/src/main.c", "int main(void) { return 0; }\n");
-        run(project, {"add", "."});
-        run(project, {"commit", "-q", "-m", "first"});
-        run(project, {"remote", "add", "origin", remote});
-        run(project, {"push", "-q", "-u", "origin", "main"});
-        fillBuild(project);
-        return project;
-    }
-    void fillBuild(const std::string& tree) {
-        put(tree + "/build/main.o", "object code");
-        put(tree + "/build/CMakeCache.txt", "CMAKE_BUILD_TYPE=Debug\n");
-    }
-
-    // A file tracked inside the ignored build/, pushed.
-    void trackInBuild(const std::string& project, const std::string& file) {
-        put(project + "/" + file, "jobs = 4\n");
-        run(project, {"add", "-f", file});
-        run(project, {"commit", "-q", "-m", "keep " + file});
-        run(project, {"push", "-q", "origin", "main"});
-    }
-
-    // What a plain status lists, to show the shape hides its work from it.
-    std::string statusOf(const std::string& tree) { return output(tree, {"status", "--porcelain"}); }
-
-    // The project with the submodule "lib" cloned from the remote beside it,
-    // everything pushed.
-    std::string withSubmodule(const std::string& root) {
-        const std::string project = root + "/project";
-        addSubmodule(project, remoteWithCommit(relative(root) + "/lib"), "lib");
-        run(project, {"push", "-q", "origin", "main"});
-        return project + "/lib";
-    }
-};
+class ProjectShapesTest : public test::GitProjects {};
 
 TEST_F(ProjectShapesTest, WorkGitKeepsOutOfSightLeavesTheProjectNotPushed) {
     using Arrange = std::function<void(ProjectShapesTest&, const std::string& root)>;

@@ -11,9 +11,11 @@
 namespace vantry::test {
 
 // The standard fleet's scan of `home` with full disk access, no app running
-// or installed, now; through `places` when given.
-inline CleanScanSnapshot scanStandardFleet(const std::string& home, std::shared_ptr<const Places> places = nullptr) {
+// or installed, now; through `places` when given, leaving out what `kept` holds.
+inline CleanScanSnapshot scanStandardFleet(const std::string& home, std::shared_ptr<const Places> places = nullptr,
+                                           CleanKeepList kept = {}) {
     CleanScanContext context;
+    context.keepList = std::move(kept);
     context.homeDirectory = home;
     if (places) context.places = std::move(places);
     context.hasFullDiskAccess = true;
