@@ -195,7 +195,8 @@ Sentences leftoversWords() {
     out.push_back(LeftoversWording::keptForNowHeading);
     out.push_back(LeftoversWording::keptForNowNote);
     for (const auto package : {std::optional<DebianPackageState>{}, std::optional(DebianPackageState::configFiles),
-                               std::optional(DebianPackageState::notInstalled), std::optional(DebianPackageState::installed)}) {
+                               std::optional(DebianPackageState::notInstalled), std::optional(DebianPackageState::installed),
+                               std::optional(DebianPackageState::unfinished)}) {
         LeftoverItem removed = item;
         removed.verdict = {LeftoverVerdict::Attributed{{"Foo", std::nullopt, std::nullopt, std::nullopt},
                                                        {LeftoverProof::Receipt{"foo", package}}}};
