@@ -121,8 +121,9 @@ std::string filesClause(FilesLeft files) {
     if (files.left <= 0) return "its files are gone, and ";
     if (files.left >= files.before) return "its files are still there, and ";
     const int gone = files.before - files.left;
-    return std::to_string(gone) + " of its " + std::to_string(files.before) + " files " + (gone == 1 ? "is" : "are") +
-           " gone, and ";
+    return formatCountMessage("{count, plural, one {# of its} other {# of its}}", gone) + " " +
+           formatCountMessage("{count, plural, one {# file} other {# files}}", files.before) +
+           formatCountMessage("{count, plural, one { is gone, and } other { are gone, and }}", gone);
 }
 
 // A removal that took some of the package and left dpkg knowing it: what
