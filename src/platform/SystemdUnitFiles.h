@@ -33,6 +33,14 @@ bool isShippedBySystem(const std::string& path);
 // and "transient" do (systemctl exits 0 for them); every other word does not.
 bool startsInState(std::string_view state);
 
+// Whether the unit file at `path` starts by itself as its own folder shows
+// it, for when the service manager does not answer: enabled when a link to
+// it lies in a .wants/, .requires/ or .upholds/ folder beside it (for a
+// template, a link to one of its instances); static, and so started when
+// something pulls it in, when it has no [Install] section; otherwise not
+// enabled. An unreadable file starts nothing.
+bool startsByItsLinks(const std::string& path);
+
 }  // namespace SystemdUnitFiles
 
 }  // namespace vantry
