@@ -160,6 +160,10 @@ BundleAttempt attemptBundle(const InstalledApp& app, const AppRemovalTools& tool
                 attempt.kind = BundleAttempt::Kind::stopped;
                 attempt.said = outcome.said;
                 break;
+            case OwnerRemoval::Outcome::Kind::partlyRemoved:
+                attempt.kind = BundleAttempt::Kind::partlyRemoved;
+                attempt.reason = outcome.reason;
+                break;
             default:
                 attempt.kind = BundleAttempt::Kind::blocked;
                 attempt.reason = outcome.reason;
@@ -286,6 +290,7 @@ BundleStep removeBundle(const InstalledApp& app, bool permanent, const AppRemova
             return step;
         }
         if (outcome.kind == OwnerRemoval::Outcome::Kind::stopped) step.stoppedBy = outcome.said;
+        step.partlyRemoved = outcome.kind == OwnerRemoval::Outcome::Kind::partlyRemoved;
         return problem(outcome.sentence());
     }
     if (isDesktopEntry(app) && app.owner == AppOwner::none && !isBelow(app.bundlePath, tools.home)) {
@@ -395,6 +400,8 @@ AppDisposalOutcome disposeAppFiles(const InstalledApp& app, const std::vector<st
         outcome.problem = step.problem;
         outcome.stoppedBy = step.stoppedBy;
         outcome.needsAppManagement = step.needsAppManagement;
+        outcome.partlyRemoved = step.partlyRemoved;
+        outcome.entryGone = step.partlyRemoved && !exists(app.bundlePath);
         return outcome;
     }
     // A package system's app counts what left the disk as read after it

@@ -44,6 +44,10 @@ struct AppDisposalOutcome {
     std::optional<Outcome> stoppedBy;
     // The package system that removed the app keeps its settings ("rc").
     bool settingsKept = false;
+    // Its package system took some of it and still knows it (`problem` says
+    // what it reports now); `entryGone`: its desktop entry went with it.
+    bool partlyRemoved = false;
+    bool entryGone = false;
 
     friend bool operator==(const AppDisposalOutcome&, const AppDisposalOutcome&) = default;
 
@@ -89,7 +93,8 @@ std::string refusalSentence(DisposalFunnel::Refusal refusal);
 // The verdict of one attempt at an app bundle (a desktop application: at
 // the app, the way its owner put it there).
 struct BundleAttempt {
-    enum class Kind { gone, blocked, stillOpen, denied, stopped };
+    // partlyRemoved: its package system took some of it; `reason` says what it reports now.
+    enum class Kind { gone, blocked, stillOpen, denied, stopped, partlyRemoved };
     Kind kind = Kind::blocked;
     std::int64_t bytes = 0;  // gone: what it took just before
     std::string reason;      // blocked: why it stays
@@ -137,6 +142,7 @@ struct BundleStep {
     bool alreadyGone = false;
     std::optional<std::string> problem;
     std::optional<Outcome> stoppedBy;  // as AppDisposalOutcome's
+    bool partlyRemoved = false;        // as AppDisposalOutcome's
     bool needsAppManagement = false;
 };
 BundleStep removeBundle(const InstalledApp& app, bool permanent, const AppRemovalTools& tools);

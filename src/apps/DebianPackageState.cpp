@@ -43,12 +43,25 @@ std::optional<DebianPackageState> debianStateOfLetter(char status) {
         case 'n': return DebianPackageState::notInstalled;
         case 'c': return DebianPackageState::configFiles;
         case 'i':
-        case 'U':
-        case 'F':
-        case 'H':
         case 'W':
         case 't': return DebianPackageState::installed;
+        case 'U':
+        case 'F':
+        case 'H': return DebianPackageState::unfinished;
         default: return std::nullopt;
+    }
+}
+
+std::string debianStatusWords(char status) {
+    switch (status) {
+        case 'i': return "installed";
+        case 'W': return "installed, awaiting triggers";
+        case 't': return "installed, with triggers pending";
+        case 'U': return "unpacked but not configured";
+        case 'F': return "half-configured";
+        case 'H': return "half-installed";
+        case 'c': return "removed, with its settings kept";
+        default: return "not installed";
     }
 }
 
@@ -61,7 +74,7 @@ std::optional<DebianPackageReading> parseDebianPackageReading(std::string_view o
     if (flags.size() < 2 || std::string_view("uihrp").find(flags[0]) == std::string_view::npos) return std::nullopt;
     const auto state = debianStateOfLetter(flags[1]);
     if (!state) return std::nullopt;
-    DebianPackageReading reading{*state, {}};
+    DebianPackageReading reading{*state, flags[1], {}};
     for (std::size_t index = 1; index < lines.size(); ++index) {
         const std::string_view line = lines[index];
         // " /etc/tiny.conf <md5>[ obsolete][ remove-on-upgrade]"

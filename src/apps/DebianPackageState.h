@@ -17,9 +17,12 @@ namespace vantry {
 // the journal an interrupted dpkg run leaves in updates/, which the status
 // file alone does not show.
 enum class DebianPackageState {
-    // Its files are on disk: installed, or unpacked, half configured, half
-    // installed or waiting on triggers.
+    // Installed and configured, or waiting on triggers: its files are on disk.
     installed,
+    // dpkg did not finish with it: half-installed, unpacked or half
+    // configured. An install or a removal was cut short, so its files may be
+    // on disk, some of them, or none.
+    unfinished,
     // Removed with its configuration files kept by the package system ("rc").
     configFiles,
     // dpkg knows nothing of it, or only that it was purged.
@@ -28,6 +31,9 @@ enum class DebianPackageState {
 
 struct DebianPackageReading {
     DebianPackageState state = DebianPackageState::notInstalled;
+    // dpkg's own status letter ('i', 'H', 'c', …; 'n' when it knows nothing
+    // of the package), for saying what it reports.
+    char status = 'n';
     // The configuration files dpkg keeps through a removal (never a purge),
     // as dpkg lists them, present on disk or not.
     std::vector<std::string> conffiles;
@@ -38,6 +44,10 @@ struct DebianPackageReading {
 // The status letter of ${db:Status-Abbrev} (its second letter) as a state;
 // nothing for a letter dpkg does not write.
 std::optional<DebianPackageState> debianStateOfLetter(char status);
+
+// What dpkg reports of a package in its status letter, as words after
+// "dpkg now lists it as" ("half-installed").
+std::string debianStatusWords(char status);
 
 // The step of reading a package's state, for the words of a wait or an ending.
 ToolStep debianPackageReadStep(const std::string& name);

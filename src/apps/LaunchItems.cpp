@@ -45,7 +45,7 @@ void readUnitStates(std::vector<StartupItem>& units, bool user, CommandRunner& r
     if (units.empty()) return;
     if (systemctl.empty()) systemctl = locateCommand(runner, "systemctl");
     if (!systemctl.starts_with('/')) {
-        for (auto& unit : units) unit.enabled = SystemdUnitFiles::enabledByLinks(unit.path);
+        for (auto& unit : units) unit.enabled = SystemdUnitFiles::startsByItsLinks(unit.path);
         return;
     }
     for (auto& unit : units) {
@@ -54,7 +54,7 @@ void readUnitStates(std::vector<StartupItem>& units, bool user, CommandRunner& r
         arguments.insert(arguments.end(), {"is-enabled", "--", unit.label});
         const std::string out = runner(systemctl, arguments, 120.0).out;
         std::string state = trimmed(out.substr(0, out.find('\n')));
-        unit.enabled = state.empty() ? SystemdUnitFiles::enabledByLinks(unit.path) : SystemdUnitFiles::startsInState(state);
+        unit.enabled = state.empty() ? SystemdUnitFiles::startsByItsLinks(unit.path) : SystemdUnitFiles::startsInState(state);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "apps/DebianPackageState.h"
 #include "apps/DepartingFiles.h"
 #include "apps/PackageManagerUpdates.h"
+#include "base/CountWording.h"
 #include "base/Text.h"
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
@@ -40,6 +41,12 @@ Outcome alreadyGone(bool settingsKept) {
     outcome.said = vantry::Outcome::nothing();
     outcome.settingsKept = settingsKept;
     return outcome;
+}
+// The administrator prompt ended without running what it was asked to.
+vantry::Outcome promptFailed(bool changedNothing) {
+    vantry::Outcome said = vantry::Outcome::failedStep({}, {}, changedNothing);
+    said.atPrompt = true;
+    return said;
 }
 Outcome missingTool(const std::string& tool) {
     vantry::Outcome said = vantry::Outcome::missing("the package tool " + tool);
@@ -96,6 +103,39 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &status) == 0;
 }
 
+// The package's own files on disk now: its folders are left out, since
+// other packages share them and dpkg keeps them while they hold anything.
+std::vector<std::string> filesOnDisk(const std::vector<std::string>& paths) {
+    std::vector<std::string> files;
+    for (const auto& path : paths) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode)) files.push_back(path);
+    }
+    return files;
+}
+
+// "its files are gone", "3 of its 5 files are gone", "its files are still
+// there"; "" for a package that had no file on disk.
+std::string filesClause(FilesLeft files) {
+    if (files.before <= 0) return {};
+    if (files.left <= 0) return "its files are gone, and ";
+    if (files.left >= files.before) return "its files are still there, and ";
+    const int gone = files.before - files.left;
+    return formatCountMessage("{count, plural, one {# of its} other {# of its}}", gone) + " " +
+           formatCountMessage("{count, plural, one {# file} other {# files}}", files.before) +
+           formatCountMessage("{count, plural, one { is gone, and } other { are gone, and }}", gone);
+}
+
+// A removal that took some of the package and left dpkg knowing it: what
+// dpkg reports now is the sentence; how apt-get ended only says why.
+Outcome partlyRemoved(const vantry::Outcome& removal, const std::string& appName, const DebianPackageReading& after,
+                      FilesLeft files) {
+    const std::string why = removal.isDone() ? std::string("apt-get finished") : outcomeShortCause(removal);
+    return {Outcome::Kind::partlyRemoved, sentenceStart(why, "apt-get", "en") + ", and " + appName +
+                                              " was only partly removed: " + filesClause(files) +
+                                              "dpkg now lists it as " + debianStatusWords(after.status) + "."};
+}
+
 std::string joined(const std::vector<std::string>& names) {
     std::string text;
     for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
@@ -120,9 +160,21 @@ std::string Outcome::sentence() const {
         case Kind::removed: return {};
         case Kind::stopped: return outcomeSentence(said, kRemoveAct);
         case Kind::refused:
-        case Kind::failed: return reason;
+        case Kind::failed:
+        case Kind::partlyRemoved: return reason;
     }
     return reason;
+}
+
+PackageAfter packageAfter(const DebianPackageReading& before, const DebianPackageReading& after, FilesLeft files) {
+    if (after.state == DebianPackageState::notInstalled || after.state == DebianPackageState::configFiles) {
+        return PackageAfter::gone;
+    }
+    // Waiting on triggers is still installed: only a file gone, or a state
+    // dpkg did not finish, shows that some of it went.
+    const bool sameState = after.status == before.status || after.state == DebianPackageState::installed;
+    if (sameState && files.left >= files.before) return PackageAfter::unchanged;
+    return PackageAfter::partlyRemoved;
 }
 
 ToolStep planStep(const std::string& appName, double limitSeconds) {
@@ -237,7 +289,7 @@ Outcome removeDebianPackage(CommandRunner& runner, const Tools& tools, const std
     if (tools.stepStarted) tools.stepStarted(debianPackageReadStep(appName));
     const auto before = readDebianPackage(runner, tools.dpkgQuery, package);
     if (!before) return stopped(before.error());
-    if (before->state != DebianPackageState::installed) {
+    if (before->state == DebianPackageState::notInstalled || before->state == DebianPackageState::configFiles) {
         return alreadyGone(before->state == DebianPackageState::configFiles);
     }
 
@@ -266,27 +318,39 @@ Outcome removeDebianPackage(CommandRunner& runner, const Tools& tools, const std
     std::vector<std::string> onDisk;
     for (const auto& path : files.value_or(std::vector<std::string>{})) onDisk.push_back(SystemRoot::resolve(path));
     const DepartingFiles departing = DepartingFiles::ofPaths(onDisk);
+    const std::vector<std::string> present = filesOnDisk(onDisk);
 
     StepRun removal = step(runner, tools, debianRemovalStep(appName), tools.aptGet, {"remove", "-y", package});
     if (removal.outcome.isNothing()) return alreadyGone(false);
-    // What the package database says now decides whether anything went.
+    // A prompt that printed nothing on the output ran nothing behind it,
+    // whatever it exited with: apt-get is never named as having finished.
+    const bool promptRanNothing = removal.outcome.isDone() && !passedThePrompt(removal.result);
+    // What the package database and the disk say now decide what went.
     if (tools.stepStarted) tools.stepStarted(debianPackageReadStep(appName));
     const auto after = readDebianPackage(runner, tools.dpkgQuery, package);
-    if (!removal.outcome.isDone()) {
-        if (after && after->state == DebianPackageState::installed) removal.outcome.changedNothing = true;
-        // Gone though apt-get complained: the database is what counts.
-        if (!after || after->state == DebianPackageState::installed) return stopped(std::move(removal.outcome));
-    }
     if (!after) {
+        if (promptRanNothing) return stopped(promptFailed(false));
+        if (!removal.outcome.isDone()) return stopped(std::move(removal.outcome));
         return failed("apt-get finished, but the package database couldn't be read to confirm that " + appName +
                       " is gone.");
     }
-    if (after->state == DebianPackageState::installed) {
-        return failed("apt-get finished, but the package database still lists " + appName + " as installed.");
+    const FilesLeft left{static_cast<int>(present.size()), static_cast<int>(filesOnDisk(present).size())};
+    switch (packageAfter(*before, *after, left)) {
+        case PackageAfter::gone: {
+            Outcome outcome = removed(departing.bytesGone());
+            outcome.settingsKept = after->state == DebianPackageState::configFiles;
+            return outcome;
+        }
+        case PackageAfter::partlyRemoved: return partlyRemoved(removal.outcome, appName, *after, left);
+        case PackageAfter::unchanged: break;
     }
-    Outcome outcome = removed(departing.bytesGone());
-    outcome.settingsKept = after->state == DebianPackageState::configFiles;
-    return outcome;
+    if (promptRanNothing) return stopped(promptFailed(true));
+    if (!removal.outcome.isDone()) {
+        removal.outcome.changedNothing = true;
+        return stopped(std::move(removal.outcome));
+    }
+    return failed("apt-get finished, but the package database still lists " + appName + " as " +
+                  debianStatusWords(after->status) + ".");
 }
 
 Outcome removeFlatpak(CommandRunner& runner, const Tools& tools, const std::string& id, bool userInstallation) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apps/DebianPackageState.h"
 #include "base/Outcome.h"
 #include "model/InstalledApp.h"
 #include "platform/CommandRunner.h"
@@ -49,9 +50,11 @@ struct Outcome {
                   // failed step), or an answer that could not be read
         refused,  // Vantry would not ask: the reason says why
         failed,   // every step ran, and the owner's database still lists it: the reason says so
+        partlyRemoved,  // some of it went, and the package system still knows it: the reason
+                        // says what it reports now, and why the removal ended
     };
     Kind kind = Kind::failed;
-    std::string reason;  // Vantry's own sentence for refused and failed; "" otherwise
+    std::string reason;  // Vantry's own sentence for refused, failed and partly removed; "" otherwise
     vantry::Outcome said = vantry::Outcome::succeeded();
     // Removed: the bytes of its files that left the disk, measured before
     // and read again after; never the size the package states.
@@ -96,6 +99,19 @@ Outcome removeFlatpak(CommandRunner& runner, const Tools& tools, const std::stri
 Outcome removeSnap(CommandRunner& runner, const Tools& tools, const std::string& name);
 // `brew uninstall --cask <token>`; removed when nothing is left at the bundle path.
 Outcome removeCask(CommandRunner& runner, const Tools& tools, const std::string& token, const InstalledApp& app);
+
+// How a package stands after its removal, read back from dpkg against what
+// it read before: gone (not installed, or only its settings kept),
+// unchanged (installed, or the status it had, and every file of it that
+// was on disk still there), or partly removed (anything else).
+enum class PackageAfter { gone, unchanged, partlyRemoved };
+// The package's files (folders aside) that were on disk before, and how
+// many of them are there now.
+struct FilesLeft {
+    int before = 0;
+    int left = 0;
+};
+PackageAfter packageAfter(const DebianPackageReading& before, const DebianPackageReading& after, FilesLeft files);
 
 // The owner's removal of a desktop application owned by dpkg, flatpak or snap.
 Outcome removeByOwner(CommandRunner& runner, const Tools& tools, const InstalledApp& app);

@@ -134,7 +134,9 @@ PackageRegistry PackageRegistry::read(CommandRunner& runner, const Tools& tools)
         for (auto& state : parseDebianStates(debianAnswer.out)) {
             switch (debianStateOfLetter(state.state).value_or(DebianPackageState::notInstalled)) {
                 case DebianPackageState::configFiles: registry.debianConfigOnly.push_back(std::move(state.package)); break;
-                case DebianPackageState::installed: registry.debianInstalled.push_back(std::move(state.package)); break;
+                // One dpkg did not finish with still owns what is left of it.
+                case DebianPackageState::installed:
+                case DebianPackageState::unfinished: registry.debianInstalled.push_back(std::move(state.package)); break;
                 case DebianPackageState::notInstalled: break;
             }
         }

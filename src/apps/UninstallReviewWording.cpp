@@ -272,8 +272,11 @@ std::string resultSubtitle(const UninstallRun& run) {
         head = capitalizingFirstLetter(outcomeCause(unreadDepartures()), "en");
     } else if (run.failedCount() == static_cast<int>(run.order.size())) {
         // Nothing went: said as that, whatever the lane (a package system's
-        // removal never goes near the Trash).
-        head = "Nothing was removed";
+        // removal never goes near the Trash); what a package system took
+        // part of is never "nothing".
+        const auto groups = run.failureGroups();
+        const bool partly = std::any_of(groups.begin(), groups.end(), [](const auto& group) { return group.partlyRemoved; });
+        head = partly ? "Partly removed" : "Nothing was removed";
     } else {
         head = nothingGoesToTheTrash(run) ? "No space freed" : "Nothing moved to the Trash";
     }
@@ -298,8 +301,10 @@ std::string resultCaption(const UninstallRun& run) {
         std::string joined;
         for (std::size_t i = 0; i < group.names.size() && i < 2; ++i) joined += (i == 0 ? "" : " and ") + group.names[i];
         if (group.names.size() > 2) joined += " and " + num(static_cast<std::int64_t>(group.names.size()) - 2) + " more";
-        const std::string sentence =
-            group.cause ? joined + " stayed: " + groupCause(group) + "." : joined + " could not be removed.";
+        const bool one = group.names.size() == 1;
+        const std::string sentence = group.partlyRemoved ? joined + (one ? " was" : " were") + " only partly removed."
+                                     : group.cause       ? joined + " stayed: " + groupCause(group) + "."
+                                                         : joined + " could not be removed.";
         caption += (caption.empty() ? "" : " ") + sentence;
     }
     return caption.empty() ? "Some apps are still installed." : caption;
@@ -309,6 +314,9 @@ Outcome unreadDepartures() { return Outcome::unread("where the removed files wen
 
 std::string failureTally(const UninstallRun::FailureGroup& group) {
     const auto n = static_cast<std::int64_t>(group.names.size());
+    if (group.partlyRemoved) {
+        return count("{count, plural, one {# app was only partly removed} other {# apps were only partly removed}}", n);
+    }
     if (!group.cause) return count("{count, plural, one {# app couldn't be removed} other {# apps couldn't be removed}}", n);
     return count("{count, plural, one {# app stayed} other {# apps stayed}}", n) + ": " + groupCause(group);
 }
@@ -482,9 +490,11 @@ std::vector<UninstallNote> runNotes(const UninstallRun& run) {
     } else if (failed > 0) {
         // One line per cause, each said as itself.
         for (const auto& group : run.failureGroups()) {
+            const auto n = static_cast<std::int64_t>(group.names.size());
             notes.push_back({"failures", "exclamationmark.circle", failureTally(group),
-                             count("{count, plural, one {It's still installed} other {They're still installed}}",
-                                   static_cast<std::int64_t>(group.names.size()))});
+                             group.partlyRemoved
+                                 ? count("{count, plural, one {It's partly removed} other {They're partly removed}}", n)
+                                 : count("{count, plural, one {It's still installed} other {They're still installed}}", n)});
         }
     }
     return notes;

@@ -108,11 +108,13 @@ std::vector<UninstallRun::FailureGroup> UninstallRun::failureGroups() const {
         auto found = stages.find(id);
         if (found == stages.end() || found->second.kind != UninstallStage::Kind::failed) continue;
         const std::optional<Outcome>& cause = found->second.outcome;
+        const bool partly = found->second.partlyRemoved;
         auto group = std::find_if(groups.begin(), groups.end(), [&](const FailureGroup& each) {
+            if (each.partlyRemoved != partly) return false;
             if (!each.cause || !cause) return !each.cause && !cause;
             return sameCause(*each.cause, *cause);
         });
-        if (group == groups.end()) group = groups.insert(groups.end(), FailureGroup{cause, {}});
+        if (group == groups.end()) group = groups.insert(groups.end(), FailureGroup{cause, {}, partly});
         group->names.push_back(nameInRun(*this, id));
     }
     return groups;

@@ -25,6 +25,9 @@ struct UninstallStage {
     // missing tool). Nothing while waiting or working, and for a failure
     // said in its own words alone.
     std::optional<Outcome> outcome;
+    // Failed part way: its package system took some of it and still knows
+    // it; the text says what it reports now.
+    bool partlyRemoved = false;
 
     static UninstallStage working(std::string text) { return {Kind::working, std::move(text), std::nullopt}; }
     static UninstallStage done(std::string text) { return {Kind::done, std::move(text), Outcome::succeeded()}; }
@@ -33,6 +36,7 @@ struct UninstallStage {
     static UninstallStage failed(const Outcome& outcome) {
         return {Kind::failed, outcomeSentence(outcome, OwnerRemoval::kRemoveAct), outcome};
     }
+    static UninstallStage partly(std::string text) { return {Kind::failed, std::move(text), std::nullopt, true}; }
     static UninstallStage waiting() { return {}; }
 
     friend bool operator==(const UninstallStage&, const UninstallStage&) = default;
@@ -96,6 +100,7 @@ struct UninstallRun {
     struct FailureGroup {
         std::optional<Outcome> cause;
         std::vector<std::string> names;
+        bool partlyRemoved = false;  // apps their package system took only part of
         friend bool operator==(const FailureGroup&, const FailureGroup&) = default;
     };
     std::vector<FailureGroup> failureGroups() const;

@@ -390,7 +390,7 @@ StartupTarget startupTarget(const std::string& path, const std::function<bool(co
     } else {
         auto contents = readWholeFile(path);
         if (!contents) return StartupTarget::unreadable;
-        if (unitStarts && !unitStarts(path)) return StartupTarget::switchedOff;
+        if (!(unitStarts ? unitStarts(path) : SystemdUnitFiles::startsByItsLinks(path))) return StartupTarget::switchedOff;
         bool inService = false;
         for (auto raw : splitNonEmpty(*contents, '\n')) {
             auto line = trimmedView(raw);

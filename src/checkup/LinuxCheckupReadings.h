@@ -117,7 +117,8 @@ CheckupProbes::LaunchPlists startupEntries(const DesktopApplications::Folders& f
 // What an entry starts: present, missing (an absolute program path with
 // nothing there), none named, unreadable, or nothing because it is switched
 // off (an autostart entry with Hidden=true or X-GNOME-Autostart-enabled=false,
-// a unit `unitStarts` says does not start; without it every unit starts).
+// a unit `unitStarts` says does not start; without it, a unit its own links
+// say is not enabled: SystemdUnitFiles::startsByItsLinks).
 // The program is looked for under `root` ("" for "/").
 enum class StartupTarget { present, missingProgram, noProgram, unreadable, switchedOff };
 StartupTarget startupTarget(const std::string& path,

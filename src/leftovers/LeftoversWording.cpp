@@ -99,6 +99,8 @@ std::optional<std::string> proofLine(const LeftoverItem& item) {
                         return "The package system removed " + owner + " and keeps none of its settings";
                     case DebianPackageState::installed:
                         return "The package system lists " + owner + " as installed again";
+                    case DebianPackageState::unfinished:
+                        return "The package system lists " + owner + " as only partly installed";
                 }
                 return std::nullopt;
             } else if constexpr (std::is_same_v<Proof, LeftoverProof::BundleIDAbsent>) {

@@ -28,15 +28,18 @@ std::vector<StartupItem> list(const std::string& folder, StartupItem::Kind kind)
 // /usr/lib or /lib (reached through the system root).
 bool isShippedBySystem(const std::string& path);
 
-// Whether the unit at `path` is enabled as its own folder records it, for
-// when no service manager answers: a link to it by its name in one of the
-// folder's .wants/, .requires/ or .upholds/ folders.
-bool enabledByLinks(const std::string& path);
-
 // Whether a state printed by `systemctl is-enabled` means the unit starts:
 // "enabled", "enabled-runtime", "static", "alias", "indirect", "generated"
 // and "transient" do (systemctl exits 0 for them); every other word does not.
 bool startsInState(std::string_view state);
+
+// Whether the unit file at `path` starts by itself as its own folder shows
+// it, for when the service manager does not answer: enabled when a link to
+// it lies in a .wants/, .requires/ or .upholds/ folder beside it (for a
+// template, a link to one of its instances); static, and so started when
+// something pulls it in, when it has no [Install] section; otherwise not
+// enabled. An unreadable file starts nothing.
+bool startsByItsLinks(const std::string& path);
 
 }  // namespace SystemdUnitFiles
 

@@ -11,10 +11,15 @@
 #include "base/Text.h"
 #include "support/FakeCommandRunner.h"
 #include "support/Generators.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <mutex>
 
 namespace vantry {
@@ -94,6 +99,30 @@ bool leftUntouched(const ToolEnding& removal) {
            removal.kind == Kind::lockUnopened || (removal.kind == Kind::answered && removal.answered().byPrompt);
 }
 
+// dpkg's status letter in the words a person reads, from dpkg-query(1).
+const std::map<char, std::string> kStatusWords = {
+    {'i', "installed"},
+    {'W', "installed, awaiting triggers"},
+    {'t', "installed, with triggers pending"},
+    {'H', "half-installed"},
+    {'F', "half-configured"},
+    {'U', "unpacked but not configured"},
+};
+
+// What the removal left of the package's files, as words.
+std::string filesWords(int files, int deleted) {
+    if (files == 0) return "";
+    if (deleted == files) return "its files are gone, and ";
+    if (deleted == 0) return "its files are still there, and ";
+    return std::to_string(deleted) + " of its " + std::to_string(files) + (deleted == 1 ? " files is" : " files are") +
+           " gone, and ";
+}
+
+bool onDisk(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
 using Remover = std::function<OwnerRemoval::Outcome(CommandRunner&, const OwnerRemoval::Tools&, const std::string&,
                                                     const std::string&)>;
 const std::vector<std::string> kStateQuery{"-W", "-f", "${db:Status-Abbrev}\\n${Conffiles}\\n", "tfive"};
@@ -106,8 +135,18 @@ test::PropertyRun debianUninstalls(const Remover& remove) {
         const std::vector<ToolEnding> endings{*test::genToolEnding(), *test::genToolEnding(),
                                               *test::genToolEnding({test::ToolVoice::packages, true, {}})};
         const test::PackageReadBack readBack = *test::genPackageReadBack();
+        // The package's files on disk, and how many of them the removal deletes.
+        const int files = *rc::gen::inRange(0, 4);
+        const int deletes = *rc::gen::inRange(0, files + 1);
         RC_LOG() << "read: " << endings[0] << "\nplan: " << endings[1] << "\nremoval: " << endings[2]
-                 << "\nread back: " << readBack.name << "\n";
+                 << "\nread back: " << readBack.name << ", " << deletes << " of " << files << " files deleted\n";
+        test::TempFolder folder;
+        std::string listed = folder.path() + "\n";
+        std::vector<std::string> paths;
+        for (int index = 0; index < files; ++index) {
+            paths.push_back(folder.write("file" + std::to_string(index), std::string(100, 'f')));
+            listed += paths.back() + "\n";
+        }
         const std::vector<bool> reads{true, false, false}, prompts{false, false, true};
         const Reached reached = firstEnding(endings, reads, prompts);
         OwnerRemoval::Tools tools;
@@ -118,6 +157,9 @@ test::PropertyRun debianUninstalls(const Remover& remove) {
         ChainRunner runner([&](const std::string& program, const std::vector<std::string>& arguments) -> ShellResult {
             if (program == tools.pkexec) {
                 removalRan = true;
+                if (!leftUntouched(endings[2])) {
+                    for (int index = 0; index < deletes; ++index) std::remove(paths[index].c_str());
+                }
                 return endings[2].asShellResult();
             }
             if (program == tools.aptGet) {
@@ -125,7 +167,7 @@ test::PropertyRun debianUninstalls(const Remover& remove) {
                 if (said.succeeded()) said.out += (said.out.empty() || said.out.ends_with('\n') ? "" : "\n") + std::string("Remv tfive [1.0]\n");
                 return said;
             }
-            if (arguments.front() == "-L") return {"", "", 0};
+            if (arguments.front() == "-L") return {listed, "", 0};
             if (arguments[2] == "${Essential}") return {"no\n", "", 0};
             // The state, before and after.
             if (removalRan) return leftUntouched(endings[2]) ? ShellResult{"ii \n", "", 0} : readBack.answer;
@@ -137,17 +179,47 @@ test::PropertyRun debianUninstalls(const Remover& remove) {
         const std::string sentence = outcome.sentence();
         if (reached.steps == 3 || reached.expected.kind == OutcomeKind::done) {
             // The removal ran: what dpkg-query reads back decides.
-            const Left left = leftUntouched(endings[2]) ? Left::files : readBack.left;
+            const bool untouched = leftUntouched(endings[2]);
+            const Left left = untouched ? Left::files : readBack.left;
             if (left != Left::files) {
                 RC_ASSERT(outcome.kind == OwnerRemoval::Outcome::Kind::removed);
                 RC_ASSERT(outcome.settingsKept == (left == Left::settings));
                 return;
             }
-            if (reached.expected.kind == OutcomeKind::done) {
-                RC_ASSERT(outcome.kind == OwnerRemoval::Outcome::Kind::failed);
-                RC_ASSERT(sentence == "apt-get finished, but the package database still lists Tfive Fixture as installed.");
+            // dpkg still knows it: its status letter and the files deleted
+            // say whether anything of it went.
+            const char letter = untouched ? 'i' : readBack.answer.out.at(1);
+            const int deleted = untouched ? 0 : deletes;
+            for (int index = 0; index < files; ++index) RC_ASSERT(onDisk(paths[index]) == (index >= deleted));
+            const bool unfinished = letter == 'H' || letter == 'F' || letter == 'U';
+            if (deleted > 0 || unfinished) {
+                RC_ASSERT(outcome.kind == OwnerRemoval::Outcome::Kind::partlyRemoved);
+                const std::string said = ", and Tfive Fixture was only partly removed: " + filesWords(files, deleted) +
+                                         "dpkg now lists it as " + kStatusWords.at(letter) + ".";
+                // How apt-get ended only says why; it is never said as nothing removed.
+                if (reached.expected.kind == OutcomeKind::done) RC_ASSERT(sentence.starts_with("apt-get finished, and"));
+                RC_ASSERT(sentence.find("nothing was") == std::string::npos);
+                RC_ASSERT(sentence.find("still lists") == std::string::npos);
+                RC_ASSERT(sentence.ends_with(said));
+                for (const auto& line : printedLines(endings)) RC_ASSERT(sentence.find(line) == std::string::npos);
                 return;
             }
+            // Nothing went. A run behind the prompt that printed nothing on
+            // its output never reached apt-get, so apt-get is not named.
+            const bool passedThePrompt = endings[2].out.find_first_not_of(" \t\r\n") != std::string::npos;
+            if (reached.expected.kind == OutcomeKind::done && !passedThePrompt) {
+                RC_ASSERT(outcome.kind == OwnerRemoval::Outcome::Kind::stopped);
+                RC_ASSERT(sentence == "The administrator prompt failed before anything ran, so nothing was removed.");
+                return;
+            }
+            if (reached.expected.kind == OutcomeKind::done) {
+                RC_ASSERT(outcome.kind == OwnerRemoval::Outcome::Kind::failed);
+                RC_ASSERT(sentence == "apt-get finished, but the package database still lists Tfive Fixture as " +
+                                          kStatusWords.at(letter) + ".");
+                return;
+            }
+            // Stopped, and read back as it was: nothing of it went.
+            RC_ASSERT(sentence.ends_with(", so nothing was removed."));
         }
         RC_ASSERT(outcome.kind == OwnerRemoval::Outcome::Kind::stopped);
         assertSaidAsItself(outcome.said, sentence, reached.expected, endings);

@@ -73,7 +73,8 @@ TEST_F(LaunchItemsTest, SystemdUnitsWithTheirEnabledState) {
     temp.write("home/.config/systemd/user/sync.service", "[Service]\nExecStart=/home/u/bin/sync --watch\n");
     temp.write("home/.config/systemd/user/--help.service", "[Service]\nExecStart=/bin/true\n");
     temp.write("home/.config/systemd/user/quiet.timer", "[Timer]\nOnBootSec=5m\n");
-    temp.write("home/.config/systemd/user/never.service", "[Service]\nExecStart=/bin/gone\n");
+    temp.write("home/.config/systemd/user/never.service",
+               "[Service]\nExecStart=/bin/gone\n[Install]\nWantedBy=default.target\n");
     temp.symlink("home/.config/systemd/user/timers.target.wants/quiet.timer", "../quiet.timer");
     temp.write("etc/systemd/system/backup.service", "[Service]\nExecStart=/usr/local/sbin/backup\n");
     test::answerLocate(runner, "systemctl", "/usr/bin/systemctl");
@@ -100,7 +101,8 @@ TEST_F(LaunchItemsTest, SystemdUnitsWithTheirEnabledState) {
 TEST_F(LaunchItemsTest, WithoutSystemctlTheUnitsFolderSaysWhichAreEnabled) {
     roots.systemUnits = {temp.mkdir("etc/systemd/system")};
     temp.write("etc/systemd/system/backup.service", "[Service]\nExecStart=/usr/local/sbin/backup\n");
-    temp.write("etc/systemd/system/spare.service", "[Service]\nExecStart=/usr/local/sbin/spare\n");
+    temp.write("etc/systemd/system/spare.service",
+               "[Service]\nExecStart=/usr/local/sbin/spare\n[Install]\nWantedBy=multi-user.target\n");
     temp.symlink("etc/systemd/system/multi-user.target.wants/backup.service", "/etc/systemd/system/backup.service");
     // A link of another name, or a file in the folder, enables nothing.
     temp.symlink("etc/systemd/system/multi-user.target.wants/spare-alias.service", "../spare.service");

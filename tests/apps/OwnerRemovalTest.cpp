@@ -139,8 +139,16 @@ TEST(OwnerRemovalTest, ADebianPackageGoesOnlyWhenItGoesAlone) {
          said("The administrator prompt was closed before anything ran, so nothing was removed."), true},
         {"gone though apt complained", simulation({"tinyapp"}), 0, "no",
          {"Removing tinyapp\n", "E: trigger failed\n", 100}, "rc ", {Kind::removed, "", true}, true},
-        {"stays", simulation({"tinyapp"}), 0, "no", {"", "", 0}, "ii ",
+        {"stays", simulation({"tinyapp"}), 0, "no", {"Reading package lists...\n", "", 0}, "ii ",
          {Kind::failed, "apt-get finished, but the package database still lists Tiny as installed."}, true},
+        // Nothing on the output: apt-get never ran behind the prompt.
+        {"the prompt complains and exits 0", simulation({"tinyapp"}), 0, "no",
+         {"", "Error executing command as another user: Not authorized\n", 0}, "ii ",
+         said("The administrator prompt failed before anything ran, so nothing was removed."), true},
+        {"killed after dpkg began removing", simulation({"tinyapp"}), 0, "no",
+         {"Removing tinyapp (1.0) ...\n", "", 9, 9}, "rH ",
+         {Kind::partlyRemoved, "apt-get was stopped, and Tiny was only partly removed: dpkg now lists it as half-installed."},
+         true},
     };
     const auto tools = debianTools();
     for (const auto& test : cases) {

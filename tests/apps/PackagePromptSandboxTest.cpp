@@ -52,6 +52,7 @@ std::string stateOf(const std::string& package) {
     if (!reading) return "unread";
     switch (reading->state) {
         case DebianPackageState::installed: return "installed";
+        case DebianPackageState::unfinished: return "unfinished";
         case DebianPackageState::configFiles: return "rc";
         case DebianPackageState::notInstalled: return "not installed";
     }

@@ -127,14 +127,19 @@ TEST(DebianPackageStateTest, TheStateLineAndTheConffilesAreRead) {
     using State = DebianPackageState;
     const std::vector<Row> rows = {
         {"ii \n /etc/tiny.conf 0a1b\n /etc/tiny/more.conf 2c3d obsolete\n",
-         DebianPackageReading{State::installed, {"/etc/tiny.conf", "/etc/tiny/more.conf"}}},
-        {"rc \n /etc/tiny.conf 0a1b\n", DebianPackageReading{State::configFiles, {"/etc/tiny.conf"}}},
-        {"un \n\n", DebianPackageReading{State::notInstalled, {}}},
-        {"pn \n", DebianPackageReading{State::notInstalled, {}}},
-        {"iU \n", DebianPackageReading{State::installed, {}}},
-        {"iHR\n", DebianPackageReading{State::installed, {}}},
+         DebianPackageReading{State::installed, 'i', {"/etc/tiny.conf", "/etc/tiny/more.conf"}}},
+        {"rc \n /etc/tiny.conf 0a1b\n", DebianPackageReading{State::configFiles, 'c', {"/etc/tiny.conf"}}},
+        {"un \n\n", DebianPackageReading{State::notInstalled, 'n', {}}},
+        {"pn \n", DebianPackageReading{State::notInstalled, 'n', {}}},
+        {"iW \n", DebianPackageReading{State::installed, 'W', {}}},
+        // dpkg did not finish with these: an install or a removal was cut
+        // short, and its files may be gone.
+        {"iU \n", DebianPackageReading{State::unfinished, 'U', {}}},
+        {"iHR\n", DebianPackageReading{State::unfinished, 'H', {}}},
+        {"rH \n", DebianPackageReading{State::unfinished, 'H', {}}},
+        {"iF \n /etc/tiny.conf 0a1b\n", DebianPackageReading{State::unfinished, 'F', {"/etc/tiny.conf"}}},
         // A second architecture's instance follows; its files are not this one's.
-        {"ii \n /etc/a.conf 1\nrc \n /etc/b.conf 2\n", DebianPackageReading{State::installed, {"/etc/a.conf"}}},
+        {"ii \n /etc/a.conf 1\nrc \n /etc/b.conf 2\n", DebianPackageReading{State::installed, 'i', {"/etc/a.conf"}}},
         {"", std::nullopt},
         {"xx \n", std::nullopt},
         {"iz \n", std::nullopt},

@@ -265,8 +265,28 @@ TEST(LinuxCheckupReadingsTest, StartupEntriesAndWhatTheyStart) {
     for (const auto& [file, contents, target] : cases)
         EXPECT_EQ(Linux::startupTarget(home.write(std::string("entries/") + file, contents), unitStarts), target)
             << file;
+    // Without the manager's answer the unit's own folder says: a unit with
+    // no [Install] section is static, one with it starts only through a link.
     EXPECT_EQ(Linux::startupTarget(home / "entries/off.service"), Linux::StartupTarget::missingProgram)
-        << "without the manager's answer a unit starts";
+        << "a static unit starts when pulled in";
+    const std::string install = "[Service]\nExecStart=/opt/gone/run\n[Install]\nWantedBy=default.target\n";
+    const std::string never = home.write("units/never.service", install);
+    const std::string linked = home.write("units/linked.service", install);
+    const std::string templated = home.write("units/each@.service", install);
+    const std::string idle = home.write("units/idle@.service", install);
+    home.mkdir("units/default.target.wants");
+    ASSERT_EQ(::symlink(linked.c_str(), (home / "units/default.target.wants/linked.service").c_str()), 0);
+    ASSERT_EQ(::symlink(templated.c_str(), (home / "units/default.target.wants/each@work.service").c_str()), 0);
+    // A link in a folder of another name enables nothing.
+    home.mkdir("units/default.target.d");
+    ASSERT_EQ(::symlink(never.c_str(), (home / "units/default.target.d/never.service").c_str()), 0);
+    const std::vector<std::pair<std::string, Linux::StartupTarget>> byLinks = {
+        {never, Linux::StartupTarget::switchedOff},
+        {linked, Linux::StartupTarget::missingProgram},
+        {templated, Linux::StartupTarget::missingProgram},
+        {idle, Linux::StartupTarget::switchedOff},
+    };
+    for (const auto& [unit, target] : byLinks) EXPECT_EQ(Linux::startupTarget(unit), target) << unit;
     EXPECT_EQ(Linux::startupTarget(home / "entries/missing.service"), Linux::StartupTarget::unreadable);
     // The program an entry names is looked for under the root its system hangs from.
     home.write("root/opt/orrery/run", "#!/bin/sh\n");

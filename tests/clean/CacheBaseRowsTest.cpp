@@ -164,7 +164,9 @@ TEST(CacheBaseRowsTest, APointedCacheBaseOffersAndRemovesNothingOutsideARealCach
         EXPECT_EQ(cacheOffered, pointed.defaultUsed);
 
         test::cleanEverything(snapshot, *places);
-        if (pointed.defaultUsed) EXPECT_FALSE(test::exists(fixture.home + "/.cache/app-a"));
+        if (pointed.defaultUsed) {
+            EXPECT_FALSE(test::exists(fixture.home + "/.cache/app-a"));
+        }
         EXPECT_EQ(keptBelow(fixture, real), targetBefore);
         EXPECT_EQ(test::filesBelow(fixture.home + "/.config"), configBefore);
         EXPECT_EQ(fixture.keptChanges(), "");

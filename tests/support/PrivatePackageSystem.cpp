@@ -139,6 +139,11 @@ std::string buildPackage(const FixturePackage& package, const std::string& folde
         std::ofstream list(root + "/DEBIAN/conffiles");
         for (const auto& path : package.conffiles) list << path << "\n";
     }
+    for (const auto& [name, body] : package.scripts) {
+        const std::string script = root + "/DEBIAN/" + name;
+        std::ofstream(script) << body;
+        fs::permissions(script, fs::perms(0755));
+    }
     for (const auto& [path, contents] : package.files) {
         const fs::path placed = root + path;
         fs::create_directories(placed.parent_path());

@@ -28,7 +28,8 @@ void requirePrograms(std::initializer_list<const char*> programs);
 void writeScript(const std::string& path, const std::string& body);
 
 // A .deb built with dpkg-deb from `files` (path inside the package → its
-// contents); `conffiles` are listed as the package's configuration files.
+// contents); `conffiles` are listed as the package's configuration files,
+// and `scripts` go in as its maintainer scripts ("postrm" → its body).
 // Its name begins with kFixturePrefix (FixturePrefix.h); another name is
 // refused with std::invalid_argument, so no fixture escapes the leftovers
 // check under a name of its own.
@@ -36,6 +37,7 @@ struct FixturePackage {
     std::string name;
     std::vector<std::pair<std::string, std::string>> files;
     std::vector<std::string> conffiles;
+    std::vector<std::pair<std::string, std::string>> scripts;
 };
 // Builds the package under `folder` and answers the .deb's path, or "" with
 // dpkg-deb's complaint in `error`.

@@ -116,6 +116,8 @@ Sentences uninstallReviewWords() {
     failed.isRunning = false;
     UninstallRun refused = failed;
     refused.stages["/A.app"] = UninstallStage::failed(Outcome::refusedBy(Refusal::noWayToAsk));
+    UninstallRun partly = failed;
+    partly.stages["/A.app"] = UninstallStage::partly("x");
     UninstallRun done = running;
     done.stages["/A.app"] = UninstallStage::done("x");
     done.isRunning = false;
@@ -148,8 +150,13 @@ Sentences uninstallReviewWords() {
     }
     for (const auto& note : reviewNotes(plan, {"/A.app"})) out.push_back(note.text);
     out.push_back(resultCaption(refused));
-    for (const UninstallRun* run : {&running, &failed, &refused, &done}) {
-        for (const auto& note : runNotes(*run)) out.push_back(note.text);
+    out.push_back(resultCaption(partly));
+    out.push_back(resultSubtitle(partly));
+    for (const UninstallRun* run : {&running, &failed, &refused, &partly, &done}) {
+        for (const auto& note : runNotes(*run)) {
+            out.push_back(note.text);
+            if (note.trailing) out.push_back(*note.trailing);
+        }
         if (auto line = runTitleSubtitle(*run)) out.push_back(*line);
         out.push_back(runReclaimLabel(*run));
         out.push_back(runDriveText(*run));
@@ -195,7 +202,8 @@ Sentences leftoversWords() {
     out.push_back(LeftoversWording::keptForNowHeading);
     out.push_back(LeftoversWording::keptForNowNote);
     for (const auto package : {std::optional<DebianPackageState>{}, std::optional(DebianPackageState::configFiles),
-                               std::optional(DebianPackageState::notInstalled), std::optional(DebianPackageState::installed)}) {
+                               std::optional(DebianPackageState::notInstalled), std::optional(DebianPackageState::installed),
+                               std::optional(DebianPackageState::unfinished)}) {
         LeftoverItem removed = item;
         removed.verdict = {LeftoverVerdict::Attributed{{"Foo", std::nullopt, std::nullopt, std::nullopt},
                                                        {LeftoverProof::Receipt{"foo", package}}}};

@@ -110,6 +110,8 @@ QCoro::Task<> AppsService::runRemoval(QPointer<AppsService> self, InstalledApp a
             case Kind::blocked:
                 end(app.name + " couldn't be removed. " + attempt.reason + " Nothing was deleted.", ToastStyle::error);
                 co_return;
+            // Part of it went: said as that, never as nothing deleted.
+            case Kind::partlyRemoved: end(attempt.reason, ToastStyle::error); co_return;
             case Kind::stillOpen:
                 end(app.name + " is still running and didn't quit — it may have unsaved changes. Quit it, then Remove "
                                "again. Nothing was deleted.",

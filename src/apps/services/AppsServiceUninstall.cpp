@@ -202,12 +202,17 @@ QCoro::Task<> AppsService::uninstallStep(QPointer<AppsService> self, InstalledAp
     state->changeUninstallRun([&](UninstallRun& run) {
         if (outcome.removedBundle) {
             run.stages[app.id] = UninstallStage::done(AppRemoval::doneText(app, outcome, departed));
+        } else if (outcome.partlyRemoved) {
+            run.stages[app.id] = UninstallStage::partly(outcome.problem.value_or(""));
         } else if (outcome.stoppedBy) {
             run.stages[app.id] = UninstallStage::failed(*outcome.stoppedBy);
         } else {
             run.stages[app.id] = UninstallStage::failed(outcome.problem.value_or("Couldn't be removed"));
         }
     });
+    // Its entry gone with what its package system took: it is no longer an
+    // app to open, whatever dpkg still records.
+    if (outcome.entryGone) self->forget({app.id});
     if (!outcome.removedBundle) co_return;
     state->removeFootprint(app.id);
     if (departed) {
@@ -259,15 +264,18 @@ void AppsService::announceUninstallOutcome(bool leftoversOnly) {
     // Every cause the outcomes word is said as itself; the rest still need attention.
     std::string causes;
     bool named = false;
+    bool partly = false;
     for (const auto& group : run.failureGroups()) {
+        partly = partly || group.partlyRemoved;
         const auto n = static_cast<std::int64_t>(group.names.size());
         named = named || group.cause.has_value();
         causes += (causes.empty() ? "" : "; ") +
-                  (group.cause ? UninstallWording::failureTally(group)
+                  (group.cause || group.partlyRemoved ? UninstallWording::failureTally(group)
                                : formatCountMessage("{count, plural, one {# still needs attention} other {# still need "
                                                     "attention}}",
                                                     n));
     }
+    if (removed == 0 && partly) return toast(capitalizingFirstLetter(causes, "en") + ".", ToastStyle::error);
     if (removed == 0) {
         return toast(named ? "Nothing was removed — " + causes + "." : "Nothing was removed — see the list for why.",
                      ToastStyle::error);

@@ -113,17 +113,18 @@ std::expected<std::vector<std::string>, ProbeError> failedUnits(const QDBusConne
     return names;
 }
 
-bool unitFileStarts(const QDBusConnection& bus, const std::string& unit) {
+std::optional<bool> unitFileStarts(const QDBusConnection& bus, const std::string& unit) {
     const QString service = QStringLiteral("org.freedesktop.systemd1");
-    if (!onBus(bus, service)) return true;
+    if (!onBus(bus, service)) return std::nullopt;
     auto message = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/systemd1"),
                                                   QStringLiteral("org.freedesktop.systemd1.Manager"),
                                                   QStringLiteral("GetUnitFileState"));
     message << QString::fromStdString(unit);
     QDBusMessage reply = bus.call(message, QDBus::Block, kCallMilliseconds);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1) return true;
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1) return std::nullopt;
     const QString state = reply.arguments().front().toString();
-    return state.isEmpty() || SystemdUnitFiles::startsInState(state.toStdString());
+    if (state.isEmpty()) return std::nullopt;
+    return SystemdUnitFiles::startsInState(state.toStdString());
 }
 
 std::expected<std::int64_t, ProbeError> firmwareUpgrades(const QDBusConnection& systemBus) {

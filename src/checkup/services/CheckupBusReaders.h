@@ -10,6 +10,7 @@
 #include <expected>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,9 @@ std::expected<std::vector<std::string>, ProbeError> failedUnits(const QDBusConne
 
 // Whether the unit file `unit` (a name, "backup.service") starts by itself
 // as the service manager on `bus` sees it: its GetUnitFileState answer read
-// by SystemdUnitFiles::startsInState. A manager that does not answer leaves
-// it starting, as the Startup page does.
-bool unitFileStarts(const QDBusConnection& bus, const std::string& unit);
+// by SystemdUnitFiles::startsInState; nothing when the manager is not on
+// the bus or does not answer, so the caller reads the unit's own files.
+std::optional<bool> unitFileStarts(const QDBusConnection& bus, const std::string& unit);
 
 // How many devices fwupd has a firmware upgrade for; 0 while fwupd is not
 // running (it is not started for this).

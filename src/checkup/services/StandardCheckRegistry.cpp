@@ -6,6 +6,7 @@
 #include "platform/HostKernel.h"
 #include "platform/ProcessTable.h"
 #include "platform/SystemRoot.h"
+#include "platform/SystemdUnitFiles.h"
 #include "system/BatteryHealthMirror.h"
 
 #include <unistd.h>
@@ -72,12 +73,14 @@ Readers linuxReaders(LinuxSources sources) {
                                      SystemRoot::resolve("/etc/systemd/system"));
     };
     // A unit that is not enabled starts nothing at login: the user's manager
-    // answers for the user's units, the system's for the administrator's.
+    // answers for the user's units, the system's for the administrator's;
+    // where it does not answer, the unit's own links say.
     r.startupTarget = [systemBus, sessionBus](const std::string& path) {
         const std::string userUnits = DesktopApplications::Folders::current().configHome + "/systemd/user/";
         return Linux::startupTarget(path, [&](const std::string& unit) {
-            return CheckupBusReaders::unitFileStarts(unit.starts_with(userUnits) ? sessionBus : systemBus,
-                                                     lastPathComponent(unit));
+            const auto answered = CheckupBusReaders::unitFileStarts(unit.starts_with(userUnits) ? sessionBus : systemBus,
+                                                                    lastPathComponent(unit));
+            return answered ? *answered : SystemdUnitFiles::startsByItsLinks(unit);
         });
     };
     r.failedUnits = [systemBus, sessionBus]() -> std::expected<std::vector<std::string>, ProbeError> {
@@ -89,7 +92,8 @@ Readers linuxReaders(LinuxSources sources) {
                 anyBus = true;
                 // A failed unit that is not enabled was not started at login.
                 for (auto& name : *failed)
-                    if (CheckupBusReaders::unitFileStarts(*bus, name)) names.push_back(std::move(name));
+                    // The manager that reported it failed knows it; unanswered, it is kept.
+                    if (CheckupBusReaders::unitFileStarts(*bus, name).value_or(true)) names.push_back(std::move(name));
             } else if (failed.error().kind != ProbeError::Kind::toolMissing) {
                 return std::unexpected(failed.error());
             }

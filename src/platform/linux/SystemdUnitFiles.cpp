@@ -125,17 +125,36 @@ std::vector<StartupItem> list(const std::string& folder, StartupItem::Kind kind)
     return items;
 }
 
-bool enabledByLinks(const std::string& path) {
+bool startsByItsLinks(const std::string& path) {
     const fs::path unit(path);
     const std::string name = unit.filename().string();
+    // "sync@.service" is enabled through links named "sync@<instance>.service".
+    const auto at = name.find("@.");
+    const std::string stem = at == std::string::npos ? name : name.substr(0, at + 1);
+    const std::string suffix = at == std::string::npos ? std::string() : name.substr(at + 1);
     std::error_code error;
-    for (fs::directory_iterator entry(unit.parent_path(), error), end; !error && entry != end; entry.increment(error)) {
-        const std::string folder = entry->path().filename().string();
+    for (auto it = fs::directory_iterator(unit.parent_path(), error); !error && it != fs::directory_iterator();
+         it.increment(error)) {
+        const std::string folder = it->path().filename().string();
         if (!folder.ends_with(".wants") && !folder.ends_with(".requires") && !folder.ends_with(".upholds")) continue;
-        std::error_code linkError;
-        if (fs::is_symlink(entry->path() / name, linkError)) return true;
+        if (at == std::string::npos) {
+            std::error_code missing;
+            if (fs::is_symlink(it->path() / name, missing) || fs::exists(it->path() / name, missing)) return true;
+            continue;
+        }
+        std::error_code inner;
+        for (auto link = fs::directory_iterator(it->path(), inner); !inner && link != fs::directory_iterator();
+             link.increment(inner)) {
+            const std::string linked = link->path().filename().string();
+            if (linked.starts_with(stem) && linked.ends_with(suffix) && linked.size() > name.size()) return true;
+        }
     }
-    return false;
+    std::ifstream file(path);
+    if (!file) return false;
+    for (std::string line; std::getline(file, line);) {
+        if (trimmedView(line) == "[Install]") return false;
+    }
+    return true;
 }
 
 bool startsInState(std::string_view state) {
