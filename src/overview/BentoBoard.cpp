@@ -133,7 +133,11 @@ std::vector<BentoSlot> slotsOf(const BentoInputs& in, Date now, const icu::Calen
     std::vector<BentoSlot> out;
     out.reserve(allCases<BentoWidget>().size());
 
-    out.push_back(!in.readAt ? waiting(battery) : built(battery, R::batteryCard(s.battery)));
+    // The battery and the sensors come with the first vitals sample: until it,
+    // a card waits, so a first start that reads the overview sooner does not
+    // find them absent for the session.
+    const bool vitalsRead = in.readAt && in.sampled;
+    out.push_back(!vitalsRead ? waiting(battery) : built(battery, R::batteryCard(s.battery)));
     out.push_back(!appsReady(in) ? waiting(apps) : built(apps, R::appsCard(R::unusedApps(in.installed, now))));
     if (!in.benchReadAt) {
         out.push_back(waiting(downloads));
@@ -221,7 +225,7 @@ std::vector<BentoSlot> slotsOf(const BentoInputs& in, Date now, const icu::Calen
                                              cells)));
     }
     out.push_back({iCloud, Kind::built, std::nullopt});  // no source on this computer: never a card
-    out.push_back(!in.readAt ? waiting(temperature) : built(temperature, R::temperatureCard(s, in.fans)));
+    out.push_back(!vitalsRead ? waiting(temperature) : built(temperature, R::temperatureCard(s, in.fans)));
     if (!in.updatesReadAt) {
         out.push_back(waiting(updates));
     } else {

@@ -430,6 +430,22 @@ void trashLeftAlone(LiveRun& run) {
     }
 }
 
+// The Overview a first start leads to once the welcome is through, in
+// both schemes: its first readings land (the vitals' first sample among
+// them) while it is read for misfits, a card off its board included.
+void overviewAfterWelcome(LiveRun& run) {
+    if (!run.openPage(QStringLiteral("Overview"))) return;
+    std::set<QString> known;
+    for (const bool dark : {false, true}) {
+        const std::string scheme = dark ? "dark" : "light";
+        if (dark) steps::flipScheme(run, true);
+        run.settle(1500);
+        run.shoot("variants/welcome-overview-" + scheme + ".png");
+        steps::reportMisfits(run, "the Overview after the welcome, " + scheme, known);
+    }
+    steps::flipScheme(run, false);
+}
+
 }  // namespace
 
 const std::vector<LiveVariant>& liveVariants() {
@@ -438,6 +454,7 @@ const std::vector<LiveVariant>& liveVariants() {
         {"welcome", [](LiveFixture& fixture) { fixture.preferences.erase("vantry.onboarded"); }, {},
          [](LiveRun& run) {
              steps::clickThrough(run, {"Continue", "Get started"}, 6);
+             overviewAfterWelcome(run);
              steps::shortVisit(run);
          }},
         // Everything behind a feature flag stays hidden.

@@ -1,9 +1,11 @@
 #include "overview/BentoBoard.h"
 #include "overview/OverviewTestCalendar.h"
+#include "system/RecordedSample.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 namespace vantry {
 namespace bentoAssemblyTest {
@@ -182,6 +184,47 @@ TEST_F(AssemblyTest, QuitTargetsComeFromTheScanWithTheirStartTimes) {
     EXPECT_EQ(tokens, (std::vector{ProcessToken{200, 777}}));
     const ProcessSnapshot mainOnly(now, {main});
     EXPECT_TRUE(BentoReadings::quitTargets(SpeedSubject{SpeedSubject::Translated{idle}}, &mainOnly).empty());
+}
+
+// A first start on a laptop whose overview reads before the first vitals
+// sample: the battery and temperature cards wait rather than count absent,
+// so the sample that follows puts both on the board, applicable, with no
+// arrival, as a later start would; without the sample they stay waiting.
+TEST_F(AssemblyTest, AFirstStartWithABatteryAndASensorPutsTheirCardsOnTheBoard) {
+    OverviewArrangement firstStart;  // nothing answered, nothing applicable at launch
+    BentoInputs early;
+    early.readAt = early.benchReadAt = early.awakeReadAt = early.updatesReadAt = early.binReadAt = now;
+    const auto before = BentoAssembly::widgetSlots(early, now, *calendar, lookups);
+    const auto waitingKinds = kinds(before);
+    for (W widget : {W::battery, W::temperature}) {
+        EXPECT_TRUE(waitingKinds.contains(widget) && waitingKinds.at(widget) == K::waiting) << rawValue(widget);
+    }
+    const auto drawn = BentoAssembly::board(BentoAssembly::cards(before, std::nullopt), firstStart, {});
+    EXPECT_FALSE(drawn.session.decidedAbsent.contains(W::battery));
+    EXPECT_FALSE(drawn.session.decidedAbsent.contains(W::temperature));
+
+    BentoInputs sampledNow = early;
+    sampledNow.snapshot = test::recordedSample("laptop", now);
+    sampledNow.sampled = true;
+    ASSERT_TRUE(sampledNow.snapshot.battery) << "the laptop tree has a battery";
+    ASSERT_TRUE(sampledNow.snapshot.cpuTempC) << "the laptop tree has a sensor";
+    const auto after = BentoAssembly::widgetSlots(sampledNow, now, *calendar, lookups);
+    const auto board = BentoAssembly::board(BentoAssembly::cards(after, std::nullopt), firstStart, drawn.session);
+    std::set<W> onTheBoard;
+    for (const auto& card : board.cards) {
+        if (card.reading.scanReturned) onTheBoard.insert(card.widget);
+    }
+    for (W widget : {W::battery, W::temperature}) {
+        EXPECT_TRUE(onTheBoard.contains(widget)) << rawValue(widget);
+        EXPECT_TRUE(board.ledger.applicable.contains(widget)) << rawValue(widget);
+        EXPECT_FALSE(board.ledger.arrivals.contains(widget)) << rawValue(widget);
+    }
+
+    // Taken off the page, each is offered in the tray.
+    OverviewArrangement arranged = firstStart;
+    arranged.widgetsHidden = {W::battery, W::temperature};
+    const auto hidden = BentoAssembly::board(BentoAssembly::cards(after, std::nullopt), arranged, board.session);
+    EXPECT_EQ(std::set<W>(hidden.tray.begin(), hidden.tray.end()), (std::set<W>{W::battery, W::temperature}));
 }
 
 }  // namespace

@@ -108,6 +108,44 @@ TEST(BentoGridLayoutTest, AMovedItemGlidesToItsPlaceAndWithoutAGlideJumps) {
     }
 }
 
+// The carry's spring overshoots its target: a card gliding to the board's
+// first row or its last one stops at the board's edge rather than past it.
+TEST(BentoGridLayoutTest, AnOvershootingGlideStopsAtTheBoardsEdge) {
+    test::ensureApp();
+    struct Case {
+        const char* name;
+        int fromRow;
+        int toRow;
+    };
+    const Case cases[] = {{"up to the first row", 5, 0}, {"down to the last row", 0, 5}};
+    for (const Case& c : cases) {
+        QWidget board;
+        auto* layout = new BentoGridLayout(&board);
+        layout->setLattice(BentoLattice(600), 6);  // 2 columns of 290, 6 rows: 1840 high
+        auto* moving = new QWidget;
+        layout->addWidget(moving, {0, c.fromRow, span(WidgetSize::small)});
+        const QRect frame(0, 0, 600, 1840);
+        board.resize(frame.size());
+        board.show();
+        layout->setGeometry(frame);
+        layout->setGlide(BentoSection::kCarrySpring);
+        layout->setPlacement(moving, {0, c.toRow, span(WidgetSize::small)});
+        layout->setGeometry(frame);
+        ASSERT_TRUE(layout->gliding()) << c.name;
+        KitAnimation& glide = layout->glideAnimation();
+        const int duration = glide.duration();
+        bool reachedEdge = false;
+        for (int at = 0; at <= duration; at += 4) {
+            glide.setCurrentTime(at);
+            EXPECT_TRUE(frame.contains(moving->geometry()))
+                << c.name << " at " << at << " ms: y " << moving->geometry().y();
+            reachedEdge = reachedEdge || moving->geometry() == QRect(0, c.toRow * 310, 290, 290);
+        }
+        EXPECT_TRUE(reachedEdge) << c.name;
+        EXPECT_EQ(moving->geometry(), QRect(0, c.toRow * 310, 290, 290)) << c.name;
+    }
+}
+
 // MARK: - Arranging rules
 
 TEST(BentoArrangingTest, ResizeStepsKeepAQuarterStepOfHysteresis) {

@@ -21,6 +21,7 @@ BentoGridLayout::BentoGridLayout(QWidget* parent) : QLayout(parent), runner_(new
     connect(runner_, &QAbstractAnimation::finished, this, [this] {
         glideTo(1);
         moves_.clear();
+        emit settled();
     });
 }
 
@@ -125,6 +126,7 @@ void BentoGridLayout::setGeometry(const QRect& rect) {
     moves_ = std::move(moves);
     if (moves_.empty()) {
         runner_->stop();
+        emit settled();
     } else if (restart) {
         runner_->run(*glide_);
         glideTo(0);
@@ -134,13 +136,17 @@ void BentoGridLayout::setGeometry(const QRect& rect) {
 }
 
 void BentoGridLayout::glideTo(double progress) {
+    const QRect board = geometry();
     for (const Move& move : moves_) {
         const auto between = [progress](int from, int to) {
             return static_cast<int>(std::lround(from + (to - from) * progress));
         };
-        move.item->setGeometry(QRect(QPoint(between(move.from.x(), move.to.x()), between(move.from.y(), move.to.y())),
-                                     QPoint(between(move.from.right(), move.to.right()),
-                                            between(move.from.bottom(), move.to.bottom()))));
+        QRect at(QPoint(between(move.from.x(), move.to.x()), between(move.from.y(), move.to.y())),
+                 QPoint(between(move.from.right(), move.to.right()), between(move.from.bottom(), move.to.bottom())));
+        // An overshoot past the board's edge stops at it.
+        at.moveLeft(std::clamp(at.left(), board.left(), std::max(board.right() - at.width() + 1, board.left())));
+        at.moveTop(std::clamp(at.top(), board.top(), std::max(board.bottom() - at.height() + 1, board.top())));
+        move.item->setGeometry(at);
     }
 }
 

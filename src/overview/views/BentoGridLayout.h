@@ -20,7 +20,9 @@ class KitAnimation;
 // beyond the lane. An item added without a placement is one cell at the
 // top-left corner. Items whose placement changed glide from where they
 // stand to their new place with the glide animation set, or jump there
-// without one; an item already gliding keeps gliding to its place.
+// without one; an item already gliding keeps gliding to its place, and
+// within the layout's rect (a spring's overshoot does not carry it past the
+// board's edge). `settled` says no glide runs any more.
 class BentoGridLayout : public QLayout {
     Q_OBJECT
 public:
@@ -58,6 +60,10 @@ public:
     int heightForWidth(int width) const override;
     Qt::Orientations expandingDirections() const override { return {}; }
     void setGeometry(const QRect& rect) override;
+
+signals:
+    // A glide ended, or a layout found nothing to glide.
+    void settled();
 
 private:
     struct Entry {

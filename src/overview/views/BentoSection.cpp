@@ -188,6 +188,18 @@ BentoSection::BentoSection(OverviewCardsState& cards, OverviewBoardState& board,
     column->addWidget(grid_);
     ghost_ = new BentoGhost(grid_);
     ghost_->hide();
+    // Once the cards landed, a board held open closes to its rows. Queued:
+    // the layout says so from inside its own geometry.
+    connect(
+        gridLayout_, &BentoGridLayout::settled, this,
+        [this] {
+            if (!heldHeight_ || gridLayout_->gliding()) return;
+            heldHeight_ = 0;
+            grid_->setFixedHeight(gridHeight(grid_->width()));
+            updateGeometry();
+            emit heightChanged();
+        },
+        Qt::QueuedConnection);
 
     trayArea_ = new TrayArea(this);
     trayArea_->setAccessibleName(tr("Cards taken off the page"));
@@ -326,7 +338,7 @@ int BentoSection::heightForWidth(int width) const {
     const BentoLattice grid = lattice();
     double height = 0;
     if (!shown_.empty()) height += kHeaderHeight + kHeaderGap;
-    height += BentoLattice::height(rows_, grid.unitFor(width));
+    height += std::max(BentoLattice::height(rows_, grid.unitFor(width)), static_cast<double>(heldHeight_));
     if (editing()) {
         height += 20;
         height += trayArea_->layout()->hasHeightForWidth() ? trayArea_->layout()->totalHeightForWidth(width)
@@ -337,8 +349,7 @@ int BentoSection::heightForWidth(int width) const {
 
 void BentoSection::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const BentoLattice grid = lattice();
-    grid_->setFixedHeight(static_cast<int>(std::ceil(BentoLattice::height(rows_, grid.unitFor(grid_->width())))));
+    grid_->setFixedHeight(gridHeight(grid_->width()));
 }
 
 void BentoSection::hideEvent(QHideEvent* event) {

@@ -175,6 +175,9 @@ private:
     void placeLifted();
     QPixmap cardPicture(BentoWidget widget, QSizeF size);
     QRectF boardFrame() const;
+    // The grid's height at `width`: its rows, or more while cards glide up
+    // into a board that shrank (so none lies outside it on the way).
+    int gridHeight(int width) const;
 
     OverviewCardsState& cards_;
     QPointer<OverviewCardsState> cardsAlive_;
@@ -200,6 +203,8 @@ private:
     };
     std::optional<Resize> resize_;
     int rows_ = 0;
+    // What the gliding cards still cover of the grid; 0 once they landed.
+    int heldHeight_ = 0;
 
     QWidget* header_;
     PageSectionHeader* title_;

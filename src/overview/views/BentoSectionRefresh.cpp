@@ -286,10 +286,24 @@ void BentoSection::refresh() {
             flow->addWidget(made);
         }
     }
-    grid_->setFixedHeight(static_cast<int>(std::ceil(BentoLattice::height(rows_, grid.unitFor(grid_->width())))));
+    // The cards glide from where they stand: a board that shrank stays open
+    // over them until they land.
+    if (!gridLayout_->gliding()) heldHeight_ = 0;
+    if (gridLayout_->glide()) {
+        for (int index = 0; index < gridLayout_->count(); ++index) {
+            const QWidget* item = gridLayout_->itemAt(index)->widget();
+            if (item && item->isVisible()) heldHeight_ = std::max(heldHeight_, item->geometry().bottom() + 1);
+        }
+    }
+    grid_->setFixedHeight(gridHeight(grid_->width()));
     relayout();
     updateGeometry();
     emit heightChanged();
+}
+
+int BentoSection::gridHeight(int width) const {
+    const int rows = static_cast<int>(std::ceil(BentoLattice::height(rows_, lattice().unitFor(width))));
+    return std::max(rows, heldHeight_);
 }
 
 void BentoSection::relayout() {
