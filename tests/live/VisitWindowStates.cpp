@@ -77,7 +77,7 @@ bool filled(LiveRun& run, std::uint32_t xid, const std::string& what) {
                         now.said());
 }
 
-void steps(LiveRun& run, const std::string&) {
+void steps(LiveRun& run, const std::string& scheme) {
     std::uint32_t xid = mainWindow(run);
     if (!run.need(xid != 0, "the main window to maximise")) return;
     const QSize opened = read(run, xid).client.size();
@@ -96,7 +96,7 @@ void steps(LiveRun& run, const std::string&) {
         run.ring().add("maximise the window from " + words(asked));
         run.x().maximise(xid, true);
         filled(run, xid, "maximised from " + words(asked));
-        run.shoot("window-states/maximised-from-" + words(asked) + ".png");
+        run.shoot("window-states/" + scheme + "/maximised-from-" + words(asked) + ".png");
         run.ring().add("restore the window");
         run.x().maximise(xid, false);
         sized(run, xid, asked, "restored from maximised");
@@ -109,7 +109,7 @@ void steps(LiveRun& run, const std::string&) {
     xid = mainWindow(run);
     if (!run.need(xid != 0, "the main window at the next start")) return;
     filled(run, xid, "maximised again at the next start");
-    run.shoot("window-states/maximised-at-the-next-start.png");
+    run.shoot("window-states/" + scheme + "/maximised-at-the-next-start.png");
     run.x().maximise(xid, false);
     if (sized(run, xid, QSize(1000, 760), "restored at the next start to the size it had")) {
         const QRect framed = read(run, xid).framed;
@@ -120,7 +120,7 @@ void steps(LiveRun& run, const std::string&) {
 }
 
 const LiveVisitRegistration registration{
-    LiveVisit{.name = "window-states", .steps = steps, .bothSchemes = false, .onlyByName = true}};
+    LiveVisit{.name = "window-states", .steps = steps, .bothSchemes = true, .onlyByName = true}};
 
 }  // namespace
 }  // namespace vantry::live

@@ -26,6 +26,10 @@ std::string words(const QRect& r) {
 TEST(WindowManagerSizes, TheAppPlacesWhatItSizesAndLeavesWhatTheWindowManagerMade) {
     test::ensureApp();
     WindowPlacement::keepEveryWindowInside();
+    // The tests after this one size their windows past the test screen.
+    struct Stop {
+        ~Stop() { WindowPlacement::stopKeepingEveryWindowInside(); }
+    } stop;
     // Past the test screen's right edge.
     const QRect offScreen(500, 300, 600, 400);
     enum class Maker { app, maximised };

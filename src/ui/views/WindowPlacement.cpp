@@ -259,11 +259,22 @@ bool WindowPlacement::madeByTheWindowManager(const QWidget* window) {
     return native && native->windowStates().testAnyFlags(kWholeScreen);
 }
 
-void WindowPlacement::keepEveryWindowInside() {
+namespace {
+
+QPointer<ShowWatch>& showWatch() {
     static QPointer<ShowWatch> watch;
+    return watch;
+}
+
+}  // namespace
+
+void WindowPlacement::keepEveryWindowInside() {
+    QPointer<ShowWatch>& watch = showWatch();
     if (watch || !qApp) return;
     watch = new ShowWatch(qApp);
     qApp->installEventFilter(watch);
 }
+
+void WindowPlacement::stopKeepingEveryWindowInside() { delete showWatch().data(); }
 
 }  // namespace vantry

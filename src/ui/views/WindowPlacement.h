@@ -64,6 +64,9 @@ bool madeByTheWindowManager(const QWidget* window);
 // goes to another screen; never against a size the window manager made.
 // Installed once; idempotent.
 void keepEveryWindowInside();
+// Takes that watch away again (a test that installed it leaves the process
+// as it found it).
+void stopKeepingEveryWindowInside();
 
 }  // namespace WindowPlacement
 
