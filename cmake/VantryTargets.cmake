@@ -457,36 +457,8 @@ if(VANTRY_BUILD_TESTS)
   endforeach()
   set_tests_properties(live.wayland live.wayland.planted-warning live.check.absent-button live.check.any-warning
                        PROPERTIES LABELS live TIMEOUT ${_live_timeout} COST 5000)
-  # The first window fits the screen it opens on, and so does a geometry of
-  # the default size handed in.
-  add_test(NAME live.window-fits.1024x768
-           COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live/window-fits-1024x768
-                                     --slowness ${_live_slowness} --only visit:window-fits --screen 1024x768 --dpi 120)
-  add_test(NAME live.window-fits.1440x900
-           COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live/window-fits-1440x900
-                                     --slowness ${_live_slowness} --only visit:window-fits --screen 1440x900)
-  set_tests_properties(live.window-fits.1024x768 live.window-fits.1440x900
-                       PROPERTIES LABELS live TIMEOUT ${_live_timeout} COST 3000)
-  # Every page at the least, the default and 1440 px on a 1440x900 screen,
-  # and at the default on a 1024x768 screen at 120 dpi: one lane a size, side
-  # by side (1438 px: the widest client openbox's borders leave on 1440).
-  foreach(_size IN ITEMS "least|1440x900|920x680|0" "default|1440x900||0" "1440|1440x900|1438x850|0"
-                         "small-screen|1024x768||120")
-    string(REPLACE "|" ";" _parts "${_size}")
-    list(GET _parts 0 _name)
-    list(GET _parts 1 _screen)
-    list(GET _parts 2 _window)
-    list(GET _parts 3 _dpi)
-    set(_window_option)
-    if(_window)
-      set(_window_option --window ${_window})
-    endif()
-    add_test(NAME live.size.${_name}
-             COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live/size-${_name}
-                                       --slowness ${_live_slowness} --only sizes --screen ${_screen} --dpi ${_dpi}
-                                       ${_window_option})
-    set_tests_properties(live.size.${_name} PROPERTIES LABELS live TIMEOUT ${_live_timeout} COST 6000)
-  endforeach()
+  # The window on screens and sizes, and under the window manager's own sizes.
+  include(${PROJECT_SOURCE_DIR}/cmake/LiveWindowTargets.cmake)
 
   # A second process for the single-instance and quit-signal tests of test_app.
   add_executable(vantry_shell_probe ${PROJECT_SOURCE_DIR}/tests/app/probe/ShellProbe.cpp)

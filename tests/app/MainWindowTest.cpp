@@ -1,4 +1,5 @@
 #include "app/views/MainWindow.h"
+#include "model/AppDefaults.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/WindowPlacement.h"
 
@@ -83,6 +84,55 @@ TEST(MainWindowTest, AGeometryHandedInIsTakenAsTheFirstWindowsWish) {
                             std::find(c.arguments.begin(), c.arguments.end(), "--geometry") != c.arguments.end();
         EXPECT_EQ(argc, static_cast<int>(c.arguments.size()) - (handed ? 2 : 0)) << named;
     }
+}
+
+
+// What the window was at the end of one start is what it opens at in the
+// next: its size and place, and maximised when it was, with the size it had
+// before it was maximised to come back to.
+TEST(MainWindowTest, KeepsItsSizePlaceAndMaximisedStateForTheNextStart) {
+    test::ensureApp();
+    PreferenceDomain& defaults = AppDefaults::store();
+    defaults.remove(MainWindow::kGeometryKey);
+    const QSize asked(700, 500);
+    const QPoint corner(20, 10);
+    {
+        MainWindow window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.resize(asked);
+        window.move(corner);
+        window.hide();
+    }
+    {
+        MainWindow window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_EQ(window.size(), asked);
+        EXPECT_EQ(window.frameGeometry().topLeft(), corner);
+        EXPECT_FALSE(window.isMaximized());
+        window.showMaximized();
+        QCoreApplication::processEvents();
+        window.hide();
+    }
+    const std::optional<PropertyValue> kept = defaults.object(MainWindow::kGeometryKey);
+    ASSERT_TRUE(kept && kept->asDictionary());
+    const PropertyValue::Dictionary& stored = *kept->asDictionary();
+    EXPECT_EQ(stored.at("width"), PropertyValue(700));
+    EXPECT_EQ(stored.at("height"), PropertyValue(500));
+    EXPECT_EQ(stored.at("maximized"), PropertyValue(true));
+    {
+        MainWindow window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(window.isMaximized());
+        EXPECT_EQ(window.normalGeometry().size(), asked);
+        window.showNormal();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.size(), asked);
+        window.hide();
+    }
+    defaults.remove(MainWindow::kGeometryKey);
 }
 
 }  // namespace

@@ -92,6 +92,16 @@ void LiveRun::end() {
     app_.reset();
 }
 
+bool LiveRun::restart(const std::string& why) {
+    if (!app_) return false;
+    app_->quit();
+    ring_.add("start the app again: " + why);
+    app_ = std::make_unique<LiveApp>(session_, ring_, report_, run_,
+                                     (out_ / "logs" / (slug(QString::fromStdString(run_)) + "-again.log")).string());
+    if (!app_->start(extra_, launcher_)) return false;
+    return app_->waitForWindow(20000).has_value();
+}
+
 bool LiveRun::revive() {
     if (alive()) return true;
     if (!app_) return false;

@@ -31,6 +31,9 @@ public:
     // app started and its first window up with the pointer over its centre.
     bool begin(const std::string& run, const LiveFixture& fixture, const QProcessEnvironment& extra = {});
     void end();
+    // The app asked to quit and started again in the same home (what the
+    // last start kept is there), its first window up.
+    bool restart(const std::string& why);
     // What every start's environment gets besides its own (a planted warning).
     void setExtraEnvironment(const QProcessEnvironment& always) { always_ = always; }
     // What the app is started through until set again (LiveApp::start); none: itself.

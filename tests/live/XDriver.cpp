@@ -192,4 +192,60 @@ std::optional<std::uint32_t> XDriver::wmState(std::uint32_t window) {
     return value;
 }
 
+void XDriver::maximise(std::uint32_t window, bool on) {
+    // Remove 0 or add 1, both axes, from a pager (2).
+    if (connection_)
+        sendToRoot(window, atom("_NET_WM_STATE"),
+                   {on ? 1u : 0u, atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 2, 0});
+}
+
+std::vector<std::uint32_t> XDriver::cardinals(std::uint32_t window, const char* property, std::uint32_t type, int most) {
+    std::vector<std::uint32_t> values;
+    if (!connection_) return values;
+    auto* reply = xcb_get_property_reply(
+        connection_, xcb_get_property(connection_, 0, window, atom(property), type, 0, static_cast<std::uint32_t>(most)),
+        nullptr);
+    if (reply && reply->format == 32) {
+        const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return values;
+}
+
+std::vector<std::string> XDriver::netState(std::uint32_t window) {
+    std::vector<std::string> names;
+    for (const std::uint32_t state : cardinals(window, "_NET_WM_STATE", XCB_ATOM_ATOM, 32)) {
+        auto* reply = xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, state), nullptr);
+        if (reply)
+            names.emplace_back(xcb_get_atom_name_name(reply), static_cast<std::size_t>(xcb_get_atom_name_name_length(reply)));
+        std::free(reply);
+    }
+    return names;
+}
+
+QRect XDriver::clientRect(std::uint32_t window) {
+    if (!connection_) return {};
+    auto* geometry = xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
+    auto* place = xcb_translate_coordinates_reply(connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0),
+                                                  nullptr);
+    QRect rect;
+    if (geometry && place) rect = QRect(place->dst_x, place->dst_y, geometry->width, geometry->height);
+    std::free(geometry);
+    std::free(place);
+    return rect;
+}
+
+QMargins XDriver::frameExtents(std::uint32_t window) {
+    const std::vector<std::uint32_t> sides = cardinals(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 4);
+    if (sides.size() < 4) return {};
+    return {int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3])};
+}
+
+QRect XDriver::workArea() {
+    const std::vector<std::uint32_t> area = cardinals(root_, "_NET_WORKAREA", XCB_ATOM_CARDINAL, 4);
+    if (area.size() < 4) return {};
+    return QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3]));
+}
+
 }  // namespace vantry::live

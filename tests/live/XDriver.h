@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <QImage>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 
@@ -52,6 +53,18 @@ public:
     void close(std::uint32_t window);
     // Asks the window manager to give a client window this size, its place kept (EWMH), as a pager would.
     void resize(std::uint32_t window, QSize size);
+    // Asks the window manager to maximise a client window both ways, or to
+    // restore it (EWMH _NET_WM_STATE), as a title bar's button would.
+    void maximise(std::uint32_t window, bool on);
+    // The names of the atoms in a client's _NET_WM_STATE, as the window manager set them.
+    std::vector<std::string> netState(std::uint32_t window);
+    // A client window's rectangle on the screen as the X server has it, and
+    // the frame the window manager put around it (_NET_FRAME_EXTENTS); empty
+    // when unreadable.
+    QRect clientRect(std::uint32_t window);
+    QMargins frameExtents(std::uint32_t window);
+    // The free area of the desktop the window manager announces (_NET_WORKAREA).
+    QRect workArea();
     // ICCCM WM_STATE of a client: 1 normal, 3 iconic; nothing when unset.
     std::optional<std::uint32_t> wmState(std::uint32_t window);
 
@@ -61,6 +74,8 @@ private:
     std::optional<std::pair<std::uint8_t, bool>> keycodeFor(std::uint32_t keysym);
     std::uint32_t atom(const char* name);
     void sendToRoot(std::uint32_t window, std::uint32_t type, const std::array<std::uint32_t, 5>& data);
+    // A property of 32-bit items (at most `most`); empty when unset.
+    std::vector<std::uint32_t> cardinals(std::uint32_t window, const char* property, std::uint32_t type, int most);
 
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = 0;

@@ -1,5 +1,7 @@
 #include "ui/views/WindowPlacement.h"
 
+#include "ui/views/LivePlant.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
@@ -69,6 +71,31 @@ void setClient(QWidget* window, const QRect& client) {
     window->setGeometry(client);
 }
 
+// Moves (and if need be shrinks) a window so its frame lies inside its
+// screen, whatever state it is in; false when it was inside already.
+bool moveInside(QWidget* window) {
+    if (!window || !window->isWindow()) return false;
+    const QMargins frame = WindowPlacement::frameOf(window);
+    // The native window and the widget may disagree for a moment (a size the
+    // window manager gave that the native window has not reported yet):
+    // either one past the edge is moved.
+    QRect client = clientOf(window);
+    QRect framed = client.marginsAdded(frame);
+    QRect area = WindowPlacement::availableAround(framed);
+    if (!area.isEmpty() && area.contains(framed)) {
+        client = window->geometry();
+        framed = client.marginsAdded(frame);
+        area = WindowPlacement::availableAround(framed);
+    }
+    if (area.isEmpty() || area.contains(framed)) return false;
+    const WindowPlacement::Wish wish{client.size(), framed.topLeft(), frame, window->minimumSize()};
+    const QRect placed = WindowPlacement::inside(wish, area);
+    if (placed == client) return false;
+    lowerLeast(window, placed.size());
+    setClient(window, placed);
+    return true;
+}
+
 // Watches one shown window until the window manager has framed it, then
 // keeps it inside its screen with the real frame.
 class FramingWatch final : public QObject {
@@ -120,14 +147,17 @@ protected:
         if (widget->windowFlags().testFlag(Qt::BypassWindowManagerHint) ||
             qstrcmp(widget->metaObject()->className(), "QSystemTrayIconSys") == 0)
             return false;
-        // A size given later (a geometry handed in lands when the window
-        // manager gets to it) is kept inside too; a window moved by its user
-        // is left where it was put.
+        // A size the app gives a shown window (a sheet that grows) is kept
+        // inside too; a size the window manager made (a maximise, a restore,
+        // the user's drag) arrives from the window system and is left as made.
         if (type == QEvent::Resize) {
-            if (widget->isVisible())
-                QTimer::singleShot(0, widget, [window = QPointer<QWidget>(widget)] {
-                    if (window && window->isVisible()) WindowPlacement::keepInside(window);
-                });
+            if (!widget->isVisible()) return false;
+            if (event->spontaneous() && !LivePlant::planted("keep-inside-maximised")) return false;
+            QTimer::singleShot(0, widget, [window = QPointer<QWidget>(widget)] {
+                if (!window || !window->isVisible()) return;
+                if (LivePlant::planted("keep-inside-maximised")) moveInside(window);
+                else WindowPlacement::keepInside(window);
+            });
             return false;
         }
         WindowPlacement::keepInside(widget);
@@ -135,8 +165,14 @@ protected:
         QTimer::singleShot(0, widget, [window = QPointer<QWidget>(widget)] {
             if (window && window->isVisible()) WindowPlacement::keepInside(window);
         });
-        if (QWindow* native = widget->windowHandle(); native && !native->findChild<FramingWatch*>(QString(), Qt::FindDirectChildrenOnly))
+        if (QWindow* native = widget->windowHandle(); native && !native->findChild<FramingWatch*>(QString(), Qt::FindDirectChildrenOnly)) {
             new FramingWatch(widget, native);
+            // Another screen (or the screen's size changed under it) is a
+            // place the app chooses again.
+            QObject::connect(native, &QWindow::screenChanged, widget, [window = QPointer<QWidget>(widget)] {
+                if (window && window->isVisible()) WindowPlacement::keepInside(window);
+            });
+        }
         return false;
     }
 };
@@ -198,7 +234,8 @@ QMargins WindowPlacement::frameOf(const QWidget* window) {
 }
 
 QRect WindowPlacement::place(QWidget* window, Wish wish) {
-    wish.frame = frameOf(window);
+    // A frame given stands in until the window manager has told the real one.
+    if (const QMargins known = frameOf(window); !known.isNull() || wish.frame.isNull()) wish.frame = known;
     const QSize framed = wish.size.grownBy(wish.frame);
     QRect area;
     if (wish.at) area = availableAround(QRect(*wish.at, framed));
@@ -211,33 +248,33 @@ QRect WindowPlacement::place(QWidget* window, Wish wish) {
 }
 
 bool WindowPlacement::keepInside(QWidget* window) {
-    if (!window || !window->isWindow()) return false;
-    const QMargins frame = frameOf(window);
-    // The native window and the widget may disagree for a moment (a size the
-    // window manager gave that the native window has not reported yet):
-    // either one past the edge is moved.
-    QRect client = clientOf(window);
-    QRect framed = client.marginsAdded(frame);
-    QRect area = availableAround(framed);
-    if (!area.isEmpty() && area.contains(framed)) {
-        client = window->geometry();
-        framed = client.marginsAdded(frame);
-        area = availableAround(framed);
-    }
-    if (area.isEmpty() || area.contains(framed)) return false;
-    const Wish wish{client.size(), framed.topLeft(), frame, window->minimumSize()};
-    const QRect placed = inside(wish, area);
-    if (placed == client) return false;
-    lowerLeast(window, placed.size());
-    setClient(window, placed);
-    return true;
+    if (!window || !window->isWindow() || madeByTheWindowManager(window)) return false;
+    return moveInside(window);
 }
 
-void WindowPlacement::keepEveryWindowInside() {
+bool WindowPlacement::madeByTheWindowManager(const QWidget* window) {
+    constexpr Qt::WindowStates kWholeScreen = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (window->windowState().testAnyFlags(kWholeScreen)) return true;
+    const QWindow* native = window->windowHandle();
+    return native && native->windowStates().testAnyFlags(kWholeScreen);
+}
+
+namespace {
+
+QPointer<ShowWatch>& showWatch() {
     static QPointer<ShowWatch> watch;
+    return watch;
+}
+
+}  // namespace
+
+void WindowPlacement::keepEveryWindowInside() {
+    QPointer<ShowWatch>& watch = showWatch();
     if (watch || !qApp) return;
     watch = new ShowWatch(qApp);
     qApp->installEventFilter(watch);
 }
+
+void WindowPlacement::stopKeepingEveryWindowInside() { delete showWatch().data(); }
 
 }  // namespace vantry

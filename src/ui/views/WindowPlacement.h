@@ -43,19 +43,30 @@ QRect availableAround(const QRect& frame);
 QMargins frameOf(const QWidget* window);
 
 // Sizes and places a top-level widget by `wish` (its frame's margins filled
-// in) on the screen it will show on, and lowers its minimum size (and its
+// in, the ones given standing in while none is known) on the screen it will show on, and lowers its minimum size (and its
 // central content's) to what that screen holds when the least size does not
 // fit. Answers the client rectangle given.
 QRect place(QWidget* window, Wish wish);
 
 // Moves (and if need be shrinks) a shown top-level widget so its frame lies
-// inside its screen; false when it was inside already.
+// inside its screen; false when it was inside already, and for a window
+// whose size the window manager makes (maximised or full screen), which the
+// app leaves as made.
 bool keepInside(QWidget* window);
 
+// Whether the window is maximised or full screen, as the widget or its
+// native window has it: a size that is the window manager's, not the app's.
+bool madeByTheWindowManager(const QWidget* window);
+
 // Keeps every top-level widget of the app inside its screen when it shows,
-// and again once the window manager has framed it (a geometry handed in on
-// the command line lands after the show). Installed once; idempotent.
+// again once the window manager has framed it (a geometry handed in on the
+// command line lands after the show), when the app resizes it and when it
+// goes to another screen; never against a size the window manager made.
+// Installed once; idempotent.
 void keepEveryWindowInside();
+// Takes that watch away again (a test that installed it leaves the process
+// as it found it).
+void stopKeepingEveryWindowInside();
 
 }  // namespace WindowPlacement
 
