@@ -185,6 +185,11 @@ LeftoverVerdict verdict(const LeftoverCandidate& candidate, const LeftoverIdenti
 
     const auto decide = [&]() -> LeftoverVerdict {
         const std::string lowerBase = lowercased(base);
+        // An app that left under one owner and is still installed under
+        // another (a snap, a flatpak) still reads its folder.
+        if (inForce(vetoes, LeftoverVeto::nameMatchesInstalledApp) &&
+            std::ranges::any_of(sets.installedAppNames, [&](const std::string& app) { return lowercased(app) == lowerBase; }))
+            return kept(LeftoverVeto::nameMatchesInstalledApp);
         for (const auto& departure : sets.departed) {
             const bool byID = departure.bundleID && lowercased(*departure.bundleID) == lowerBase;
             if (!byID && lowercased(departure.name) != lowerBase && !squashesMatch(base, departure.name)) continue;

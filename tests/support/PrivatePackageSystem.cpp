@@ -135,6 +135,9 @@ std::string buildPackage(const FixturePackage& package, const std::string& folde
                                             << "\nVersion: 1.0\nArchitecture: all\nInstalled-Size: 41\n"
                                                "Maintainer: Vantry Tests <tests@example.invalid>\n"
                                                "Description: a fixture app\n";
+    if (!package.depends.empty()) {
+        std::ofstream(root + "/DEBIAN/control", std::ios::app) << "Depends: " << package.depends << "\n";
+    }
     if (!package.conffiles.empty()) {
         std::ofstream list(root + "/DEBIAN/conffiles");
         for (const auto& path : package.conffiles) list << path << "\n";

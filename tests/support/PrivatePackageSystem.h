@@ -29,7 +29,8 @@ void writeScript(const std::string& path, const std::string& body);
 
 // A .deb built with dpkg-deb from `files` (path inside the package → its
 // contents); `conffiles` are listed as the package's configuration files,
-// and `scripts` go in as its maintainer scripts ("postrm" → its body).
+// `scripts` go in as its maintainer scripts ("postrm" → its body), and
+// `depends` is its Depends: field (none when empty).
 // Its name begins with kFixturePrefix (FixturePrefix.h); another name is
 // refused with std::invalid_argument, so no fixture escapes the leftovers
 // check under a name of its own.
@@ -38,6 +39,7 @@ struct FixturePackage {
     std::vector<std::pair<std::string, std::string>> files;
     std::vector<std::string> conffiles;
     std::vector<std::pair<std::string, std::string>> scripts;
+    std::string depends;
 };
 // Builds the package under `folder` and answers the .deb's path, or "" with
 // dpkg-deb's complaint in `error`.
