@@ -8,6 +8,7 @@
 #include "support/SleepingChild.h"
 #include "support/TestEnvironment.h"
 #include "support/TinyFileSystem.h"
+#include "support/FileContents.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempFolder;
 
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void put(const std::string& path, const std::string& bytes) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -61,7 +55,7 @@ std::vector<std::string> keptBeside(const std::string& path) {
 std::vector<std::string> everyFilesBytes(const std::string& folder) {
     std::vector<std::string> found;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.is_regular_file() && entry.path().filename() != "filler") found.push_back(bytesOf(entry.path()));
+        if (entry.is_regular_file() && entry.path().filename() != "filler") found.push_back(test::contentsOf(entry.path()));
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -99,12 +93,12 @@ TEST_F(DamagedStoresTest, ADamagedSettingsFileGivesEveryDefaultAndALaterWriteIsR
         EXPECT_TRUE(launched.needsOnboarding);
         auto aside = keptBeside(path);
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(bytesOf(aside[0]), bytes);
+        EXPECT_EQ(test::contentsOf(aside[0]), bytes);
 
         SettingsPersistence::setSensitivity(launched.settings, Sensitivity::eager);
         AppDefaults::store().reloadForTesting();  // the next launch
         EXPECT_EQ(SettingsPersistence::load().settings.sensitivity, Sensitivity::eager);
-        EXPECT_EQ(bytesOf(aside[0]), bytes) << "the write touched the kept copy";
+        EXPECT_EQ(test::contentsOf(aside[0]), bytes) << "the write touched the kept copy";
         fs::remove(aside[0]);
     }
 }
@@ -142,8 +136,8 @@ TEST_F(DamagedStoresTest, TwoDamagedVersionsWithinOneSecondAreBothKeptAside) {
         store.launch(temp_);
         auto both = keptBeside(path);
         ASSERT_EQ(both.size(), 2u) << store.name;
-        EXPECT_EQ(bytesOf(first[0]), "{first damage") << store.name << ": the first copy was overwritten";
-        std::vector<std::string> kept{bytesOf(both[0]), bytesOf(both[1])};
+        EXPECT_EQ(test::contentsOf(first[0]), "{first damage") << store.name << ": the first copy was overwritten";
+        std::vector<std::string> kept{test::contentsOf(both[0]), test::contentsOf(both[1])};
         std::sort(kept.begin(), kept.end());
         EXPECT_EQ(kept, (std::vector<std::string>{"{first damage", "{second damage"})) << store.name;
         for (const auto& aside : both) fs::remove(aside);
@@ -168,7 +162,7 @@ TEST_F(DamagedStoresTest, OnAFullDiskEveryDamagedVersionIsKeptAsideOrLeftAlone) 
             EXPECT_NE(std::find(kept.begin(), kept.end(), bytes), kept.end()) << store.name << " lost " << bytes;
         }
         for (const auto& aside : first) {
-            EXPECT_EQ(bytesOf(aside), "{first damage") << store.name << ": the first copy was overwritten";
+            EXPECT_EQ(test::contentsOf(aside), "{first damage") << store.name << ": the first copy was overwritten";
         }
         fs::remove(disk.folder() + "/filler");
         for (const auto& entry : fs::directory_iterator(disk.folder())) fs::remove_all(entry.path());
@@ -184,9 +178,9 @@ TEST_F(DamagedStoresTest, ABadRegistryIsKeptAsideAndTheNextPauseWritesAGoodOne) 
         ASSERT_TRUE(registry.suspend(child.pid())) << bytes;
         auto aside = keptBeside(path);
         ASSERT_EQ(aside.size(), 1u) << bytes;
-        EXPECT_EQ(bytesOf(aside[0]), bytes);
+        EXPECT_EQ(test::contentsOf(aside[0]), bytes);
         // It counted as empty: only the new pause is in the file.
-        auto written = nlohmann::json::parse(bytesOf(path), nullptr, false);
+        auto written = nlohmann::json::parse(test::contentsOf(path), nullptr, false);
         EXPECT_EQ(written, (nlohmann::json{{std::to_string(child.pid()), child.token().startTime}})) << bytes;
         EXPECT_EQ(registry.reconcileAtLaunch(), (SuspensionManager::ReconcileSummary{})) << bytes;
         registry.resumeAll();

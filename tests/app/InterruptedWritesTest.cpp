@@ -2,6 +2,8 @@
 #include "platform/PreferenceDomain.h"
 #include "platform/PropertyList.h"
 #include "processes/SuspensionManager.h"
+#include "support/FileContents.h"
+#include "support/InChild.h"
 #include "support/SleepingChild.h"
 #include "support/TestEnvironment.h"
 
@@ -36,13 +38,6 @@ namespace {
 
 using test::SleepingChild;
 using test::TempFolder;
-
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 bool fileThere(const std::string& path) {
     struct stat facts {};
@@ -114,7 +109,7 @@ std::function<bool(int)> auditWriter(const TempFolder& home, std::size_t size) {
 // The newest record among the file's lines, each of which must be a whole
 // record; -1 when none; nothing when a line is torn.
 std::optional<int> newestRecord(const std::string& path, std::size_t size) {
-    std::istringstream lines(bytesOf(path));
+    std::istringstream lines(test::contentsOf(path));
     int newest = -1;
     for (std::string line; std::getline(lines, line);) {
         auto record = nlohmann::json::parse(line, nullptr, false);
@@ -130,7 +125,7 @@ std::string judgeAudit(const TempFolder& home, std::size_t size, int confirmed) 
     const std::string path = auditPath(home);
     const std::string previous = home / "Vantry/audit.1.jsonl";
     if (auto fault = privateFile(path); !fault.empty()) return fault;
-    if (bytesOf(path).empty() == false && bytesOf(path).back() != '\n') return "the audit log ends in a torn line";
+    if (test::contentsOf(path).empty() == false && test::contentsOf(path).back() != '\n') return "the audit log ends in a torn line";
     auto current = newestRecord(path, size);
     if (!current) return "the audit log holds a torn record";
     int newest = *current;
@@ -169,7 +164,7 @@ std::string judgeRegistry(const TempFolder& home, std::size_t size, int) {
     // The file takes one of a few forms again and again (with the paused
     // child and without): a form judged once needs no second reading.
     static std::map<std::string, std::string> judged;
-    const std::string bytes = bytesOf(path);
+    const std::string bytes = test::contentsOf(path);
     if (auto known = judged.find(bytes); known != judged.end()) return known->second;
     std::string& verdict = judged[bytes];
     auto stored = nlohmann::json::parse(bytes, nullptr, false);
@@ -223,15 +218,6 @@ std::vector<Case> cases() {
     return all;
 }
 
-// Runs the body in a child of this process; how it ended.
-int inChild(const std::function<int()>& body) {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(body());
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 class InterruptedWritesTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(InterruptedWritesTest, AWriterKilledMidWriteLeavesTheFileWholeAndCurrent) {
@@ -241,7 +227,7 @@ TEST_P(InterruptedWritesTest, AWriterKilledMidWriteLeavesTheFileWholeAndCurrent)
     pausedChild = &paused;
     if (store.prepare) store.prepare(home, size);
     // A whole first version, written by a run that ended.
-    ASSERT_EQ(inChild([&] { return store.writer(home, size)(0) ? 0 : 1; }), 0);
+    ASSERT_EQ(test::inChild([&] { return store.writer(home, size)(0) ? 0 : 1; }), 0);
     ASSERT_EQ(store.judge(home, size, 0), "");
 
     const unsigned seed = std::random_device()();

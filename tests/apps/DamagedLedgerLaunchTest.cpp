@@ -2,6 +2,7 @@
 // they were, a new ledger is written from the apps installed now, and no
 // app the damaged ledger named is offered as departed.
 #include "apps/LedgerUpkeepFixture.h"
+#include "support/FileContents.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,6 @@ namespace damagedLedgerLaunchTest {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class DamagedLedgerLaunchTest : public test::LedgerUpkeepFixture {};
 
@@ -44,11 +38,11 @@ TEST_F(DamagedLedgerLaunchTest, TheDamagedLedgerIsKeptAsideAndNoLeftoverIsOffere
         if (entry.path().filename().string().starts_with("app-ledger.json.")) aside.push_back(entry.path());
     }
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(bytesOf(aside[0]), damaged);
+    EXPECT_EQ(test::contentsOf(aside[0]), damaged);
 
     // The new ledger, read as JSON: Tool alone.
-    auto written = nlohmann::json::parse(bytesOf(path), nullptr, false);
-    ASSERT_TRUE(written.is_array()) << bytesOf(path);
+    auto written = nlohmann::json::parse(test::contentsOf(path), nullptr, false);
+    ASSERT_TRUE(written.is_array()) << test::contentsOf(path);
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(written[0].value("bundlePath", ""), "/Applications/Tool.app");
 

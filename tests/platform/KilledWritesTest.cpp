@@ -5,6 +5,7 @@
 #include "platform/PropertyList.h"
 #include "platform/StoreFile.h"
 #include "support/TestEnvironment.h"
+#include "support/InChild.h"
 
 #include <gtest/gtest.h>
 
@@ -128,15 +129,6 @@ std::vector<std::string> leftoversOf(const std::string& file) {
     return found;
 }
 
-// Runs `body` in a child of this process and returns how it ended.
-int inChild(const std::function<int()>& body) {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(body());
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 class KilledWritesTest : public ::testing::TestWithParam<Writer> {};
 
 TEST_P(KilledWritesTest, AWriterKilledAtRandomMomentsLeavesNothingAfterItsNextLoad) {
@@ -175,7 +167,7 @@ TEST_P(KilledWritesTest, AWriterKilledAtRandomMomentsLeavesNothingAfterItsNextLo
     RecordProperty("leftovers_before_the_load", static_cast<int>(left.size()));
 
     // The load comes at once, as a helper restarted right away loads.
-    EXPECT_EQ(inChild([&] { return writer.loadWhole(home) ? 0 : 1; }), 0) << "the file did not load whole";
+    EXPECT_EQ(test::inChild([&] { return writer.loadWhole(home) ? 0 : 1; }), 0) << "the file did not load whole";
     EXPECT_EQ(leftoversOf(home / writer.file), std::vector<std::string>{});
 }
 
