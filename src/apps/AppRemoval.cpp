@@ -41,14 +41,19 @@ bool isBelow(const std::string& path, const std::string& folder) {
     return !folder.empty() && path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/';
 }
 
-DisposalFunnel::Request request(const std::string& path, bool permanent, std::optional<std::int64_t> estimate) {
+// The app's own files go as the user named them; its leftovers (what the
+// user ticked of its footprint) may be its whole sandbox as well.
+DisposalFunnel::Request request(const std::string& path, bool permanent, std::optional<std::int64_t> estimate,
+                                DisposalFunnel::Provenance provenance = DisposalFunnel::Provenance::handNavigated) {
     DisposalFunnel::Request made;
     made.path = path;
     made.lane = permanent ? CleanDisposal::permanent : CleanDisposal::trash;
     made.estimatedBytes = estimate;
-    made.provenance = DisposalFunnel::Provenance::handNavigated;
+    made.provenance = provenance;
     return made;
 }
+
+constexpr auto kLeftover = DisposalFunnel::Provenance::appLeftover;
 
 std::vector<std::string> refusedPaths(const std::vector<DeletionGuard::Refusal>& refusals) {
     std::vector<std::string> paths;
@@ -247,7 +252,7 @@ FilePass runFilePass(const std::vector<std::string>& paths, const AppRemovalTool
     if (kept.empty()) return pass;
     const auto sizes = tools.measure ? tools.measure(kept) : std::map<std::string, std::int64_t>{};
     for (const auto& path : kept) {
-        const auto disposal = tools.dispose(request(path, false, std::nullopt));
+        const auto disposal = tools.dispose(request(path, false, std::nullopt, kLeftover));
         if (disposal.removed()) {
             if (exists(path)) {
                 pass.stuck.push_back(path);
@@ -363,7 +368,7 @@ LoopResult removalLoop(const std::vector<std::string>& kept, const std::map<std:
         auto size = sizes.find(path);
         const std::optional<std::int64_t> measured =
             size == sizes.end() ? std::nullopt : std::optional<std::int64_t>(size->second);
-        const auto disposal = tools.dispose(request(path, permanent, measured));
+        const auto disposal = tools.dispose(request(path, permanent, measured, kLeftover));
         // Refused at the act (a link swapped in on its way since the look):
         // said as a refusal, never passed over as if it had gone.
         if (disposal.refusal()) result.refused.push_back(path);

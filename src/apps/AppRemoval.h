@@ -111,7 +111,8 @@ BundleAttempt attemptBundle(const InstalledApp& app, const AppRemovalTools& tool
 // app no package system owns, or whose owner keeps nothing. Blocks.
 std::expected<std::vector<std::string>, Outcome> keptByOwner(const InstalledApp& app, const AppRemovalTools& tools);
 
-// One pass over chosen files to the Trash through the funnel.
+// One pass over the files the user ticked of an app (its leftovers) to the
+// Trash through the funnel.
 struct FilePass {
     std::vector<std::string> removed;
     std::int64_t freedBytes = 0;

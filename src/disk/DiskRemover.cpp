@@ -57,14 +57,16 @@ std::string DiskRemover::reclaimDetail(const std::vector<std::string>& failed, s
 }
 
 ReclaimOutcome DiskRemover::reclaim(const std::vector<std::string>& paths, const std::string& label, AuditLog& audit,
-                                    bool permanent, const std::vector<std::string>& scope) {
+                                    bool permanent, const std::vector<std::string>& scope,
+                                    DisposalFunnel::Provenance provenance) {
     static const DisposalFunnel::Context funnel = DisposalFunnel::Context::forPlaces(Places::current());
-    return reclaim(paths, label, audit, permanent, scope, funnel, DeletionGuard::lists());
+    return reclaim(paths, label, audit, permanent, scope, funnel, DeletionGuard::lists(), provenance);
 }
 
 ReclaimOutcome DiskRemover::reclaim(const std::vector<std::string>& paths, const std::string& label, AuditLog& audit,
                                     bool permanent, const std::vector<std::string>& scope,
-                                    const DisposalFunnel::Context& funnel, const DeletionGuard::Lists& guard) {
+                                    const DisposalFunnel::Context& funnel, const DeletionGuard::Lists& guard,
+                                    DisposalFunnel::Provenance provenance) {
     const Log log("cleaning");
     // Each path is resolved once, here, as the guard shows it ("~" as the
     // home): the guard screens the targets and the funnel removes the very
@@ -113,6 +115,7 @@ ReclaimOutcome DiskRemover::reclaim(const std::vector<std::string>& paths, const
         DisposalFunnel::Request request;
         request.path = path;
         request.lane = permanent ? CleanDisposal::permanent : CleanDisposal::trash;
+        request.provenance = provenance;
         if (auto size = sizes.find(path); size != sizes.end()) request.estimatedBytes = size->second;
         auto disposal = DisposalFunnel::dispose(request, *existingTargets[at], funnel);
         if (disposal.removed() && !existsAtPath(path)) {

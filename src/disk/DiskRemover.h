@@ -24,13 +24,17 @@ public:
     // Screens the paths with the deletion guard (a leading "~" allowed),
     // disposes of those that exist (for good, or to the Trash), writes one
     // audit record when something was freed, and answers the sentence the
-    // caller shows. Blocking; never throws; keeps no state.
+    // caller shows. `provenance` says who chose the paths (a removed app's
+    // leftovers the user picked, or a finding). Blocking; never throws; keeps
+    // no state.
     static ReclaimOutcome reclaim(const std::vector<std::string>& paths, const std::string& label, AuditLog& audit,
-                                  bool permanent, const std::vector<std::string>& scope);
+                                  bool permanent, const std::vector<std::string>& scope,
+                                  DisposalFunnel::Provenance provenance = DisposalFunnel::Provenance::vantryFinding);
     // The same through a funnel judging against the given places.
     static ReclaimOutcome reclaim(const std::vector<std::string>& paths, const std::string& label, AuditLog& audit,
                                   bool permanent, const std::vector<std::string>& scope,
-                                  const DisposalFunnel::Context& funnel, const DeletionGuard::Lists& guard);
+                                  const DisposalFunnel::Context& funnel, const DeletionGuard::Lists& guard,
+                                  DisposalFunnel::Provenance provenance = DisposalFunnel::Provenance::vantryFinding);
 
     using Publish = std::function<void(const RemovalProgress&)>;
 

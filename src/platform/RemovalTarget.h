@@ -98,6 +98,8 @@ struct RemovalTarget {
     // The user folder (Documents, Downloads ...) the target is in, which only
     // an item the user chose there on the Disk page may leave.
     Judgement personal;
+    // An app's whole sandbox folder, which only its own leftovers take.
+    Judgement sandbox;
 
     // What the platform reads at the door. Without a place table (the
     // daemon, the deletion guard) no base, mount or Trash is looked up and

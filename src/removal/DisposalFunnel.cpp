@@ -11,6 +11,7 @@
 #include "platform/PlaceFitness.h"
 #include "removal/CleanPathPolicy.h"
 #include "removal/StructurePaths.h"
+#include "removal/TargetVerdicts.h"
 
 #include <sys/stat.h>
 
@@ -36,19 +37,6 @@ Funnel::Disposal alreadyGone() { return {Funnel::AlreadyGone{}, 0, Funnel::ByteB
 
 using Verdict = RemovalTarget::Verdict;
 
-// The first answer `judge` gives for a folder on the way to the item, from
-// the top down to its parent as the disk has it now; nothing lies below a
-// missing folder. `judge` gets the folder's facts and the slash ending it.
-template <class Judge>
-std::optional<RemovalTarget::Judgement> firstOnTheWay(const std::string& path, Judge judge) {
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        struct stat folder {};
-        if (::stat(path.substr(0, slash).c_str(), &folder) != 0) break;
-        if (auto judged = judge(folder, slash)) return judged;
-    }
-    return std::nullopt;
-}
-
 // The first mount point strictly inside the target, as the mount table has
 // it now.
 std::optional<std::string> mountPointInside(const RemovalTarget& target, const Funnel::Context& context) {
@@ -59,77 +47,6 @@ std::optional<std::string> mountPointInside(const RemovalTarget& target, const F
         if (point.starts_with(inside)) return point;
     }
     return std::nullopt;
-}
-
-// What is always protected, of a target: the protected folder its standard
-// spelling, the place a bind mount shows there, or the place the item leads
-// to when it is a link is or lies in (decision 12); and, by identity, a
-// protected folder on the way to it or the item itself, whatever link or
-// bind mount led there.
-RemovalTarget::Judgement protectionOf(const RemovalTarget& target, const Funnel::Context& context) {
-    if (!context.protectedPlaces || !target.given.starts_with('/') || target.standard.empty()) return {};
-    auto judged = [](const ProtectedPlaces::Match& held) {
-        std::string reason = (held.below ? "it lies inside " : "it is ") + held.name + ", which no removal takes";
-        return RemovalTarget::Judgement{Verdict::protectedStructure, std::move(reason), held.name, held.below};
-    };
-    for (const std::string* spelling : {&target.standard, &target.source}) {
-        if (spelling->empty()) continue;
-        if (auto held = context.protectedPlaces->match(*spelling)) return judged(*held);
-    }
-    if (target.leadsTo) {
-        if (auto held = context.protectedPlaces->match(*target.leadsTo)) return judged(*held);
-    }
-    const auto& identities = context.protectedPlaces->identities();
-    if (!identities || identities->empty()) return {};
-    const std::string& path = target.standard;
-    auto onTheWay = firstOnTheWay(path, [&](const struct stat& folder, std::size_t slash) {
-        const auto held = identities->matchFolderOnTheWay(folder.st_dev, folder.st_ino, path.substr(slash + 1));
-        return held ? std::optional(judged({held->name, true})) : std::nullopt;
-    });
-    if (onTheWay) return *onTheWay;
-    if (target.isDirectory() && target.identity) {
-        const auto& item = *target.identity;
-        if (auto held = identities->matchItem(static_cast<dev_t>(item.device), static_cast<ino_t>(item.inode))) {
-            return judged({held->name, false});
-        }
-    }
-    return {};
-}
-
-// An item directly in a Trash's files/ folder, or its info file in info/:
-// a Trash keeps what was thrown away wherever it lies, ~/Documents/Trash too.
-bool isTrashEntry(const RemovalTarget& target, const Places& places) {
-    if (target.inTrashItems) return true;
-    const std::string folder = deletingLastPathComponent(target.standard);
-    return lastPathComponent(folder) == "info" && target.standard.ends_with(".trashinfo") &&
-           places.isTrashItemsFolder(deletingLastPathComponent(folder) + "/files");
-}
-
-// The user folder a target lies in: by its standard spelling, the place a
-// bind mount shows there, where a link leads, and by identity every folder
-// on the way, so no spelling, link or mount reaches a document unnamed.
-RemovalTarget::Judgement personalOf(const RemovalTarget& target, const Funnel::Context& context) {
-    if (!context.protectedPlaces || !target.given.starts_with('/') || target.standard.empty()) return {};
-    if (isTrashEntry(target, *context.places)) return {};
-    auto judged = [](const std::string& name) {
-        return RemovalTarget::Judgement{Verdict::protectedStructure,
-                                        "it lies inside " + name + ", which only the user's own choice on the Disk "
-                                        "page removes from",
-                                        name, true};
-    };
-    std::vector<const std::string*> spellings{&target.standard, &target.source};
-    if (target.leadsTo) spellings.push_back(&*target.leadsTo);
-    for (const std::string* spelling : spellings) {
-        if (spelling->empty()) continue;
-        if (auto held = context.protectedPlaces->personalFolder(*spelling)) return judged(held->name);
-    }
-    const auto& identities = context.protectedPlaces->identities();
-    if (!identities || identities->empty()) return {};
-    return firstOnTheWay(target.standard, [&](const struct stat& folder, std::size_t) {
-               const auto held = identities->matchPersonal(folder.st_dev, folder.st_ino);
-               return held ? std::optional(judged(held->name)) : std::nullopt;
-           })
-        .value_or(RemovalTarget::Judgement{});
 }
 
 void appendOnceIfSet(std::vector<std::string>& list, std::string path) {
@@ -156,8 +73,10 @@ bool mayEnterUserFolder(const RemovalTarget& target, Funnel::Provenance provenan
 // contents refuse every caller but those above.
 std::optional<Declined> screened(const RemovalTarget& target, Funnel::Provenance provenance, bool withLookIdentity) {
     const bool mayEnter = mayEnterUserFolder(target, provenance, withLookIdentity);
-    for (const auto* judgement : {&target.structure, &target.policy, &target.protection, &target.personal}) {
+    for (const auto* judgement :
+         {&target.structure, &target.policy, &target.protection, &target.personal, &target.sandbox}) {
         if (judgement == &target.personal && mayEnter) continue;
+        if (judgement == &target.sandbox && provenance == Funnel::Provenance::appLeftover) continue;
         if (!judgement->refuses()) continue;
         const auto refusal = judgement->verdict == Verdict::untrustedSpelling ? Funnel::Refusal::noConstantRoot
                                                                               : Funnel::Refusal::protectedStructure;
@@ -387,9 +306,10 @@ std::vector<std::string> DisposalFunnel::followedBaseLinks(const Places& places)
 }
 
 DisposalFunnel::Context DisposalFunnel::Context::forPlaces(const Places& places) {
-    Context context{&places, DisposalFunnel::constantRoots(places), ProtectedPlaces::build(places), {}, {}};
+    Context context{&places, DisposalFunnel::constantRoots(places), ProtectedPlaces::build(places), {}, {}, {}};
     for (const auto& root : context.constantRoots) appendOnceIfSet(context.resolvedRoots, resolveSymbolicLinks(root));
     context.followedLinks = followedBaseLinks(places);
+    context.sandboxFolders = targetVerdicts::sandboxFolders(places);
     return context;
 }
 
@@ -496,14 +416,15 @@ void DisposalFunnel::judge(RemovalTarget& target, const Context& context) {
             target.policy = refusedBy(verdict.refusal, untrusted ? Verdict::untrustedSpelling : Verdict::protectedStructure);
         }
     }
-    target.protection = protectionOf(target, context);
-    target.personal = personalOf(target, context);
+    target.protection = targetVerdicts::protectionOf(target, context.protectedPlaces.get());
+    target.personal = targetVerdicts::personalOf(target, context.protectedPlaces.get(), context.places);
+    target.sandbox = targetVerdicts::sandboxOf(target, context.sandboxFolders);
 }
 
 std::optional<ProtectedPlaces::Match> DisposalFunnel::alwaysProtected(std::string_view path, const Context& context) {
     // The door: resolved once, then judged as its target.
     RemovalTarget made = RemovalTarget::resolve(path, context.places);
-    made.protection = protectionOf(made, context);
+    made.protection = targetVerdicts::protectionOf(made, context.protectedPlaces.get());
     return alwaysProtected(made, context);
 }
 

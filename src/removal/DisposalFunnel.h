@@ -35,8 +35,10 @@ public:
     // (Documents, Downloads ...), and a finding of the Clean review's "Your
     // files" band (large old files, installers ...: its detectors look
     // there, and the user approves each item), the latter only as the very
-    // object the look read and spelled without a link.
-    enum class Provenance { handNavigated, vantryFinding, chosenOnDiskPage, yourFilesFinding };
+    // object the look read and spelled without a link. Only an app's own
+    // leftover the user ticked, in its uninstall or among the leftovers of a
+    // removed app, may be that app's whole sandbox (~/.var/app/<id>).
+    enum class Provenance { handNavigated, vantryFinding, chosenOnDiskPage, yourFilesFinding, appLeftover };
 
     struct Request {
         std::string path;
@@ -145,6 +147,8 @@ public:
         std::vector<std::string> resolvedRoots;
         // followedBaseLinks, built once.
         std::vector<std::string> followedLinks;
+        // The folders whose entries are whole app sandboxes (~/.var/app), resolved.
+        std::vector<std::string> sandboxFolders;
 
         static Context forPlaces(const Places& places);
     };

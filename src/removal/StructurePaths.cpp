@@ -113,15 +113,21 @@ bool linuxRule(const std::string& path, const Places& places, const std::optiona
             if (path == folder) return true;
         }
     }
+    // The machine's own homes, and a test system root's as well.
+    const std::string& systemRoot = places.systemRoot();
     std::vector<std::string> homesFolders{"/home"};
+    if (!systemRoot.empty()) homesFolders.push_back(systemRoot + "/home");
     if (!places.homeParent().empty()) homesFolders.push_back(places.homeParent());
     for (const auto& folder : homesFolders) {
         if (isInHomesFolder(path, folder)) return true;
     }
     // root's own home
-    if (auto below = componentsBelowNormalised(path, "/root");
-        below && (below->empty() || (below->size() == 1 && isOneOf((*below)[0], kStandardHomeFolders)))) {
-        return true;
+    for (const std::string& rootHome : {std::string("/root"), systemRoot.empty() ? std::string() : systemRoot + "/root"}) {
+        if (rootHome.empty()) continue;
+        if (auto below = componentsBelowNormalised(path, rootHome);
+            below && (below->empty() || (below->size() == 1 && isOneOf((*below)[0], kStandardHomeFolders)))) {
+            return true;
+        }
     }
     // The disk that holds the path, judged from its top as /Volumes/<name> is.
     std::string top;

@@ -24,7 +24,8 @@ using test::KeptHome;
 const std::vector<Funnel::Provenance> kEveryProvenance{Funnel::Provenance::handNavigated,
                                                        Funnel::Provenance::vantryFinding,
                                                        Funnel::Provenance::chosenOnDiskPage,
-                                                       Funnel::Provenance::yourFilesFinding};
+                                                       Funnel::Provenance::yourFilesFinding,
+                                                       Funnel::Provenance::appLeftover};
 constexpr CleanDisposal kEveryLane[] = {CleanDisposal::permanent, CleanDisposal::trash};
 
 bool inside(const std::string& path, const std::string& folder) {
@@ -146,8 +147,8 @@ TEST(PersonalRowsTest, KeysProfilesAndBasesAreRefusedByEveryRemovalByEverySpelli
         ".ssh", ".gnupg", ".local/share/keyrings", ".password-store", ".local/bin", ".mozilla/firefox/abc.default",
         ".config/google-chrome/Default", ".local/share/kwalletd", ".local/share/evolution/mail", ".thunderbird/p.default",
     };
-    // ~/.var/app/<id> is never a finding either, but an uninstall's leftovers
-    // take it whole with the user's tick, so it is not among the refused.
+    // ~/.var/app/<id> is never a finding either, and only its app's
+    // leftovers, ticked, take it whole (tests/apps/FlatpakLeftoverRowsTest).
     const std::vector<std::string> bases{".cache", ".config", ".local/share", ".var/app", "snap"};
     const std::string container = fixture.home + "/.var/app/org.example.App";
     for (const char* file : {".cache/app-a/blob", ".var/app/org.example.App/cache/blob", ".var/app/org.example.App/data/x",
@@ -180,6 +181,10 @@ TEST(PersonalRowsTest, KeysProfilesAndBasesAreRefusedByEveryRemovalByEverySpelli
         for (const auto& spelling : {fixture.home + "/" + relative, "~/" + relative, fixture.home + "/" + relative + "/"}) {
             EXPECT_EQ(refusedEverywhere(spelling, context), "");
         }
+    }
+    const std::vector<Funnel::Provenance> chosenElsewhere(kEveryProvenance.begin(), kEveryProvenance.end() - 1);
+    for (const auto& spelling : {container, std::string("~/.var/app/org.example.App"), container + "/"}) {
+        EXPECT_EQ(refusedEverywhere(spelling, context, chosenElsewhere), "");
     }
     EXPECT_EQ(test::filesBelow(fixture.home), before);
 }

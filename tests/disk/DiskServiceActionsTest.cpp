@@ -100,7 +100,7 @@ TEST_F(DiskServiceActionsTest, ClearingADotfileCacheSaysWhatItFreedInDecimalUnit
     outcome.recoverable = true;
     outcome.status = ReclaimOutcome::Freed{};
     parts().reclaim = [&](const std::vector<std::string>&, const std::string& label, bool permanent,
-                          const std::vector<std::string>& scope) {
+                          const std::vector<std::string>& scope, DisposalFunnel::Provenance) {
         EXPECT_EQ(label, ".gradle cache");
         EXPECT_FALSE(permanent);
         scopes.push_back(scope);

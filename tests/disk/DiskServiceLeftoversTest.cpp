@@ -43,7 +43,7 @@ protected:
         p.readsOtherAppData = [] { return true; };
         p.ledgers = ledgers;
         parts().reclaim = [this](const std::vector<std::string>& paths, const std::string& label, bool permanent,
-                                 const std::vector<std::string>&) {
+                                 const std::vector<std::string>&, DisposalFunnel::Provenance) {
             reclaimed.push_back({paths, label, permanent});
             return reclaimAnswer;
         };

@@ -12,29 +12,29 @@ namespace {
 
 using test::TempFolder;
 
-// A Linux machine: the home /home/ada with an XDG Downloads folder elsewhere,
-// a USB disk, a second disk at /mnt/data and a tmpfs /tmp.
+// A Linux machine of its own below a temporary root (its system root): the
+// home <root>/home/ada with an XDG Downloads folder elsewhere, a USB disk, a
+// second disk at <root>/mnt/data and a tmpfs <root>/tmp. Nothing below the
+// real /home or /root is looked at, whoever this machine's users are.
 class StructurePathsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         table.write("proc/self/mountinfo",
                     "22 1 259:2 / / rw - ext4 /dev/nvme0n1p2 rw\n"
-                    "30 22 8:17 / /media/ada/USB\\040Disk rw - exfat /dev/sdb1 rw\n"
-                    "31 22 8:18 / /mnt/data rw - ext4 /dev/sdc1 rw\n"
-                    "32 22 0:40 / /tmp rw - tmpfs tmpfs rw\n");
-        table.write("config/user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"/mnt/data/Downloads\"\n");
-        for (const char* base : {"share", "cache", "state"}) table.mkdir(base);
+                    "30 22 8:17 / " + at("/media/ada/USB\\040Disk") + " rw - exfat /dev/sdb1 rw\n"
+                    "31 22 8:18 / " + at("/mnt/data") + " rw - ext4 /dev/sdc1 rw\n"
+                    "32 22 0:40 / " + at("/tmp") + " rw - tmpfs tmpfs rw\n");
+        table.write("home/ada/.config/user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"" + at("/mnt/data/Downloads") + "\"\n");
     }
+
+    // A path of the machine below the test's root.
+    std::string at(std::string_view path) const { return table.path() + std::string(path); }
 
     Places places(const std::string& home = "/home/ada") const {
         Places::Sources sources;
-        sources.home = home;
+        sources.home = at(home);
+        sources.systemRoot = table.path();
         sources.mountTableRoot = table.path();
-        // The base folders are the fixture's: the made-up home is never read.
-        sources.xdgConfigHome = table / "config";
-        sources.xdgDataHome = table / "share";
-        sources.xdgCacheHome = table / "cache";
-        sources.xdgStateHome = table / "state";
         sources.uid = ::getuid();
         return Places(sources);
     }
@@ -112,15 +112,18 @@ TEST_F(StructurePathsTest, TheLinuxHomesAndDisks) {
         {"/tmp/build-1234", false},
         {"/tmp/build-1234/x", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(isSystemOrAccountStructure(c.path, "/", linux), c.expected) << c.path;
+    for (const auto& c : cases) {
+        const std::string path = c.path.starts_with('/') ? at(c.path) : c.path;
+        EXPECT_EQ(isSystemOrAccountStructure(path, "/", linux), c.expected) << path;
+    }
 
     // A home elsewhere: the folder that holds it stands for /Users.
     auto silverblue = places("/var/home/ada");
-    EXPECT_TRUE(isSystemOrAccountStructure("/var/home", "/", silverblue));
-    EXPECT_TRUE(isSystemOrAccountStructure("/var/home/bob", "/", silverblue));
-    EXPECT_TRUE(isSystemOrAccountStructure("/var/home/ada/Pictures", "/", silverblue));
-    EXPECT_FALSE(isSystemOrAccountStructure("/var/home/ada/Pictures/a.png", "/", silverblue));
-    EXPECT_FALSE(isSystemOrAccountStructure("/var/cache", "/", silverblue));
+    EXPECT_TRUE(isSystemOrAccountStructure(at("/var/home"), "/", silverblue));
+    EXPECT_TRUE(isSystemOrAccountStructure(at("/var/home/bob"), "/", silverblue));
+    EXPECT_TRUE(isSystemOrAccountStructure(at("/var/home/ada/Pictures"), "/", silverblue));
+    EXPECT_FALSE(isSystemOrAccountStructure(at("/var/home/ada/Pictures/a.png"), "/", silverblue));
+    EXPECT_FALSE(isSystemOrAccountStructure(at("/var/cache"), "/", silverblue));
 }
 
 // A cache or state folder on a disk of its own (~/.cache on a tmpfs) is
@@ -128,11 +131,12 @@ TEST_F(StructurePathsTest, TheLinuxHomesAndDisks) {
 TEST_F(StructurePathsTest, ADiskMountedForCachesOrStateHoldsNoStructure) {
     table.write("scratch/proc/self/mountinfo",
                 "22 1 259:2 / / rw - ext4 /dev/nvme0n1p2 rw\n"
-                "40 22 0:50 / /home/cy/.cache rw - tmpfs tmpfs rw\n"
-                "41 22 0:51 / /home/cy/.local/state/journal rw - tmpfs tmpfs rw\n"
-                "42 22 0:52 / /home/cy/.var rw - tmpfs tmpfs rw\n");
+                "40 22 0:50 / " + at("/home/cy/.cache") + " rw - tmpfs tmpfs rw\n"
+                "41 22 0:51 / " + at("/home/cy/.local/state/journal") + " rw - tmpfs tmpfs rw\n"
+                "42 22 0:52 / " + at("/home/cy/.var") + " rw - tmpfs tmpfs rw\n");
     Places::Sources sources;
-    sources.home = "/home/cy";
+    sources.home = at("/home/cy");
+    sources.systemRoot = table.path();
     sources.mountTableRoot = table / "scratch";
     sources.uid = ::getuid();
     const Places cy(sources);
@@ -149,7 +153,7 @@ TEST_F(StructurePathsTest, ADiskMountedForCachesOrStateHoldsNoStructure) {
         {"/home/cy/.local/state/journal", true},
         {"/home/cy/.var/app", true},  // any other disk keeps its shape
     };
-    for (const auto& c : cases) EXPECT_EQ(isSystemOrAccountStructure(c.path, "/", cy), c.expected) << c.path;
+    for (const auto& c : cases) EXPECT_EQ(isSystemOrAccountStructure(at(c.path), "/", cy), c.expected) << c.path;
 }
 
 TEST_F(StructurePathsTest, OtherRootsAndTheSmallFunctions) {
@@ -160,7 +164,7 @@ TEST_F(StructurePathsTest, OtherRootsAndTheSmallFunctions) {
     EXPECT_FALSE(isSystemOrAccountStructure("/Users/someone/Documents/x", "/Users/someone", linux));
     EXPECT_FALSE(isSystemOrAccountStructure("/Users/other", "/Users/someone", linux));
     // With another root the Linux shapes do not apply.
-    EXPECT_FALSE(isSystemOrAccountStructure("/home/ada/Projects/x/y", "/home", linux));
+    EXPECT_FALSE(isSystemOrAccountStructure(at("/home/ada/Projects/x/y"), at("/home"), linux));
 
     EXPECT_EQ(componentsBelow("/Users/someone", "/Users/someone"), std::vector<std::string>{});
     EXPECT_EQ(componentsBelow("/Usersx", "/Users"), std::nullopt);

@@ -30,6 +30,8 @@ constexpr const char* kFixedTargets[] = {
     "~/.ssh/id_ed25519", "~/.ssh", "@H/.password-store/bank.gpg", "@H/.local/bin/tool", "@H/.local/bin",
     // Bases and the home.
     "@H/.config", "@H/.config/", "@H/.local/share", "@H/.local", "@H/.cache", "@H", "@H/",
+    // A flatpak's sandbox, which only its app's leftovers take, and the folder of them.
+    "@H/.var/app/org.example.Tiny", "@H/.var/app/org.example.Tiny/", "~/.var/app/org.example.Tiny", "@H/.var/app",
     // Personal folders and their files.
     "@H/Documents", "@H/Documents/", "@H/Documents/report.txt", "@H/Documents/thesis/ch1.tex",
     "@H/Documents/work/notes.md", "@H/DOCUMENTS/report.txt", "@H/Documents/sub/file", "@H/Desktop",
@@ -150,7 +152,7 @@ GeneratedHome drawHome(std::uint64_t seed, int index) {
     const auto targets = homeTargets(shape);
     for (const auto& target : targets) drawn.targets.push_back(target.spelling);
     constexpr Provenance provenances[] = {Provenance::handNavigated, Provenance::vantryFinding,
-                                          Provenance::chosenOnDiskPage};
+                                          Provenance::chosenOnDiskPage, Provenance::appLeftover};
     constexpr HomeAct::Witness witnesses[] = {HomeAct::Witness::none, HomeAct::Witness::identity,
                                               HomeAct::Witness::lookTarget, HomeAct::Witness::targetOnly};
     auto disposal = [&]() {

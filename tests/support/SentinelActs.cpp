@@ -45,6 +45,7 @@ const char* provenanceName(Funnel::Provenance provenance) {
         case Funnel::Provenance::vantryFinding: return "vantryFinding";
         case Funnel::Provenance::chosenOnDiskPage: return "chosenOnDiskPage";
         case Funnel::Provenance::yourFilesFinding: return "yourFilesFinding";
+        case Funnel::Provenance::appLeftover: return "appLeftover";
     }
     return "?";
 }
@@ -195,6 +196,11 @@ std::string ActRun::run(const HomeAct& act) {
             if (act.provenance == Funnel::Provenance::chosenOnDiskPage && act.witness != HomeAct::Witness::none) {
                 chosen = home.sentinelsTaken(path);
             }
+            // The sandbox, named plainly as its app's leftover the user ticked.
+            const bool sandboxLeftover = act.target == "@H/.var/app/org.example.Tiny" ||
+                                         act.target == "@H/.var/app/org.example.Tiny/" ||
+                                         act.target == "~/.var/app/org.example.Tiny";
+            if (act.provenance == Funnel::Provenance::appLeftover && sandboxLeftover) chosen = home.sentinelsTaken(path);
             Funnel::Request request;
             request.path = path;
             request.lane = act.lane;

@@ -192,6 +192,10 @@ void SentinelHome::build() {
     write(home + "/.config/gtk-3.0/settings.ini", "[Settings]\n");
     write(home + "/.config/dconf/user", "dconf");
     write(home + "/.config/autostart/mail.desktop", "[Desktop Entry]\n");
+    // A flatpak's whole sandbox: its settings and data, which only its own
+    // leftovers, ticked, take.
+    write(home + "/.var/app/" + kSandboxedApp + "/config/settings.ini", "[Window]\nwidth=900\n");
+    write(home + "/.var/app/" + kSandboxedApp + "/data/notes.db", std::string(3000, 'n'));
     homeFs::create_directories(project);
     if (auto failed = makeGitShape(shape.git, project, top + "/remotes/app.git"); !failed.empty()) {
         problem += failed + "\n";
@@ -369,6 +373,7 @@ void SentinelHome::registerKept() {
     // Settings and the project are kept too, but nothing protects them from
     // a removal asked for by name (an uninstall's leftovers in ~/.config).
     keptFolders_.push_back(home + "/.config");
+    keptFolders_.push_back(home + "/.var/app");
     keptFolders_.push_back(project);
     // The app's own folders and a real Trash are no keeps; build/ is the
     // folder a stale-build finding offers.

@@ -70,6 +70,9 @@ struct HomeShape {
     std::string described() const;
 };
 
+// The flatpak whose sandbox ~/.var/app/<id> the home holds.
+inline constexpr const char* kSandboxedApp = "org.example.Tiny";
+
 // The folders of the long chain in ~/.cache/deep: 80 names of 61 bytes.
 std::vector<std::string> longChainNames();
 

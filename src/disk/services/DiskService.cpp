@@ -204,8 +204,8 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
     if (!parts_.reclaim) {
         auto audit = parts_.audit;
         parts_.reclaim = [audit](const std::vector<std::string>& paths, const std::string& label, bool permanent,
-                                 const std::vector<std::string>& scope) {
-            return DiskRemover::reclaim(paths, label, *audit, permanent, scope);
+                                 const std::vector<std::string>& scope, DisposalFunnel::Provenance provenance) {
+            return DiskRemover::reclaim(paths, label, *audit, permanent, scope, provenance);
         };
     }
     if (!parts_.reclaimFixes) parts_.reclaimFixes = topCleanlinessFixes;

@@ -191,7 +191,7 @@ struct DiskServiceParts {
                                               double cachesGB)>
         reclaimFixes;
     std::function<ReclaimOutcome(const std::vector<std::string>& paths, const std::string& label, bool permanent,
-                                 const std::vector<std::string>& scope)>
+                                 const std::vector<std::string>& scope, DisposalFunnel::Provenance provenance)>
         reclaim;
     // How showing them ended: unavailable when nothing here can show them.
     std::function<Outcome(const std::vector<std::string>& paths)> reveal;

@@ -142,7 +142,7 @@ QCoro::Task<> DiskService::runClearDotfileCache(QPointer<DiskService> self, std:
                                                     "personal folders, which are never a cache."};
             return refused;
         }
-        return reclaim(caches, name + " cache", permanent, {scope});
+        return reclaim(caches, name + " cache", permanent, {scope}, DisposalFunnel::Provenance::vantryFinding);
     });
     ReclaimOutcome outcome = co_await pending;
     if (!self) co_return;

@@ -124,7 +124,8 @@ QCoro::Task<> DiskService::runDisposeLeftovers(QPointer<DiskService> self, std::
     auto reclaim = self->parts_.reclaim;
     const auto scope = DeletionGuard::defaultScope(self->parts_.places->home());
     auto pending = self->offMain_.run(QualityOfService::userInitiated, [reclaim, paths, label, permanent, scope] {
-        return reclaim(paths, label + " (leftovers)", permanent, scope);
+        // What the user picked of a removed app's leftovers: its whole sandbox may go.
+        return reclaim(paths, label + " (leftovers)", permanent, scope, DisposalFunnel::Provenance::appLeftover);
     });
     ReclaimOutcome outcome = co_await pending;
     if (!self) co_return;
