@@ -53,7 +53,13 @@ DisposalFunnel::Request request(const std::string& path, bool permanent, std::op
     return made;
 }
 
-constexpr auto kLeftover = DisposalFunnel::Provenance::appLeftover;
+// A leftover the user ticked, with the object the look read at its path.
+DisposalFunnel::Request leftoverRequest(const std::string& path, bool permanent, std::optional<std::int64_t> estimate,
+                                        const AppRemovalTools& tools) {
+    auto made = request(path, permanent, estimate, DisposalFunnel::Provenance::appLeftover);
+    if (auto seen = tools.seenAtLook.find(path); seen != tools.seenAtLook.end()) made.expectedIdentity = seen->second;
+    return made;
+}
 
 std::vector<std::string> refusedPaths(const std::vector<DeletionGuard::Refusal>& refusals) {
     std::vector<std::string> paths;
@@ -252,7 +258,7 @@ FilePass runFilePass(const std::vector<std::string>& paths, const AppRemovalTool
     if (kept.empty()) return pass;
     const auto sizes = tools.measure ? tools.measure(kept) : std::map<std::string, std::int64_t>{};
     for (const auto& path : kept) {
-        const auto disposal = tools.dispose(request(path, false, std::nullopt, kLeftover));
+        const auto disposal = tools.dispose(leftoverRequest(path, false, std::nullopt, tools));
         if (disposal.removed()) {
             if (exists(path)) {
                 pass.stuck.push_back(path);
@@ -368,7 +374,7 @@ LoopResult removalLoop(const std::vector<std::string>& kept, const std::map<std:
         auto size = sizes.find(path);
         const std::optional<std::int64_t> measured =
             size == sizes.end() ? std::nullopt : std::optional<std::int64_t>(size->second);
-        const auto disposal = tools.dispose(request(path, permanent, measured, kLeftover));
+        const auto disposal = tools.dispose(leftoverRequest(path, permanent, measured, tools));
         // Refused at the act (a link swapped in on its way since the look):
         // said as a refusal, never passed over as if it had gone.
         if (disposal.refusal()) result.refused.push_back(path);
@@ -389,6 +395,16 @@ std::vector<std::string> existing(const std::vector<std::string>& paths) {
 }
 
 }  // namespace
+
+AppRemovalTools seeingTheLook(AppRemovalTools tools, const std::map<std::string, AppFootprint>& footprints,
+                              const std::string& appID) {
+    const auto footprint = footprints.find(appID);
+    if (footprint == footprints.end()) return tools;
+    for (const auto& item : footprint->second.paths) {
+        if (item.identity) tools.seenAtLook[item.path] = *item.identity;
+    }
+    return tools;
+}
 
 AppDisposalOutcome disposeAppFiles(const InstalledApp& app, const std::vector<std::string>& related, bool permanent,
                                    const AppRemovalTools& tools) {

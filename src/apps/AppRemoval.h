@@ -3,6 +3,7 @@
 #include "apps/OwnerRemoval.h"
 #include "base/Outcome.h"
 #include "files/DeletionGuard.h"
+#include "model/AppFootprint.h"
 #include "model/InstalledApp.h"
 #include "platform/CommandRunner.h"
 #include "platform/FileWriteError.h"
@@ -72,6 +73,9 @@ struct AppRemovalTools {
     std::optional<OwnerRemoval::Tools> owners;
     // Told as each step of an owner's removal starts, on the worker's thread.
     std::function<void(const ToolStep&)> stepStarted;
+    // Which object each chosen path named at the look (the footprint's
+    // reading): the removal takes that object or nothing.
+    std::map<std::string, FileIdentity> seenAtLook;
 
     // The application folders and the footprint places of the home with
     // their Linux counterparts (the home's folders as they are now), or `scope`.
@@ -147,6 +151,11 @@ struct BundleStep {
     bool needsAppManagement = false;
 };
 BundleStep removeBundle(const InstalledApp& app, bool permanent, const AppRemovalTools& tools);
+
+// The tools with what the app's footprint read of each of its paths at the
+// look (see AppRemovalTools::seenAtLook); as given when no footprint is known.
+AppRemovalTools seeingTheLook(AppRemovalTools tools, const std::map<std::string, AppFootprint>& footprints,
+                              const std::string& appID);
 
 // The bodies of the batch's two workers (off the main thread).
 AppDisposalOutcome disposeAppFiles(const InstalledApp& app, const std::vector<std::string>& related, bool permanent,

@@ -209,6 +209,7 @@ AppFootprint measureFootprint(AppFootprint footprint) {
     for (const auto& item : footprint.paths) paths.push_back(item.path);
     const auto reaches = DirectorySizer::reaches(paths, ScanScope::current());
     for (auto& item : footprint.paths) {
+        item.identity = FileIdentity::read(item.path);
         auto found = reaches.find(item.path);
         if (found == reaches.end()) continue;
         const auto& reach = found->second;

@@ -52,6 +52,7 @@ std::vector<ToolPackage> versions(const std::string& folder, const std::optional
         package.detail = inUse && *inUse == name ? "in use" : "";
         package.sizeGB = measure(package.id);
         package.path = package.id;
+        package.identity = FileIdentity::read(package.id);
         package.reversible = true;
         if (auto command = ToolCommands::versionRemove(toolchain, name)) {
             package.removeCommand = command->text;
@@ -90,6 +91,7 @@ void homebrewFolder(const std::string& folder, bool isCask, const std::set<std::
         package.detail = isCask ? "cask " + version : version;
         package.sizeGB = measure(path);
         package.path = path;
+        package.identity = FileIdentity::read(path);
         package.outdated = outdated.contains(name);
         const ToolCommand remove = ToolCommands::brewUninstall(name, isCask);
         const ToolCommand upgrade = ToolCommands::brewUpgrade(name, isCask);

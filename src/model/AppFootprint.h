@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileIdentity.h"
+
 #include "model/AttributionEvidence.h"
 #include "model/FootprintIdentity.h"
 #include "model/Hashing.h"
@@ -20,6 +22,9 @@ struct AttributedPath {
     std::string matchedValue;  // the identifier or name that matched
     std::string domain;        // the place the path was found under
     bool requiresPrivilege = false;
+    // Which object the path named when it was measured: a removal takes only
+    // that object, never what a swap put in its place since.
+    std::optional<FileIdentity> identity;
 
     friend bool operator==(const AttributedPath&, const AttributedPath&) = default;
 };
@@ -48,6 +53,6 @@ template <>
 struct std::hash<vantry::AttributedPath> {
     std::size_t operator()(const vantry::AttributedPath& p) const noexcept {
         return vantry::hashAll(p.path, p.sizeBytes, static_cast<int>(p.evidence), static_cast<int>(p.confidence),
-                               p.matchedValue, p.domain, p.requiresPrivilege);
+                               p.matchedValue, p.domain, p.requiresPrivilege, p.identity ? p.identity->inode : 0);
     }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileIdentity.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +15,9 @@ struct ToolPackage {
     std::string detail;
     double sizeGB = 0;
     std::optional<std::string> path;
+    // Which object the path named when the package was found: a removal
+    // takes only that object.
+    std::optional<FileIdentity> identity;
     bool reversible = false;  // removing it can be undone
     bool outdated = false;
     std::optional<std::string> latest;          // the newer version

@@ -279,6 +279,32 @@ TEST_F(AppsServiceUninstallTest, ABatchTakesEachAppWithItsChosenLeftoversAndSays
     EXPECT_EQ(harness.apps.uninstallRun(), UninstallRun{});
 }
 
+// A ticked leftover folder moved away after the look, and the user's
+// thesis moved into its place: the uninstall takes the object the look
+// read or nothing, so the thesis stays and the leftover is said refused.
+TEST_F(AppsServiceUninstallTest, ALeftoverSwappedSinceTheLookIsRefusedAndWhatTookItsPlaceStays) {
+    const auto tiny = bundle("Tiny", 8192);
+    const auto settings = file(".config", "tiny-settings/settings.ini", 500);
+    const std::string folder = fs::path(settings).parent_path().string();
+    auto looked = test::attributed(folder, 500, AttributionEvidence::bundleIDAnchored);
+    looked.identity = FileIdentity::read(folder);
+    footprint(tiny, {looked});
+    harness.apps.setInstalled({tiny});
+
+    const std::string thesis = home() + "/Documents/" + tag + "-thesis";
+    writeFile(thesis + "/ch1.tex", 700);
+    made.push_back(folder + ".aside");
+    ASSERT_EQ(::rename(folder.c_str(), (folder + ".aside").c_str()), 0);
+    ASSERT_EQ(::rename(thesis.c_str(), folder.c_str()), 0);
+
+    harness.service().uninstallBatch({tiny}, {{tiny.id, {tiny.bundlePath, folder}}}, false, {}, {});
+    ASSERT_TRUE(batchOver());
+    EXPECT_FALSE(exists(tiny.bundlePath));
+    EXPECT_TRUE(exists(folder + "/ch1.tex")) << "the folder that took the leftover's place stays";
+    EXPECT_TRUE(exists(folder + ".aside/settings.ini"));
+    EXPECT_EQ(harness.apps.uninstallRun().goneFiles, 0);
+}
+
 TEST_F(AppsServiceUninstallTest, AStopWaitsForTheAppInProgressAndTheRestNeverStart) {
     const auto first = bundle("First");
     const auto second = bundle("Second");

@@ -116,7 +116,7 @@ struct Harness {
             outcome.label = label;
             return outcome;
         };
-        parts.disposePermanently = [this](const std::string& path) {
+        parts.disposePermanently = [this](const std::string& path, const std::optional<FileIdentity>&) {
             std::lock_guard lock(mutex);
             disposed.push_back(path);
             return disposeWorks;

@@ -89,12 +89,14 @@ public:
 
     // Removes a package lying at the path the way its kind is removed: a
     // reversible one through the Disk side's reclaim, another for good.
-    Said remove(const std::string& path, bool reversible, bool permanent) {
+    Said remove(const std::string& path, bool reversible, bool permanent,
+                std::optional<FileIdentity> seen = std::nullopt) {
         ToolPackage package;
         package.id = path;
         package.name = "swapped";
         package.path = path;
         package.reversible = reversible;
+        package.identity = seen;
         QSignalSpy done(service_.get(), &ToolsService::actionFinished);
         service_->removeToolPackage(package, permanent);
         if (done.count() == 0 && !done.wait(10000)) {
@@ -212,6 +214,59 @@ TEST_F(SwapWithoutIdentityTest, WithoutTheSwapEachCallerTakesTheItem) {
         EXPECT_FALSE(present(item));
         EXPECT_EQ(present(home + "/.local/share/Trash/files/file"), caller.trashLane);
         EXPECT_EQ(test::contentsOf(home + "/Documents/sub/file"), "document");
+    }
+}
+
+// The callers that carry the look's reading of the item (an uninstall's and a
+// removed app's leftovers from the footprint, a tool deleted for good from the
+// survey): ~/.cache/app moved aside after the look and a folder of the
+// documents moved into its place, no link anywhere. Only the identity can
+// tell them apart, and it does: the documents stay.
+TEST_F(SwapWithoutIdentityTest, WithTheLooksReadingAFolderMovedIntoTheItemsPlaceStays) {
+    const std::string item = home + "/.cache/app";
+    const std::string bundle = home + "/Applications/vantry-swap.app";
+    auto toolsSeeing = [&](const FileIdentity& seen) {
+        AppRemovalTools tools = AppRemovalTools::standard(nullptr, nullptr);
+        tools.seenAtLook[item] = seen;
+        return tools;
+    };
+    const std::vector<std::pair<const char*, std::function<Said(const FileIdentity&, bool)>>> callers{
+        {"an app's uninstall",
+         [&](const FileIdentity& seen, bool permanent) {
+             write(bundle + "/Contents/MacOS/tool", "tool");
+             const auto app = InstalledApp("vantry-swap", "Swap", bundle, std::nullopt, "1", 4, 0, {}, std::nullopt,
+                                           std::nullopt, false, false, "", false, std::nullopt);
+             const auto outcome = AppRemoval::disposeAppFiles(app, {item}, permanent, toolsSeeing(seen));
+             std::error_code ignored;
+             fs::remove_all(bundle, ignored);
+             return said(outcome, item);
+         }},
+        {"an app's leftovers",
+         [&](const FileIdentity& seen, bool permanent) {
+             return said(AppRemoval::disposeLeftoverFiles({item}, permanent, toolsSeeing(seen)), item);
+         }},
+        {"a tool deleted for good",
+         [&](const FileIdentity& seen, bool) {
+             ToolsRun run(home);
+             return run.remove(item, false, true, seen);
+         }},
+    };
+    for (const auto& [name, remove] : callers) {
+        for (const bool permanent : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (permanent ? ", for good" : ", to the Trash"));
+            TearDown();
+            SetUp();
+            const auto seen = FileIdentity::read(item);
+            ASSERT_TRUE(seen);
+            fs::rename(item, item + ".aside");
+            fs::rename(home + "/Documents/sub", item);
+            const Said told = remove(*seen, permanent);
+            EXPECT_FALSE(told.went) << "said it went";
+            EXPECT_TRUE(told.refused) << "the user does not read that it was refused";
+            EXPECT_EQ(test::contentsOf(item + "/file"), "document");
+            EXPECT_EQ(test::contentsOf(item + ".aside/sub/file"), "cache");
+            fs::rename(item, home + "/Documents/sub");
+        }
     }
 }
 

@@ -85,7 +85,7 @@ QCoro::Task<> AppsService::runRemoval(QPointer<AppsService> self, InstalledApp a
     bool settingsKept = false;
     std::vector<DeletionGuard::Refusal> refusals;
     PrivilegedRemovalReport report;
-    AppRemovalTools tools = *self->parts_.removal;
+    AppRemovalTools tools = AppRemoval::seeingTheLook(*self->parts_.removal, self->parts_.apps->footprints(), app.id);
     tools.stepStarted = self->stepWaits_->hookFor(app.id);
     auto end = [&](const std::string& text, ToastStyle style) {
         self->stepsEnded(app.id);

@@ -24,7 +24,7 @@ using AppsServiceLogs::kRemoving;
 QCoro::Task<AppDisposalOutcome> AppsService::disposeOfApp(InstalledApp app, std::vector<std::string> related,
                                                           bool permanent) {
     QPointer self(this);
-    AppRemovalTools tools = *parts_.removal;
+    AppRemovalTools tools = AppRemoval::seeingTheLook(*parts_.removal, parts_.apps->footprints(), app.id);
     // Each step the worker starts is told here, on the main thread.
     tools.stepStarted = stepWaits_->hookFor(app.id);
     auto disposing = self->offMain_.run(QualityOfService::userInitiated, [app, related, permanent, tools] {
@@ -45,7 +45,9 @@ QCoro::Task<AppDisposalOutcome> AppsService::disposeOfApp(InstalledApp app, std:
 QCoro::Task<AppDisposalOutcome> AppsService::disposeOfLeftovers(InstalledApp app, std::vector<std::string> paths,
                                                                 bool permanent) {
     QPointer self(this);
-    auto disposing = self->offMain_.run(QualityOfService::userInitiated, [paths, permanent, tools = *parts_.removal] {
+    auto disposing = self->offMain_.run(QualityOfService::userInitiated,
+                                        [paths, permanent,
+                                         tools = AppRemoval::seeingTheLook(*parts_.removal, parts_.apps->footprints(), app.id)] {
         return AppRemoval::disposeLeftoverFiles(paths, permanent, tools);
     });
     AppDisposalOutcome outcome = co_await disposing;

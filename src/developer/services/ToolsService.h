@@ -63,7 +63,8 @@ struct ToolsServiceParts {
     // Removing a toolchain package's folder: through DiskRemover.reclaim (to
     // the Trash, or for good), and for good through the removal funnel.
     std::function<ReclaimOutcome(const std::string& path, const std::string& label, bool permanent)> reclaim;
-    std::function<bool(const std::string& path)> disposePermanently;
+    // Deletes the path for good, only while it is the object `seen` names.
+    std::function<bool(const std::string& path, const std::optional<FileIdentity>& seen)> disposePermanently;
     std::function<ContainerScanResult()> scanContainers;
     std::function<SimScanResult()> scanSimulators;
 };

@@ -84,11 +84,12 @@ void ToolsService::fillActionParts() {
         parts_.scanSimulators = [commands, home] { return SimulatorInventory::scan(*commands, home, directorySizeGB()); };
     }
     if (!parts_.disposePermanently) {
-        parts_.disposePermanently = [](const std::string& path) {
+        parts_.disposePermanently = [](const std::string& path, const std::optional<FileIdentity>& seen) {
             DisposalFunnel::Request request;
             request.path = path;
             request.lane = CleanDisposal::permanent;
             request.provenance = DisposalFunnel::Provenance::handNavigated;
+            request.expectedIdentity = seen;
             return DisposalFunnel::dispose(request).removed();
         };
     }
@@ -455,7 +456,7 @@ void ToolsService::removeToolPackage(const ToolPackage& package, bool permanent)
                 if (ok && parts.audit) parts.audit->record("prune", package.name, package.sizeGB, false, "");
                 return Removal{ok, "uninstalled"};
             }
-            if (package.path) return Removal{parts.disposePermanently(*package.path), "deleted"};
+            if (package.path) return Removal{parts.disposePermanently(*package.path, package.identity), "deleted"};
             return Removal{false, "skipped"};
         });
         const Removal removal = co_await pending;
