@@ -7,7 +7,12 @@
 #include "platform/Log.h"
 #include "apps/views/StartupListView.h"
 #include "support/HoldingRunner.h"
+#include "model/services/AppServices.h"
+#include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/ToggleSwitch.h"
+
+#include <QStackedWidget>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -32,6 +37,8 @@ class SessionTools final : public CommandRunner {
 public:
     std::map<std::string, std::string> unitStates;  // unit -> is-enabled word
     bool promptRefused = false;
+    // enable and disable exit 1 and change nothing.
+    bool switchesFail = false;
 
     ShellResult run(const std::string& executable, const std::vector<std::string>& arguments,
                     std::optional<double>) override {
@@ -66,6 +73,7 @@ private:
         const std::string& verb = arguments.at(0);
         const std::string& unit = arguments.back();
         if (verb == "is-enabled") return {unitStates[unit] + "\n", "", unitStates[unit] == "enabled" ? 0 : 1};
+        if (switchesFail) return {"", "", 1};
         unitStates[unit] = verb == "enable" ? "enabled" : "disabled";
         return {"", "", 0};
     }
@@ -372,6 +380,62 @@ TEST_F(AppsServiceStartupTest, ASwitchHeldLongSaysOnItsRowWhatItWaitsFor) {
             QThreadPool::globalInstance()->waitForDone();
         }
     }
+}
+
+// A switch whose tool answers late, with a failure, while the user is on
+// another page: the toast has come and gone, and when the user comes back
+// the item's row still says how it failed, its switch where systemctl left
+// it; switching it again takes the words away.
+TEST_F(AppsServiceStartupTest, AFailureThatCameWhileThePageWasAwayIsOnItsRowOnReturn) {
+    addUserUnit("sync.service", "enabled");
+    tools->switchesFail = true;
+    auto holding = std::make_shared<test::HoldingRunner>(tools, "systemctl");
+    holding->heldArgument = "--now";
+    holding->hold = std::chrono::minutes(10);
+    harness.parts.commands = holding;
+    readList();
+    AppServices services;
+    services.apps = &harness.service();
+    QStackedWidget window;
+    auto* page = new StartupListView(harness.apps, harness.power);
+    auto* elsewhere = new QWidget;
+    window.addWidget(page);
+    window.addWidget(elsewhere);
+    KitEnvironment::setOverrides(&window, {.reduceMotion = true, .services = &services});
+    window.resize(900, 640);
+    window.show();
+    auto toggle = [&] { return page->findChild<ToggleSwitch*>(); };
+    auto failure = [&]() -> KitText* {
+        for (KitText* text : page->findChildren<KitText*>(QStringLiteral("switchFailure")))
+            if (text->isVisibleTo(page)) return text;
+        return nullptr;
+    };
+    ASSERT_TRUE(harness.waitFor([&] { return toggle() != nullptr; }));
+    EXPECT_EQ(toggle()->accessibleName(), QStringLiteral("sync.service, open at startup"));
+    toggle()->click();
+    ASSERT_TRUE(harness.waitFor([&] { return holding->heldRuns() == 1; }));
+    window.setCurrentWidget(elsewhere);
+    holding->release();
+    ASSERT_TRUE(harness.waitFor([&] { return !harness.toasts.empty(); }));
+    const std::string said = "systemctl could not turn off sync.service.";
+    EXPECT_EQ(harness.toasts.front(), (RecordedToast{said, ToastStyle::error, std::nullopt}));
+    EXPECT_FALSE(page->isVisible());
+
+    window.setCurrentWidget(page);
+    ASSERT_TRUE(harness.waitFor([&] { return failure() != nullptr; }));
+    EXPECT_EQ(failure()->text().toStdString(), said);
+    EXPECT_EQ(toggle()->accessibleDescription().toStdString(), said);
+    EXPECT_TRUE(toggle()->isOn()) << "systemctl still reads it enabled";
+
+    // Switched again, and this time it takes: the old failure is gone.
+    tools->switchesFail = false;
+    toggle()->click();
+    ASSERT_TRUE(harness.waitFor([&] { return toggle() && !toggle()->isOn(); }));
+    EXPECT_EQ(failure(), nullptr);
+    EXPECT_TRUE(harness.apps.startupFailures().empty());
+    EXPECT_EQ(harness.toasts.size(), 1u);
+    harness.release();
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 }  // namespace

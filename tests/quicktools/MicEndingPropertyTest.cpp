@@ -1,7 +1,7 @@
 // The microphone switch over generated endings of its three pactl runs (read
-// the volume, set it, read it back): the outcome is the one the ending that
-// decided it gives, the sentence names only what ran, and nothing pactl
-// printed is part of it.
+// the volume, set it, read it back): the volume read back decides, the
+// outcome is the one the ending that explains it gives, the sentence names
+// only what ran, and nothing pactl printed is part of it.
 #include "base/Text.h"
 #include "quicktools/QuickToolOutcomes.h"
 #include "quicktools/services/QuickToolsService.h"
@@ -61,15 +61,24 @@ VANTRY_PROPERTY(MicEndingProperty, AMuteSaysTheEndingThatDecidedIt, ()) {
     bool readBackRan = false;
     // A first read that ran out of time ends it there: the set would wait as long again.
     const bool readTimedOut = read.kind == Kind::timedOut;
+    const OutcomeKind setEnded = expectedKind(set, false);
     if (read.kind == Kind::missing) {
         expected = OutcomeKind::unavailable;
     } else if (readTimedOut) {
         expected = OutcomeKind::timedOut;
-    } else if (expectedKind(set, false) != OutcomeKind::done) {
-        expected = expectedKind(set, false);
+    } else if (setEnded == OutcomeKind::unavailable) {
+        // Without pactl or a sound server there is nothing to read back.
+        expected = OutcomeKind::unavailable;
     } else {
+        // The source read afterwards decides: a read-back that answers reads
+        // 0%, so the mute took whatever the set said; one that does not
+        // answer leaves the set's own failure as the cause.
         readBackRan = true;
-        expected = expectedKind(readBack, true);
+        const OutcomeKind readBackEnded = expectedKind(readBack, true);
+        if (readBackEnded == OutcomeKind::done || readBackEnded == OutcomeKind::unavailable)
+            expected = readBackEnded;
+        else
+            expected = setEnded != OutcomeKind::done ? setEnded : readBackEnded;
     }
     RC_ASSERT(change.outcome.kind == expected);
     RC_ASSERT(change.took == (expected == OutcomeKind::done));

@@ -50,6 +50,8 @@ public:
     std::optional<int> volume = 40;  // none: the reads print no percentage
     bool refuseSets = false;
     bool setsDoNotTake = false;
+    // Sets take, then pactl exits as if they had failed.
+    bool failAfterTaking = false;
     std::vector<std::vector<std::string>> sets;
 
     ShellResult run(const std::string& executable, const std::vector<std::string>& arguments,
@@ -60,6 +62,7 @@ public:
         sets.push_back(arguments);
         if (refuseSets) return {"", "Failure: No such entity", 1};
         if (!setsDoNotTake) volume = std::stoi(arguments.back());
+        if (failAfterTaking) return {"", "Failure: Timeout", 1};
         return {"", "", 0};
     }
 

@@ -8,31 +8,50 @@ using namespace quicktoolsservicetest;
 
 // MARK: - Microphone
 
-TEST_F(QuickToolsServiceTest, AMuteCountsOnlyWhenTheSourceReadsZeroAfterwards) {
+// Both ways, the source's volume read after the set decides what is said;
+// what pactl answered only explains a change that did not take.
+TEST_F(QuickToolsServiceTest, AMicrophoneSwitchCountsOnlyWhatTheSourceReadsAfterwards) {
     struct Case {
         const char* name;
-        bool refuse;
-        bool doesNotTake;
-        bool muted;
-        const char* said;  // the toast of a mute that did not take
+        bool mute;
+        bool refuse, doesNotTake, failsAfterTaking;
+        bool took;
+        const char* said;  // the toast of a change that did not take
     };
-    for (const auto& c : {Case{"took", false, false, true, ""},
-                          Case{"pactl refused", true, false, false, "pactl could not mute the microphone."},
-                          Case{"said yes, still live", false, true, false,
-                               "pactl could not mute the microphone, so nothing was muted."}}) {
+    const Case cases[] = {
+        {"a mute that took", true, false, false, false, true, ""},
+        {"a mute pactl refused", true, true, false, false, false,
+         "pactl could not mute the microphone, so nothing was muted."},
+        {"a mute said yes, still live", true, false, true, false, false,
+         "pactl could not mute the microphone, so nothing was muted."},
+        {"a mute that took though pactl failed", true, false, false, true, true, ""},
+        {"an unmute that took", false, false, false, false, true, ""},
+        {"an unmute pactl refused", false, true, false, false, false,
+         "pactl could not unmute the microphone, so nothing was unmuted."},
+        {"an unmute said yes, still silent", false, false, true, false, false,
+         "pactl could not unmute the microphone, so nothing was unmuted."},
+        {"an unmute that took though pactl failed", false, false, false, true, true, ""},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         toasts.clear();
-        state.setMicMuted(false);
-        pactl->volume = 40;
+        state.setMicMuted(!c.mute);
+        pactl->volume = c.mute ? 40 : 0;
         pactl->refuseSets = c.refuse;
         pactl->setsDoNotTake = c.doesNotTake;
+        pactl->failAfterTaking = c.failsAfterTaking;
         service = make();
-        service->setMicMuted(true);
+        service->setMicMuted(c.mute);
         ASSERT_TRUE(waitForToasts(1));
-        EXPECT_EQ(state.micMuted(), c.muted);
-        EXPECT_EQ(service->savedInputVolume(), c.muted ? 40 : 75);
-        const RecordedToast told = c.muted ? RecordedToast{"Microphone muted (system input)", ToastStyle::info, "mic.slash.fill"}
-                                           : RecordedToast{c.said, ToastStyle::error, "exclamationmark.triangle"};
+        EXPECT_EQ(state.micMuted(), c.took ? c.mute : !c.mute);
+        // Only a mute that took remembers what it read; nothing else moves the
+        // remembered level from where a new service starts it.
+        EXPECT_EQ(service->savedInputVolume(), c.mute && c.took ? 40 : 75);
+        // An unmute asks for the remembered level.
+        EXPECT_EQ(pactl->sets.back(), setVolume(c.mute ? 0 : 75));
+        RecordedToast told{c.said, ToastStyle::error, "exclamationmark.triangle"};
+        if (c.took && c.mute) told = {"Microphone muted (system input)", ToastStyle::info, "mic.slash.fill"};
+        if (c.took && !c.mute) told = {"Microphone unmuted", ToastStyle::info, "mic.fill"};
         EXPECT_EQ(toasts[0], told);
     }
 }

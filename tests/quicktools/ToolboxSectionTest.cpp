@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 
 namespace vantry {
@@ -118,6 +119,50 @@ TEST_F(Toolbox, AToolWhoseActRunsLongSaysWhatItWaitsFor) {
     QApplication::processEvents();
     EXPECT_EQ(mic->rowFace()->explanation()->text(), explanation);
     EXPECT_TRUE(mic->accessibleDescription().isEmpty());
+}
+
+// A switch that is on says the same on its "Switched on" row while turning
+// it off runs long: the words stand in place of its detail and are its
+// "Turn off"'s accessible description, only on its own row, and go after.
+TEST_F(Toolbox, ASwitchThatIsOnSaysWhatTurningItOffWaitsFor) {
+    using T = QuickToolID;
+    world.quickTools.setAwakeEnabled(true);
+    world.quickTools.setAwakeUntil(std::chrono::system_clock::now() + std::chrono::hours(2));
+    world.quickTools.setMicMuted(true);
+    world.quickTools.setPresentationActive(true);
+    world.quickTools.setHiddenFilesShown(true);
+    open();
+    const std::map<T, std::string> waiting{
+        {T::awake, "Waiting for systemd-inhibit to let the computer sleep\u2026"},
+        {T::mic, "Waiting for pactl to unmute the microphone\u2026"},
+        {T::present, "Waiting for gsettings to put Do Not Disturb back\u2026"},
+        {T::files, "Waiting for gsettings to hide hidden files\u2026"},
+    };
+    for (const auto& [tool, words] : waiting) {
+        SCOPED_TRACE(std::string(rawValue(tool)));
+        ASSERT_TRUE(section->turnOffButton(tool));
+        EXPECT_FALSE(section->waitingText(tool));
+        world.quickTools.setWaiting(tool, words);
+        QApplication::processEvents();
+        ASSERT_TRUE(section->waitingText(tool));
+        EXPECT_TRUE(section->waitingText(tool)->isVisibleTo(section.get()));
+        EXPECT_EQ(section->waitingText(tool)->text().toStdString(), words);
+        EXPECT_EQ(section->turnOffButton(tool)->accessibleDescription().toStdString(), words);
+        for (const auto& [other, unused] : waiting) {
+            if (other != tool) {
+                EXPECT_FALSE(section->waitingText(other)) << rawValue(other);
+            }
+        }
+        // Keep Awake's "Until" gives way while it waits.
+        if (tool == T::awake) {
+            EXPECT_FALSE(section->detailText(T::awake)->isVisibleTo(section.get()));
+        }
+        world.quickTools.setWaiting(tool, std::nullopt);
+        QApplication::processEvents();
+        EXPECT_FALSE(section->waitingText(tool));
+        EXPECT_TRUE(section->turnOffButton(tool)->accessibleDescription().isEmpty());
+        EXPECT_TRUE(section->detailText(T::awake)->isVisibleTo(section.get()));
+    }
 }
 
 TEST_F(Toolbox, SwitchesThatAreOnMoveToTheirOwnCardInTheFixedOrder) {

@@ -484,6 +484,8 @@ private:
     void toast(const std::string& text, ToastStyle style, std::optional<std::string> icon = std::nullopt) const;
     void animate(const std::function<void()>& body) const;
     bool isAutostartEntry(const std::string& path) const;
+    // The error toast of a startup switch, kept on its item's row as well.
+    void switchFailed(const std::string& path, const std::string& sentence);
     // parseStartupItems over copies of this service's sources, for a background job.
     std::function<StartupListing()> startupReader() const;
 

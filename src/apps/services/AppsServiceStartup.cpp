@@ -85,7 +85,9 @@ QCoro::Task<> AppsService::runSwitch(QPointer<AppsService> self, StartupItem ite
     auto commands = self->parts_.commands;
     const AppPlaceRoots places = *self->parts_.places;
 
-    // Its row says what it waits for once the switch runs long.
+    // Its row says what it waits for once the switch runs long; how an
+    // earlier switch of it failed is no longer so.
+    self->parts_.apps->setStartupFailure(item.path, std::nullopt);
     self->switchWaits_->begin(item.path, StartupSwitching::switchStep(item, enabled, route));
     auto switching = self->offMain_.run(QualityOfService::userInitiated,
                                 [commands, places, item, enabled, route] {
@@ -105,7 +107,7 @@ QCoro::Task<> AppsService::runSwitch(QPointer<AppsService> self, StartupItem ite
     // is no tool ending to tell.
     if (!SessionStartupItems::isSystemdUnit(item)) {
         loginItemsLog().error("A startup entry no service manager here runs was not switched: {}", priv(item.label));
-        self->toast(localizedText("Couldn't %@ %@.", {verb, item.label}), ToastStyle::error);
+        self->switchFailed(item.path, localizedText("Couldn't %@ %@.", {verb, item.label}));
         co_return;
     }
     const Outcome ended = StartupSwitching::endingReadBack(item, enabled, route, result, after);
@@ -113,15 +115,26 @@ QCoro::Task<> AppsService::runSwitch(QPointer<AppsService> self, StartupItem ite
     loginItemsLog().error("Switching a service ended {} ({}): {}", pub(outcomeKindName(ended)), pub(result.exit),
                           priv(ended.detail));
     // Dismissing the prompt was the user's own answer; the rest are failures.
-    self->toast(outcomeSentence(ended, StartupSwitching::switchAct(enabled)),
-                ended.isRefusal(Refusal::dismissed) ? ToastStyle::info : ToastStyle::error);
+    const std::string sentence = outcomeSentence(ended, StartupSwitching::switchAct(enabled));
+    if (ended.isRefusal(Refusal::dismissed))
+        self->toast(sentence, ToastStyle::info);
+    else
+        self->switchFailed(item.path, sentence);
 }
 
 // MARK: - Autostart entries
 
+// A switch's failure can come long after the press, when the user is on
+// another page: the toast says it now, the item's row keeps saying it.
+void AppsService::switchFailed(const std::string& path, const std::string& sentence) {
+    parts_.apps->setStartupFailure(path, sentence);
+    toast(sentence, ToastStyle::error);
+}
+
 QCoro::Task<> AppsService::runAutostartSwitch(QPointer<AppsService> self, std::string name, std::string path,
                                               bool enabled) {
     if (!self) co_return;
+    self->parts_.apps->setStartupFailure(path, std::nullopt);
     auto switching = self->offMain_.run(
         QualityOfService::userInitiated,
         [folders = *self->parts_.desktopFolders, path, enabled] {
@@ -133,9 +146,8 @@ QCoro::Task<> AppsService::runAutostartSwitch(QPointer<AppsService> self, std::s
     self->animate([&] { self->parts_.apps->setLoginItems(std::move(fresh)); });
     if (!outcome) {
         loginItemsLog().error("An autostart entry was not switched: {}", pub(AutostartSwitch::userMessage(outcome.error())));
-        self->toast(enabled ? localizedText("Couldn't %@ %@.", {"enable", name})
-                            : localizedText("Couldn't remove %@ from the startup apps.", {name}),
-                    ToastStyle::error);
+        self->switchFailed(path, enabled ? localizedText("Couldn't %@ %@.", {"enable", name})
+                                         : localizedText("Couldn't remove %@ from the startup apps.", {name}));
     } else if (!enabled) {
         self->toast(localizedText("%@ won't open at login anymore.", {name}), ToastStyle::success);
     }

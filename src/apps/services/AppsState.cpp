@@ -40,6 +40,12 @@ void AppsState::setStartupWait(const std::string& path, std::optional<std::strin
     if (changed) emit startupWaitsChanged();
 }
 
+void AppsState::setStartupFailure(const std::string& path, std::optional<std::string> sentence) {
+    const bool changed =
+        sentence ? assignIfChanged(startupFailures_[path], std::move(*sentence)) : startupFailures_.erase(path) > 0;
+    if (changed) emit startupFailuresChanged();
+}
+
 void AppsState::clearBusy(const std::string& id) {
     busy_.erase(id);
     emit busyChanged();

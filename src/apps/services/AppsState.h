@@ -81,6 +81,11 @@ public:
     // it runs long ("Waiting for systemctl to turn on backup.service…").
     const std::map<std::string, std::string>& startupWaits() const { return startupWaits_; }
     void setStartupWait(const std::string& path, std::optional<std::string> words);
+    // Per background item, the sentence of how its last switch failed, kept
+    // until it is switched again: a failure that came while the page was
+    // away is still on its row when the user comes back.
+    const std::map<std::string, std::string>& startupFailures() const { return startupFailures_; }
+    void setStartupFailure(const std::string& path, std::optional<std::string> sentence);
     // The last read of the list gave it.
     bool startupReadable() const { return startupReadable_; }
     void setStartupReadable(bool readable);
@@ -179,6 +184,7 @@ signals:
     void startupItemsChanged();
     void startupReadingChanged();
     void startupWaitsChanged();
+    void startupFailuresChanged();
     void backgroundServicesChanged();
     void loginItemsChanged();
     void installedIdentitiesChanged();
@@ -200,6 +206,7 @@ private:
     bool updatesChecked_ = false;
     std::map<std::string, std::string> busy_;
     std::map<std::string, std::string> startupWaits_;
+    std::map<std::string, std::string> startupFailures_;
     std::set<std::string> ignoredUpdates_;
     std::vector<BTMItem> startupItems_;
     bool startupScanning_ = false;

@@ -42,6 +42,7 @@ StartupListView::StartupListView(AppsState& apps, PowerState& power, PromptFacto
     connect(&apps_, &AppsState::startupItemsChanged, this, &StartupListView::rebuild);
     connect(&apps_, &AppsState::startupReadingChanged, this, &StartupListView::rebuild);
     connect(&apps_, &AppsState::startupWaitsChanged, this, &StartupListView::rebuild);
+    connect(&apps_, &AppsState::startupFailuresChanged, this, &StartupListView::rebuild);
     connect(&apps_, &AppsState::installedChanged, this, &StartupListView::rebuild);
     connect(&power_, &PowerState::helperChanged, this, &StartupListView::rebuild);
     applyChrome();
@@ -86,7 +87,8 @@ QString StartupListView::switchLabel(const BTMItem& item) {
 
 QWidget* StartupListView::makeRow(const BTMItem& item, const std::vector<InstalledApp>& installed,
                                   std::function<void(const BTMItem&, bool)> setEnabled,
-                                  const std::optional<std::string>& waiting) {
+                                  const std::optional<std::string>& waiting,
+                                  const std::optional<std::string>& failure) {
     auto* line = new QWidget;
     auto* layout = row(line, 12, {0, 8, 0, 8});
     auto* icon = new QLabel;
@@ -114,6 +116,12 @@ QWidget* StartupListView::makeRow(const BTMItem& item, const std::vector<Install
         auto* detail = new KitText(QString::fromStdString(item.subtitle()), tokens::mono11, tokens::inkMuted);
         detail->setElideMode(Qt::ElideMiddle);
         stack->addWidget(detail);
+        if (failure) {
+            auto* words = new KitText(QString::fromStdString(*failure), styleFont(TextStyle::subheadline), tokens::redText);
+            words->setObjectName(QStringLiteral("switchFailure"));
+            words->setWraps(true);
+            stack->addWidget(words);
+        }
     }
     layout->addWidget(texts, 1);
     layout->addSpacing(8);
@@ -123,17 +131,28 @@ QWidget* StartupListView::makeRow(const BTMItem& item, const std::vector<Install
                                                       if (setEnabled) setEnabled(item, on);
                                                   }});
     toggle->setAccessibleName(switchLabel(item));
-    if (waiting) toggle->setAccessibleDescription(QString::fromStdString(*waiting));
+    if (const auto& said = waiting ? waiting : failure) toggle->setAccessibleDescription(QString::fromStdString(*said));
     layout->addWidget(toggle);
     return line;
 }
 
-std::optional<std::string> StartupListView::waitingOf(const BTMItem& item) const {
+namespace {
+
+std::optional<std::string> saidFor(const BTMItem& item, const std::map<std::string, std::string>& said) {
     if (!item.plistPath) return std::nullopt;
-    const auto& waits = apps_.startupWaits();
-    const auto found = waits.find(*item.plistPath);
-    if (found == waits.end()) return std::nullopt;
+    const auto found = said.find(*item.plistPath);
+    if (found == said.end()) return std::nullopt;
     return found->second;
+}
+
+}  // namespace
+
+std::optional<std::string> StartupListView::waitingOf(const BTMItem& item) const {
+    return saidFor(item, apps_.startupWaits());
+}
+
+std::optional<std::string> StartupListView::failureOf(const BTMItem& item) const {
+    return saidFor(item, apps_.startupFailures());
 }
 
 void StartupListView::setItemEnabled(const BTMItem& item, bool enabled) {
@@ -178,7 +197,7 @@ void StartupListView::rebuild() {
                 [self](const BTMItem& changed, bool on) {
                     if (self) self->setItemEnabled(changed, on);
                 },
-                self ? self->waitingOf(item) : std::nullopt);
+                self ? self->waitingOf(item) : std::nullopt, self ? self->failureOf(item) : std::nullopt);
         };
         views.cell = [](const BTMItem&) -> QWidget* { return new QWidget; };
         views.rowMenu = [this](const BTMItem& item, QMenu& menu) { fillMenu(item, menu); };

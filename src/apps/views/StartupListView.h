@@ -53,12 +53,16 @@ public:
 
     void fillMenu(const BTMItem& item, QMenu& menu);
     // The row of an item as the list shows it; while its switch runs long,
-    // what it waits for stands in place of its path.
+    // what it waits for stands in place of its path; how its last switch
+    // failed stands under its path until it is switched again.
     static QWidget* makeRow(const BTMItem& item, const std::vector<InstalledApp>& installed,
                             std::function<void(const BTMItem&, bool)> setEnabled,
-                            const std::optional<std::string>& waiting = std::nullopt);
+                            const std::optional<std::string>& waiting = std::nullopt,
+                            const std::optional<std::string>& failure = std::nullopt);
     // What the item's switch waits for now, if it runs long.
     std::optional<std::string> waitingOf(const BTMItem& item) const;
+    // How the item's last switch failed, if it did.
+    std::optional<std::string> failureOf(const BTMItem& item) const;
     // "<name>, open at startup".
     static QString switchLabel(const BTMItem& item);
     // The menu entry that opens the desktop's startup settings.

@@ -23,21 +23,32 @@ QuickToolsService::MicChange QuickToolsService::applyMicMute(CommandRunner& comm
         return runStep(commands, step, "pactl",
                        {"set-source-volume", "@DEFAULT_SOURCE@", std::to_string(percent) + "%"});
     };
-    // Taken only when the source reads as asked afterwards, never on the
-    // word of the set alone.
+    // What the source reads afterwards decides, never the set's word alone:
+    // a set that failed but took is done, and its failure only explains one
+    // that did not take. Without pactl or a sound server nothing is read.
     auto ended = [&](const StepRun& set, int remember) -> MicChange {
-        if (!set.outcome.isDone()) return {false, remember, set.outcome};
+        if (set.outcome.kind == OutcomeKind::unavailable) return {false, remember, set.outcome};
         const VolumeReading after = readVolume(commands);
         if (!after.percent) {
-            // The set ran: whether it took is not known, so nothing says it did not.
-            Outcome unread = after.outcome.isDone() || after.outcome.kind == OutcomeKind::failed
-                                 ? Outcome::unread("the microphone's volume", after.outcome.detail)
-                                 : after.outcome;
+            // Whether it took is not known, so nothing says it did not; a
+            // set that failed is the cause, else the read that failed.
+            Outcome unread = after.outcome;
+            if (after.outcome.kind != OutcomeKind::unavailable) {
+                if (!set.outcome.isDone())
+                    unread = set.outcome;
+                else if (after.outcome.isDone() || after.outcome.kind == OutcomeKind::failed)
+                    unread = Outcome::unread("the microphone's volume", after.outcome.detail);
+            }
             unread.changedNothing = false;
             return {false, remember, unread};
         }
         const bool took = mute ? *after.percent == 0 : *after.percent > 0;
         if (took) return {true, remember, Outcome::succeeded()};
+        if (!set.outcome.isDone()) {
+            Outcome failed = set.outcome;
+            failed.changedNothing = true;
+            return {false, remember, failed};
+        }
         return {false, remember,
                 Outcome::failedStep(step.tool, step.doing, true, "read back at " + std::to_string(*after.percent) + "%")};
     };

@@ -158,6 +158,26 @@ KitText* ToolboxSection::detailText(QuickToolID tool) const {
     return found == details_.end() ? nullptr : found->second;
 }
 
+KitText* ToolboxSection::waitingText(QuickToolID tool) const {
+    const auto found = waits_.find(tool);
+    return found == waits_.end() || found->second->isHidden() ? nullptr : found->second;
+}
+
+// While a switch's act runs long its row says what it waits for in place of
+// its detail, as its control in the grid does: turning one off waits as
+// visibly as turning it on.
+void ToolboxSection::showWaits() {
+    for (auto& [tool, words] : waits_) {
+        const auto waiting = quickTools_.waitingWords(tool);
+        const QString text = waiting ? QString::fromStdString(*waiting) : QString();
+        if (words->text() != text) words->setText(text);
+        words->setVisible(waiting.has_value());
+        if (KitText* detail = detailText(tool)) detail->setVisible(!waiting);
+        if (ControlPillButton* button = turnOffButton(tool)) button->setAccessibleDescription(text);
+    }
+    settleSizes();
+}
+
 QuickToolControl* ToolboxSection::control(QuickToolID tool) const {
     const auto found = controls_.find(tool);
     return found == controls_.end() || found->second->isHidden() ? nullptr : found->second;
@@ -169,8 +189,12 @@ void ToolboxSection::refresh() {
                       std::equal(active.begin(), active.end(), active_.begin(), [](const auto& a, const auto& b) {
                           return a.tool == b.tool && a.detail == b.detail;
                       });
-    // Other fields (the Keep Awake choice, the order) leave the page as it is.
-    if (built_ && same && absent_ == quickTools_.absentTools()) return;
+    // Other fields (the Keep Awake choice, the order) leave the page as it
+    // is; a switch's wait is said on its row in place.
+    if (built_ && same && absent_ == quickTools_.absentTools()) {
+        showWaits();
+        return;
+    }
     built_ = true;
     active_ = std::move(active);
     absent_ = quickTools_.absentTools();
@@ -203,6 +227,7 @@ void ToolboxSection::rebuildSwitchedOn() {
     ChildSwap::clear(rows);
     turnOff_.clear();
     details_.clear();
+    waits_.clear();
     hairlines_ = 0;
     switchedOn_->setVisible(!active_.empty());
     for (const QuickToolReading& reading : active_) {
@@ -235,6 +260,12 @@ void ToolboxSection::rebuildSwitchedOn() {
             details_[reading.tool] = detail;
             texts->addWidget(detail);
         }
+        auto* waiting = new KitText(QString(), FontSpec{11}, tokens::inkMuted);
+        waiting->setObjectName(QStringLiteral("onWaiting"));
+        waiting->setWraps(true);
+        waiting->hide();
+        waits_[reading.tool] = waiting;
+        texts->addWidget(waiting);
         line->addLayout(texts, 1);
         line->addSpacing(8);
         const QuickToolID tool = reading.tool;
@@ -244,6 +275,7 @@ void ToolboxSection::rebuildSwitchedOn() {
         line->addWidget(button, 0, Qt::AlignVCenter);
         rows->addWidget(row);
     }
+    showWaits();
 }
 
 }  // namespace vantry

@@ -43,6 +43,9 @@ public:
     QWidget* switchedOnBlock() const { return switchedOn_; }
     ControlPillButton* turnOffButton(QuickToolID tool) const;
     KitText* detailText(QuickToolID tool) const;
+    // What a switch that is on says while turning it off runs long; none
+    // while nothing is waited for.
+    KitText* waitingText(QuickToolID tool) const;
     QuickToolControl* control(QuickToolID tool) const;
     KitText* gridNote() const { return gridNote_; }
     ToolboxGridLayout* grid() const { return grid_; }
@@ -59,6 +62,7 @@ private:
     void refresh();
     void settleSizes();
     void rebuildSwitchedOn();
+    void showWaits();
 
     QuickToolsState& quickTools_;
     ClearScrollArea* scroll_;
@@ -69,6 +73,7 @@ private:
     std::map<QuickToolID, QuickToolControl*> controls_;
     std::map<QuickToolID, ControlPillButton*> turnOff_;
     std::map<QuickToolID, KitText*> details_;
+    std::map<QuickToolID, KitText*> waits_;
     std::vector<QuickToolReading> active_;
     std::vector<QuickToolID> absent_;
     int hairlines_ = 0;
