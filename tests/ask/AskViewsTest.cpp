@@ -406,6 +406,29 @@ TEST_F(AskViewsTest, TheThreadFollowsTheTurnsAndOffersNewChatOnlyWithTurns) {
     EXPECT_FALSE(thread->newChatButton()->isEnabled());
 }
 
+// Where no model can answer, the empty thread says so in the words the
+// assistant's own answer would use, and gives the column to the turns.
+TEST_F(AskViewsTest, AnEmptyThreadWithNoModelSaysWhyItCannotAnswer) {
+    const std::string said = "This computer cannot run the on-device model that answers questions. Everything else in "
+                             "Vantry works exactly the same.";
+    state.setAvailability(AskAvailability::deviceNotEligible);
+    auto* thread = new AskThreadView(state, {});
+    host(thread, {900, 500});
+    KitText* shown = test::findText(thread, QString::fromStdString(said));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+
+    state.appendTurn({"t1", "And the battery?", AskTurnState::thinking()});
+    settle();
+    EXPECT_FALSE(shown->isVisible());
+    state.setTurns({});
+    settle();
+    EXPECT_TRUE(shown->isVisible());
+    state.setAvailability(AskAvailability::ready);
+    settle();
+    EXPECT_FALSE(shown->isVisible());
+}
+
 TEST_F(AskViewsTest, ANewStateFadesInUnlessMotionIsReduced) {
     for (const bool reduce : {false, true}) {
         AskState local;

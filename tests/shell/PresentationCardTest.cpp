@@ -75,16 +75,20 @@ TEST(PresentationCard, AnOptionIsWrittenAndSavedWithTheOtherThree) {
 
 // The sheet lists only steps that can happen here: the desktop icons have
 // no counterpart and are not offered; the microphone without pactl is
-// marked, its switch held, and says why.
+// marked, its switch drawn off and held, and says why.
 TEST(PresentationCard, AStepThatCannotHappenHereIsLeftOffAndSaysWhy) {
     Card c;
     EXPECT_FALSE(c.card->optionRow(Option::hideDesktopIcons)->isVisible());
     EXPECT_TRUE(c.card->optionRow(Option::muteMic)->isVisible());
     EXPECT_FALSE(c.card->optionReason(Option::muteMic)->isVisible());
     EXPECT_TRUE(c.card->optionSwitch(Option::muteMic)->isEnabled());
+    EXPECT_TRUE(c.card->optionSwitch(Option::muteMic)->isOn());
 
     c.model.quickTools().setUnavailable(QuickToolID::mic, "Muting needs pactl, which is not installed");
     QApplication::processEvents();
+    // Drawn off and held, while the saved choice stays for a machine that has pactl.
+    EXPECT_FALSE(c.card->optionSwitch(Option::muteMic)->isOn());
+    EXPECT_TRUE(c.model.quickTools().values().presentationConfig.muteMic);
     EXPECT_TRUE(c.card->optionReason(Option::muteMic)->isVisible());
     EXPECT_EQ(c.card->optionReason(Option::muteMic)->text(),
               "Muting needs pactl, which is not installed, so this step is left out.");

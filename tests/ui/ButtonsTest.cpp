@@ -6,6 +6,7 @@
 #include "ui/views/KitFonts.h"
 #include "ui/views/LinkButton.h"
 #include "ui/views/PrimaryPillButton.h"
+#include "ui/views/ToggleSwitch.h"
 #include "ui/views/VantryButton.h"
 
 #include <QAccessible>
@@ -195,6 +196,33 @@ TEST_F(Buttons, LinkDimsWhilePressedAndReadsAsALink) {
     ASSERT_TRUE(accessible->actionInterface());
     accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(clicks.count(), 2);
+}
+
+// A link and a switch that cannot be pressed are drawn so: the link's text
+// in the muted ink, not the link colour; the switch faded. Each is drawn
+// beside a twin that can be pressed, in the same state.
+TEST_F(Buttons, ALinkAndASwitchThatCannotBePressedLookIt) {
+    auto* link = new LinkButton("Show in Files", 12, FontWeight::regular);
+    auto* twin = new LinkButton("Show in Files", 12, FontWeight::regular);
+    auto* held = new ToggleSwitch({[] { return false; }, [](bool) {}});
+    auto* free = new ToggleSwitch({[] { return false; }, [](bool) {}});
+    for (QWidget* widget : std::initializer_list<QWidget*>{link, twin, held, free}) row->addWidget(widget);
+    link->setEnabled(false);
+    held->setEnabled(false);
+    show();
+    // The darkest ink of the text, against the window's ground.
+    auto inkOf = [](QWidget* widget) {
+        const QImage drawn = widget->grab().toImage();
+        QColor darkest = Qt::white;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (qGray(drawn.pixel(x, y)) < qGray(darkest.rgb())) darkest = drawn.pixelColor(x, y);
+        return darkest;
+    };
+    const QColor muted = inkOf(link);
+    const QColor accent = inkOf(twin);
+    EXPECT_LT(muted.saturationF(), accent.saturationF()) << "the held link keeps the link colour";
+    EXPECT_NE(held->grab().toImage(), free->grab().toImage()) << "the held switch is drawn as the free one";
 }
 
 TEST_F(Buttons, ReturnPressesOnlyTheDefaultAction) {

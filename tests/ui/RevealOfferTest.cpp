@@ -44,8 +44,9 @@ void reportOffer() {
     item->trigger();
     QPushButton button(QStringLiteral("Show in Files"));
     offerReveal(button);
-    std::fprintf(stderr, "[%s] item %d, ran %d; button %d [%s]", item->text().toUtf8().constData(), item->isEnabled(),
-                 ran, button.isEnabled(), button.toolTip().toUtf8().constData());
+    std::fprintf(stderr, "[%s] item %d, ran %d; button \"%s\" %d [%s]", item->text().toUtf8().constData(),
+                 item->isEnabled(), ran, button.text().toUtf8().constData(), button.isEnabled(),
+                 button.toolTip().toUtf8().constData());
 }
 
 TEST(RevealOffer, WithoutAFileManagerShowInFilesStaysAndSaysWhyNot) {
@@ -59,8 +60,8 @@ TEST(RevealOffer, WithoutAFileManagerShowInFilesStaysAndSaysWhyNot) {
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0),
-        "\\[Show in Files \u2014 no file manager is installed\\] item 0, ran 0; button 0 \\[No file manager is "
-        "installed, so Files can't show it\\.\\]");
+        "\\[Show in Files \u2014 no file manager is installed\\] item 0, ran 0; button \"Show in Files \u2014 no file "
+        "manager is installed\" 0 \\[No file manager is installed, so Files can't show it\\.\\]");
 }
 
 TEST(RevealOffer, WithAnApplicationThatOpensFoldersShowInFilesActs) {
@@ -78,7 +79,7 @@ TEST(RevealOffer, WithAnApplicationThatOpensFoldersShowInFilesActs) {
             test::TestEnvironment::removeOwnSandbox();
             std::_Exit(0);
         },
-        ::testing::ExitedWithCode(0), "\\[Show in Files\\] item 1, ran 1; button 1 \\[\\]");
+        ::testing::ExitedWithCode(0), "\\[Show in Files\\] item 1, ran 1; button \"Show in Files\" 1 \\[\\]");
 }
 
 }  // namespace

@@ -138,8 +138,9 @@ PresentationCard::PresentationCard(VantryModel& model, std::function<void()> dis
         line->addStretch(1);
         line->addSpacing(8);
         const Option option = row.option;
-        auto* toggle = new ToggleSwitch({[state, option] {
-                                             if (!state) return false;
+        // A step left out here is drawn off, whatever the saved choice says.
+        auto* toggle = new ToggleSwitch({[this, state, option] {
+                                             if (!state || unavailableReason(option)) return false;
                                              PresentationConfig config = state->values().presentationConfig;
                                              return field(config, option);
                                          },

@@ -148,6 +148,10 @@ AskThreadView::AskThreadView(AskState& state, std::function<void(DesktopSection)
     turnsLayout_->setContentsMargins(0, 88, 12, 20);
     turnsLayout_->setSpacing(24);
     turnsLayout_->addStretch(1);
+    // With no turn yet and no model that can answer, the column says so
+    // instead of standing empty.
+    unanswerable_ = wrappedText(QString(), styleFont(TextStyle::title3), tokens::inkMuted);
+    turnsLayout_->addWidget(unanswerable_);
     scroll_->setWidget(column_);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The newest turn stays in view as turns arrive and answers grow.
@@ -191,7 +195,19 @@ AskThreadView::AskThreadView(AskState& state, std::function<void(DesktopSection)
     pageChrome(this, std::nullopt, toolbar);
 
     connect(&state_, &AskState::turnsChanged, this, &AskThreadView::syncTurns);
+    connect(&state_, &AskState::availabilityChanged, this, &AskThreadView::syncUnanswerable);
     syncTurns();
+}
+
+void AskThreadView::syncUnanswerable() {
+    const AskAvailability availability = state_.availability();
+    std::string said;
+    if (availability != AskAvailability::ready) {
+        said = headline(availability, std::nullopt).value_or(kAskUnavailableSentence);
+        if (const auto fix = remedy(availability)) said += " " + *fix;
+    }
+    unanswerable_->setText(QString::fromStdString(said));
+    unanswerable_->setVisible(!said.empty() && state_.turns().empty());
 }
 
 std::vector<AskTurnView*> AskThreadView::turnViews() const {
@@ -240,6 +256,7 @@ void AskThreadView::syncTurns() {
         it = views_.erase(it);
     }
     syncNewChat();
+    syncUnanswerable();
 }
 
 void AskThreadView::fieldFocused() {

@@ -93,6 +93,7 @@ public:
 private:
     void syncTurns();
     void syncNewChat();
+    void syncUnanswerable();
     void fieldFocused();
     void startNewChat();
 
@@ -103,6 +104,7 @@ private:
     QVBoxLayout* turnsLayout_;
     AskField* field_;
     VantryButton* newChat_ = nullptr;
+    KitText* unanswerable_ = nullptr;
     QShortcut* shortcut_;
     std::map<std::string, AskTurnView*> views_;
     bool morphing_ = false;

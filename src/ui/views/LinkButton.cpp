@@ -38,7 +38,8 @@ void LinkButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setOpacity(textOpacity());
     painter.setFont(kitFont(font_));
-    painter.setPen(toQColor(KitEnvironment::of(this).color(tokens::accentText)));
+    // A link that cannot be followed is drawn as text, not as a link.
+    painter.setPen(toQColor(KitEnvironment::of(this).color(isEnabled() ? tokens::accentText : tokens::inkMuted)));
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 

@@ -4,6 +4,7 @@
 #include "ui/views/ProfileData.h"
 #include "ui/views/RowActionIcons.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
 #include <QWidget>
@@ -54,6 +55,10 @@ void offerReveal(QWidget& control) {
     const auto reason = revealUnavailable();
     control.setEnabled(!reason);
     if (!reason) return;
+    // A control that names itself says why beside its name, as the menu's does.
+    if (auto* button = qobject_cast<QAbstractButton*>(&control); button && !button->text().isEmpty()) {
+        button->setText(unavailableTitle(button->text(), *reason));
+    }
     control.setToolTip(*reason + QStringLiteral(", so Files can't show it."));
     control.setAccessibleDescription(*reason);
 }

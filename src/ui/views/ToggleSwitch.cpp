@@ -40,6 +40,8 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     const ViewEnvironment environment = KitEnvironment::of(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // A switch that cannot be pressed is seen not to be.
+    if (!isEnabled()) painter.setOpacity(0.4);
     const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.fillPath(ContinuousShape::capsule(track),
                      qcolor(on_ ? Color(tokens::brand2) : Color(tokens::inkLabel.at(0.18)), environment));
