@@ -8,6 +8,7 @@
 #include "disk/DiskFileRowText.h"
 #include "disk/DiskWording.h"
 #include "disk/SearchFolding.h"
+#include "files/BytesOnce.h"
 #include "files/DiskFormat.h"
 #include "model/BTMItem.h"
 #include "ui/ValueFormatting.h"
@@ -27,10 +28,11 @@ constexpr std::array kRecoveryOrder{DiskRecovery::comesBackByItself, DiskRecover
                                     DiskRecovery::alreadyInstalled,  DiskRecovery::alreadyInTheTrash,
                                     DiskRecovery::needsYou,          DiskRecovery::onlyYouKnow};
 
+// Data with several names once, as the ledger counts it.
 std::int64_t bytesOf(const std::vector<CategoryFile>& files) {
-    std::int64_t bytes = 0;
-    for (const auto& file : files) bytes += file.candidate.bytes;
-    return bytes;
+    BytesOnce bytes;
+    for (const auto& file : files) bytes.add(file.candidate);
+    return bytes.total();
 }
 
 // A list of pool files (pool indices in list order) with a row for each.
@@ -61,13 +63,13 @@ DiskFileSection band(std::string id, std::optional<std::string> title, const Lis
     DiskFileSection section;
     section.id = std::move(id);
     section.title = std::move(title);
-    std::int64_t bytes = 0;
+    BytesOnce bytes;
     std::size_t concerns = 0;
     for (std::size_t position : members) {
-        bytes += listed.file(position).candidate.bytes;
+        bytes.add(listed.file(position).candidate);
         concerns += listed.file(position).concern ? 1 : 0;
     }
-    section.stat = statOf(bytes, members.size(), listBytes);
+    section.stat = statOf(bytes.total(), members.size(), listBytes);
     if (noted) section.note = needsYouNote(concerns);
     section.isAged = aged;
     section.rows.reserve(members.size());
@@ -275,18 +277,20 @@ std::vector<DiskFileSection> allFilesSections(const std::vector<CategoryFile>& p
     Members working;
     Members rest;
     rest.reserve(files.size());
-    std::int64_t restBytes = 0;
-    std::int64_t allBytes = 0;
+    BytesOnce restOnce;
+    BytesOnce allOnce;
     for (std::size_t position = 0; position < files.size(); ++position) {
         const CategoryFile& file = listed.file(position);
-        allBytes += file.candidate.bytes;
+        allOnce.add(file.candidate);
         if (isSystemWorkingFolder(file)) {
             working.push_back(position);
         } else {
             rest.push_back(position);
-            restBytes += file.candidate.bytes;
+            restOnce.add(file.candidate);
         }
     }
+    const std::int64_t restBytes = restOnce.total();
+    const std::int64_t allBytes = allOnce.total();
     std::vector<DiskFileSection> sections;
     if (!rest.empty()) {
         switch (grouping) {

@@ -1,5 +1,7 @@
 #include "disk/DiskHomeReadout.h"
 
+#include "files/BytesOnce.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -174,9 +176,11 @@ std::vector<DecisionPile> pilesOf(const CandidateList& everything, const std::ve
     constexpr auto categories = allCases<DiskCategoryID>();
     std::array<std::int64_t, categories.size()> bytes{};
     std::array<int, categories.size()> counts{};
+    // Data with several names counts once, in the pile met first, as the ledger counts it.
+    BytesOnce once;
     forEachUndecided(everything, offered, std::nullopt, [&](std::size_t at, DiskCategoryID category) {
         auto index = static_cast<std::size_t>(category);
-        bytes[index] += std::max<std::int64_t>(everything.bytes(at), 0);
+        bytes[index] += std::max<std::int64_t>(once.add(everything.bytes(at), everything.sharedObjects(at)), 0);
         counts[index] += 1;
     });
     std::vector<DecisionPile> piles;
@@ -220,8 +224,9 @@ DiskHomeReadout DiskHomeReadout::make(const DiskLedger& ledger, const std::vecto
                                       const std::unordered_set<std::string>& keptPaths,
                                       const std::set<DiskCategoryID>& locked) {
     DiskHomeReadout readout;
+    BytesOnce concerns;
     for (const auto& file : needsYou) {
-        if (!keptPaths.contains(file.candidate.path)) readout.offerableConcernBytes += file.candidate.bytes;
+        if (!keptPaths.contains(file.candidate.path)) readout.offerableConcernBytes += concerns.add(file.candidate);
     }
     std::vector<std::string_view> offered;
     offered.reserve(safe.size() + needsYou.size());
@@ -229,8 +234,9 @@ DiskHomeReadout DiskHomeReadout::make(const DiskLedger& ledger, const std::vecto
     for (const auto& file : needsYou) offered.push_back(file.candidate.path);
     readout.piles = pilesOf(everything, offered);
     readout.verdict = DiskHomeVerdict::make(ledger, safe, needsYou, locked);
+    BytesOnce offerable;
     for (const auto& file : safe) {
-        if (!keptPaths.contains(file.candidate.path)) readout.offerableBytes += file.candidate.bytes;
+        if (!keptPaths.contains(file.candidate.path)) readout.offerableBytes += offerable.add(file.candidate);
     }
     for (const auto& pile : readout.piles) {
         readout.onlyYouBytes += pile.bytes;

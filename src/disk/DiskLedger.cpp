@@ -1,10 +1,13 @@
 #include "disk/DiskLedger.h"
 
 #include "base/ByteUnits.h"
+#include "platform/FreedBytes.h"
 #include "platform/Trash.h"
 
 #include <algorithm>
+#include <set>
 #include <unordered_set>
+#include <utility>
 
 namespace vantry {
 
@@ -26,18 +29,44 @@ RemovalTally CategoryRemoval::tally(const std::vector<std::string>& removedPaths
         }
         return false;
     };
+    // A file of several names leaves the disk with its last name only, and
+    // its data counts once however many of its names went.
+    struct Went {
+        DiskCategoryID category;
+        std::int64_t bytes;
+        bool safe;
+        std::optional<std::pair<std::uint64_t, std::uint64_t>> object;  // device, inode
+        std::uint64_t names;
+    };
+    std::vector<Went> went;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint64_t> namesTaken;
     std::unordered_set<std::string> counted;
     auto count = [&](const FileCandidate& file, bool safe) {
         if (!removed.contains(file.path) && !insideEntry(file.path)) return;
         if (!counted.insert(file.path).second) return;
-        auto& entry = result[file.category];
-        entry.bytes += file.bytes;
-        if (safe) entry.safeBytes += file.bytes;
-        entry.files += 1;
+        Went one{file.category, file.bytes, safe, std::nullopt, 1};
+        if ((one.object = file.sharedData())) {
+            one.names = static_cast<std::uint64_t>(file.otherNames) + 1;
+            namesTaken[*one.object] += 1;
+        }
+        went.push_back(one);
     };
     for (const auto& file : safeFiles) count(file.candidate, true);
     for (const auto& file : needsYouFiles) count(file.candidate, false);
     for (const auto& file : everything) count(file, false);
+    std::set<std::pair<std::uint64_t, std::uint64_t>> freedObjects;
+    for (const Went& one : went) {
+        std::int64_t bytes = one.bytes;
+        if (one.object) {
+            bytes = freedObjects.insert(*one.object).second
+                        ? freedByTaking(namesTaken[*one.object], one.names, one.bytes)
+                        : 0;
+        }
+        auto& entry = result[one.category];
+        entry.bytes += bytes;
+        if (one.safe) entry.safeBytes += bytes;
+        entry.files += 1;
+    }
     return result;
 }
 

@@ -46,7 +46,8 @@ struct CategoryRemoval {
     // the first list that holds it (safe files, then the files that need the
     // user, then every known file); a removed folder does not count the files
     // under it, but a removed Trash entry (which goes whole) counts every
-    // listed file inside it; paths in no list add nothing.
+    // listed file inside it; paths in no list add nothing. A file of several
+    // names adds its bytes once, and only when every one of its names went.
     static std::map<DiskCategoryID, CategoryRemoval> tally(const std::vector<std::string>& removedPaths,
                                                            const std::vector<EvidencedFile>& safeFiles,
                                                            const std::vector<ReviewFile>& needsYouFiles,

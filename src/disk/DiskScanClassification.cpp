@@ -6,6 +6,7 @@
 
 #include "apps/InstallerNameKey.h"
 #include "base/PathText.h"
+#include "files/BytesOnce.h"
 #include "files/FileFacts.h"
 #include "model/CodePoints.h"
 #include "platform/AreaLogs.h"
@@ -25,6 +26,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace vantry {
@@ -92,6 +94,22 @@ bool holdsScreenshotPlace(const std::vector<std::string>& locations, std::string
     });
 }
 
+// By item position, the bytes of data with other names that an earlier
+// item of the reading already counted; items in kept order.
+template <class ItemAt>
+std::unordered_map<std::size_t, std::int64_t> countedElsewhere(const InventoryItems& items, std::size_t count,
+                                                              const ItemAt& itemAt, BytesOnce& once) {
+    std::unordered_map<std::size_t, std::int64_t> before;
+    for (std::size_t position = 0; position < count; ++position) {
+        const std::size_t at = itemAt(position);
+        const SharedObjects* objects = items.sharedObjects(at);
+        if (!objects) continue;
+        const std::int64_t bytes = items.bytes(at);
+        if (const std::int64_t already = bytes - once.add(bytes, objects); already > 0) before[at] = already;
+    }
+    return before;
+}
+
 // Items a slice judges: enough to make a slice worth a task.
 constexpr std::size_t kTriageSlice = 1024;
 
@@ -114,6 +132,9 @@ DiskScanSnapshot DiskScanner::classify(ClassifyInput input) const {
     LensTally neverOpened;
     LensTally overAYear;
     SystemDataBreakdown::Tallies systemData;
+    // Data of several names counts once in the whole reading, at the first
+    // kept item that holds it, whatever root or category that is (du's rule).
+    BytesOnce once;
 
     for (std::size_t index = 0; index < roots.size(); ++index) {
         const CategoryRoot& root = roots[index];
@@ -158,6 +179,9 @@ DiskScanSnapshot DiskScanner::classify(ClassifyInput input) const {
         const std::size_t keptCount = keepsAll ? walk.items.size() : kept.size();
         auto itemAt = [&](std::size_t position) { return keepsAll ? position : kept[position]; };
 
+        const std::unordered_map<std::size_t, std::int64_t> countedBefore =
+            countedElsewhere(walk.items, keptCount, itemAt, once);
+
         unreadable += walk.unreadableLocations;
         files += static_cast<int>(keptCount);
         bytes += walk.bytesSeen;
@@ -187,7 +211,9 @@ DiskScanSnapshot DiskScanner::classify(ClassifyInput input) const {
                 const FileCandidate& enriched = item.candidate;
                 if (enriched.category != walked) outcome.recategorised.emplace_back(at, enriched.category);
                 if (enriched.name != walk.items.name(at)) outcome.renamed.emplace_back(at, enriched.name);
-                const std::int64_t itemBytes = walk.items.bytes(at);
+                // Its own bytes, less data an earlier item already counted.
+                std::int64_t itemBytes = walk.items.bytes(at);
+                if (auto before = countedBefore.find(at); before != countedBefore.end()) itemBytes -= before->second;
                 auto& tally = outcome.totals[static_cast<std::size_t>(enriched.category)];
                 tally.totalBytes += itemBytes;
                 tally.fileCount += 1;

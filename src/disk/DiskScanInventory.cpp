@@ -62,11 +62,14 @@ InventoryResult DiskScanner::keepBelonging(InventoryResult result,
     });
     InventoryResult kept;
     kept.unreadableLocations = result.unreadableLocations;
+    std::vector<std::size_t> positions;
     for (std::size_t index = 0; index < result.items.size(); ++index) {
         if (!accepted[index]) continue;
         kept.bytesSeen += result.items.bytes(index);
-        kept.items.push_back(result.items[index]);
+        positions.push_back(index);
     }
+    // Rows as the walk made them, with what they share with other names.
+    kept.items.append(std::move(result.items), &positions);
     return kept;
 }
 

@@ -3,6 +3,8 @@
 #include "base/PathText.h"
 
 #include <chrono>
+#include <set>
+#include <tuple>
 
 namespace vantry {
 
@@ -15,9 +17,13 @@ std::map<std::string, FolderFacts> FolderFacts::byFolder(const std::vector<FileC
         int never = 0;
     };
     std::map<std::string, Counts> counts;
+    // Data with several names in one folder counts once there.
+    std::set<std::tuple<std::string, std::uint64_t, std::uint64_t>> met;
     for (const auto& file : files) {
-        Counts& folder = counts[deletingLastPathComponent(file.path)];
-        folder.bytes += file.bytes;
+        std::string place = deletingLastPathComponent(file.path);
+        Counts& folder = counts[place];
+        const auto data = file.sharedData();
+        if (!data || met.emplace(std::move(place), data->first, data->second).second) folder.bytes += file.bytes;
         folder.files += 1;
         if (auto opened = file.lastOpened.date()) {
             folder.dated += 1;

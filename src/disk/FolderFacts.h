@@ -12,7 +12,7 @@ namespace vantry {
 
 // What is true of the documents directly inside one folder.
 struct FolderFacts {
-    std::int64_t bytes = 0;
+    std::int64_t bytes = 0;  // data of several names once
     int files = 0;
     // Two files or more, and none was ever recorded opened.
     bool noneEverOpened = false;

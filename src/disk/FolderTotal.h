@@ -18,6 +18,7 @@ struct FolderTotal {
 
     // Totals for every folder from each file's folder up to the documents
     // root (standardised); a file outside the root counts in every ancestor up to "/".
+    // A file's data with several names counts once in each folder's bytes.
     static std::map<std::string, FolderTotal> rollUp(const std::vector<FileCandidate>& files, const std::string& root);
 
     // "1.2 MB · 4 files".

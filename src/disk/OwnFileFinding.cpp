@@ -25,6 +25,21 @@ OwnFileFinding neverOpenedFinding(const std::optional<FolderFacts>& folder) {
             "The system records when a file is opened. It has a record for this file and it has never seen it opened."};
 }
 
+// A name of data that has other names too (hard links): what it holds is
+// its own size, stored once, and goes only with its last name.
+OwnFileFinding otherNamesFinding(int otherNames) {
+    const auto count = static_cast<std::int64_t>(otherNames);
+    return {formatCountMessage("{count, plural, one {Also kept under another name} other {Also kept under # other "
+                               "names}}",
+                               count),
+            formatCountMessage("{count, plural, one {This file's data is stored once and has one other name on this "
+                               "disk (a hard link). Its size counts once in the totals, and deleting this name frees "
+                               "no space while the other remains.} other {This file's data is stored once and has # "
+                               "other names on this disk (hard links). Its size counts once in the totals, and "
+                               "deleting this name frees no space while another remains.}}",
+                               count)};
+}
+
 OwnFileFinding openedFinding(const FileCandidate& file, Date opened, const std::optional<FolderFacts>& folder,
                              Date now) {
     const std::string month = fullMonthYear(opened);
@@ -66,6 +81,7 @@ OwnFileFinding OwnFileFinding::make(const FileCandidate& file, const std::option
         return {"Empty — nothing in it",
                 "This file is zero bytes long. Whatever was meant to be saved into it never was."};
     }
+    if (file.otherNames > 0) return otherNamesFinding(file.otherNames);
     if (file.lastOpened.kind() == LastOpened::Kind::never || file.useCount == 0) return neverOpenedFinding(folder);
     if (auto opened = file.lastOpened.date()) return openedFinding(file, *opened, folder, now);
     return {"The system has no record of this one",

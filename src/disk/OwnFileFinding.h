@@ -30,8 +30,9 @@ struct OwnFileFinding {
     friend bool operator==(const OwnFileFinding&, const OwnFileFinding&) = default;
 
     // The first rule that applies: a byte-for-byte twin (the wording names
-    // it, and says "both" only of two), empty, never opened, opened (by its
-    // use count and date), no record.
+    // it, and says "both" only of two), empty (its own size is 0), other
+    // names of its data (hard links), never opened, opened (by its use count
+    // and date), no record.
     static OwnFileFinding make(const FileCandidate& file, const std::optional<FolderFacts>& folder,
                                const std::optional<FileTwin>& twin, Date now);
 

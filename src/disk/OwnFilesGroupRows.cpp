@@ -4,6 +4,7 @@
 
 #include "base/PathText.h"
 #include "disk/SearchFolding.h"
+#include "files/BytesOnce.h"
 #include "files/DiskFormat.h"
 #include "model/BTMItem.h"
 #include "ui/ValueFormatting.h"
@@ -76,8 +77,10 @@ std::vector<OwnFilesGroupRows> OwnFilesGroupRows::prepare(const std::vector<OwnF
         heading.content = group;
         heading.name = group.title;
         heading.finding = group.subtitle(now);
-        // The whole group, also the files a search hides.
-        for (const auto& file : group.files) heading.bytes += file.bytes;
+        // The whole group, also the files a search hides; data with several
+        // names in it once.
+        BytesOnce groupBytes;
+        for (const auto& file : group.files) heading.bytes += groupBytes.add(file);
         heading.lastOpened = LastOpened::unmeasured();
         heading.decision = group.decision;
         heading.searchKey = searchFolded(group.title);
@@ -211,14 +214,21 @@ std::string ownFileSpokenText(const OwnFilesRow& row) {
 
 std::string ownFilesSummary(const std::vector<OwnFilesGroupRows>& rows, const std::vector<OwnFileGroup>& groups) {
     std::size_t files = 0;
-    std::int64_t bytes = 0;
+    BytesOnce bytes;
     for (const auto& group : rows) {
         files += group.files.size();
-        for (const auto& row : group.files) bytes += row.bytes;
+        for (const auto& row : group.files) {
+            const auto* file = std::get_if<FileCandidate>(&row.content);
+            if (file) {
+                bytes.add(*file);
+            } else {
+                bytes.add(row.bytes, nullptr);
+            }
+        }
     }
     std::string summary = formatCountMessage("{count, plural, one {# file} other {# files}}",
                                              static_cast<std::int64_t>(files)) +
-                          " · " + diskByteFormatter().string(std::max<std::int64_t>(bytes, 0));
+                          " · " + diskByteFormatter().string(std::max<std::int64_t>(bytes.total(), 0));
     const auto settled = std::count_if(groups.begin(), groups.end(),
                                        [](const OwnFileGroup& group) { return group.decision.has_value(); });
     if (settled >= 1) {

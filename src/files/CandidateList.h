@@ -52,6 +52,8 @@ public:
     }
     std::int64_t bytes(std::size_t index) const { return items_.bytes(index); }
     DiskCategoryID category(std::size_t index) const { return items_.category(index); }
+    // The data of several names the file holds (see InventoryItems).
+    const SharedObjects* sharedObjects(std::size_t index) const { return items_.sharedObjects(index); }
 
     void push_back(const FileCandidate& file) { items_.push_back(file, FileFacts{}); }
     // A walk's items (those at `only`'s positions, when given) taken over

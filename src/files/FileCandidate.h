@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantry {
@@ -27,12 +28,22 @@ struct FileCandidate {
     bool isDirectory = false;
     bool seenAsDirectory = false;  // the object the walk read was a folder (a package too)
     std::optional<int> useCount;
+    // The names the file's data has besides this one (hard links): its bytes
+    // are its own all the same, and a total counts them at one name only.
+    int otherNames = 0;
     // The object the walk read at `path` (lstat), so a removal acts only on
     // what was judged. Kept flat, since a scan holds one candidate per file:
     // an inode of 0 means no walk read it.
     std::uint64_t seenDevice = 0;
     std::uint64_t seenInode = 0;
     std::int64_t seenModified = 0;  // nanoseconds since 1970
+
+    // Of a file whose data has other names, that data's object (device,
+    // inode), by which a total counts it once; nothing otherwise.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> sharedData() const {
+        if (otherNames <= 0 || seenInode == 0 || isDirectory) return std::nullopt;
+        return std::pair{seenDevice, seenInode};
+    }
 
     // The identity the walk read; nothing when none was.
     std::optional<FileIdentity> identity() const {
@@ -100,6 +111,7 @@ struct std::hash<vantry::FileCandidate> {
         vantry::hashInto(seed, file.isDirectory);
         vantry::hashInto(seed, file.useCount.has_value());
         if (file.useCount) vantry::hashInto(seed, *file.useCount);
+        vantry::hashInto(seed, file.otherNames);
         return seed;
     }
 };

@@ -562,10 +562,10 @@ InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const I
             break;
         }
         if (frame.folder == kNoFolder) frame.folder = items.addFolder(std::move(node.prefix), std::move(node.names));
-        const std::int64_t bytes = sharedNames.counted(entry.device, entry.inode, entry.hasOtherNames, entry.bytes);
-        items.add(frame.folder, entry.nameOffset, entry.nameLength, bytes, entry.createdDate(), entry.lastOpened(),
-                  category, false, entry.identity(), entry.keptLength());
-        result.bytesSeen += bytes;
+        // Every name carries its file's own size; the running total holds the data once.
+        items.add(frame.folder, entry.nameOffset, entry.nameLength, entry.bytes, entry.createdDate(),
+                  entry.lastOpened(), category, false, entry.identity(), entry.keptLength(), entry.otherNames);
+        result.bytesSeen += sharedNames.counted(entry.device, entry.inode, entry.otherNames > 0, entry.bytes);
         if (progress && items.size() % static_cast<std::size_t>(reportEvery) == 0) {
             progress(items.path(items.size() - 1), result.bytesSeen, static_cast<int>(items.size()));
         }

@@ -13,7 +13,7 @@ void Pending::keep(const FileStatus& status, std::int64_t itemBytes, const std::
     inode = status.inode;
     modified = status.modified.time_since_epoch().count();
     isFolder = status.isDirectory();
-    hasOtherNames = status.isRegular() && status.linkCount > 1;
+    otherNames = status.isRegular() && status.linkCount > 1 ? static_cast<std::uint32_t>(status.linkCount - 1) : 0;
     if (status.created) {
         hasCreated = true;
         created = status.created->time_since_epoch().count();

@@ -40,8 +40,8 @@ struct Pending {
     bool hasCreated = false;
     bool isFolder = false;
     LastOpened::Kind openedKind = LastOpened::Kind::unmeasured;
-    // A regular file with other names, whose bytes count at only one of them.
-    bool hasOtherNames = false;
+    // Of a regular file, the names its data has besides this one.
+    std::uint32_t otherNames = 0;
 
     // An item of `itemBytes`, as its status and last use describe it.
     void keep(const FileStatus& status, std::int64_t itemBytes, const std::optional<FileUse>& use);

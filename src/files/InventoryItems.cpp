@@ -2,6 +2,7 @@
 
 #include "model/NeedsYouReason.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace vantry {
@@ -16,6 +17,7 @@ enum Flag : std::uint8_t {
     kHasUseCount = 16,
     kSeenAsDirectory = 32,
     kConcern = 64,
+    kShared = 128,
 };
 
 // A concern is a flag while there is one reason for it.
@@ -67,7 +69,7 @@ void InventoryItems::keepIdentity(Row& value, Folder& folder, const std::optiona
 void InventoryItems::add(std::uint32_t folder, std::uint32_t nameOffset, std::uint16_t nameLength,
                          std::int64_t bytes, std::optional<Date> created, LastOpened lastOpened,
                          DiskCategoryID category, bool isDirectory, const std::optional<FileIdentity>& identity,
-                         std::optional<std::int64_t> length) {
+                         std::optional<std::int64_t> length, std::uint32_t otherNames) {
     Row value;
     value.bytes = bytes;
     value.folder = folder;
@@ -92,6 +94,10 @@ void InventoryItems::add(std::uint32_t folder, std::uint32_t nameOffset, std::ui
         }
     }
     append(value);
+    if (otherNames > 0 && value.inode != 0) {
+        setShared(count_ - 1, static_cast<int>(otherNames),
+                  {SharedObject{static_cast<std::uint64_t>(identity->device), value.inode, bytes}});
+    }
 }
 
 void InventoryItems::push_back(const FileCandidate& candidate, const FileFacts& facts) {
@@ -135,6 +141,29 @@ void InventoryItems::push_back(const FileCandidate& candidate, const FileFacts& 
     keepIdentity(value, folder, candidate.identity());
     append(value);
     setFacts(count_ - 1, facts);
+    // A file alone carries what it shares; a folder's objects come only with
+    // its row (append).
+    if (candidate.otherNames > 0 && candidate.seenInode != 0 && !candidate.isDirectory) {
+        setShared(count_ - 1, candidate.otherNames,
+                  {SharedObject{candidate.seenDevice, candidate.seenInode, candidate.bytes}});
+    }
+}
+
+void InventoryItems::setShared(std::size_t index, int otherNames, SharedObjects objects) {
+    Row& value = row(index);
+    if (otherNames <= 0 && objects.empty()) {
+        value.flags &= static_cast<std::uint8_t>(~kShared);
+        shared_.erase(index);
+        return;
+    }
+    value.flags |= kShared;
+    shared_[index] = Shared{std::max(otherNames, 0), std::move(objects)};
+}
+
+const SharedObjects* InventoryItems::sharedObjects(std::size_t index) const {
+    if (!(row(index).flags & kShared)) return nullptr;
+    const Shared& shared = shared_.at(index);
+    return shared.objects.empty() ? nullptr : &shared.objects;
 }
 
 std::string InventoryItems::path(std::size_t index) const {
@@ -257,6 +286,7 @@ void InventoryItems::append(InventoryItems&& other, const std::vector<std::size_
         if (value.flags & kHasOwnerDate) ownerDates_[to] = other.ownerDates_.at(from);
         if (auto device = other.devices_.find(from); device != other.devices_.end()) devices_[to] = device->second;
         if (value.lengthBelowBytes == kLengthApart) lengths_[to] = other.lengths_.at(from);
+        if (value.flags & kShared) shared_[to] = std::move(other.shared_.at(from));
         append(value);
     }
     other = InventoryItems{};
@@ -281,6 +311,7 @@ FileCandidate InventoryItems::candidate(std::size_t index) const {
     candidate.category = static_cast<DiskCategoryID>(value.category);
     candidate.isDirectory = (value.flags & kIsDirectory) != 0;
     if (value.flags & kHasUseCount) candidate.useCount = useCounts_.at(index);
+    if (value.flags & kShared) candidate.otherNames = shared_.at(index).otherNames;
     if (value.inode != 0) {
         candidate.seenDevice = deviceOf(index);
         candidate.seenInode = value.inode;

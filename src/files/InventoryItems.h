@@ -3,6 +3,7 @@
 #include "base/Dates.h"
 #include "files/FileCandidate.h"
 #include "files/FileFacts.h"
+#include "files/SharedObject.h"
 #include "platform/FileIdentity.h"
 #include "model/DiskCategoryID.h"
 #include "model/LastOpened.h"
@@ -97,6 +98,13 @@ public:
         std::int64_t length = 0;
     };
     std::optional<SeenFile> seenFile(std::size_t index) const;
+    // The objects of several names the item's bytes hold (itself, for a
+    // hard-linked file; those inside, for a folder measured whole); nothing
+    // when there are none. A total over items counts each of them once.
+    const SharedObjects* sharedObjects(std::size_t index) const;
+    // Set by the walk that met them: the names the item's own data has
+    // besides its own (0 for a folder), and the objects it holds.
+    void setShared(std::size_t index, int otherNames, SharedObjects objects);
 
     // Callers that learn more about an item after the walk (the disk scanner)
     // set its facts here.
@@ -115,13 +123,13 @@ public:
 
     // Appending as a walk does, folder by folder: the folder's path and the
     // names of all its items at once, then each item by its place in those
-    // names. A path given with its final slash ("/a/b/"), as the walk makes
-    // it, is kept as it is.
+    // names (a file's other names share its identity's data). A path given
+    // with its final slash ("/a/b/"), as the walk makes it, is kept as it is.
     std::uint32_t addFolder(std::string folderPath, std::string names);
     void add(std::uint32_t folder, std::uint32_t nameOffset, std::uint16_t nameLength, std::int64_t bytes,
              std::optional<Date> created, LastOpened lastOpened, DiskCategoryID category, bool isDirectory = false,
              const std::optional<FileIdentity>& identity = std::nullopt,
-             std::optional<std::int64_t> length = std::nullopt);
+             std::optional<std::int64_t> length = std::nullopt, std::uint32_t otherNames = 0);
 
 private:
     struct Row {
@@ -175,6 +183,12 @@ private:
     // The lengths that are not a little below their allocated size (sparse
     // files, preallocated ones).
     std::unordered_map<std::size_t, std::int64_t> lengths_;
+    // Items holding data with other names (hard links), rare on most disks.
+    struct Shared {
+        int otherNames = 0;
+        SharedObjects objects;
+    };
+    std::unordered_map<std::size_t, Shared> shared_;
 };
 
 }  // namespace vantry

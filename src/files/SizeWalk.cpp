@@ -47,6 +47,7 @@ private:
         SizeWalk::Totals totals;
         int reported = 0;
         SharedNames sharedNames;  // each object once, however many names of it the root holds
+        SharedObjects shared;     // those objects, as counted
     };
 
     bool stopRequested() {
@@ -62,7 +63,7 @@ private:
         return false;
     }
 
-    void add(std::uint32_t root, const SizeWalk::Totals& local);
+    void add(std::uint32_t root, const SizeWalk::Totals& local, SharedObjects* shared = nullptr);
     void measure(const Task& task, std::vector<Task>& children);
     void work();
     void finish(std::uint32_t root);
@@ -80,10 +81,14 @@ private:
     std::atomic<bool> stopped_{false};
 };
 
-void Crew::add(std::uint32_t root, const SizeWalk::Totals& local) {
+void Crew::add(std::uint32_t root, const SizeWalk::Totals& local, SharedObjects* shared) {
     if (local.files == 0 && local.bytes == 0 && local.unreadable == 0) return;
     RootState& state = states_[root];
     std::lock_guard lock(state.mutex);
+    if (shared && !shared->empty()) {
+        state.shared.insert(state.shared.end(), shared->begin(), shared->end());
+        shared->clear();
+    }
     state.totals.bytes += local.bytes;
     state.totals.files += local.files;
     state.totals.unreadable += local.unreadable;
@@ -110,6 +115,7 @@ void Crew::measure(const Task& task, std::vector<Task>& children) {
         add(task.root, local);
         return;
     }
+    SharedObjects shared;
     while (const auto* entry = reader.next()) {
         if (stopRequested()) break;
         if (entry->d_type == DT_LNK) continue;
@@ -120,9 +126,11 @@ void Crew::measure(const Task& task, std::vector<Task>& children) {
         }
         if (status->isRegular()) {
             const std::int64_t bytes = status->allocatedBytes.value_or(status->size);
-            local.bytes += states_[task.root].sharedNames.counted(*status, bytes);
+            const std::int64_t counted = states_[task.root].sharedNames.counted(*status, bytes);
+            local.bytes += counted;
+            if (status->linkCount > 1 && counted > 0) shared.push_back(sharedObject(*status, bytes));
             if (++local.files == kFlushEvery) {
-                add(task.root, local);
+                add(task.root, local, &shared);
                 local = {};
             }
         } else if (status->isDirectory() && !status->isMountRoot) {
@@ -130,7 +138,7 @@ void Crew::measure(const Task& task, std::vector<Task>& children) {
         }
     }
     if (reader.failed()) local.unreadable++;
-    add(task.root, local);
+    add(task.root, local, &shared);
 }
 
 void Crew::finish(std::uint32_t root) {
@@ -138,6 +146,7 @@ void Crew::finish(std::uint32_t root) {
     {
         std::lock_guard lock(states_[root].mutex);
         outcomes_[root].totals = states_[root].totals;
+        outcomes_[root].shared = states_[root].shared;
         outcomes_[root].complete = true;
         outcome = outcomes_[root];
     }
@@ -201,7 +210,9 @@ std::vector<SizeWalk::Outcome> Crew::run() {
         } else if (status->isRegular()) {
             outcome.totals.files = 1;
             outcome.totals.bytes = status->allocatedBytes.value_or(status->size);
+            if (status->linkCount > 1) outcome.shared.push_back(sharedObject(*status, outcome.totals.bytes));
         }
+        states_[root].shared = outcome.shared;
         states_[root].totals = outcome.totals;
         finish(root);
     }
@@ -223,6 +234,7 @@ std::vector<SizeWalk::Outcome> Crew::run() {
         if (!outcomes_[root].complete) {
             std::lock_guard lock(states_[root].mutex);
             outcomes_[root].totals = states_[root].totals;
+            outcomes_[root].shared = states_[root].shared;
         }
     }
     return std::move(outcomes_);

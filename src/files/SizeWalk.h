@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/SharedObject.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -28,6 +30,9 @@ public:
         int error = 0;      // errno when the walk of the root could not begin at all
         bool begun = false;  // the root was looked at before any stop
         bool complete = false;  // measured to the end (or failed at once, with `error`)
+        // The files of several names the totals hold (each once), so a sum
+        // over several roots can hold each once too.
+        SharedObjects shared;
     };
 
     struct Options {

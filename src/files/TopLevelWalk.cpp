@@ -23,6 +23,8 @@ struct Measured {
     int unreadableLocations = 0;
     std::optional<Date> created;
     bool isDirectory = false;  // a folder that is not a package
+    int otherNames = 0;        // of a file: the names its data has besides this one
+    SharedObjects shared;      // the files of several names its bytes hold
 };
 
 InventoryItem makeItem(std::string path, std::string name, std::int64_t bytes, std::optional<Date> created,
@@ -96,6 +98,10 @@ InventoryResult topLevelWalk(const std::string& root, DiskCategoryID category, c
         } else {
             measured.bytes = status ? status->allocatedBytes.value_or(0) : 0;
             measured.files = 1;
+            if (status && status->isRegular() && status->linkCount > 1) {
+                measured.otherNames = static_cast<int>(status->linkCount - 1);
+                measured.shared = {sharedObject(*status, measured.bytes)};
+            }
             store(index, measured);
             continue;
         }
@@ -110,6 +116,7 @@ InventoryResult topLevelWalk(const std::string& root, DiskCategoryID category, c
             measured.bytes = outcome.totals.bytes;
             measured.files = outcome.totals.files;
             measured.unreadableLocations = outcome.totals.unreadable;
+            measured.shared = outcome.shared;
         }
         return measured;
     };
@@ -156,6 +163,9 @@ InventoryResult topLevelWalk(const std::string& root, DiskCategoryID category, c
         }
         result.bytesSeen += measured->bytes;
         result.items.push_back(item);
+        if (!measured->shared.empty()) {
+            result.items.setShared(result.items.size() - 1, measured->otherNames, measured->shared);
+        }
     }
     return result;
 }

@@ -539,11 +539,41 @@ TEST_F(FileInventoryTest, WalksStartNoMoreWorkersThanTheCoresTheyMayUse) {
     }
 }
 
+// Each name is an item of its file's own size that knows its other names;
+// only the running total holds the data once. A folder measured whole names
+// the data inside it that has names elsewhere.
 TEST_F(FileInventoryTest, HardLinkedNamesAreSeparateItems) {
     std::string original = test::writeBytes(temp / "root/original.bin", 8000, 1);
     ASSERT_EQ(::link(original.c_str(), (temp / "root/second-name.bin").c_str()), 0);
+    ASSERT_EQ(::link(original.c_str(), (temp.mkdir("root/Folder") + "/third-name.bin").c_str()), 0);
+    struct stat info {};
+    ASSERT_EQ(::lstat(original.c_str(), &info), 0);
+    const std::int64_t data = static_cast<std::int64_t>(info.st_blocks) * 512;
+    const SharedObject object{info.st_dev, info.st_ino, data};
+
     auto result = FileInventory::files(temp / "root", DiskCategoryID::other, 256, never);
-    EXPECT_EQ(result.items.size(), 2u);
+    ASSERT_EQ(result.items.size(), 3u);
+    for (std::size_t index = 0; index < result.items.size(); ++index) {
+        EXPECT_EQ(result.items.bytes(index), data) << result.items.path(index);
+        EXPECT_EQ(result.items.candidate(index).otherNames, 2) << result.items.path(index);
+        ASSERT_NE(result.items.sharedObjects(index), nullptr);
+        EXPECT_EQ(*result.items.sharedObjects(index), SharedObjects{object});
+    }
+    EXPECT_EQ(result.bytesSeen, data);
+
+    auto top = FileInventory::topLevelItems(temp / "root", DiskCategoryID::other, never);
+    std::map<std::string, std::size_t> byName;
+    for (std::size_t index = 0; index < top.items.size(); ++index) byName[std::string(top.items.name(index))] = index;
+    ASSERT_EQ(byName.size(), 3u);
+    const std::size_t folder = byName.at("Folder");
+    EXPECT_EQ(top.items.bytes(folder), data);
+    EXPECT_EQ(top.items.candidate(folder).otherNames, 0);
+    ASSERT_NE(top.items.sharedObjects(folder), nullptr);
+    EXPECT_EQ(*top.items.sharedObjects(folder), SharedObjects{object});
+    const std::size_t file = byName.at("second-name.bin");
+    EXPECT_EQ(std::pair(top.items.bytes(file), top.items.candidate(file).otherNames), std::pair(data, 2));
+    ASSERT_NE(top.items.sharedObjects(file), nullptr);
+    EXPECT_EQ(*top.items.sharedObjects(file), SharedObjects{object});
 }
 
 TEST(FileInventoryRulesTest, PackagesAndCloudPaths) {

@@ -1,3 +1,4 @@
+#include "files/BytesOnce.h"
 #include "files/DirectorySizer.h"
 #include "files/FileInventory.h"
 #include "support/GenProperty.h"
@@ -7,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace vantry {
 namespace folderSizeOnceTest {
@@ -42,11 +47,30 @@ TEST(FolderSizeOnceTest, EveryFolderSizeCountsEachObjectOnceAsDuDoes) {
             RC_ASSERT(reach.has_value());
             RC_ASSERT(reach->bytes == *du);
 
+            // Every name holds its own file's size and knows its other
+            // names; the items hold each object once only summed by object.
             const auto listed = FileInventory::files(top, DiskCategoryID::other, 256, [] { return false; });
             std::int64_t itemBytes = 0;
-            for (std::size_t index = 0; index < listed.items.size(); ++index) itemBytes += listed.items.bytes(index);
+            std::set<std::pair<dev_t, ino_t>> objects;
+            for (std::size_t index = 0; index < listed.items.size(); ++index) {
+                struct stat info {};
+                RC_ASSERT(::lstat(listed.items.path(index).c_str(), &info) == 0);
+                const FileCandidate item = listed.items.candidate(index);
+                RC_ASSERT(item.bytes == static_cast<std::int64_t>(info.st_blocks) * 512);
+                RC_ASSERT(item.otherNames == static_cast<int>(info.st_nlink) - 1);
+                if (objects.emplace(info.st_dev, info.st_ino).second) itemBytes += item.bytes;
+            }
             RC_ASSERT(listed.bytesSeen == *du);
             RC_ASSERT(itemBytes == *du);
+            // A total over the items, as the pages make them, says the same.
+            BytesOnce byItems;
+            BytesOnce byFiles;
+            for (std::size_t index = 0; index < listed.items.size(); ++index) {
+                byItems.add(listed.items.bytes(index), listed.items.sharedObjects(index));
+                byFiles.add(listed.items.candidate(index));
+            }
+            RC_ASSERT(byItems.total() == *du);
+            RC_ASSERT(byFiles.total() == *du);
         });
         if (run.cases < test::kPropertyCases) return "ran " + std::to_string(run.cases) + " cases";
         return run.report;

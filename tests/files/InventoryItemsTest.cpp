@@ -10,6 +10,12 @@ namespace {
 
 using namespace std::chrono;
 
+// What the test says item `at` shares: every 26th a folder's two objects.
+SharedObjects sharedAt(std::size_t at) {
+    if (at % 26 == 0) return {SharedObject{7, at + 1, 4096}, SharedObject{7, at + 50'000, 8192}};
+    return {SharedObject{7, at + 1, static_cast<std::int64_t>(at % 3000 + 1)}};
+}
+
 InventoryItem item(std::string path, std::string name, std::int64_t bytes) {
     InventoryItem made;
     made.candidate.path = std::move(path);
@@ -130,6 +136,8 @@ TEST(InventoryItemsTest, AppendingTakesItemsOverAsTheyAre) {
         }
         items.setName(4, "Renamed");
         items.setCategory(5, DiskCategoryID::archives);
+        // A few hold data with other names: themselves, or several inside.
+        for (std::size_t at = 0; at < items.size(); at += 13) items.setShared(at, 1, sharedAt(at));
         return items;
     };
     InventoryItem earlier = item("/before/one.txt", "one.txt", 10);
@@ -152,10 +160,14 @@ TEST(InventoryItemsTest, AppendingTakesItemsOverAsTheyAre) {
         std::vector<std::optional<InventoryItems::SeenFile>> seen;
         if (!c.startsEmpty) expected.push_back(earlier);
         if (!c.startsEmpty) seen.push_back(std::nullopt);
+        std::vector<std::optional<SharedObjects>> shared;
+        if (!c.startsEmpty) shared.push_back(std::nullopt);
         for (std::size_t position = 0; position < (c.only.empty() ? source.size() : c.only.size()); ++position) {
             const std::size_t at = c.only.empty() ? position : c.only[position];
             expected.push_back(source[at]);
             seen.push_back(source.seenFile(at));
+            shared.push_back(at % 13 == 0 ? std::optional(sharedAt(at)) : std::nullopt);
+            EXPECT_EQ(expected.back().candidate.otherNames, at % 13 == 0 ? 1 : 0) << at;
         }
         InventoryItems target;
         if (!c.startsEmpty) target.push_back(earlier);
@@ -163,6 +175,9 @@ TEST(InventoryItemsTest, AppendingTakesItemsOverAsTheyAre) {
         ASSERT_EQ(target.size(), expected.size()) << c.label;
         for (std::size_t index = 0; index < expected.size(); ++index) {
             ASSERT_EQ(target[index], expected[index]) << c.label << " at " << index;
+            const SharedObjects* objects = target.sharedObjects(index);
+            ASSERT_EQ(objects != nullptr, shared[index].has_value()) << c.label << " at " << index;
+            if (objects) EXPECT_EQ(*objects, *shared[index]) << c.label << " at " << index;
             const auto file = target.seenFile(index);
             ASSERT_EQ(file.has_value(), seen[index].has_value()) << c.label << " at " << index;
             if (file) {
