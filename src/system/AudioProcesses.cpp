@@ -50,10 +50,10 @@ void SystemAudioProcesses::noteFailure(const std::string& what) {
 
 std::set<pid_t> SystemAudioProcesses::playingAudio() {
     if (!commands_) return {};
-    const std::string tool = "pactl";
-    auto result = commands_->run(tool, {"--format=json", "list", "sink-inputs"}, kListTimeoutSeconds);
+    const std::string program = "pactl";
+    auto result = commands_->run(program, {"--format=json", "list", "sink-inputs"}, kListTimeoutSeconds);
     // No sound tools on this machine: nothing plays that the app could name.
-    if (toolIsAbsent(tool, result)) return {};
+    if (toolIsAbsent(program, result)) return {};
     if (!result.succeeded()) {
         noteFailure(result.timedOut ? std::string("timed out") : "exit " + std::to_string(result.exit));
         return {};
