@@ -20,7 +20,7 @@ void CFPreferenceDomainStore::setValue(const std::string& key, const std::option
 std::expected<void, PreferenceStoreError> CFPreferenceDomainStore::synchronize(const std::string& domain) {
     std::lock_guard lock(executor_);
     if (PreferenceDomain::named(domain)->synchronize()) return {};
-    log_.error("cfprefsd refused to synchronize {}", pub(domain));
+    log_.error("the settings file of {} could not be written", pub(domain));
     return std::unexpected(PreferenceStoreError{PreferenceStoreError::Kind::synchronizeFailed, domain});
 }
 

@@ -2,49 +2,69 @@
 
 #include "platform/AreaLogs.h"
 
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+
 namespace vantry {
 
 namespace {
 
-constexpr AudioPropertyAddress address(const char (&selector)[5]) {
-    return {audioFourCC(selector), kAudioScopeGlobal, kAudioElementMain};
+constexpr double kListTimeoutSeconds = 3.0;
+
+std::optional<pid_t> processID(const nlohmann::json& stream) {
+    const auto properties = stream.find("properties");
+    if (properties == stream.end() || !properties->is_object()) return std::nullopt;
+    const auto id = properties->find("application.process.id");
+    if (id == properties->end() || !id->is_string()) return std::nullopt;
+    const auto& text = id->get_ref<const std::string&>();
+    pid_t pid = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), pid);
+    if (error != std::errc{} || end != text.data() + text.size() || pid <= 0) return std::nullopt;
+    return pid;
 }
 
 }  // namespace
 
-SystemAudioProcesses::SystemAudioProcesses(std::shared_ptr<AudioObjects> objects) : objects_(std::move(objects)) {}
+SystemAudioProcesses::SystemAudioProcesses(std::shared_ptr<CommandRunner> commands) : commands_(std::move(commands)) {}
 
-std::vector<std::uint32_t> SystemAudioProcesses::processObjects() {
-    if (!objects_) return {};
-    const auto list = address("prs#");
-    std::uint32_t size = 0;
-    if (auto status = objects_->propertyDataSize(kAudioSystemObject, list, size); status != 0) {
-        processLog().info("audio process list size query failed: {}", pub(status));
-        return {};
+std::optional<std::set<pid_t>> SystemAudioProcesses::playingStreams(std::string_view json) {
+    auto streams = nlohmann::json::parse(json, nullptr, false);
+    if (!streams.is_array()) return std::nullopt;
+    std::set<pid_t> playing;
+    for (const auto& stream : streams) {
+        if (!stream.is_object()) continue;
+        // A stream whose corked state is not said is not known to play.
+        const auto corked = stream.find("corked");
+        if (corked == stream.end() || !corked->is_boolean() || corked->get<bool>()) continue;
+        if (auto pid = processID(stream)) playing.insert(*pid);
     }
-    if (size < 4) return {};
-    std::vector<std::uint32_t> ids(size / 4);
-    std::uint32_t read = static_cast<std::uint32_t>(ids.size() * 4);
-    if (auto status = objects_->propertyData(kAudioSystemObject, list, read, ids.data()); status != 0) {
-        processLog().info("audio process list read failed: {}", pub(status));
-        return {};
-    }
-    ids.resize(std::min<std::size_t>(ids.size(), read / 4));
-    return ids;
+    return playing;
+}
+
+void SystemAudioProcesses::noteFailure(const std::string& what) {
+    if (failureSaid_) return;
+    failureSaid_ = true;
+    processLog().info("audio stream list read failed: {}", pub(what));
 }
 
 std::set<pid_t> SystemAudioProcesses::playingAudio() {
-    std::set<pid_t> playing;
-    for (auto object : processObjects()) {
-        std::uint32_t running = 0;
-        std::uint32_t size = 4;
-        if (objects_->propertyData(object, address("piro"), size, &running) != 0 || size < 4 || running == 0) continue;
-        std::int32_t pid = 0;
-        size = 4;
-        if (objects_->propertyData(object, address("ppid"), size, &pid) != 0 || size < 4) continue;
-        playing.insert(static_cast<pid_t>(pid));
+    if (!commands_) return {};
+    const std::string program = "pactl";
+    auto result = commands_->run(program, {"--format=json", "list", "sink-inputs"}, kListTimeoutSeconds);
+    // No sound tools on this machine: nothing plays that the app could name.
+    if (toolIsAbsent(program, result)) return {};
+    if (!result.succeeded()) {
+        noteFailure(result.timedOut ? std::string("timed out") : "exit " + std::to_string(result.exit));
+        return {};
     }
-    return playing;
+    auto playing = playingStreams(result.out);
+    if (!playing) {
+        noteFailure("not a list of streams");
+        return {};
+    }
+    failureSaid_ = false;
+    return *playing;
 }
 
 }  // namespace vantry

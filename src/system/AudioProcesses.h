@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/AudioObjects.h"
-#include "platform/Log.h"
+#include "platform/CommandRunner.h"
 
 #include <sys/types.h>
 
-#include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
-#include <vector>
+#include <string_view>
 
 namespace vantry {
 
@@ -19,17 +18,26 @@ public:
     virtual std::set<pid_t> playingAudio() = 0;
 };
 
-// Asks the audio system's process objects whether they run output. Where
-// the machine has no such objects (Linux) the set is always empty.
+// Asks the sound server (PulseAudio, or PipeWire's pulse server) for its
+// playback streams: a stream that is not corked is running output, and its
+// client's process id is the process playing. A server that cannot be asked
+// gives the empty set; the list failure is logged once until a list reads
+// again, since every process scan asks.
 class SystemAudioProcesses final : public AudioProcessSampling {
 public:
-    explicit SystemAudioProcesses(std::shared_ptr<AudioObjects> objects = systemAudioObjects());
+    explicit SystemAudioProcesses(std::shared_ptr<CommandRunner> commands = systemCommandRunner());
 
     std::set<pid_t> playingAudio() override;
-    std::vector<std::uint32_t> processObjects();
+
+    // The pids of the uncorked streams in `pactl --format=json list
+    // sink-inputs` output; nothing when the text is no such list.
+    static std::optional<std::set<pid_t>> playingStreams(std::string_view json);
 
 private:
-    std::shared_ptr<AudioObjects> objects_;
+    void noteFailure(const std::string& what);
+
+    std::shared_ptr<CommandRunner> commands_;
+    bool failureSaid_ = false;
 };
 
 }  // namespace vantry

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace vantry {
 namespace cfPreferenceDomainStoreTest {
@@ -52,9 +53,17 @@ TEST(CFPreferenceDomainStoreTest, ARefusedSynchronizeIsReported) {
     test::ScopedEnv home("XDG_CONFIG_HOME", config.path());
     CFPreferenceDomainStore store;
     store.setValue("key", PreferenceValue::integer(1), domain);
+    Log::clearRecent();
     auto result = store.synchronize(domain);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), (PreferenceStoreError{PreferenceStoreError::Kind::synchronizeFailed, domain}));
+    // One error line, in the store's category, naming the domain.
+    std::vector<LogRecord> errors;
+    for (const auto& record : Log::recent())
+        if (record.level == LogLevel::error) errors.push_back(record);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].category, "system-prefs");
+    EXPECT_NE(errors[0].message.find(domain), std::string::npos) << errors[0].message;
     EXPECT_EQ(store.perform([&] { return store.copyValue("key", domain); }), PreferenceValue::integer(1));
 }
 

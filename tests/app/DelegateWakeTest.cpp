@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 namespace vantry {
@@ -73,6 +75,47 @@ TEST_F(DelegateTest, ActivationShowsTheRescuesMadeWhileAway) {
     harness.model().power().setFanDaemonState(FanDaemonState::requiresApproval);
     harness.delegate->appDidBecomeActive();
     EXPECT_TRUE(harness.calls->contains("fans.refreshHelperState"));
+}
+
+// The stall toast names whole seconds, cut toward zero (never rounded up).
+TEST_F(DelegateTest, TheStallToastNamesTheWholeSecondsOfTheStall) {
+    struct Case {
+        double seconds;
+        const char* text;
+    };
+    for (const auto& c : {Case{37.9, "Vantry recovered from a 37s stall"}, Case{30.0, "Vantry recovered from a 30s stall"},
+                          Case{59.999, "Vantry recovered from a 59s stall"}}) {
+        DelegateHarness harness;
+        harness.delegate->announceStallRecovery(c.seconds);
+        ASSERT_TRUE(harness.model().toast()) << c.seconds;
+        EXPECT_EQ(harness.model().toast()->text, c.text);
+        EXPECT_EQ(harness.model().toast()->icon, "bolt.heart");
+    }
+}
+
+// A rescue is written to the audit log at once; the notice waits for the
+// next activation (in whole gigabytes) and drops the reclaimed part below a
+// tenth of a gigabyte.
+TEST_F(DelegateTest, ARescueIsAuditedAndASmallOneIsToldWithoutTheAmount) {
+    DelegateHarness harness;
+    harness.delegate->recordRescue({501, 502}, 1.2);
+    std::ifstream audit(harness.folder / "audit.jsonl");
+    std::string line;
+    ASSERT_TRUE(std::getline(audit, line));
+    EXPECT_NE(line.find("\"action\":\"watchdog-rescue\""), std::string::npos) << line;
+    EXPECT_NE(line.find("\"label\":\"2 "), std::string::npos) << line;
+
+    harness.delegate->appDidBecomeActive();
+    ASSERT_TRUE(harness.model().toast());
+    EXPECT_EQ(harness.model().toast()->text,
+              "While you were away: Vantry stopped 2 runaway processes \u00b7 reclaimed 1 GB");
+
+    harness.delegate->recordRescue({503}, 0.05);
+    harness.model().showToast("other", ToastStyle::info);
+    harness.delegate->appDidBecomeActive();
+    ASSERT_TRUE(harness.model().toast());
+    EXPECT_EQ(harness.model().toast()->text, "While you were away: Vantry stopped 1 runaway process");
+    EXPECT_DOUBLE_EQ(*AppDefaults::store().object("vantry.pendingRescue.gb")->doubleReading(), 0.0);
 }
 
 TEST_F(DelegateTest, KernelPressureNeverLeavesHealthBetterThanTheLevel) {

@@ -20,6 +20,7 @@
 #include "ui/views/DetailSheet.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/MotionScope.h"
 #include "ui/views/VantryButton.h"
 
 #include <QAbstractButton>
@@ -96,6 +97,33 @@ TEST(SheetHost, OneSheetAtATimeInTheDeclaredOrder) {
     window.dismissWithItsButton();
     EXPECT_FALSE(window.host->current());
     EXPECT_FALSE(window.host->isVisible());
+}
+
+// About comes up from below on the quick spring and settles in its place;
+// under Reduce Motion, and for the other sheets, the card stands there at once.
+TEST(SheetHost, AboutRisesOnTheQuickSpringUnlessMotionIsReduced) {
+    struct Case {
+        const char* name;
+        bool reduceMotion;
+        bool about;
+        bool rises;
+    };
+    for (const auto& c : {Case{"About", false, true, true}, Case{"About, motion reduced", true, true, false},
+                          Case{"Battery Saver", false, false, false}}) {
+        Window window;
+        KitEnvironment::setOverrides(&window.root,
+                                     EnvironmentOverrides{.reduceMotion = c.reduceMotion, .services = &window.fake.services});
+        if (c.about) window.model.setShowAbout(true);
+        else window.model.setShowBatterySaver(true);
+        ASSERT_TRUE(window.host->card()) << c.name;
+        const int shownAt = window.host->card()->y();
+        EXPECT_EQ(window.host->rise().isAnimating(), c.rises) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.host->rise().isAnimating(); }, 5'000)) << c.name;
+        const int restsAt = window.host->card()->y();
+        EXPECT_EQ(shownAt - restsAt, c.rises ? SheetHost::kRisePixels : 0) << c.name;
+        // At rest the card is centred in the window.
+        EXPECT_EQ(window.host->card()->geometry().center().y(), window.host->rect().center().y()) << c.name;
+    }
 }
 
 TEST(SheetHost, DismissingOnboardingCompletesItOnce) {

@@ -1,85 +1,121 @@
 #include "system/AudioProcesses.h"
 
 #include "LogLines.h"
+#include "support/FakeCommandRunner.h"
+#include "support/GenProperty.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <map>
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace vantry {
 namespace audioProcessesTest {
 namespace {
 
-// Process objects with their output flag and pid; failures on request.
-class FakeAudio final : public AudioObjects {
-public:
-    struct Process {
-        std::optional<std::uint32_t> running;  // nothing: the read fails
-        std::optional<std::int32_t> pid;
-    };
-    std::map<std::uint32_t, Process> processes;
-    std::int32_t sizeStatus = 0;
-    std::int32_t listStatus = 0;
+using test::FakeCommandRunner;
 
-    std::int32_t propertyDataSize(std::uint32_t object, const AudioPropertyAddress& address, std::uint32_t& size) override {
-        EXPECT_EQ(object, kAudioSystemObject);
-        EXPECT_EQ(address.selector, audioFourCC("prs#"));
-        EXPECT_EQ(address.scope, kAudioScopeGlobal);
-        size = static_cast<std::uint32_t>(processes.size() * 4);
-        return sizeStatus;
-    }
-    std::int32_t propertyData(std::uint32_t object, const AudioPropertyAddress& address, std::uint32_t& size,
-                              void* data) override {
-        if (address.selector == audioFourCC("prs#")) {
-            if (listStatus) return listStatus;
-            std::vector<std::uint32_t> ids;
-            for (const auto& [id, process] : processes) ids.push_back(id);
-            size = static_cast<std::uint32_t>(std::min<std::size_t>(size, ids.size() * 4));
-            std::memcpy(data, ids.data(), size);
-            return 0;
-        }
-        auto& process = processes.at(object);
-        std::optional<std::uint32_t> value;
-        if (address.selector == audioFourCC("piro")) value = process.running;
-        if (address.selector == audioFourCC("ppid") && process.pid) value = static_cast<std::uint32_t>(*process.pid);
-        if (!value) return 0x77686F3F;  // 'who?'
-        std::memcpy(data, &*value, 4);
-        size = 4;
-        return 0;
-    }
-};
+const std::vector<std::string> kListArguments{"--format=json", "list", "sink-inputs"};
 
-TEST(AudioProcessesTest, OnlyProcessesRunningOutputAreListed) {
-    auto audio = std::make_shared<FakeAudio>();
-    audio->processes = {{10, {1, 501}}, {11, {0, 502}}, {12, {std::nullopt, 503}}, {13, {1, std::nullopt}}, {14, {7, 504}}};
-    SystemAudioProcesses processes(audio);
-    EXPECT_EQ(processes.processObjects(), (std::vector<std::uint32_t>{10, 11, 12, 13, 14}));
+// One playback stream as pactl lists it, cut to the fields that matter here
+// (the real listing carries volume, latency and format beside them).
+nlohmann::json stream(int index, std::optional<bool> corked, std::optional<std::string> pid) {
+    nlohmann::json properties = {{"application.name", "Player " + std::to_string(index)},
+                                 {"media.name", "Playback"}};
+    if (pid) properties["application.process.id"] = *pid;
+    nlohmann::json entry = {{"index", index}, {"driver", "PipeWire"}, {"sink", 0}, {"mute", false},
+                            {"properties", properties}};
+    if (corked) entry["corked"] = *corked;
+    return entry;
+}
+
+std::shared_ptr<FakeCommandRunner> listing(const std::string& out, int exit = 0) {
+    auto commands = std::make_shared<FakeCommandRunner>();
+    commands->answer("pactl", kListArguments, ShellResult{out, "", exit});
+    return commands;
+}
+
+TEST(AudioProcessesTest, OnlyStreamsThatAreNotCorkedNameTheirProcess) {
+    nlohmann::json streams = nlohmann::json::array({
+        stream(1, false, "501"),
+        stream(2, true, "502"),          // paused by its player
+        stream(3, false, std::nullopt),  // a loopback module: no client process
+        stream(4, false, "sound"),       // not a process id
+        stream(5, false, "504"),
+        stream(6, false, "504"),  // a second stream of the same player
+        stream(7, std::nullopt, "507"),
+        stream(8, false, "-3"),
+        stream(9, false, "12x"),
+    });
+    auto commands = listing(streams.dump());
+    SystemAudioProcesses processes(commands);
     EXPECT_EQ(processes.playingAudio(), (std::set<pid_t>{501, 504}));
+    ASSERT_EQ(commands->calls().size(), 1u);
+    EXPECT_EQ(commands->calls()[0].arguments, kListArguments);
 
-    audio->processes.clear();
+    SystemAudioProcesses quiet(listing("[]\n"));
+    EXPECT_TRUE(quiet.playingAudio().empty());
+}
+
+// A server that cannot be asked, or that answers something else, plays
+// nothing; it is said once, not at every scan, and again only after a list
+// has read in between.
+TEST(AudioProcessesTest, AFailedListIsEmptyAndSaidOnceUntilAListReadsAgain) {
+    Log::clearRecent();
+    auto commands = std::make_shared<FakeCommandRunner>();
+    commands->answer("pactl", kListArguments, ShellResult{"", "Connection failure: Connection refused\n", 1});
+    SystemAudioProcesses processes(commands);
+    EXPECT_TRUE(processes.playingAudio().empty());
+    EXPECT_TRUE(processes.playingAudio().empty());
+    EXPECT_EQ(test::logLinesContaining("audio stream list read failed: exit 1"), 1);
+
+    commands->answer("pactl", kListArguments, ShellResult{nlohmann::json::array({stream(1, false, "77")}).dump(), "", 0});
+    EXPECT_EQ(processes.playingAudio(), (std::set<pid_t>{77}));
+
+    for (const char* odd : {"", "Sink Input #1\n\tCorked: no\n", "{\"index\": 1}"}) {
+        commands->answer("pactl", kListArguments, ShellResult{odd, "", 0});
+        EXPECT_TRUE(processes.playingAudio().empty()) << odd;
+    }
+    EXPECT_EQ(test::logLinesContaining("audio stream list read failed: not a list of streams"), 1);
+
+    ShellResult late{"", "", -2};
+    late.timedOut = true;
+    commands->answer("pactl", kListArguments, ShellResult{"[]", "", 0});
+    EXPECT_TRUE(processes.playingAudio().empty());
+    commands->answer("pactl", kListArguments, late);
+    EXPECT_TRUE(processes.playingAudio().empty());
+    EXPECT_EQ(test::logLinesContaining("audio stream list read failed: timed out"), 1);
+}
+
+TEST(AudioProcessesTest, WithoutARunnerNothingPlays) {
+    SystemAudioProcesses processes(nullptr);
     EXPECT_TRUE(processes.playingAudio().empty());
 }
 
-TEST(AudioProcessesTest, AFailedListIsEmptyAndLogged) {
-    Log::clearRecent();
-    auto audio = std::make_shared<FakeAudio>();
-    audio->processes = {{10, {1, 501}}};
-    audio->sizeStatus = 560947818;
-    SystemAudioProcesses processes(audio);
-    EXPECT_TRUE(processes.playingAudio().empty());
-    EXPECT_EQ(test::logLinesContaining("audio process list size query failed: 560947818"), 1);
-    audio->sizeStatus = 0;
-    audio->listStatus = -50;
-    EXPECT_TRUE(processes.playingAudio().empty());
-    EXPECT_EQ(test::logLinesContaining("audio process list read failed: -50"), 1);
-}
-
-TEST(AudioProcessesTest, LinuxHasNoAudioProcessObjects) {
-    Log::clearRecent();
-    SystemAudioProcesses processes;
-    EXPECT_TRUE(processes.playingAudio().empty());
-    EXPECT_EQ(test::logLinesContaining("audio process list"), 0);
+// Over generated listings the set is exactly the pids of the streams the
+// generator left uncorked, whatever the order, the repeats and the streams
+// with no process.
+VANTRY_PROPERTY(AudioProcessesProperty, ThePlayingSetIsTheUncorkedStreamsPids, ()) {
+    // Corked: 0 no, 1 yes, 2 not said; pid 0: the stream names no process.
+    const auto corkings = *rc::gen::container<std::vector<int>>(rc::gen::inRange(0, 3));
+    nlohmann::json listed = nlohmann::json::array();
+    std::set<pid_t> expected;
+    int index = 0;
+    for (int corking : corkings) {
+        const int pid = *rc::gen::inRange(0, 400);
+        std::optional<bool> corked;
+        if (corking < 2) corked = corking == 1;
+        std::optional<std::string> named;
+        if (pid > 0) named = std::to_string(pid);
+        listed.push_back(stream(index++, corked, named));
+        if (corking == 0 && pid > 0) expected.insert(pid);
+    }
+    SystemAudioProcesses processes(listing(listed.dump(2)));
+    RC_ASSERT(processes.playingAudio() == expected);
 }
 
 }  // namespace

@@ -153,6 +153,11 @@ TEST(SystemVitalsTest, DomainsAreReadOnTheirStridesAndReusedBetween) {
     EXPECT_EQ(machine.batteryReads, 3);
     // The GPU core count was asked once for the sampler's life.
     EXPECT_EQ(machine.gpuCoreAsks, 1);
+
+    // A limit that can no longer be read is unknown, not the last one read.
+    std::filesystem::remove_all(machine.folder / "sys/class/thermal/cooling_device0");
+    while (vitals.tick() < 60) vitals.sample();
+    EXPECT_EQ(vitals.sample().cpuSpeedLimit, std::nullopt);
 }
 
 TEST(SystemVitalsTest, ASampleOpensEachProcFileOnceAndStatServesBothBootAndTicks) {

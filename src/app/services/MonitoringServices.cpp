@@ -184,7 +184,6 @@ MonitoringCoordinator& MonitoringServices::monitoring() {
         parts.suspension = parts_.suspension;
         parts.scanner = std::make_shared<ProcessScanner>(std::make_shared<ProjectResolver>(10, 300.0));
         parts.orphans = std::make_shared<OrphanDetector>();
-        parts.audio = std::make_shared<SystemAudioProcesses>();
         parts.vitalsSampler = std::make_shared<SystemVitals>();
         parts.afterVitalsSample = [self](const VitalsSnapshot& sample) {
             if (self) self->parts_.vitalsSampled(sample.netDownBps, sample.netUpBps);
@@ -206,6 +205,7 @@ MonitoringCoordinator& MonitoringServices::monitoring() {
         // No input for a while reads as "not idle" when logind cannot tell.
         parts.idleSeconds = [] { return secondsSinceLastInput().value_or(0); };
         parts.commands = systemCommandRunner();
+        parts.audio = std::make_shared<SystemAudioProcesses>(parts.commands);
         parts.wifi = [] { return readWiFiDetails(); };
         parts.ownPid = ::getpid();
         parts.overview = &model_.overview();

@@ -19,6 +19,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/MotionScope.h"
 #include "ui/views/VantryButton.h"
 
 #include <QEvent>
@@ -27,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 
 namespace vantry {
@@ -60,7 +62,9 @@ public:
 
 }  // namespace
 
-SheetHost::SheetHost(VantryModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+SheetHost::SheetHost(VantryModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), rise_(new MotionScope(std::nullopt, 0, this)) {
+    connect(rise_, &MotionScope::valueChanged, this, &SheetHost::placeCard);
     setAttribute(Qt::WA_NoSystemBackground);
     parent->installEventFilter(this);
     auto* escape = EscapeShortcut::make(this, Qt::WidgetWithChildrenShortcut);
@@ -129,6 +133,11 @@ void SheetHost::present(Sheet sheet) {
     shownOverview_ = sheet == Sheet::overviewSheet ? model_.overviewSheet() : std::nullopt;
     card_ = makeCard(sheet);
     card_->setParent(this);
+    // Opening About is a change made on the quick spring; the other sheets,
+    // and every sheet under Reduce Motion, stand in their place at once.
+    rise_->changeWith(sheet == Sheet::about ? 1 : 0, std::nullopt);
+    if (sheet == Sheet::about && !KitEnvironment::of(this).reduceMotion) rise_->changeWith(0, tokens::quickSpring);
+    else rise_->changeWith(0, std::nullopt);
     placeCard();
     card_->show();
     setGeometry(parentWidget()->rect());
@@ -213,7 +222,9 @@ void SheetHost::placeCard() {
     if (!card_) return;
     const QSize size = card_->sizeHint().expandedTo(card_->minimumSizeHint());
     const QSize shown(std::min(size.width(), width()), std::min(size.height(), height()));
-    card_->setGeometry(QRect(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown));
+    const int below = static_cast<int>(std::lround(rise_->value() * kRisePixels));
+    card_->setGeometry(
+        QRect(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2 + below), shown));
 }
 
 bool SheetHost::eventFilter(QObject* watched, QEvent* event) {

@@ -9,6 +9,7 @@
 
 namespace vantry {
 
+class MotionScope;
 class VantryModel;
 
 // The main window's sheets: one at a time, over a scrim that covers the
@@ -35,6 +36,10 @@ public:
     std::optional<Sheet> current() const { return current_; }
     // The card shown now.
     QWidget* card() const { return card_; }
+    // How far the card still sits below its place, as a share of its rise:
+    // the About sheet comes up on a quick spring unless motion is reduced.
+    const MotionScope& rise() const { return *rise_; }
+    static constexpr int kRisePixels = 24;
     // Dismisses the sheet shown, as its own close control does.
     void dismissCurrent();
 
@@ -62,6 +67,7 @@ private:
     QPointer<QWidget> card_;
     // The overview sheet the card shows, to follow the model to another one.
     std::optional<OverviewSheet> shownOverview_;
+    MotionScope* rise_;
 };
 
 }  // namespace vantry
