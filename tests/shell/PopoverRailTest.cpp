@@ -4,12 +4,16 @@
 
 #include "app/services/VantryModel.h"
 #include "model/services/QuickToolsState.h"
+#include "quicktools/QuickToolFakes.h"
+#include "quicktools/views/QuickToolOptionsPanel.h"
 #include "support/RecordingQuickTools.h"
 #include "app/views/PopoverRail.h"
 #include "ui/KitClock.h"
 #include "ui/views/KitText.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QEnterEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -121,6 +125,105 @@ TEST(PopoverRail, OneOffToolsRunThroughTheActsAndSayWhatTheyDid) {
     rail.press(QuickToolID::ports);
     EXPECT_TRUE(rail.disc(QuickToolID::ports)->failed());
     EXPECT_EQ(rail.caption(), "Dev ports — nothing is listening on a development port");
+}
+
+// The pointer resting on a disc, as the window system reports it.
+void hover(PopoverToolDisc& disc, bool inside) {
+    if (inside) {
+        QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), disc.mapToGlobal(QPointF(4, 4)));
+        QApplication::sendEvent(&disc, &enter);
+    } else {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&disc, &leave);
+    }
+}
+
+// The name assistive technology reads for the disc's chevron; empty when it
+// shows none.
+QString chevronName(PopoverToolDisc& disc) {
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&disc);
+    if (!read || read->childCount() == 0) return {};
+    return read->child(0)->text(QAccessible::Name);
+}
+
+TEST(PopoverRail, EjectOffersItsDrivesFromTheChevronWhileOneIsThere) {
+    test::KitClock clock;
+    test::ensureApp();
+    VantryModel model;
+    QuickToolsValues values;
+    values.order = {QuickToolID::awake, QuickToolID::mic, QuickToolID::eject};
+    model.quickTools().setValues(values);
+    test::PendingDevices devices;
+    AppServices services;
+    services.devices = &devices;
+    PopoverRail rail(model, services);
+    rail.show();
+    PopoverToolDisc* eject = rail.disc(QuickToolID::eject);
+    PopoverToolDisc* mic = rail.disc(QuickToolID::mic);
+    ASSERT_TRUE(eject && mic);
+
+    // No drive: no chevron under the pointer, and no list to open.
+    hover(*eject, true);
+    EXPECT_FALSE(eject->offersOptions());
+    EXPECT_EQ(chevronName(*eject), QString());
+    rail.toggleOptions(QuickToolID::eject);
+    EXPECT_EQ(rail.panel(), nullptr);
+    EXPECT_EQ(rail.openPanel(), std::nullopt);
+    hover(*eject, false);
+
+    MountedVolume backup;
+    backup.id = "sdb1";
+    backup.name = "Backup";
+    backup.ejectable = true;
+    MountedVolume cards = backup;
+    cards.id = "sdc1";
+    cards.name = "Cards";
+    VolumeBlocker rsync;
+    rsync.pid = 4242;
+    rsync.command = "rsync";
+    cards.blockers = {rsync};
+    MountedVolume own = backup;
+    own.id = "nvme0n1p2";
+    own.name = "Data";
+    own.isInternal = true;
+    model.devices().setVolumes({backup, cards, own});
+
+    // The chevron shows, and is read, only while the pointer is over the disc.
+    EXPECT_TRUE(eject->offersOptions());
+    EXPECT_EQ(chevronName(*eject), QString()) << "no pointer yet";
+    hover(*eject, true);
+    EXPECT_EQ(chevronName(*eject), QStringLiteral("Options for Eject"));
+    hover(*mic, true);
+    EXPECT_FALSE(mic->offersOptions());
+    EXPECT_EQ(chevronName(*mic), QString());
+
+    // Pressed through the chevron: every drive but the machine's own, in use or not.
+    QAccessibleInterface* chevron = QAccessible::queryAccessibleInterface(eject)->child(0);
+    ASSERT_TRUE(chevron && chevron->actionInterface());
+    chevron->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(rail.openPanel(), QuickToolID::eject);
+    ASSERT_TRUE(rail.panel());
+    std::vector<std::string> titles;
+    QuickToolOptionRowView* chosen = nullptr;
+    for (auto* row : rail.panel()->findChildren<QuickToolOptionRowView*>()) {
+        titles.push_back(row->row().title);
+        if (row->row().id == "sdb1") chosen = row;
+        if (row->row().id == "sdc1") {
+            EXPECT_TRUE(row->row().unavailable.has_value()) << "held by rsync";
+        }
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"All of them", "Backup", "Cards"}));
+    ASSERT_TRUE(chosen);
+    const QString before = QString::fromStdString(rail.caption());
+    chosen->doAccessibleAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(devices.ejected, std::vector<std::string>{"sdb1"});
+    EXPECT_EQ(rail.openPanel(), std::nullopt) << "a drive row closes the list";
+    EXPECT_EQ(QString::fromStdString(rail.caption()), before) << "nothing is said before the eject reports";
+    ASSERT_TRUE(devices.single);
+    devices.single(std::nullopt);
+    EXPECT_TRUE(eject->landed());
+    EXPECT_EQ(eject->symbol(), "checkmark");
+    EXPECT_NE(rail.caption().find("Backup"), std::string::npos) << rail.caption();
 }
 
 // Keep Awake as the service would switch it: the state follows.

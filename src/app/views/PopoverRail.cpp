@@ -44,6 +44,7 @@ QuickToolModel toolModel(VantryModel& model) { return {model.quickTools(), model
 
 PopoverToolDisc::PopoverToolDisc(QuickToolID tool, PopoverRail& rail, QWidget* parent)
     : QWidget(parent), tool_(tool), rail_(rail) {
+    AccessibleControl::installFactory();
     setAttribute(Qt::WA_Hover);
     setFixedSize(kSide, kSide);
     setCursor(Qt::PointingHandCursor);
@@ -57,7 +58,9 @@ bool PopoverToolDisc::failed() const {
     return outcome && outcome->kind == QuickToolOutcome::Kind::failed && outcome->tool == tool_;
 }
 bool PopoverToolDisc::available() const { return rail_.available(tool_); }
-bool PopoverToolDisc::offersOptions() const { return available() && tool_ == QuickToolID::awake; }
+bool PopoverToolDisc::offersOptions() const {
+    return available() && (tool_ == QuickToolID::awake || tool_ == QuickToolID::eject);
+}
 
 std::string PopoverToolDisc::symbol() const {
     if (failed()) return "exclamationmark.triangle.fill";
@@ -77,6 +80,16 @@ QString PopoverToolDisc::accessibleValue() const {
 }
 
 void PopoverToolDisc::doAccessibleAction(const QString&) { rail_.press(tool_); }
+
+// The chevron is a button of its own while it shows.
+std::vector<AccessiblePart> PopoverToolDisc::accessibleParts() const {
+    if (!offersOptions() || !hovering_) return {};
+    return {{tr("Options for %1").arg(accessibleLabel()), QAccessible::Button, chevronRect(), false}};
+}
+
+void PopoverToolDisc::pressAccessiblePart(int) {
+    if (offersOptions()) rail_.toggleOptions(tool_);
+}
 
 void PopoverToolDisc::enterEvent(QEnterEvent* event) {
     QWidget::enterEvent(event);
@@ -238,15 +251,10 @@ void PopoverRail::toggleOptions(QuickToolID tool) {
         return;
     }
     closePanel();
-    if (tool != QuickToolID::awake) return;
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
-    if (U_FAILURE(status) || !calendar) return;
-    const AwakeConfig& config = model_.quickTools().awakeConfig();
-    QuickToolOptions options =
-        QuickToolOptions::awake(config.display, config.duration, std::chrono::system_clock::now(), *calendar);
+    std::optional<QuickToolOptions> options = optionsFor(tool);
+    if (!options) return;
     auto* panel = new QuickToolOptionsPanel(
-        std::move(options), [this, tool](const QuickToolOptionRow& row) { chooseOption(tool, row); }, this);
+        std::move(*options), [this, tool](const QuickToolOptionRow& row) { chooseOption(tool, row); }, this);
     panel->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setObjectName(QStringLiteral("railOptions"));
@@ -261,6 +269,17 @@ void PopoverRail::toggleOptions(QuickToolID tool) {
     panel_ = panel;
     openPanel_ = tool;
     panel->show();
+}
+
+// Awake's durations, or the drives to eject (none when no drive is there).
+std::optional<QuickToolOptions> PopoverRail::optionsFor(QuickToolID tool) const {
+    if (tool == QuickToolID::eject) return QuickToolOptions::eject(quickToolSubjects(toolModel(model_)).drives);
+    if (tool != QuickToolID::awake) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    if (U_FAILURE(status) || !calendar) return std::nullopt;
+    const AwakeConfig& config = model_.quickTools().awakeConfig();
+    return QuickToolOptions::awake(config.display, config.duration, std::chrono::system_clock::now(), *calendar);
 }
 
 void PopoverRail::closePanel() {

@@ -25,8 +25,8 @@ class VantryModel;
 // One tool of the rail: a 36-point disc with the tool's symbol, violet while
 // the switch is on (or a one-shot just landed, with a checkmark), amber with
 // a warning mark while its failure shows, faint otherwise and 40 % when it
-// cannot act. Awake offers its options from a small chevron at its foot
-// while the pointer is over it.
+// cannot act. Awake, and Eject while a drive is there, offer their options
+// from a small chevron at its foot while the pointer is over it.
 class PopoverToolDisc : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
@@ -51,6 +51,8 @@ public:
     QString accessibleValue() const override;
     QStringList accessibleActionNames() const override { return {QStringLiteral("Press")}; }
     void doAccessibleAction(const QString&) override;
+    std::vector<AccessiblePart> accessibleParts() const override;
+    void pressAccessiblePart(int index) override;
 
 protected:
     void enterEvent(QEnterEvent* event) override;
@@ -99,6 +101,7 @@ public:
 private:
     void placeDiscs();
     void refresh();
+    std::optional<QuickToolOptions> optionsFor(QuickToolID tool) const;
     void chooseOption(QuickToolID tool, const QuickToolOptionRow& row);
     void closePanel();
 
