@@ -6,6 +6,7 @@
 #include "app/views/PopoverBoardView.h"
 #include "app/views/PopoverDocketBand.h"
 #include "app/views/PopoverWidgetCard.h"
+#include "ui/views/KitColor.h"
 
 #include <QMenu>
 #include <QScrollBar>
@@ -55,6 +56,57 @@ TEST(PopoverBoard, CellsSitOnTheGridAndCardsKeepTheirWidget) {
     board.setBoard(plan, {}, {}, actions);
     EXPECT_EQ(board.cardFor("iCloud"), cloud);
     EXPECT_EQ(board.cardFor("thisMac"), nullptr);
+}
+
+// The pointer over a reading raises its shadow, and over the door turns its
+// wash to paper, each over the 0.12 s ease, or at once under Reduce Motion.
+TEST(PopoverBoard, HoverEasesTheShadowAndTheDoorsGroundOrChangesAtOnceUnderReduceMotion) {
+    test::ensureApp();
+    for (const bool reduceMotion : {false, true}) {
+        PopoverBoardView board;
+        EnvironmentOverrides overrides = KitEnvironment::overridesOf(&board);
+        overrides.reduceMotion = reduceMotion;
+        KitEnvironment::setOverrides(&board, overrides);
+        PopoverBoardPlan plan;
+        plan.cells = {{PopoverCell::Reading{W::iCloud}, PopoverSize::small, 0, 0},
+                      {PopoverCell::Door{3}, PopoverSize::small, 1, 0}};
+        plan.rows = 1;
+        board.setBoard(plan, {{W::iCloud, card(W::iCloud)}}, {}, {});
+        board.show();
+        auto* reading = qobject_cast<PopoverWidgetCard*>(board.cardFor("iCloud"));
+        auto* door = qobject_cast<PopoverDoorCard*>(board.cardFor("door"));
+        ASSERT_TRUE(reading && door);
+        const QColor paper = qcolor(Color("widget-paper"), KitEnvironment::of(door));
+        const auto ground = [door] { return door->grab().toImage().pixelColor(door->width() / 2, 4); };
+        const QColor wash = ground();
+        ASSERT_NE(wash, paper) << "at rest the door is a faint wash";
+
+        hover(*reading, true);
+        hover(*door, true);
+        if (reduceMotion) {
+            EXPECT_EQ(reading->shadowAmount(), 1.0);
+            EXPECT_EQ(door->hoverAmount(), 1.0);
+            EXPECT_FALSE(door->hoverMotion().isAnimating());
+        } else {
+            EXPECT_EQ(reading->shadowAmount(), 0.0) << "the shadow rises, it does not jump";
+            EXPECT_EQ(door->hoverAmount(), 0.0);
+            ASSERT_TRUE(reading->shadowMotion().isAnimating());
+            ASSERT_TRUE(door->hoverMotion().isAnimating());
+            EXPECT_EQ(reading->shadowMotion().animation().totalDuration(), 120);
+            EXPECT_EQ(door->hoverMotion().animation().totalDuration(), 120);
+            door->hoverMotion().animation().setCurrentTime(60);
+            EXPECT_GT(door->hoverAmount(), 0.0);
+            EXPECT_LT(door->hoverAmount(), 1.0);
+            reading->shadowMotion().animation().setCurrentTime(120);
+            door->hoverMotion().animation().setCurrentTime(120);
+            EXPECT_EQ(reading->shadowAmount(), 1.0);
+        }
+        EXPECT_EQ(ground(), paper) << reduceMotion;
+
+        hover(*door, false);
+        if (!reduceMotion) door->hoverMotion().animation().setCurrentTime(120);
+        EXPECT_EQ(ground(), wash) << reduceMotion;
+    }
 }
 
 TEST(PopoverBand, ItShowsOneOrTwoTasksAndRoutesTheirDecisions) {

@@ -13,7 +13,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QEnterEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -125,17 +124,6 @@ TEST(PopoverRail, OneOffToolsRunThroughTheActsAndSayWhatTheyDid) {
     rail.press(QuickToolID::ports);
     EXPECT_TRUE(rail.disc(QuickToolID::ports)->failed());
     EXPECT_EQ(rail.caption(), "Dev ports — nothing is listening on a development port");
-}
-
-// The pointer resting on a disc, as the window system reports it.
-void hover(PopoverToolDisc& disc, bool inside) {
-    if (inside) {
-        QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), disc.mapToGlobal(QPointF(4, 4)));
-        QApplication::sendEvent(&disc, &enter);
-    } else {
-        QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(&disc, &leave);
-    }
 }
 
 // The name assistive technology reads for the disc's chevron; empty when it
