@@ -9,6 +9,8 @@
 #include "support/RecordingQuickTools.h"
 #include "app/views/PopoverRail.h"
 #include "ui/KitClock.h"
+#include "ui/DesignTokens.h"
+#include "ui/views/KitColor.h"
 #include "ui/views/KitText.h"
 
 #include <QAccessible>
@@ -102,6 +104,48 @@ TEST(PopoverRail, DiscsShowTheirSwitchAndTheCaptionFollowsThePointer) {
     rail.model.quickTools().setAwakeEnabled(true);
     rail.rail->point(QuickToolID::present, false);
     EXPECT_TRUE(rail.caption().startsWith(QStringLiteral("2 on \u2014 Awake"))) << rail.caption().toStdString();
+}
+
+// The disc eases to its hover look and springs to violet as its switch turns
+// on; under Reduce Motion both change at once.
+TEST(PopoverRail, ADiscEasesToItsHoverAndSpringsToItsSwitchOrChangesAtOnceUnderReduceMotion) {
+    for (const bool reduceMotion : {false, true}) {
+        Rail rail;
+        EnvironmentOverrides overrides = KitEnvironment::overridesOf(rail.rail.get());
+        overrides.reduceMotion = reduceMotion;
+        KitEnvironment::setOverrides(rail.rail.get(), overrides);
+        PopoverToolDisc* mic = rail.rail->disc(QuickToolID::mic);
+        ASSERT_TRUE(mic);
+        const auto ground = [mic] { return mic->grab().toImage().pixelColor(PopoverToolDisc::kSide / 2, 3); };
+        const QColor violet = qcolor(tokens::violet, KitEnvironment::of(mic));
+        const QColor rest = ground();
+
+        hover(*mic, true);
+        if (reduceMotion) {
+            EXPECT_EQ(mic->hoverAmount(), 1.0);
+        } else {
+            EXPECT_EQ(mic->hoverAmount(), 0.0) << "the hover eases in";
+            ASSERT_TRUE(mic->hoverMotion().isAnimating());
+            EXPECT_EQ(mic->hoverMotion().animation().totalDuration(), 120);
+            mic->hoverMotion().animation().setCurrentTime(120);
+        }
+        const QColor hovered = ground();
+        EXPECT_NE(hovered, rest) << reduceMotion;
+        hover(*mic, false);
+        if (!reduceMotion) mic->hoverMotion().animation().setCurrentTime(120);
+        EXPECT_EQ(ground(), rest) << reduceMotion;
+
+        rail.model.quickTools().setMicMuted(true);
+        if (reduceMotion) {
+            EXPECT_FALSE(mic->activeMotion().isAnimating());
+        } else {
+            EXPECT_EQ(mic->activeAmount(), 0.0) << "the switch springs over";
+            ASSERT_TRUE(mic->activeMotion().isAnimating());
+            mic->activeMotion().animation().setCurrentTime(mic->activeMotion().animation().totalDuration());
+        }
+        EXPECT_EQ(mic->activeAmount(), 1.0);
+        EXPECT_EQ(ground(), violet) << reduceMotion;
+    }
 }
 
 // Every press goes through the quick tool acts: a one-off job lands with its

@@ -13,8 +13,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <algorithm>
-
 namespace vantry {
 
 namespace {
@@ -39,14 +37,6 @@ void fillCard(QPainter& painter, const QWidget* widget, const QColor& fill) {
     const QPainterPath shape = ContinuousShape::roundedRect(QRectF(widget->rect()), kRadius);
     painter.setClipPath(shape);
     painter.fillPath(shape, fill);
-}
-
-QColor blended(const QColor& from, const QColor& to, double amount) {
-    const double t = std::clamp(amount, 0.0, 1.0);
-    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
-                            float(from.greenF() + (to.greenF() - from.greenF()) * t),
-                            float(from.blueF() + (to.blueF() - from.blueF()) * t),
-                            float(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
 }
 
 bool clicked(const QWidget* widget, QMouseEvent* event) {
@@ -102,8 +92,11 @@ void PopoverDoorCard::mouseReleaseEvent(QMouseEvent* event) {
 void PopoverDoorCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const double hover = hoverAmount();
-    fillCard(painter, this, blended(washInk(this, 0.05), qcolor(Color("widget-paper"), KitEnvironment::of(this)), hover));
-    auto ink = [this, hover](double opacity) { return blended(washInk(this, opacity), widgetInk(this, opacity), hover); };
+    const QColor paper = qcolor(Color("widget-paper"), KitEnvironment::of(this));
+    fillCard(painter, this, qcolorBetween(washInk(this, 0.05), paper, hover));
+    auto ink = [this, hover](double opacity) {
+        return qcolorBetween(washInk(this, opacity), widgetInk(this, opacity), hover);
+    };
     const QRectF area = QRectF(rect()).adjusted(kPadding, kPadding, -kPadding, -kPadding);
     QFont more = kitFont(FontSpec{9, FontWeight::semibold, FontDesign::monospaced});
     more.setCapitalization(QFont::AllUppercase);

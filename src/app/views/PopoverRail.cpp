@@ -8,6 +8,7 @@
 #include "quicktools/services/QuickToolReadings.h"
 #include "quicktools/views/QuickToolOptionsPanel.h"
 #include "app/views/QuickToolArranger.h"
+#include "ui/DesignTokens.h"
 #include "ui/services/KitTimers.h"
 #include "ui/views/ChildSwap.h"
 #include "ui/views/KitColor.h"
@@ -43,8 +44,14 @@ QuickToolModel toolModel(VantryModel& model) { return {model.quickTools(), model
 // MARK: - Disc
 
 PopoverToolDisc::PopoverToolDisc(QuickToolID tool, PopoverRail& rail, QWidget* parent)
-    : QWidget(parent), tool_(tool), rail_(rail) {
+    : QWidget(parent),
+      tool_(tool),
+      rail_(rail),
+      hover_(new MotionScope(tokens::hoverEase, 0, this)),
+      active_(new MotionScope(AnimationSpec::spring(0.25, 1.0), rail.isOn(tool) ? 1 : 0, this)) {
     AccessibleControl::installFactory();
+    connect(hover_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(active_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
     setAttribute(Qt::WA_Hover);
     setFixedSize(kSide, kSide);
     setCursor(Qt::PointingHandCursor);
@@ -70,6 +77,15 @@ std::string PopoverToolDisc::symbol() const {
 
 QRect PopoverToolDisc::chevronRect() const { return {kSide - 13 + 1, kSide - 13 + 1, 13, 13}; }
 
+double PopoverToolDisc::hoverAmount() const { return hover_->value(); }
+double PopoverToolDisc::activeAmount() const { return active_->value(); }
+
+void PopoverToolDisc::follow() {
+    const double target = landed() || isOn() ? 1 : 0;
+    if (active_->target() != target) active_->change(target, KitEnvironment::of(this).reduceMotion);
+    update();
+}
+
 QString PopoverToolDisc::accessibleLabel() const { return words(QuickToolWords::title(tool_)); }
 
 QString PopoverToolDisc::accessibleValue() const {
@@ -94,6 +110,7 @@ void PopoverToolDisc::pressAccessiblePart(int) {
 void PopoverToolDisc::enterEvent(QEnterEvent* event) {
     QWidget::enterEvent(event);
     hovering_ = true;
+    hover_->change(1, KitEnvironment::of(this).reduceMotion);
     rail_.point(tool_, true);
     update();
 }
@@ -101,6 +118,7 @@ void PopoverToolDisc::enterEvent(QEnterEvent* event) {
 void PopoverToolDisc::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
     hovering_ = false;
+    hover_->change(0, KitEnvironment::of(this).reduceMotion);
     rail_.point(tool_, false);
     update();
 }
@@ -121,23 +139,23 @@ void PopoverToolDisc::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ViewEnvironment environment = KitEnvironment::of(this);
-    Color ground = Color(tokens::inkLabel).opacity(0.08);
-    Color ink = tokens::inkBody;
+    // At rest, eased towards the hover look, then towards violet as the
+    // switch turns on; a failure shows as itself.
+    QColor ground = qcolorBetween(qcolor(Color(tokens::inkLabel).opacity(0.08), environment),
+                                  qcolor(Color(tokens::inkLabel).opacity(0.15), environment), hoverAmount());
+    QColor ink =
+        qcolorBetween(qcolor(tokens::inkBody, environment), qcolor(tokens::inkLabel, environment), hoverAmount());
+    ground = qcolorBetween(ground, qcolor(tokens::violet, environment), activeAmount());
+    ink = qcolorBetween(ink, qcolor(tokens::surfaceCard, environment), activeAmount());
     if (failed()) {
-        ground = Color(tokens::amberText).opacity(0.22);
-        ink = tokens::amberText;
-    } else if (landed() || isOn()) {
-        ground = tokens::violet;
-        ink = tokens::surfaceCard;
-    } else if (hovering_) {
-        ground = Color(tokens::inkLabel).opacity(0.15);
-        ink = tokens::inkLabel;
+        ground = qcolor(Color(tokens::amberText).opacity(0.22), environment);
+        ink = qcolor(tokens::amberText, environment);
     }
     painter.setOpacity(available() ? 1.0 : 0.4);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(qcolor(ground, environment));
+    painter.setBrush(ground);
     painter.drawEllipse(QRectF(0, 0, kSide, kSide));
-    SymbolImage::paint(painter, QRectF(11, 11, 14, 14), symbol(), qcolor(ink, environment));
+    SymbolImage::paint(painter, QRectF(11, 11, 14, 14), symbol(), ink);
     if (!offersOptions() || !hovering_) return;
     painter.setOpacity(1);
     const QRectF badge(chevronRect());
@@ -333,7 +351,7 @@ void PopoverRail::refresh() {
     caption_->setAccessibleName(text);
     const bool failing = outcome_ && outcome_->kind == QuickToolOutcome::Kind::failed;
     caption_->setColor(failing ? Color(tokens::amberText) : Color(tokens::inkMuted));
-    for (auto* disc : discs_) disc->update();
+    for (auto* disc : discs_) disc->follow();
 }
 
 }  // namespace vantry

@@ -19,6 +19,7 @@ class QHBoxLayout;
 namespace vantry {
 
 class KitText;
+class MotionScope;
 class PopoverRail;
 class VantryModel;
 
@@ -43,6 +44,15 @@ public:
     std::string symbol() const;
     // Where the options chevron sits.
     QRect chevronRect() const;
+    // How far the face has turned to its hover look and to violet (on or
+    // landed), 0 to 1: the hover over the 0.12 s ease, the switch with the
+    // popover's spring, each at once under Reduce Motion.
+    double hoverAmount() const;
+    double activeAmount() const;
+    MotionScope& hoverMotion() const { return *hover_; }
+    MotionScope& activeMotion() const { return *active_; }
+    // Follows the rail's state: starts the switch's motion when it changed.
+    void follow();
 
     static constexpr int kSide = 36;
 
@@ -64,6 +74,8 @@ private:
     QuickToolID tool_;
     PopoverRail& rail_;
     bool hovering_ = false;
+    MotionScope* hover_;
+    MotionScope* active_;
 };
 
 // The popover's row of quick-tool discs (the tools the popover group holds,
