@@ -12,13 +12,16 @@
 #include "app/views/DesktopOnboardingView.h"
 #include "app/views/OnboardingMarkView.h"
 #include "app/views/OnboardingPageView.h"
+#include "app/views/PermissionBanner.h"
 #include "app/views/PermissionRequestBanner.h"
 #include "support/TestEnvironment.h"
 #include "ui/services/IconCaches.h"
 #include "ui/views/ActionButton.h"
 #include "ui/views/IconTile.h"
+#include "ui/views/KitAnimation.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/MotionEffect.h"
 #include "ui/views/PillButton.h"
 #include "ui/ColorMath.h"
 #include "ui/views/QuietTextButton.h"
@@ -414,6 +417,35 @@ TEST_F(BannerTest, AWarningBannersFilledButtonReadsUnderItsWhiteCaptionInBothSch
         const Rgba fill = banner.primaryButton()->accent().resolved(scheme);
         const Rgba caption = banner.primaryButton()->captionColor().resolved(scheme);
         EXPECT_GE(contrastRatio(caption, fill), 4.5) << (scheme == ColorScheme::dark ? "dark" : "light");
+    }
+}
+
+// The footnote fades in over the 0.35 s ease, and under Reduce Motion is
+// there at once.
+TEST_F(BannerTest, AFootnoteFadesInOrShowsAtOnceUnderReduceMotion) {
+    for (const bool reduceMotion : {false, true}) {
+        PermissionBanner::Content content;
+        content.title = QStringLiteral("Turn on the helper");
+        content.message = QStringLiteral("It reads login items.");
+        content.primaryLabel = QStringLiteral("Turn On");
+        PermissionBanner banner(PermissionBanner::Tone::neutral, PermissionBanner::Layout::stacked, content);
+        EnvironmentOverrides overrides;
+        overrides.reduceMotion = reduceMotion;
+        KitEnvironment::setOverrides(&banner, overrides);
+        banner.show();
+        EXPECT_FALSE(banner.footnoteText()->isVisible());
+        content.footnote = QStringLiteral("Still switched off.");
+        banner.setContent(content);
+        EXPECT_TRUE(banner.footnoteText()->isVisible());
+        MotionEffect* motion = MotionEffect::find(banner.footnoteText());
+        if (reduceMotion) {
+            EXPECT_TRUE(!motion || (!motion->isAnimating() && motion->look() == MotionEffect::Look{}));
+            continue;
+        }
+        ASSERT_TRUE(motion);
+        EXPECT_TRUE(motion->isAnimating());
+        EXPECT_EQ(motion->look().opacity, 0.0) << "it fades in from nothing";
+        EXPECT_EQ(motion->lookAnimation().totalDuration(), 350);
     }
 }
 
