@@ -22,6 +22,7 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/MotionEffect.h"
+#include "ui/views/MotionScope.h"
 #include "ui/views/PillButton.h"
 #include "ui/ColorMath.h"
 #include "ui/views/QuietTextButton.h"
@@ -265,6 +266,38 @@ TEST_F(FlowTest, ArrowsStepThroughThePagesWithoutActing) {
     QTest::keyClick(flow.get(), Qt::Key_Left);
     EXPECT_EQ(flow->index(), 1);
     EXPECT_TRUE(fake.calls.empty());
+}
+
+// The step dots move their colours to the new step with a 0.25 s spring,
+// and under Reduce Motion change at once.
+TEST_F(FlowTest, TheDotsMoveToTheNewStepOrChangeAtOnceUnderReduceMotion) {
+    for (const bool reduceMotion : {false, true}) {
+        auto flow = open();
+        EnvironmentOverrides overrides = KitEnvironment::overridesOf(flow.get());
+        overrides.reduceMotion = reduceMotion;
+        KitEnvironment::setOverrides(flow.get(), overrides);
+        OnboardingStepDots* dots = flow->dots();
+        const auto dot = [dots](int step) {
+            const QImage picture = dots->grab().toImage();
+            const double left = (dots->width() - dots->sizeHint().width()) / 2.0;
+            return picture.pixelColor(static_cast<int>(left + step * 14.0 + 3.5), dots->height() / 2);
+        };
+        const QColor current = dot(0);
+        const QColor other = dot(1);
+        ASSERT_NE(current, other);
+        QTest::keyClick(flow.get(), Qt::Key_Right);
+        ASSERT_EQ(dots->index(), 1);
+        if (!reduceMotion) {
+            ASSERT_TRUE(dots->stepMotion().isAnimating());
+            EXPECT_EQ(dot(1), other) << "the colours have not moved yet";
+            KitAnimation& run = dots->stepMotion().animation();
+            run.setCurrentTime(run.totalDuration());
+        } else {
+            EXPECT_FALSE(dots->stepMotion().isAnimating());
+        }
+        EXPECT_EQ(dot(1), current) << reduceMotion;
+        EXPECT_EQ(dot(0), other) << reduceMotion;
+    }
 }
 
 TEST_F(FlowTest, ThePageTakesTheArrowsWhileAButtonHasTheFocus) {
