@@ -16,6 +16,7 @@
 #include "app/views/OverviewBoardSources.h"
 #include "ui/views/KitAnimation.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/MotionEffect.h"
 #include "ui/views/MotionScope.h"
 
 #include <QApplication>
@@ -235,6 +236,31 @@ TEST(PopoverContent, ThePopoverIsSizedToItsContentWithinBounds) {
     // Seventeen cards scroll inside their 360 points.
     EXPECT_EQ(popover.view->scroller()->height(), PopoverContentView::kExpandedMaxHeight);
     EXPECT_GT(popover.view->board()->height(), PopoverContentView::kExpandedMaxHeight);
+}
+
+// A new phase's face fades in with the popover's spring; under Reduce Motion
+// it is simply there.
+TEST(PopoverContent, ANewPhasesFaceFadesInOrIsThereAtOnceUnderReduceMotion) {
+    for (const bool reduceMotion : {false, true}) {
+        ContentPopover popover;
+        EnvironmentOverrides overrides = KitEnvironment::overridesOf(popover.view.get());
+        overrides.reduceMotion = reduceMotion;
+        KitEnvironment::setOverrides(popover.view.get(), overrides);
+        EXPECT_EQ(MotionEffect::find(popover.view->faceWidget()), nullptr) << "the first face is simply there";
+        popover.model.setPhase(Phase::freeing);
+        popover.settle();
+        ASSERT_EQ(popover.view->face(), Phase::freeing);
+        MotionEffect* motion = MotionEffect::find(popover.view->faceWidget());
+        if (reduceMotion) {
+            EXPECT_TRUE(!motion || (!motion->isAnimating() && motion->look() == MotionEffect::Look{}));
+            continue;
+        }
+        ASSERT_TRUE(motion);
+        EXPECT_TRUE(motion->isAnimating());
+        EXPECT_LT(motion->look().opacity, 1.0);
+        motion->lookAnimation().setCurrentTime(motion->lookAnimation().totalDuration());
+        EXPECT_EQ(motion->look(), MotionEffect::Look{});
+    }
 }
 
 TEST(PopoverContent, FacesFollowAFreeUpRunOnAFakeClock) {
