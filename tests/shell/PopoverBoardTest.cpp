@@ -109,6 +109,55 @@ TEST(PopoverBoard, HoverEasesTheShadowAndTheDoorsGroundOrChangesAtOnceUnderReduc
     }
 }
 
+// Before its reading, a card shows the skeleton sized to its cell: the value
+// bar 44 wide and 12 tall on a small cell, 92 by 15 on a block, where two row
+// bars (110 and 84 wide) follow.
+TEST(PopoverBoard, TheSkeletonsBarsFollowTheCell) {
+    test::ensureApp();
+    struct Case {
+        PopoverSize size;
+        QSize cell;
+        int valueWidth;
+        int valueHeight;
+        std::vector<int> rowWidths;
+    };
+    const std::vector<Case> cases{{PopoverSize::small, {80, 64}, 44, 12, {}},
+                                  {PopoverSize::block, {168, 136}, 92, 15, {110, 84}}};
+    for (const Case& c : cases) {
+        PopoverWidgetCard card(W::iCloud);
+        card.setReading(std::nullopt, WidgetGround::paper, c.size, {});
+        card.resize(c.cell);
+        const QImage picture = card.grab().toImage();
+        const QColor ground = picture.pixelColor(c.cell.width() - 6, c.cell.height() - 6);
+        // How far a bar reaches along the row `y`: the last pixel off the ground.
+        const auto reach = [&](int y) {
+            int last = -1;
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixelColor(x, y) != ground) last = x;
+            return last + 1;
+        };
+        const auto tall = [&](int x) {
+            int rows = 0;
+            for (int y = 19; y < 19 + 20 && y < picture.height(); ++y)
+                if (picture.pixelColor(x, y) != ground) ++rows;
+            return rows;
+        };
+        const int padding = 8;
+        const int valueTop = padding + 9 + 2;
+        EXPECT_NEAR(reach(valueTop + c.valueHeight / 2), padding + c.valueWidth, 1) << c.valueWidth;
+        // Its edges are smoothed: a pixel more above and below at most.
+        EXPECT_NEAR(tall(padding + c.valueWidth / 2), c.valueHeight, 2) << c.valueWidth;
+        int rowTop = valueTop + c.valueHeight + 3;
+        for (int width : c.rowWidths) {
+            EXPECT_NEAR(reach(rowTop + 4), padding + width, 1) << width;
+            rowTop += 9 + 3;
+        }
+        if (c.rowWidths.empty()) {
+            EXPECT_EQ(reach(valueTop + c.valueHeight + 8), 0) << "no row bars off a block";
+        }
+    }
+}
+
 TEST(PopoverBand, ItShowsOneOrTwoTasksAndRoutesTheirDecisions) {
     test::ensureApp();
     std::vector<std::string> skipped;
