@@ -12,6 +12,8 @@
 #include "ui/DesignTokens.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitText.h"
+#include "ui/views/MotionEffect.h"
+#include "ui/views/KitAnimation.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -145,6 +147,31 @@ TEST(PopoverRail, ADiscEasesToItsHoverAndSpringsToItsSwitchOrChangesAtOnceUnderR
         }
         EXPECT_EQ(mic->activeAmount(), 1.0);
         EXPECT_EQ(ground(), violet) << reduceMotion;
+    }
+}
+
+// A new caption fades in over the old one with the rail's spring; under
+// Reduce Motion it simply replaces it.
+TEST(PopoverRail, ANewCaptionFadesOverTheOldOrReplacesItUnderReduceMotion) {
+    for (const bool reduceMotion : {false, true}) {
+        Rail rail;
+        EnvironmentOverrides overrides = KitEnvironment::overridesOf(rail.rail.get());
+        overrides.reduceMotion = reduceMotion;
+        KitEnvironment::setOverrides(rail.rail.get(), overrides);
+        auto* caption = rail.rail->findChild<KitText*>("railCaption");
+        ASSERT_TRUE(caption && caption->isVisible());
+        rail.rail->point(QuickToolID::present, true);
+        EXPECT_EQ(rail.caption(), QStringLiteral("Presenting \u2014 silences notifications and hides private readings"));
+        MotionEffect* motion = MotionEffect::find(caption);
+        if (reduceMotion) {
+            EXPECT_TRUE(!motion || motion->crossfadeOpacity() == 0.0) << "nothing of the old caption lingers";
+            continue;
+        }
+        ASSERT_TRUE(motion);
+        EXPECT_EQ(motion->crossfadeOpacity(), 1.0) << "the old sentence starts whole";
+        KitAnimation& fade = motion->crossfadeAnimation();
+        fade.setCurrentTime(fade.totalDuration());
+        EXPECT_EQ(motion->crossfadeOpacity(), 0.0);
     }
 }
 

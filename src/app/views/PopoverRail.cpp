@@ -14,6 +14,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/MotionEffect.h"
 #include "ui/views/MotionScope.h"
 #include "ui/views/ShadowPainter.h"
 #include "ui/views/SymbolImage.h"
@@ -347,6 +348,12 @@ std::string PopoverRail::caption() const {
 
 void PopoverRail::refresh() {
     const QString text = QString::fromStdString(caption());
+    // A new sentence fades in over the old with the rail's spring; under
+    // Reduce Motion it simply replaces it.
+    if (text != caption_->text() && caption_->isVisible()) {
+        const bool still = KitEnvironment::of(this).reduceMotion;
+        MotionEffect::on(caption_)->crossfade(caption_, still ? std::nullopt : std::optional(tokens::snapSpring));
+    }
     caption_->setText(text);
     caption_->setAccessibleName(text);
     const bool failing = outcome_ && outcome_->kind == QuickToolOutcome::Kind::failed;
