@@ -15,6 +15,7 @@
 #include "app/views/PermissionBanner.h"
 #include "app/views/PermissionRequestBanner.h"
 #include "support/TestEnvironment.h"
+#include "support/MotionChecks.h"
 #include "ui/services/IconCaches.h"
 #include "ui/views/ActionButton.h"
 #include "ui/views/IconTile.h"
@@ -273,9 +274,7 @@ TEST_F(FlowTest, ArrowsStepThroughThePagesWithoutActing) {
 TEST_F(FlowTest, TheDotsMoveToTheNewStepOrChangeAtOnceUnderReduceMotion) {
     for (const bool reduceMotion : {false, true}) {
         auto flow = open();
-        EnvironmentOverrides overrides = KitEnvironment::overridesOf(flow.get());
-        overrides.reduceMotion = reduceMotion;
-        KitEnvironment::setOverrides(flow.get(), overrides);
+        test::setReduceMotion(*flow, reduceMotion);
         OnboardingStepDots* dots = flow->dots();
         const auto dot = [dots](int step) {
             const QImage picture = dots->grab().toImage();
@@ -462,19 +461,17 @@ TEST_F(BannerTest, AFootnoteFadesInOrShowsAtOnceUnderReduceMotion) {
         content.message = QStringLiteral("It reads login items.");
         content.primaryLabel = QStringLiteral("Turn On");
         PermissionBanner banner(PermissionBanner::Tone::neutral, PermissionBanner::Layout::stacked, content);
-        EnvironmentOverrides overrides;
-        overrides.reduceMotion = reduceMotion;
-        KitEnvironment::setOverrides(&banner, overrides);
+        test::setReduceMotion(banner, reduceMotion);
         banner.show();
         EXPECT_FALSE(banner.footnoteText()->isVisible());
         content.footnote = QStringLiteral("Still switched off.");
         banner.setContent(content);
         EXPECT_TRUE(banner.footnoteText()->isVisible());
-        MotionEffect* motion = MotionEffect::find(banner.footnoteText());
         if (reduceMotion) {
-            EXPECT_TRUE(!motion || (!motion->isAnimating() && motion->look() == MotionEffect::Look{}));
+            EXPECT_TRUE(test::stillAsItIs(banner.footnoteText()));
             continue;
         }
+        MotionEffect* motion = MotionEffect::find(banner.footnoteText());
         ASSERT_TRUE(motion);
         EXPECT_TRUE(motion->isAnimating());
         EXPECT_EQ(motion->look().opacity, 0.0) << "it fades in from nothing";

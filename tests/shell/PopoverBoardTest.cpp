@@ -6,6 +6,7 @@
 #include "app/views/PopoverBoardView.h"
 #include "app/views/PopoverDocketBand.h"
 #include "app/views/PopoverWidgetCard.h"
+#include "support/MotionChecks.h"
 #include "ui/views/KitColor.h"
 
 #include <QMenu>
@@ -64,9 +65,7 @@ TEST(PopoverBoard, HoverEasesTheShadowAndTheDoorsGroundOrChangesAtOnceUnderReduc
     test::ensureApp();
     for (const bool reduceMotion : {false, true}) {
         PopoverBoardView board;
-        EnvironmentOverrides overrides = KitEnvironment::overridesOf(&board);
-        overrides.reduceMotion = reduceMotion;
-        KitEnvironment::setOverrides(&board, overrides);
+        test::setReduceMotion(board, reduceMotion);
         PopoverBoardPlan plan;
         plan.cells = {{PopoverCell::Reading{W::iCloud}, PopoverSize::small, 0, 0},
                       {PopoverCell::Door{3}, PopoverSize::small, 1, 0}};

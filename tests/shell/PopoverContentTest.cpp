@@ -14,6 +14,7 @@
 #include "docket/views/DocketSheets.h"
 #include "overview/OverviewVerdict.h"
 #include "app/views/OverviewBoardSources.h"
+#include "support/MotionChecks.h"
 #include "ui/views/KitAnimation.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/MotionEffect.h"
@@ -105,9 +106,7 @@ TEST(PopoverContent, TheBoardViewGrowsAndShrinksWithItsSpringOrAtOnceUnderReduce
     for (const bool reduceMotion : {false, true}) {
         ContentPopover popover({W::battery, W::apps, W::downloads, W::awake, W::wifi, W::bin, W::network, W::devices,
                          W::permissions, W::updates, W::temperature, W::restart});
-        EnvironmentOverrides overrides = KitEnvironment::overridesOf(popover.view.get());
-        overrides.reduceMotion = reduceMotion;
-        KitEnvironment::setOverrides(popover.view.get(), overrides);
+        test::setReduceMotion(*popover.view, reduceMotion);
         popover.setDocket(looked({}));
         QScrollArea* scroller = popover.view->scroller();
         const int collapsed = scroller->height();
@@ -243,23 +242,21 @@ TEST(PopoverContent, ThePopoverIsSizedToItsContentWithinBounds) {
 TEST(PopoverContent, ANewPhasesFaceFadesInOrIsThereAtOnceUnderReduceMotion) {
     for (const bool reduceMotion : {false, true}) {
         ContentPopover popover;
-        EnvironmentOverrides overrides = KitEnvironment::overridesOf(popover.view.get());
-        overrides.reduceMotion = reduceMotion;
-        KitEnvironment::setOverrides(popover.view.get(), overrides);
+        test::setReduceMotion(*popover.view, reduceMotion);
         EXPECT_EQ(MotionEffect::find(popover.view->faceWidget()), nullptr) << "the first face is simply there";
         popover.model.setPhase(Phase::freeing);
         popover.settle();
         ASSERT_EQ(popover.view->face(), Phase::freeing);
-        MotionEffect* motion = MotionEffect::find(popover.view->faceWidget());
         if (reduceMotion) {
-            EXPECT_TRUE(!motion || (!motion->isAnimating() && motion->look() == MotionEffect::Look{}));
+            EXPECT_TRUE(test::stillAsItIs(popover.view->faceWidget()));
             continue;
         }
+        MotionEffect* motion = MotionEffect::find(popover.view->faceWidget());
         ASSERT_TRUE(motion);
         EXPECT_TRUE(motion->isAnimating());
         EXPECT_LT(motion->look().opacity, 1.0);
-        motion->lookAnimation().setCurrentTime(motion->lookAnimation().totalDuration());
-        EXPECT_EQ(motion->look(), MotionEffect::Look{});
+        test::settleMotion(popover.view->faceWidget());
+        EXPECT_TRUE(test::stillAsItIs(popover.view->faceWidget()));
     }
 }
 

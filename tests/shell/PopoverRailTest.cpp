@@ -8,6 +8,7 @@
 #include "quicktools/views/QuickToolOptionsPanel.h"
 #include "support/RecordingQuickTools.h"
 #include "app/views/PopoverRail.h"
+#include "support/MotionChecks.h"
 #include "ui/KitClock.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/KitColor.h"
@@ -113,9 +114,7 @@ TEST(PopoverRail, DiscsShowTheirSwitchAndTheCaptionFollowsThePointer) {
 TEST(PopoverRail, ADiscEasesToItsHoverAndSpringsToItsSwitchOrChangesAtOnceUnderReduceMotion) {
     for (const bool reduceMotion : {false, true}) {
         Rail rail;
-        EnvironmentOverrides overrides = KitEnvironment::overridesOf(rail.rail.get());
-        overrides.reduceMotion = reduceMotion;
-        KitEnvironment::setOverrides(rail.rail.get(), overrides);
+        test::setReduceMotion(*rail.rail, reduceMotion);
         PopoverToolDisc* mic = rail.rail->disc(QuickToolID::mic);
         ASSERT_TRUE(mic);
         const auto ground = [mic] { return mic->grab().toImage().pixelColor(PopoverToolDisc::kSide / 2, 3); };
@@ -155,9 +154,7 @@ TEST(PopoverRail, ADiscEasesToItsHoverAndSpringsToItsSwitchOrChangesAtOnceUnderR
 TEST(PopoverRail, ANewCaptionFadesOverTheOldOrReplacesItUnderReduceMotion) {
     for (const bool reduceMotion : {false, true}) {
         Rail rail;
-        EnvironmentOverrides overrides = KitEnvironment::overridesOf(rail.rail.get());
-        overrides.reduceMotion = reduceMotion;
-        KitEnvironment::setOverrides(rail.rail.get(), overrides);
+        test::setReduceMotion(*rail.rail, reduceMotion);
         auto* caption = rail.rail->findChild<KitText*>("railCaption");
         ASSERT_TRUE(caption && caption->isVisible());
         rail.rail->point(QuickToolID::present, true);

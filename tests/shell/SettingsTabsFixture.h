@@ -28,6 +28,7 @@
 #include "app/views/ShortcutRecorder.h"
 #include "app/views/ToggleSwitch.h"
 #include "app/views/WatchedFoldersSection.h"
+#include "support/MotionChecks.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/ChildSwap.h"
 #include "ui/views/KitAnimation.h"
@@ -111,12 +112,7 @@ inline void closeTo(QWidget& leaving, double fraction) {
     run.setCurrentTime(static_cast<int>(run.totalDuration() * fraction));
 }
 
-// The window under Reduce Motion or not, its other overrides kept.
-inline void setReduceMotion(QWidget& window, bool reduce) {
-    EnvironmentOverrides overrides = KitEnvironment::overridesOf(&window);
-    overrides.reduceMotion = reduce;
-    KitEnvironment::setOverrides(&window, overrides);
-}
+using test::setReduceMotion;
 
 inline QString texts(const QWidget* root) {
     QStringList all;

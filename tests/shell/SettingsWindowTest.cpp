@@ -21,6 +21,7 @@
 #include "app/views/PrivacySettingsTab.h"
 #include "app/views/ScanEffectPicker.h"
 #include "app/views/SettingsWindow.h"
+#include "support/MotionChecks.h"
 #include "ui/views/ToggleSwitch.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/ConfirmationDialog.h"
@@ -137,26 +138,24 @@ TEST_F(SettingsWindowTest, TheWindowOpensOnTheModelsTabAndTheStripSwitchesTabsWi
 TEST_F(SettingsWindowTest, ATabsBodyFadesAndGrowsInOrIsThereAtOnceUnderReduceMotion) {
     for (const bool reduceMotion : {false, true}) {
         auto window = open(SettingsTab::general);
-        EnvironmentOverrides overrides = KitEnvironment::overridesOf(window.get());
-        overrides.reduceMotion = reduceMotion;
-        KitEnvironment::setOverrides(window.get(), overrides);
+        test::setReduceMotion(*window, reduceMotion);
         auto* scroll = window->findChild<QScrollArea*>();
         ASSERT_TRUE(scroll);
         EXPECT_EQ(MotionEffect::find(scroll->widget()), nullptr) << "the first body is simply there";
         QTest::mouseClick(window->tabButton(SettingsTab::privacy), Qt::LeftButton);
-        MotionEffect* motion = MotionEffect::find(scroll->widget());
         if (reduceMotion) {
-            EXPECT_TRUE(!motion || (!motion->isAnimating() && motion->look() == MotionEffect::Look{}));
+            EXPECT_TRUE(test::stillAsItIs(scroll->widget()));
             continue;
         }
+        MotionEffect* motion = MotionEffect::find(scroll->widget());
         ASSERT_TRUE(motion);
         EXPECT_TRUE(motion->isAnimating());
         EXPECT_LT(motion->look().opacity, 1.0);
         EXPECT_LT(motion->look().scale, 1.0);
         EXPECT_GE(motion->look().scale, 0.985);
         EXPECT_EQ(motion->anchor(), QPointF(0.5, 0)) << "grown about the top edge";
-        motion->lookAnimation().setCurrentTime(motion->lookAnimation().totalDuration());
-        EXPECT_EQ(motion->look(), MotionEffect::Look{});
+        test::settleMotion(scroll->widget());
+        EXPECT_TRUE(test::stillAsItIs(scroll->widget()));
     }
 }
 
