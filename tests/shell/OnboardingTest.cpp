@@ -12,13 +12,18 @@
 #include "app/views/DesktopOnboardingView.h"
 #include "app/views/OnboardingMarkView.h"
 #include "app/views/OnboardingPageView.h"
+#include "app/views/PermissionBanner.h"
 #include "app/views/PermissionRequestBanner.h"
 #include "support/TestEnvironment.h"
+#include "support/MotionChecks.h"
 #include "ui/services/IconCaches.h"
 #include "ui/views/ActionButton.h"
 #include "ui/views/IconTile.h"
+#include "ui/views/KitAnimation.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/MotionEffect.h"
+#include "ui/views/MotionScope.h"
 #include "ui/views/PillButton.h"
 #include "ui/ColorMath.h"
 #include "ui/views/QuietTextButton.h"
@@ -264,6 +269,36 @@ TEST_F(FlowTest, ArrowsStepThroughThePagesWithoutActing) {
     EXPECT_TRUE(fake.calls.empty());
 }
 
+// The step dots move their colours to the new step with a 0.25 s spring,
+// and under Reduce Motion change at once.
+TEST_F(FlowTest, TheDotsMoveToTheNewStepOrChangeAtOnceUnderReduceMotion) {
+    for (const bool reduceMotion : {false, true}) {
+        auto flow = open();
+        test::setReduceMotion(*flow, reduceMotion);
+        OnboardingStepDots* dots = flow->dots();
+        const auto dot = [dots](int step) {
+            const QImage picture = dots->grab().toImage();
+            const double left = (dots->width() - dots->sizeHint().width()) / 2.0;
+            return picture.pixelColor(static_cast<int>(left + step * 14.0 + 3.5), dots->height() / 2);
+        };
+        const QColor current = dot(0);
+        const QColor other = dot(1);
+        ASSERT_NE(current, other);
+        QTest::keyClick(flow.get(), Qt::Key_Right);
+        ASSERT_EQ(dots->index(), 1);
+        if (!reduceMotion) {
+            ASSERT_TRUE(dots->stepMotion().isAnimating());
+            EXPECT_EQ(dot(1), other) << "the colours have not moved yet";
+            KitAnimation& run = dots->stepMotion().animation();
+            run.setCurrentTime(run.totalDuration());
+        } else {
+            EXPECT_FALSE(dots->stepMotion().isAnimating());
+        }
+        EXPECT_EQ(dot(1), current) << reduceMotion;
+        EXPECT_EQ(dot(0), other) << reduceMotion;
+    }
+}
+
 TEST_F(FlowTest, ThePageTakesTheArrowsWhileAButtonHasTheFocus) {
     auto flow = open();
     // Whichever of the page's buttons takes the focus.
@@ -414,6 +449,33 @@ TEST_F(BannerTest, AWarningBannersFilledButtonReadsUnderItsWhiteCaptionInBothSch
         const Rgba fill = banner.primaryButton()->accent().resolved(scheme);
         const Rgba caption = banner.primaryButton()->captionColor().resolved(scheme);
         EXPECT_GE(contrastRatio(caption, fill), 4.5) << (scheme == ColorScheme::dark ? "dark" : "light");
+    }
+}
+
+// The footnote fades in over the 0.35 s ease, and under Reduce Motion is
+// there at once.
+TEST_F(BannerTest, AFootnoteFadesInOrShowsAtOnceUnderReduceMotion) {
+    for (const bool reduceMotion : {false, true}) {
+        PermissionBanner::Content content;
+        content.title = QStringLiteral("Turn on the helper");
+        content.message = QStringLiteral("It reads login items.");
+        content.primaryLabel = QStringLiteral("Turn On");
+        PermissionBanner banner(PermissionBanner::Tone::neutral, PermissionBanner::Layout::stacked, content);
+        test::setReduceMotion(banner, reduceMotion);
+        banner.show();
+        EXPECT_FALSE(banner.footnoteText()->isVisible());
+        content.footnote = QStringLiteral("Still switched off.");
+        banner.setContent(content);
+        EXPECT_TRUE(banner.footnoteText()->isVisible());
+        if (reduceMotion) {
+            EXPECT_TRUE(test::stillAsItIs(banner.footnoteText()));
+            continue;
+        }
+        MotionEffect* motion = MotionEffect::find(banner.footnoteText());
+        ASSERT_TRUE(motion);
+        EXPECT_TRUE(motion->isAnimating());
+        EXPECT_EQ(motion->look().opacity, 0.0) << "it fades in from nothing";
+        EXPECT_EQ(motion->lookAnimation().totalDuration(), 350);
     }
 }
 

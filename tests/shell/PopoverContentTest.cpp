@@ -14,8 +14,10 @@
 #include "docket/views/DocketSheets.h"
 #include "overview/OverviewVerdict.h"
 #include "app/views/OverviewBoardSources.h"
+#include "support/MotionChecks.h"
 #include "ui/views/KitAnimation.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/MotionEffect.h"
 #include "ui/views/MotionScope.h"
 
 #include <QApplication>
@@ -104,9 +106,7 @@ TEST(PopoverContent, TheBoardViewGrowsAndShrinksWithItsSpringOrAtOnceUnderReduce
     for (const bool reduceMotion : {false, true}) {
         ContentPopover popover({W::battery, W::apps, W::downloads, W::awake, W::wifi, W::bin, W::network, W::devices,
                          W::permissions, W::updates, W::temperature, W::restart});
-        EnvironmentOverrides overrides = KitEnvironment::overridesOf(popover.view.get());
-        overrides.reduceMotion = reduceMotion;
-        KitEnvironment::setOverrides(popover.view.get(), overrides);
+        test::setReduceMotion(*popover.view, reduceMotion);
         popover.setDocket(looked({}));
         QScrollArea* scroller = popover.view->scroller();
         const int collapsed = scroller->height();
@@ -235,6 +235,29 @@ TEST(PopoverContent, ThePopoverIsSizedToItsContentWithinBounds) {
     // Seventeen cards scroll inside their 360 points.
     EXPECT_EQ(popover.view->scroller()->height(), PopoverContentView::kExpandedMaxHeight);
     EXPECT_GT(popover.view->board()->height(), PopoverContentView::kExpandedMaxHeight);
+}
+
+// A new phase's face fades in with the popover's spring; under Reduce Motion
+// it is simply there.
+TEST(PopoverContent, ANewPhasesFaceFadesInOrIsThereAtOnceUnderReduceMotion) {
+    for (const bool reduceMotion : {false, true}) {
+        ContentPopover popover;
+        test::setReduceMotion(*popover.view, reduceMotion);
+        EXPECT_EQ(MotionEffect::find(popover.view->faceWidget()), nullptr) << "the first face is simply there";
+        popover.model.setPhase(Phase::freeing);
+        popover.settle();
+        ASSERT_EQ(popover.view->face(), Phase::freeing);
+        if (reduceMotion) {
+            EXPECT_TRUE(test::stillAsItIs(popover.view->faceWidget()));
+            continue;
+        }
+        MotionEffect* motion = MotionEffect::find(popover.view->faceWidget());
+        ASSERT_TRUE(motion);
+        EXPECT_TRUE(motion->isAnimating());
+        EXPECT_LT(motion->look().opacity, 1.0);
+        test::settleMotion(popover.view->faceWidget());
+        EXPECT_TRUE(test::stillAsItIs(popover.view->faceWidget()));
+    }
 }
 
 TEST(PopoverContent, FacesFollowAFreeUpRunOnAFakeClock) {

@@ -34,6 +34,7 @@
 #include "ui/views/MotionScope.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -71,6 +72,17 @@ inline BentoCard card(W widget) {
     made.reading = {widget, true, true};
     made.content = SplitContent{"42", std::string("%"), "in use", {}, 0.42, "memorychip"};
     return made;
+}
+
+// The pointer coming onto or leaving a widget, as the window system reports it.
+inline void hover(QWidget& widget, bool inside) {
+    if (inside) {
+        QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), widget.mapToGlobal(QPointF(4, 4)));
+        QApplication::sendEvent(&widget, &enter);
+    } else {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&widget, &leave);
+    }
 }
 
 }  // namespace vantry::popovertest

@@ -4,6 +4,7 @@
 
 #include "model/AppDefaults.h"
 #include "app/views/AutopilotSettingsTab.h"
+#include "ui/views/Hairline.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -119,6 +120,38 @@ TEST_F(SettingsTabsTest, WhatAutopilotProtectsIsListedOnceSortedAndRemovable) {
     EXPECT_EQ(storedStringArray(store, "vantry.never.suggest"), std::vector<std::string>{});
     ASSERT_TRUE(learned->emptyLine());
     EXPECT_TRUE(learned->emptyLine()->text().startsWith("Nothing protected yet"));
+}
+
+// A removed entry's row closes over with the spring (its rule with it) while
+// the rest redraws; under Reduce Motion it goes at once.
+TEST_F(SettingsTabsTest, ARemovedProtectionClosesItsRowOrGoesAtOnceUnderReduceMotion) {
+    auto& store = AppDefaults::store();
+    for (const bool reduceMotion : {false, true}) {
+        store.set("vantry.kept.commands", stringArrayValue({"cargo", "node", "vite"}));
+        store.set("vantry.never.suggest", stringArrayValue({}));
+        auto window = open(SettingsTab::autopilot);
+        setReduceMotion(*window, reduceMotion);
+        auto* learned = body<AutopilotSettingsTab>(*window)->learned();
+        learned->load();
+        ASSERT_EQ(learned->removeButtons().size(), 3);
+        learned->removeButtons().at(1)->click();  // node
+        EXPECT_EQ(learned->kept(), (QStringList{"cargo", "vite"}));
+        EXPECT_EQ(learned->removeButtons().size(), 2) << "a closing row offers nothing";
+        EXPECT_EQ(learned->separatorCount(), 1);
+        QWidget* leaving = leavingRow(learned);
+        if (reduceMotion) {
+            EXPECT_EQ(leaving, nullptr);
+            continue;
+        }
+        ASSERT_TRUE(leaving);
+        EXPECT_EQ(leaving->parentWidget()->layout()->indexOf(leaving), 1) << "under cargo";
+        EXPECT_EQ(leaving->findChildren<Hairline*>().size(), 1);
+        const int start = leaving->maximumHeight();
+        closeTo(*leaving, 0.5);
+        EXPECT_LT(leaving->maximumHeight(), start);
+        closeTo(*leaving, 1.0);
+        EXPECT_TRUE(ChildSwap::isRetired(leaving));
+    }
 }
 
 }  // namespace

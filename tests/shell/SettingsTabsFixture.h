@@ -28,10 +28,15 @@
 #include "app/views/ShortcutRecorder.h"
 #include "app/views/ToggleSwitch.h"
 #include "app/views/WatchedFoldersSection.h"
+#include "support/MotionChecks.h"
 #include "support/TestEnvironment.h"
+#include "ui/views/ChildSwap.h"
+#include "ui/views/KitAnimation.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/ModeStrip.h"
+#include "ui/views/MotionScope.h"
+#include "ui/views/RowCollapse.h"
 #include "ui/views/SelectChip.h"
 #include "ui/views/SettingsRow.h"
 #include "ui/views/ValueStepper.h"
@@ -92,6 +97,22 @@ struct SettingsTabsTest : test::SettingsWindowFixture {
 };
 
 using test::pickSegment;
+
+// The row a list is closing over, still standing in it; none when it went at once.
+inline QWidget* leavingRow(const QWidget* list) {
+    for (auto* leaving : list->findChildren<QWidget*>(QString::fromLatin1(RowCollapse::kLeavingName))) {
+        if (!ChildSwap::isRetired(leaving)) return leaving;
+    }
+    return nullptr;
+}
+
+// Runs the closing row's animation to `fraction` of its length.
+inline void closeTo(QWidget& leaving, double fraction) {
+    KitAnimation& run = leaving.findChild<MotionScope*>()->animation();
+    run.setCurrentTime(static_cast<int>(run.totalDuration() * fraction));
+}
+
+using test::setReduceMotion;
 
 inline QString texts(const QWidget* root) {
     QStringList all;

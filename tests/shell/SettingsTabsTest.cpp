@@ -175,6 +175,43 @@ TEST_F(SettingsTabsTest, TheKeepListIsSortedAndOfferAgainTakesAPathOffUntilTheEm
     EXPECT_EQ(section->emptyLine()->text(), "You haven't told Vantry to skip anything yet.");
 }
 
+// Offer Again closes the list over the row with the short spring while the
+// rest redraws at once; under Reduce Motion the row goes at once.
+TEST_F(SettingsTabsTest, OfferAgainClosesTheListOverItsRowOrDropsItAtOnceUnderReduceMotion) {
+    for (const bool reduceMotion : {false, true}) {
+        KeptPaths kept({"/srv/cache/one", "/srv/cache/two", "/srv/cache/three"});
+        fake.services.clean = kept.service.get();
+        auto window = open(SettingsTab::maintenance);
+        setReduceMotion(*window, reduceMotion);
+        auto* section = body<MaintenanceSettingsTab>(*window)->keepList();
+        ASSERT_TRUE(section->row("/srv/cache/three"));
+        section->row("/srv/cache/three")->offerAgainButton()->click();
+        EXPECT_EQ(section->shownPaths(), (QStringList{"/srv/cache/one", "/srv/cache/two"})) << reduceMotion;
+        QWidget* leaving = leavingRow(section);
+        if (reduceMotion) {
+            EXPECT_EQ(leaving, nullptr) << "the row goes at once";
+            continue;
+        }
+        ASSERT_TRUE(leaving);
+        // It stands where it sorted: after "one", before "two".
+        QLayout* list = leaving->parentWidget()->layout();
+        EXPECT_LT(list->indexOf(section->row("/srv/cache/one")), list->indexOf(leaving));
+        EXPECT_GT(list->indexOf(section->row("/srv/cache/two")), list->indexOf(leaving));
+        EXPECT_TRUE(leaving->findChild<KeepListRow*>()) << "with its rule";
+        const int start = leaving->maximumHeight();
+        ASSERT_GT(start, 0);
+        closeTo(*leaving, 0.5);
+        EXPECT_LT(leaving->maximumHeight(), start);
+        closeTo(*leaving, 1.0);
+        EXPECT_TRUE(ChildSwap::isRetired(leaving));
+        // The last one out: the empty line is there while the row still closes.
+        section->row("/srv/cache/one")->offerAgainButton()->click();
+        section->row("/srv/cache/two")->offerAgainButton()->click();
+        ASSERT_TRUE(section->emptyLine());
+        EXPECT_TRUE(leavingRow(section));
+    }
+}
+
 TEST_F(SettingsTabsTest, WithoutACleanServiceTheKeepListShowsItsEmptyLine) {
     auto window = open(SettingsTab::maintenance);
     auto* section = body<MaintenanceSettingsTab>(*window)->keepList();

@@ -21,6 +21,7 @@
 #include "app/views/PrivacySettingsTab.h"
 #include "app/views/ScanEffectPicker.h"
 #include "app/views/SettingsWindow.h"
+#include "support/MotionChecks.h"
 #include "ui/views/ToggleSwitch.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/ConfirmationDialog.h"
@@ -36,6 +37,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "ui/views/MotionEffect.h"
+#include <QScrollArea>
 #include <gtest/gtest.h>
 
 namespace vantry {
@@ -128,6 +131,32 @@ TEST_F(SettingsWindowTest, TheWindowOpensOnTheModelsTabAndTheStripSwitchesTabsWi
     EXPECT_EQ(window->tab(), SettingsTab::appearance);
     // The tabs are named by their raw values and read as selected or not.
     EXPECT_EQ(window->tabButton(SettingsTab::menuBar)->text(), "Status Panel");
+}
+
+// Another tab's body fades in growing from 0.985 about its top edge; under
+// Reduce Motion it is simply there.
+TEST_F(SettingsWindowTest, ATabsBodyFadesAndGrowsInOrIsThereAtOnceUnderReduceMotion) {
+    for (const bool reduceMotion : {false, true}) {
+        auto window = open(SettingsTab::general);
+        test::setReduceMotion(*window, reduceMotion);
+        auto* scroll = window->findChild<QScrollArea*>();
+        ASSERT_TRUE(scroll);
+        EXPECT_EQ(MotionEffect::find(scroll->widget()), nullptr) << "the first body is simply there";
+        QTest::mouseClick(window->tabButton(SettingsTab::privacy), Qt::LeftButton);
+        if (reduceMotion) {
+            EXPECT_TRUE(test::stillAsItIs(scroll->widget()));
+            continue;
+        }
+        MotionEffect* motion = MotionEffect::find(scroll->widget());
+        ASSERT_TRUE(motion);
+        EXPECT_TRUE(motion->isAnimating());
+        EXPECT_LT(motion->look().opacity, 1.0);
+        EXPECT_LT(motion->look().scale, 1.0);
+        EXPECT_GE(motion->look().scale, 0.985);
+        EXPECT_EQ(motion->anchor(), QPointF(0.5, 0)) << "grown about the top edge";
+        test::settleMotion(scroll->widget());
+        EXPECT_TRUE(test::stillAsItIs(scroll->widget()));
+    }
 }
 
 TEST_F(SettingsWindowTest, EscapeAndTheCloseButtonCloseTheWindowAndLowerTheFlag) {

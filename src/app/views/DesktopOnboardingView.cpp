@@ -67,12 +67,18 @@ protected:
 
 // MARK: - Step dots
 
-OnboardingStepDots::OnboardingStepDots(int count, QWidget* parent) : QWidget(parent), count_(count) {
+OnboardingStepDots::OnboardingStepDots(int count, QWidget* parent)
+    : QWidget(parent), count_(count), step_(new MotionScope(tokens::snapSpring, 1, this)) {
     AccessibleControl::installFactory();
+    connect(step_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
 void OnboardingStepDots::setIndex(int index) {
+    if (index == index_) return;
+    from_ = index_;
     index_ = index;
+    step_->changeWith(0, std::nullopt);
+    step_->change(1, KitEnvironment::of(this).reduceMotion);
     update();
 }
 
@@ -86,8 +92,11 @@ void OnboardingStepDots::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const double left = (width() - sizeHint().width()) / 2.0;
+    const auto ink = [&environment](bool current) {
+        return qcolor(current ? Color(tokens::brand2) : Color(tokens::hairline), environment);
+    };
     for (int dot = 0; dot < count_; ++dot) {
-        painter.setBrush(qcolor(dot == index_ ? Color(tokens::brand2) : Color(tokens::hairline), environment));
+        painter.setBrush(qcolorBetween(ink(dot == from_), ink(dot == index_), step_->value()));
         painter.drawEllipse(QRectF(left + dot * 14.0, (height() - 7) / 2.0, 7, 7));
     }
 }

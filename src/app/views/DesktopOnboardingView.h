@@ -12,17 +12,21 @@ class QHBoxLayout;
 namespace vantry {
 
 class PillButton;
+class MotionScope;
 class QuietTextButton;
 class VantryModel;
 
 // The row of step dots under the pages: one 7-pixel dot per page, 7 apart,
-// the current one "brand-2". One element: "Step n of m".
+// the current one "brand-2", the colours moving to a new step with a
+// 0.25 s spring (at once under Reduce Motion). One element: "Step n of m".
 class OnboardingStepDots : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
     OnboardingStepDots(int count, QWidget* parent = nullptr);
     void setIndex(int index);
     int index() const { return index_; }
+    // The colour change to the current step, 0 to 1.
+    MotionScope& stepMotion() const { return *step_; }
     QSize sizeHint() const override;
     QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
     QString accessibleLabel() const override;
@@ -33,6 +37,8 @@ protected:
 private:
     int count_;
     int index_ = 0;
+    int from_ = 0;
+    MotionScope* step_;
 };
 
 // The first run, as the main window's 560 × 600 sheet: the pages of the

@@ -118,6 +118,7 @@ GeneralSettingsTab::GeneralSettingsTab(VantryModel& model, LocalizationManager* 
                                  tokens::inkMuted));
     line->addLayout(texts, 1);
     line->addSpacing(8);
+    // Copy only: the desktop has no share picker to hand the text to.
     line->addWidget(copy_, 0, Qt::AlignVCenter);
     diagnosis->addRow(row);
     column->addWidget(diagnosis);

@@ -4,6 +4,8 @@
 #include "model/services/AppServices.h"
 #include "app/SettingsLines.h"
 #include "app/views/SettingsControls.h"
+#include "ui/DesignTokens.h"
+#include "ui/MotionTransaction.h"
 #include "ui/services/FollowService.h"
 #include "ui/views/AccessibilityHidden.h"
 #include "ui/views/ChildSwap.h"
@@ -11,13 +13,18 @@
 #include "ui/views/IconTile.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/RowCollapse.h"
 #include "ui/views/SettingsRow.h"
 #include "ui/views/SymbolGlyph.h"
 
 #include <QAbstractButton>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <set>
 
 namespace vantry {
 
@@ -96,16 +103,37 @@ void KeepListSection::watchService() {
 }
 
 void KeepListSection::refresh() {
+    // A set keeps its strings in ascending byte order: upper case before lower.
+    const std::vector<std::string> paths = service_ ? service_->keepList().sortedPaths() : std::vector<std::string>{};
+    std::set<QString> staying;
+    for (const std::string& path : paths) staying.insert(QString::fromStdString(path));
+    // Rows taken off inside a transaction (an Offer Again) close over as the
+    // list redraws; any other change redraws at once.
+    const std::optional<AnimationSpec> animation = MotionTransaction::current();
+    std::vector<std::pair<QString, std::vector<QWidget*>>> leaving;
+    if (animation) {
+        for (const auto& [path, shown] : rows_) {
+            if (staying.contains(path)) continue;
+            const int index = entriesLayout_->indexOf(shown);
+            if (index < 1) continue;
+            QWidget* rule = entriesLayout_->itemAt(index - 1)->widget();
+            entriesLayout_->removeWidget(shown);
+            entriesLayout_->removeWidget(rule);
+            leaving.push_back({path, {rule, shown}});
+        }
+    }
     ChildSwap::clear(entriesLayout_);
     rows_.clear();
     empty_ = nullptr;
-    // A set keeps its strings in ascending byte order: upper case before lower.
-    const std::vector<std::string> paths = service_ ? service_->keepList().sortedPaths() : std::vector<std::string>{};
     for (const std::string& path : paths) {
         const QString text = QString::fromStdString(path);
         entriesLayout_->addWidget(new Hairline);
         CleanServicing* service = service_;
-        auto* shown = new KeepListRow(text, [service, path] { service->offerAgain(path); });
+        auto* shown = new KeepListRow(text, [self = QPointer(this), service, path] {
+            const bool still = !self || KitEnvironment::of(self).reduceMotion;
+            MotionTransaction::Scope scope(still ? std::nullopt : std::optional(tokens::snapSpring));
+            service->offerAgain(path);
+        });
         rows_[text] = shown;
         entriesLayout_->addWidget(shown);
     }
@@ -121,6 +149,13 @@ void KeepListSection::refresh() {
                              tokens::inkMuted);
         row->addWidget(empty_, 1);
         entriesLayout_->addWidget(line);
+    }
+    // Each leaving row stands where it sorted, above the rows after it.
+    int placed = 0;
+    for (auto& [path, parts] : leaving) {
+        const auto before =
+            std::count_if(staying.begin(), staying.end(), [&](const QString& kept) { return kept < path; });
+        RowCollapse::close(*entriesLayout_, static_cast<int>(2 * before) + placed++, std::move(parts), animation);
     }
 }
 

@@ -45,7 +45,8 @@ private:
 // service's keep list in ascending byte order, each under a hairline; with
 // no path, or no clean service in the environment, one hairline and "You
 // haven't told Vantry to skip anything yet.". Follows the keep list while
-// it is shown.
+// it is shown; a row's Offer Again closes the list over it with the short
+// spring (at once under Reduce Motion).
 class KeepListSection : public SettingsGroup {
     Q_OBJECT
 public:

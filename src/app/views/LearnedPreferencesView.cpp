@@ -4,9 +4,11 @@
 #include "model/SettingsPersistence.h"
 #include "app/SettingsLines.h"
 #include "ui/views/AccessibilityHidden.h"
+#include "ui/DesignTokens.h"
 #include "ui/views/ChildSwap.h"
 #include "ui/views/Hairline.h"
 #include "ui/views/KitText.h"
+#include "ui/views/RowCollapse.h"
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/VantryButton.h"
 #include "ui/views/WrappedText.h"
@@ -18,9 +20,16 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vantry {
 
 namespace {
+
+constexpr const char* kEntryProperty = "learnedEntry";
+
+QString keptKey(const QString& command) { return QStringLiteral("kept:") + command; }
+QString neverKey(const QString& entry) { return QStringLiteral("never:") + entry; }
 
 QStringList toList(const std::vector<std::string>& entries) {
     QStringList list;
@@ -76,7 +85,8 @@ void LearnedPreferencesView::load() {
 QList<QAbstractButton*> LearnedPreferencesView::removeButtons() const {
     QList<QAbstractButton*> buttons;
     for (int index = 0; index < listLayout_->count(); ++index) {
-        if (QWidget* row = listLayout_->itemAt(index)->widget()) {
+        QWidget* row = listLayout_->itemAt(index)->widget();
+        if (row && row->objectName() != QLatin1String(RowCollapse::kLeavingName)) {
             if (auto* button = row->findChild<QAbstractButton*>()) buttons << button;
         }
     }
@@ -102,10 +112,12 @@ void LearnedPreferencesView::rebuild() {
         return;
     }
     bool first = true;
-    auto addRow = [&](const char* symbol, const QString& name, const QString& label, std::function<void()> forget) {
+    auto addRow = [&](const char* symbol, const QString& key, const QString& name, const QString& label,
+                      std::function<void()> forget) {
         if (!first) listLayout_->addWidget(new Hairline);
         first = false;
         auto* row = new QWidget;
+        row->setProperty(kEntryProperty, key);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 8, 0, 8);
         line->setSpacing(12);
@@ -125,24 +137,46 @@ void LearnedPreferencesView::rebuild() {
         listLayout_->addWidget(row);
     };
     for (const QString& command : kept_) {
-        addRow("pin.fill", command, tr("Kept running"), [this, command] { forgetKept(command); });
+        addRow("pin.fill", keptKey(command), command, tr("Kept running"), [this, command] { forgetKept(command); });
     }
     for (const QString& entry : never_) {
         const QString name = QString::fromStdString(SettingsLines::neverSuggestDisplayName(entry.toStdString()));
-        addRow("nosign", name, tr("Won\u2019t suggest quitting"), [this, entry] { forgetNever(entry); });
+        addRow("nosign", neverKey(entry), name, tr("Won\u2019t suggest quitting"), [this, entry] { forgetNever(entry); });
     }
 }
 
 void LearnedPreferencesView::forgetKept(const QString& command) {
     model_.forgetKeptCommand(command.toStdString());
     kept_.removeAll(command);
-    rebuild();
+    rebuildWithout(keptKey(command));
 }
 
 void LearnedPreferencesView::forgetNever(const QString& entry) {
     model_.forgetNeverSuggest(entry.toStdString());
     never_.removeAll(entry);
+    rebuildWithout(neverKey(entry));
+}
+
+// The row that went closes over with the spring while the rest redraws (at
+// once under Reduce Motion); its rule goes with it, and when it was the first
+// row the next one's rule simply is not drawn any more.
+void LearnedPreferencesView::rebuildWithout(const QString& key) {
+    std::vector<QWidget*> parts;
+    int index = 0;
+    for (int at = 0; at < listLayout_->count(); ++at) {
+        QWidget* row = listLayout_->itemAt(at)->widget();
+        if (!row || row->property(kEntryProperty).toString() != key) continue;
+        if (at > 0) parts.push_back(listLayout_->itemAt(at - 1)->widget());
+        parts.push_back(row);
+        index = std::max(0, at - 1);
+        break;
+    }
+    for (QWidget* part : parts) listLayout_->removeWidget(part);
     rebuild();
+    if (parts.empty()) return;
+    const bool still = KitEnvironment::of(this).reduceMotion;
+    RowCollapse::close(*listLayout_, index, std::move(parts),
+                       still ? std::nullopt : std::optional(tokens::settleSpring));
 }
 
 }  // namespace vantry

@@ -15,8 +15,9 @@ class VantryModel;
 // never to suggest quitting (by their bundle's name), each once and in
 // ascending order, read from the stored lists each time the block comes on
 // screen; each row's remove button stops protecting the entry (its stored
-// list is rewritten without it). With both lists empty, a line says how
-// entries get here.
+// list is rewritten without it) and the list closes over the row with a
+// spring (at once under Reduce Motion). With both lists empty, a line says
+// how entries get here.
 class LearnedPreferencesView : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +38,7 @@ protected:
 
 private:
     void rebuild();
+    void rebuildWithout(const QString& key);
     void forgetKept(const QString& command);
     void forgetNever(const QString& entry);
 

@@ -134,12 +134,15 @@ void PermissionBanner::setContent(Content content) {
     placeButtons();
     if (content_.footnote) footnote_->setText(*content_.footnote);
     const bool hasFootnote = content_.footnote.has_value();
+    // Under Reduce Motion the footnote comes and goes at once.
+    const std::optional<AnimationSpec> fade =
+        KitEnvironment::of(this).reduceMotion ? std::nullopt : std::optional(tokens::standardEase);
     if (hasFootnote != hadFootnote && !isVisible()) {
         footnote_->setVisible(hasFootnote);  // nothing on screen to fade
     } else if (hasFootnote && !hadFootnote) {
-        MotionTransition::insert(footnote_, Transition::fade(), tokens::standardEase);
+        MotionTransition::insert(footnote_, Transition::fade(), fade);
     } else if (!hasFootnote && hadFootnote) {
-        MotionTransition::remove(footnote_, Transition::fade(), tokens::standardEase);
+        MotionTransition::remove(footnote_, Transition::fade(), fade);
     }
     updateGeometry();
 }

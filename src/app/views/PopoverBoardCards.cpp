@@ -1,9 +1,11 @@
 #include "app/views/PopoverBoardCards.h"
 
+#include "ui/DesignTokens.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
+#include "ui/views/MotionScope.h"
 #include "ui/views/SymbolImage.h"
 #include "ui/views/TextFit.h"
 #include "ui/views/VantryMark.h"
@@ -46,8 +48,9 @@ bool clicked(const QWidget* widget, QMouseEvent* event) {
 // MARK: - Door
 
 PopoverDoorCard::PopoverDoorCard(int count, std::function<void()> action, QWidget* parent)
-    : QWidget(parent), count_(count), action_(std::move(action)) {
+    : QWidget(parent), count_(count), action_(std::move(action)), hover_(new MotionScope(tokens::hoverEase, 0, this)) {
     setAttribute(Qt::WA_Hover);
+    connect(hover_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
     setCursor(Qt::PointingHandCursor);
     setObjectName(QStringLiteral("door"));
 }
@@ -64,16 +67,18 @@ void PopoverDoorCard::doAccessibleAction(const QString&) {
     if (action_) action_();
 }
 
+double PopoverDoorCard::hoverAmount() const { return hover_->value(); }
+
 void PopoverDoorCard::enterEvent(QEnterEvent* event) {
     QWidget::enterEvent(event);
     hovering_ = true;
-    update();
+    hover_->change(1, KitEnvironment::of(this).reduceMotion);
 }
 
 void PopoverDoorCard::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
     hovering_ = false;
-    update();
+    hover_->change(0, KitEnvironment::of(this).reduceMotion);
 }
 
 void PopoverDoorCard::mouseReleaseEvent(QMouseEvent* event) {
@@ -86,9 +91,12 @@ void PopoverDoorCard::mouseReleaseEvent(QMouseEvent* event) {
 
 void PopoverDoorCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    fillCard(painter, this,
-             hovering_ ? qcolor(Color("widget-paper"), KitEnvironment::of(this)) : washInk(this, 0.05));
-    auto ink = [this](double opacity) { return hovering_ ? widgetInk(this, opacity) : washInk(this, opacity); };
+    const double hover = hoverAmount();
+    const QColor paper = qcolor(Color("widget-paper"), KitEnvironment::of(this));
+    fillCard(painter, this, qcolorBetween(washInk(this, 0.05), paper, hover));
+    auto ink = [this, hover](double opacity) {
+        return qcolorBetween(washInk(this, opacity), widgetInk(this, opacity), hover);
+    };
     const QRectF area = QRectF(rect()).adjusted(kPadding, kPadding, -kPadding, -kPadding);
     QFont more = kitFont(FontSpec{9, FontWeight::semibold, FontDesign::monospaced});
     more.setCapitalization(QFont::AllUppercase);

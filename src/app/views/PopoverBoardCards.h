@@ -8,6 +8,7 @@
 
 namespace vantry {
 
+class MotionScope;
 class VantryMark;
 
 // The door of the collapsed board: "+N" over "MORE" at its foot, on a faint
@@ -20,6 +21,10 @@ public:
     void setCount(int count, std::function<void()> action);
     int count() const { return count_; }
     bool hovering() const { return hovering_; }
+    // How far the ground has turned to paper, 0 to 1: eased over 0.12 s, at
+    // once under Reduce Motion.
+    double hoverAmount() const;
+    MotionScope& hoverMotion() const { return *hover_; }
     QString countText() const { return QStringLiteral("+%1").arg(count_); }
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
@@ -37,6 +42,7 @@ private:
     int count_;
     std::function<void()> action_;
     bool hovering_ = false;
+    MotionScope* hover_;
 };
 
 // The end of the expanded board: a chevron and "Show less" on the left, the

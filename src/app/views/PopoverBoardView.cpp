@@ -8,6 +8,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <set>
 
 namespace vantry {
@@ -41,7 +42,7 @@ void PopoverBoardView::setBoard(const PopoverBoardPlan& plan, const std::map<Ben
             auto* widgetCard = qobject_cast<PopoverWidgetCard*>(card);
             if (!widgetCard) {
                 widgetCard = new PopoverWidgetCard(reading->widget, this);
-                connect(widgetCard, &PopoverWidgetCard::hoveringChanged, this, [this] { update(); });
+                connect(widgetCard, &PopoverWidgetCard::shadowChanged, this, [this] { update(); });
                 card = widgetCard;
             }
             const BentoWidget widget = reading->widget;
@@ -93,9 +94,10 @@ void PopoverBoardView::paintEvent(QPaintEvent*) {
     const ViewEnvironment environment = KitEnvironment::of(this);
     for (const auto& [id, card] : cards_) {
         auto* widgetCard = qobject_cast<PopoverWidgetCard*>(card.data());
-        if (!widgetCard || !widgetCard->hovering()) continue;
-        ShadowPainter::paint(painter, QRectF(widgetCard->geometry()), PopoverWidgetCard::kRadius,
-                             Shadow::of(tokens::cardShadow, environment));
+        if (!widgetCard || widgetCard->shadowAmount() <= 0) continue;
+        Shadow shadow = Shadow::of(tokens::cardShadow, environment);
+        shadow.color.setAlphaF(shadow.color.alphaF() * std::min(1.0, widgetCard->shadowAmount()));
+        ShadowPainter::paint(painter, QRectF(widgetCard->geometry()), PopoverWidgetCard::kRadius, shadow);
     }
 }
 

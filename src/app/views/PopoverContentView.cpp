@@ -24,6 +24,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/MotionScope.h"
+#include "ui/views/MotionTransition.h"
 #include "ui/views/ToastHost.h"
 
 #include <QHBoxLayout>
@@ -128,8 +129,13 @@ void PopoverContentView::showFace() {
         case Phase::freeing:
         case Phase::freed: face = makeFreeUpFace(model, parts_.services ? &*parts_.services : nullptr, this); break;
     }
+    const bool changing = faceWidget_ != nullptr;
     faceWidget_ = face;
     root_->addWidget(face);
+    // A new phase's face comes in with the popover's spring, at once under
+    // Reduce Motion (and the very first face is simply there).
+    if (changing && !KitEnvironment::of(this).reduceMotion)
+        MotionTransition::insert(face, Transition::fade(), tokens::snapSpring);
     if (toasts_) toasts_->raise();
     if (phase == Phase::overview) rebuildBoard();
     scheduleFit();

@@ -8,11 +8,13 @@
 #include "quicktools/services/QuickToolReadings.h"
 #include "quicktools/views/QuickToolOptionsPanel.h"
 #include "app/views/QuickToolArranger.h"
+#include "ui/DesignTokens.h"
 #include "ui/services/KitTimers.h"
 #include "ui/views/ChildSwap.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/MotionEffect.h"
 #include "ui/views/MotionScope.h"
 #include "ui/views/ShadowPainter.h"
 #include "ui/views/SymbolImage.h"
@@ -43,7 +45,14 @@ QuickToolModel toolModel(VantryModel& model) { return {model.quickTools(), model
 // MARK: - Disc
 
 PopoverToolDisc::PopoverToolDisc(QuickToolID tool, PopoverRail& rail, QWidget* parent)
-    : QWidget(parent), tool_(tool), rail_(rail) {
+    : QWidget(parent),
+      tool_(tool),
+      rail_(rail),
+      hover_(new MotionScope(tokens::hoverEase, 0, this)),
+      active_(new MotionScope(AnimationSpec::spring(0.25, 1.0), rail.isOn(tool) ? 1 : 0, this)) {
+    AccessibleControl::installFactory();
+    connect(hover_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(active_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
     setAttribute(Qt::WA_Hover);
     setFixedSize(kSide, kSide);
     setCursor(Qt::PointingHandCursor);
@@ -57,7 +66,9 @@ bool PopoverToolDisc::failed() const {
     return outcome && outcome->kind == QuickToolOutcome::Kind::failed && outcome->tool == tool_;
 }
 bool PopoverToolDisc::available() const { return rail_.available(tool_); }
-bool PopoverToolDisc::offersOptions() const { return available() && tool_ == QuickToolID::awake; }
+bool PopoverToolDisc::offersOptions() const {
+    return available() && (tool_ == QuickToolID::awake || tool_ == QuickToolID::eject);
+}
 
 std::string PopoverToolDisc::symbol() const {
     if (failed()) return "exclamationmark.triangle.fill";
@@ -66,6 +77,15 @@ std::string PopoverToolDisc::symbol() const {
 }
 
 QRect PopoverToolDisc::chevronRect() const { return {kSide - 13 + 1, kSide - 13 + 1, 13, 13}; }
+
+double PopoverToolDisc::hoverAmount() const { return hover_->value(); }
+double PopoverToolDisc::activeAmount() const { return active_->value(); }
+
+void PopoverToolDisc::follow() {
+    const double target = landed() || isOn() ? 1 : 0;
+    if (active_->target() != target) active_->change(target, KitEnvironment::of(this).reduceMotion);
+    update();
+}
 
 QString PopoverToolDisc::accessibleLabel() const { return words(QuickToolWords::title(tool_)); }
 
@@ -78,9 +98,20 @@ QString PopoverToolDisc::accessibleValue() const {
 
 void PopoverToolDisc::doAccessibleAction(const QString&) { rail_.press(tool_); }
 
+// The chevron is a button of its own while it shows.
+std::vector<AccessiblePart> PopoverToolDisc::accessibleParts() const {
+    if (!offersOptions() || !hovering_) return {};
+    return {{tr("Options for %1").arg(accessibleLabel()), QAccessible::Button, chevronRect(), false}};
+}
+
+void PopoverToolDisc::pressAccessiblePart(int) {
+    if (offersOptions()) rail_.toggleOptions(tool_);
+}
+
 void PopoverToolDisc::enterEvent(QEnterEvent* event) {
     QWidget::enterEvent(event);
     hovering_ = true;
+    hover_->change(1, KitEnvironment::of(this).reduceMotion);
     rail_.point(tool_, true);
     update();
 }
@@ -88,6 +119,7 @@ void PopoverToolDisc::enterEvent(QEnterEvent* event) {
 void PopoverToolDisc::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
     hovering_ = false;
+    hover_->change(0, KitEnvironment::of(this).reduceMotion);
     rail_.point(tool_, false);
     update();
 }
@@ -108,23 +140,23 @@ void PopoverToolDisc::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ViewEnvironment environment = KitEnvironment::of(this);
-    Color ground = Color(tokens::inkLabel).opacity(0.08);
-    Color ink = tokens::inkBody;
+    // At rest, eased towards the hover look, then towards violet as the
+    // switch turns on; a failure shows as itself.
+    QColor ground = qcolorBetween(qcolor(Color(tokens::inkLabel).opacity(0.08), environment),
+                                  qcolor(Color(tokens::inkLabel).opacity(0.15), environment), hoverAmount());
+    QColor ink =
+        qcolorBetween(qcolor(tokens::inkBody, environment), qcolor(tokens::inkLabel, environment), hoverAmount());
+    ground = qcolorBetween(ground, qcolor(tokens::violet, environment), activeAmount());
+    ink = qcolorBetween(ink, qcolor(tokens::surfaceCard, environment), activeAmount());
     if (failed()) {
-        ground = Color(tokens::amberText).opacity(0.22);
-        ink = tokens::amberText;
-    } else if (landed() || isOn()) {
-        ground = tokens::violet;
-        ink = tokens::surfaceCard;
-    } else if (hovering_) {
-        ground = Color(tokens::inkLabel).opacity(0.15);
-        ink = tokens::inkLabel;
+        ground = qcolor(Color(tokens::amberText).opacity(0.22), environment);
+        ink = qcolor(tokens::amberText, environment);
     }
     painter.setOpacity(available() ? 1.0 : 0.4);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(qcolor(ground, environment));
+    painter.setBrush(ground);
     painter.drawEllipse(QRectF(0, 0, kSide, kSide));
-    SymbolImage::paint(painter, QRectF(11, 11, 14, 14), symbol(), qcolor(ink, environment));
+    SymbolImage::paint(painter, QRectF(11, 11, 14, 14), symbol(), ink);
     if (!offersOptions() || !hovering_) return;
     painter.setOpacity(1);
     const QRectF badge(chevronRect());
@@ -238,15 +270,10 @@ void PopoverRail::toggleOptions(QuickToolID tool) {
         return;
     }
     closePanel();
-    if (tool != QuickToolID::awake) return;
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
-    if (U_FAILURE(status) || !calendar) return;
-    const AwakeConfig& config = model_.quickTools().awakeConfig();
-    QuickToolOptions options =
-        QuickToolOptions::awake(config.display, config.duration, std::chrono::system_clock::now(), *calendar);
+    std::optional<QuickToolOptions> options = optionsFor(tool);
+    if (!options) return;
     auto* panel = new QuickToolOptionsPanel(
-        std::move(options), [this, tool](const QuickToolOptionRow& row) { chooseOption(tool, row); }, this);
+        std::move(*options), [this, tool](const QuickToolOptionRow& row) { chooseOption(tool, row); }, this);
     panel->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setObjectName(QStringLiteral("railOptions"));
@@ -261,6 +288,17 @@ void PopoverRail::toggleOptions(QuickToolID tool) {
     panel_ = panel;
     openPanel_ = tool;
     panel->show();
+}
+
+// Awake's durations, or the drives to eject (none when no drive is there).
+std::optional<QuickToolOptions> PopoverRail::optionsFor(QuickToolID tool) const {
+    if (tool == QuickToolID::eject) return QuickToolOptions::eject(quickToolSubjects(toolModel(model_)).drives);
+    if (tool != QuickToolID::awake) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    if (U_FAILURE(status) || !calendar) return std::nullopt;
+    const AwakeConfig& config = model_.quickTools().awakeConfig();
+    return QuickToolOptions::awake(config.display, config.duration, std::chrono::system_clock::now(), *calendar);
 }
 
 void PopoverRail::closePanel() {
@@ -310,11 +348,17 @@ std::string PopoverRail::caption() const {
 
 void PopoverRail::refresh() {
     const QString text = QString::fromStdString(caption());
+    // A new sentence fades in over the old with the rail's spring; under
+    // Reduce Motion it simply replaces it.
+    if (text != caption_->text() && caption_->isVisible()) {
+        const bool still = KitEnvironment::of(this).reduceMotion;
+        MotionEffect::on(caption_)->crossfade(caption_, still ? std::nullopt : std::optional(tokens::snapSpring));
+    }
     caption_->setText(text);
     caption_->setAccessibleName(text);
     const bool failing = outcome_ && outcome_->kind == QuickToolOutcome::Kind::failed;
     caption_->setColor(failing ? Color(tokens::amberText) : Color(tokens::inkMuted));
-    for (auto* disc : discs_) disc->update();
+    for (auto* disc : discs_) disc->follow();
 }
 
 }  // namespace vantry

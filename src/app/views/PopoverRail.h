@@ -19,14 +19,15 @@ class QHBoxLayout;
 namespace vantry {
 
 class KitText;
+class MotionScope;
 class PopoverRail;
 class VantryModel;
 
 // One tool of the rail: a 36-point disc with the tool's symbol, violet while
 // the switch is on (or a one-shot just landed, with a checkmark), amber with
 // a warning mark while its failure shows, faint otherwise and 40 % when it
-// cannot act. Awake offers its options from a small chevron at its foot
-// while the pointer is over it.
+// cannot act. Awake, and Eject while a drive is there, offer their options
+// from a small chevron at its foot while the pointer is over it.
 class PopoverToolDisc : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
@@ -43,6 +44,15 @@ public:
     std::string symbol() const;
     // Where the options chevron sits.
     QRect chevronRect() const;
+    // How far the face has turned to its hover look and to violet (on or
+    // landed), 0 to 1: the hover over the 0.12 s ease, the switch with the
+    // popover's spring, each at once under Reduce Motion.
+    double hoverAmount() const;
+    double activeAmount() const;
+    MotionScope& hoverMotion() const { return *hover_; }
+    MotionScope& activeMotion() const { return *active_; }
+    // Follows the rail's state: starts the switch's motion when it changed.
+    void follow();
 
     static constexpr int kSide = 36;
 
@@ -51,6 +61,8 @@ public:
     QString accessibleValue() const override;
     QStringList accessibleActionNames() const override { return {QStringLiteral("Press")}; }
     void doAccessibleAction(const QString&) override;
+    std::vector<AccessiblePart> accessibleParts() const override;
+    void pressAccessiblePart(int index) override;
 
 protected:
     void enterEvent(QEnterEvent* event) override;
@@ -62,6 +74,8 @@ private:
     QuickToolID tool_;
     PopoverRail& rail_;
     bool hovering_ = false;
+    MotionScope* hover_;
+    MotionScope* active_;
 };
 
 // The popover's row of quick-tool discs (the tools the popover group holds,
@@ -99,6 +113,7 @@ public:
 private:
     void placeDiscs();
     void refresh();
+    std::optional<QuickToolOptions> optionsFor(QuickToolID tool) const;
     void chooseOption(QuickToolID tool, const QuickToolOptionRow& row);
     void closePanel();
 

@@ -6,12 +6,14 @@
 #include "overview/views/WidgetArtwork.h"
 #include "overview/views/WidgetBone.h"
 #include "app/PopoverCardFace.h"
+#include "ui/DesignTokens.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
 #include "ui/views/SymbolImage.h"
 #include "ui/views/KitText.h"
+#include "ui/views/MotionScope.h"
 #include "ui/views/TextFit.h"
 
 #include <QMouseEvent>
@@ -103,8 +105,10 @@ QFont PopoverWidgetCard::sentenceFont(const QFont& font, const QString& text, do
     return lines <= 1 ? shrunkToFit(font, text, width, 0.75) : shrunkToLines(font, text, width, lines, 0.75);
 }
 
-PopoverWidgetCard::PopoverWidgetCard(BentoWidget widget, QWidget* parent) : QWidget(parent), widget_(widget) {
+PopoverWidgetCard::PopoverWidgetCard(BentoWidget widget, QWidget* parent)
+    : QWidget(parent), widget_(widget), shadow_(new MotionScope(tokens::hoverEase, 0, this)) {
     setAttribute(Qt::WA_Hover);
+    connect(shadow_, &MotionScope::valueChanged, this, &PopoverWidgetCard::shadowChanged);
     setObjectName(QString::fromLatin1(rawValue(widget).data()));
 }
 
@@ -153,15 +157,19 @@ void PopoverWidgetCard::doAccessibleAction(const QString&) {
     if (open_) open_();
 }
 
+double PopoverWidgetCard::shadowAmount() const { return shadow_->value(); }
+
 void PopoverWidgetCard::enterEvent(QEnterEvent* event) {
     QWidget::enterEvent(event);
     hovering_ = true;
+    shadow_->change(1, KitEnvironment::of(this).reduceMotion);
     emit hoveringChanged(true);
 }
 
 void PopoverWidgetCard::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
     hovering_ = false;
+    shadow_->change(0, KitEnvironment::of(this).reduceMotion);
     emit hoveringChanged(false);
 }
 

@@ -11,6 +11,8 @@
 
 namespace vantry {
 
+class MotionScope;
+
 // One overview widget on the popover's board: the compact face of its
 // overview card. A header (the symbol in the tone's colour, the title in
 // small capitals), the value sized to the cell (a figure with its unit and,
@@ -37,6 +39,10 @@ public:
     PopoverSize size() const { return size_; }
     WidgetTone tone() const;
     bool hovering() const { return hovering_; }
+    // How far the hover shadow has risen, 0 to 1: eased over 0.12 s, at once
+    // under Reduce Motion.
+    double shadowAmount() const;
+    MotionScope& shadowMotion() const { return *shadow_; }
     // The ink of the texts on this ground, and the secondary ink.
     QColor inkColor() const;
     QColor secondaryInkColor() const;
@@ -60,6 +66,7 @@ public:
 
 signals:
     void hoveringChanged(bool hovering);
+    void shadowChanged();
 
 protected:
     void enterEvent(QEnterEvent* event) override;
@@ -80,6 +87,7 @@ private:
     PopoverSize size_ = PopoverSize::small;
     std::function<void()> open_;
     bool hovering_ = false;
+    MotionScope* shadow_;
 };
 
 }  // namespace vantry

@@ -8,6 +8,7 @@
 #include "app/views/GeneralSettingsTab.h"
 #include "app/views/MaintenanceSettingsTab.h"
 #include "app/views/PrivacySettingsTab.h"
+#include "ui/DesignTokens.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/CloseCircleLook.h"
 #include "ui/views/ContinuousShape.h"
@@ -15,6 +16,8 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "ui/views/MotionEffect.h"
+#include "ui/views/MotionTransition.h"
 #include "ui/views/ShadowPainter.h"
 #include "ui/views/SymbolImage.h"
 #include "ui/views/ToastHost.h"
@@ -219,11 +222,19 @@ void SettingsWindow::showBody() {
     column->setContentsMargins(24, 16, 24, 24);
     column->setSpacing(16);
     column->addWidget(body);
+    const bool changing = body_ != nullptr;
     body_ = body;
     scroll_->replaceContent(padded);
     // The scroll area fills what it holds; the window's ground shows through here.
     padded->setAutoFillBackground(false);
     scroll_->verticalScrollBar()->setValue(0);
+    // Another tab's body comes in fading and growing from 0.985 about its top
+    // edge; under Reduce Motion it is simply there. (The scroll area holds one
+    // body, so the one it replaces goes at once.)
+    if (changing && !KitEnvironment::of(this).reduceMotion) {
+        MotionEffect::on(padded)->setAnchor({0.5, 0});
+        MotionTransition::insert(padded, Transition::fade().combined(Transition::scaled(0.985)), tokens::settleSpring);
+    }
 }
 
 void SettingsWindow::applyAppearance() {

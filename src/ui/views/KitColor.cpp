@@ -45,6 +45,13 @@ QPalette::ColorRole qtRole(StockRole role) {
 
 }  // namespace
 
+QColor qcolorBetween(const QColor& from, const QColor& to, double amount) {
+    const float t = static_cast<float>(std::clamp(amount, 0.0, 1.0));
+    const auto step = [t](float a, float b) { return a + (b - a) * t; };
+    return QColor::fromRgbF(step(from.redF(), to.redF()), step(from.greenF(), to.greenF()),
+                            step(from.blueF(), to.blueF()), step(from.alphaF(), to.alphaF()));
+}
+
 QPalette qtPalette(const ViewEnvironment& environment) {
     auto c = [&environment](ColorName name) { return toQColor(environment.color(ColorToken(name))); };
     QPalette palette;

@@ -46,6 +46,7 @@ public:
 
     // The scale's fixed point, as fractions of the widget's size.
     void setAnchor(QPointF anchor);
+    QPointF anchor() const { return anchor_; }
 
     // Moves to `target` with the animation, or at once with none; `done`
     // runs when the look is reached (also at once).
