@@ -132,12 +132,6 @@ ToolCommand containerPrune(const std::string& cli) {
     return command;
 }
 
-ToolCommand simulatorDelete(const std::string& xcrun, const std::string& id) {
-    ToolCommand command = withValue({"xcrun", "simctl", "delete"}, id);
-    command.arguments.front() = xcrun;
-    return command;
-}
-
 bool isPlainPackageName(std::string_view name) {
     if (name.starts_with('@')) {
         const auto slash = name.find('/');

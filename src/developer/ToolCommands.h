@@ -48,8 +48,6 @@ ToolCommand containerRemove(const std::string& runtime, const std::string& id);
 ToolCommand containerToggle(const std::string& runtime, const std::string& id, bool running);
 // `<cli> system prune -af`.
 ToolCommand containerPrune(const std::string& cli);
-// `xcrun simctl delete <id>` through the given xcrun.
-ToolCommand simulatorDelete(const std::string& xcrun, const std::string& id);
 
 // "name" or "@scope/name" made of letters, digits and ". _ ~ -" only.
 bool isPlainPackageName(std::string_view name);

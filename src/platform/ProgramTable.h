@@ -5,17 +5,15 @@
 namespace vantry {
 
 // Every program the app and its helper may run or look for, by the name it
-// is run by, with the Debian package that brings it. A program that only
-// another system ships is named so: on this computer it is not there, the
-// command runner answers it as absent without starting anything, and its
-// feature's failure path runs. tools/programs/check_programs.py reads src/
-// for the programs it runs and fails on one this table does not list.
+// is run by, with the Debian package that brings it. None is a program only
+// another system ships: a feature that could run nothing else is left out
+// here. tools/programs/check_programs.py reads src/ for the programs it runs
+// and fails on one this table does not list, and on an entry that names no
+// Debian package or another system's tool in place of one.
 struct KnownProgram {
     std::string_view name;
     std::string_view package;
 };
-
-inline constexpr std::string_view kOtherSystemsTool = "another system's tool: its failure path runs";
 
 inline constexpr KnownProgram kKnownPrograms[] = {
     // Packages and the administrator prompt
@@ -78,8 +76,6 @@ inline constexpr KnownProgram kKnownPrograms[] = {
     // This app and its helper
     {"vantry", "vantry"},
     {"com.vantry.bellows", "vantry"},
-    // Another system's
-    {"xcrun", kOtherSystemsTool},
 };
 
 }  // namespace vantry

@@ -1,10 +1,8 @@
-// The container and simulator inventories over recorded tool answers.
+// The container inventory over recorded tool answers.
 #include "DeveloperFixtures.h"
 
 #include "developer/ContainerInventory.h"
-#include "developer/SimulatorInventory.h"
 #include "support/FakeCommandRunner.h"
-#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -80,63 +78,6 @@ TEST(ContainerInventoryTest, TheScanTriesDockerThenPodmanAndListsWhatAnswers) {
     EXPECT_FALSE(result.dockerInstalled);
     EXPECT_TRUE(result.images.empty() && result.containers.empty());
     for (const auto& call : runner.calls()) EXPECT_NE(call.executable, "/c");
-}
-
-TEST(SimulatorInventoryTest, NothingRunsWithoutXcrun) {
-    test::TempFolder root;
-    test::ScopedSystemRoot scoped(root.path());
-    FakeCommandRunner runner;
-    const auto result = SimulatorInventory::scan(runner, "/home/dev", [](const std::string&) { return 9.0; });
-    EXPECT_TRUE(result.devices.empty() && result.runtimes.empty());
-    EXPECT_EQ(result.sizeGB, 0);
-    EXPECT_TRUE(runner.calls().empty());
-}
-
-TEST(SimulatorInventoryTest, DevicesTakeTheirRuntimesFirstNameAndSortByName) {
-    test::TempFolder root;
-    const std::string xcrun = root.write("usr/bin/xcrun", "#!/bin/sh\n");
-    test::ScopedSystemRoot scoped(root.path());
-    FakeCommandRunner runner;
-    runner.answer(xcrun, {"simctl", "list", "runtimes", "-j"},
-                  printed(R"({"runtimes":[{"identifier":"com.apple.CoreSimulator.SimRuntime.iOS-17-2","name":"iOS 17.2",)"
-                          R"("version":"17.2","isAvailable":true},{"identifier":"com.apple.CoreSimulator.SimRuntime.iOS-17-2",)"
-                          R"("name":"Second"},{"identifier":"only.id"}]})"));
-    runner.answer(xcrun, {"simctl", "list", "devices", "-j"},
-                  printed(R"({"devices":{"com.apple.CoreSimulator.SimRuntime.iOS-17-2":[{"udid":"1","name":"iPhone 15",)"
-                          R"("state":"Shutdown"},{"udid":"2","name":"iPad Air","isAvailable":false},{"name":"no udid"}],)"
-                          R"("com.apple.CoreSimulator.SimRuntime.watchOS-10-5":[{"udid":"3","name":"Apple Vision Pro"}]}})"));
-    std::string measured;
-    const auto result = SimulatorInventory::scan(runner, "/home/dev", [&](const std::string& path) {
-        measured = path;
-        return 2.5;
-    });
-    ASSERT_EQ(result.devices.size(), 3u);
-    EXPECT_EQ(result.devices[0].name, "Apple Vision Pro");
-    EXPECT_EQ(result.devices[0].runtime, "watchOS 10 5");
-    EXPECT_EQ(result.devices[1].name, "iPad Air");
-    EXPECT_FALSE(result.devices[1].available);
-    EXPECT_EQ(result.devices[2].runtime, "iOS 17.2");
-    EXPECT_TRUE(result.devices[2].available);
-    ASSERT_EQ(result.runtimes.size(), 3u);
-    EXPECT_EQ(result.runtimes[2].name, "only.id");
-    EXPECT_FALSE(result.runtimes[2].available);
-    EXPECT_EQ(result.sizeGB, 2.5);
-    EXPECT_EQ(measured, "/home/dev/Library/Developer/CoreSimulator");
-
-    // One runtime holding something other than an array of objects: no devices at all.
-    EXPECT_TRUE(SimulatorInventory::parseDevices(R"({"devices":{"a":[{"udid":"1"}],"b":{}}})", {}).empty());
-    EXPECT_TRUE(SimulatorInventory::parseDevices("broken", {}).empty());
-    EXPECT_TRUE(SimulatorInventory::parseRuntimes(R"({"runtimes":{}})").empty());
-}
-
-TEST(SimulatorInventoryTest, GroupingByRuntimeKeepsTheInputOrder) {
-    const std::vector<SimDevice> devices{
-        {"1", "Zed", "iOS 17", "", true}, {"2", "Ann", "iOS 16", "", true}, {"3", "Bob", "iOS 17", "", false}};
-    const auto groups = SimulatorInventory::groupByRuntime(devices);
-    ASSERT_EQ(groups.size(), 2u);
-    EXPECT_EQ(groups.at("iOS 17")[0].name, "Zed");
-    EXPECT_EQ(groups.at("iOS 17")[1].name, "Bob");
-    EXPECT_EQ(groups.at("iOS 16").size(), 1u);
 }
 
 }  // namespace

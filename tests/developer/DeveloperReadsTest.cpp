@@ -154,8 +154,8 @@ TEST_F(DeveloperReadsTest, ASetUpRustupIsAskedAndLeavesTheHomeAsItWas) {
 }
 
 // The page as it opens or is rescanned: its survey in the background lane,
-// then the tools service's reads (Homebrew, containers, simulators, the
-// global packages' updates), each published into the tools state.
+// then the tools service's reads (Homebrew, containers, the global
+// packages' updates), each published into the tools state.
 TEST_F(DeveloperReadsTest, ThePagesSurveyAndItsServiceLeaveTheHomeAsItWas) {
     test::ensureApp();
     fs::create_directories(home + "/Projects");
@@ -179,10 +179,9 @@ TEST_F(DeveloperReadsTest, ThePagesSurveyAndItsServiceLeaveTheHomeAsItWas) {
     QSignalSpy reads(&service, &ToolsService::readFinished);
     service.refreshBrew();
     service.refreshContainers();
-    service.refreshSimulators();
     service.checkGlobalUpdates();
-    for (int waited = 0; reads.count() < 4 && waited < 20; ++waited) reads.wait(500);
-    ASSERT_EQ(reads.count(), 4);
+    for (int waited = 0; reads.count() < 3 && waited < 20; ++waited) reads.wait(500);
+    ASSERT_EQ(reads.count(), 3);
 
     EXPECT_EQ(snapshot(home), before);
     ASSERT_EQ(state.globalPackages().size(), 1u);

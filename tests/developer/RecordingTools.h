@@ -42,9 +42,6 @@ public:
     void removeContainer(const ContainerInstance& container) override { calls.push_back("removeContainer " + container.id); }
     void toggleContainer(const ContainerInstance& container) override { calls.push_back("toggleContainer " + container.id); }
     void pruneDocker() override { calls.push_back("pruneDocker"); }
-    void refreshSimulators() override { calls.push_back("refreshSimulators"); }
-    void deleteSimulator(const SimDevice& device) override { calls.push_back("deleteSimulator " + device.id); }
-    void deleteUnavailableSimulators() override { calls.push_back("deleteUnavailableSimulators"); }
 
     std::vector<std::string> calls;
 };

@@ -12,7 +12,6 @@
 #include "developer/views/ContainersTab.h"
 #include "developer/views/DesktopToolsView.h"
 #include "developer/views/HomebrewTab.h"
-#include "developer/views/SimulatorsTab.h"
 #include "developer/views/ToolchainDetailView.h"
 #include "developer/views/ToolsRows.h"
 #include "disk/services/DiskState.h"

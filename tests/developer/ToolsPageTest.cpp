@@ -37,7 +37,6 @@ TEST_F(ToolsPageTest, ComingOnScreenLoadsWhatIsEmptyAndTheRescanFollowsTheTab) {
         {ToolsSubTab::global, "disk.scanDeveloperTools"},
         {ToolsSubTab::homebrew, "refreshBrew"},
         {ToolsSubTab::docker, "refreshContainers"},
-        {ToolsSubTab::simulators, "refreshSimulators"},
     };
     for (const auto& [tab, call] : rescans) {
         view->setTab(tab);
@@ -58,15 +57,21 @@ TEST_F(ToolsPageTest, ComingOnScreenLoadsWhatIsEmptyAndTheRescanFollowsTheTab) {
     EXPECT_TRUE(view->rescanButton()->isScanning());
 }
 
-TEST_F(ToolsPageTest, TheSimulatorsTabIsOfferedOnlyWhereXcrunIs) {
+TEST_F(ToolsPageTest, NoSimulatorsTabIsOfferedEvenWhereAnotherSystemsSimulatorToolIs) {
+    // A system root that holds the other system's simulator tool changes nothing.
     test::TempFolder root;
-    test::ScopedSystemRoot scoped(root.path());
-    auto tabs = DesktopToolsView::visibleTabs();
-    EXPECT_EQ(std::count(tabs.begin(), tabs.end(), ToolsSubTab::simulators), 0);
-    EXPECT_EQ(tabs.size(), 4u);
     root.write("usr/bin/xcrun");
-    tabs = DesktopToolsView::visibleTabs();
-    EXPECT_EQ(tabs.back(), ToolsSubTab::simulators);
+    test::ScopedSystemRoot scoped(root.path());
+    auto view = page();
+    view->show();
+    std::vector<QString> labels;
+    for (const auto& item : view->subTabs()->items()) labels.push_back(item.label);
+    EXPECT_EQ(labels, (std::vector<QString>{"Runtimes", "Global tools", "Homebrew", "Docker"}));
+    EXPECT_FALSE(toolsSubTabFromRaw("Simulators"));
+    for (const auto& item : view->subTabs()->items()) {
+        view->setTab(item.value);
+        EXPECT_FALSE(test::findText(view.get(), "Simulators")) << item.label.toStdString();
+    }
 }
 
 TEST_F(ToolsPageTest, RuntimesShowTheirCountRowsAndPlaceholders) {

@@ -1,5 +1,5 @@
-// The tools service's container and simulator actions and its searches over a
-// recorded runner.
+// The tools service's container actions and its searches over a recorded
+// runner.
 #include "ToolsServiceHarness.h"
 
 namespace vantry {
@@ -50,16 +50,12 @@ TEST(ToolsServiceContainersTest, AnIdThatReadsAsAnOptionIsNeverPassed) {
     harness.tools = {{"docker", "/u/docker"}};
     harness.service->removeContainer(ContainerInstance{"-rf", "evil", "x", "", true, "docker"});
     harness.service->removeImage(ContainerImage{"--all", "x:1", "", "", "docker"});
-    harness.service->deleteSimulator(SimDevice{"-h", "Phone", "iOS", "", true});
     EXPECT_TRUE(harness.fake().calls().empty());
-    EXPECT_EQ(harness.toasts.size(), 3u);
+    EXPECT_EQ(harness.toasts.size(), 2u);
     EXPECT_TRUE(harness.state.busy().empty());
 }
 
 TEST(ToolsServiceContainersTest, RefreshesPublishTheScansAndRunOneAtATime) {
-    test::TempFolder root;
-    const std::string xcrun = root.write("usr/bin/xcrun");
-    test::ScopedSystemRoot scoped(root.path());
     Harness harness;
     harness.state.setDockerScanning(true);
     harness.service->refreshContainers();
@@ -82,12 +78,6 @@ TEST(ToolsServiceContainersTest, RefreshesPublishTheScansAndRunOneAtATime) {
         ++containerScans;
         return found;
     };
-    parts.scanSimulators = [] {
-        SimScanResult result;
-        result.devices = {SimDevice{"u1", "iPhone", "iOS 17", "Shutdown", false}};
-        result.sizeGB = 3;
-        return result;
-    };
     ToolsService service(std::move(parts));
     QSignalSpy reads(&service, &ToolsService::readFinished);
     service.refreshContainers();
@@ -97,19 +87,6 @@ TEST(ToolsServiceContainersTest, RefreshesPublishTheScansAndRunOneAtATime) {
     EXPECT_TRUE(harness.state.dockerRunning());
     EXPECT_EQ(harness.state.containerCli(), "podman");
     EXPECT_FALSE(harness.state.dockerScanning());
-    service.refreshSimulators();
-    ASSERT_TRUE(reads.count() > 1 || reads.wait(5000));
-    EXPECT_EQ(harness.state.simDevices().size(), 1u);
-    EXPECT_EQ(harness.state.simSizeGB(), 3);
-
-    // Deleting runs the xcrun of the system root.
-    harness.fake().answerAny(xcrun, ShellResult{"", "", 0});
-    QSignalSpy done(&service, &ToolsService::actionFinished);
-    service.deleteUnavailableSimulators();
-    ASSERT_TRUE(done.count() > 0 || done.wait(5000));
-    EXPECT_EQ(harness.fake().calls().back().executable, xcrun);
-    EXPECT_EQ(harness.fake().calls().back().arguments, (Args{"simctl", "delete", "unavailable"}));
-    EXPECT_EQ(harness.toasts.back().text, "Deleting unavailable simulators \u2014 done");
 }
 
 TEST(ToolsServiceSearchTest, ASearchOvertakenByANewerOneShowsNothing) {

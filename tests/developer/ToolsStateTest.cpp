@@ -14,13 +14,11 @@ TEST(ToolsStateTest, AFreshStateIsEmptyWithHomebrewAssumedInstalled) {
     ToolsState state;
     EXPECT_TRUE(state.brewInstalled());
     EXPECT_FALSE(state.brewScanning() || state.brewSearching() || state.dockerAvailable() || state.dockerRunning() ||
-                 state.dockerScanning() || state.simScanning() ||
-                 state.cliChecking() || state.toolPackagesLoading());
+                 state.dockerScanning() || state.cliChecking() || state.toolPackagesLoading());
     EXPECT_TRUE(state.brewItems().empty() && state.busy().empty() && state.globalPackages().empty() &&
                 state.globalsBusy().empty() && state.pkgBusy().empty() && state.toolPackages().empty() &&
-                state.simDevices().empty() && state.containers().empty());
+                state.containerImages().empty() && state.containers().empty());
     EXPECT_FALSE(state.confirmingCLI() || state.pendingToolchain());
-    EXPECT_EQ(state.simSizeGB(), 0);
     EXPECT_EQ(state.preferredEditor(), "");
 }
 
@@ -36,16 +34,14 @@ TEST(ToolsStateTest, EqualValuesNotifyNobodyWhileListsAndInPlaceChangesAlwaysDo)
     QSignalSpy busy(&state, &ToolsState::busyChanged);
     QSignalSpy globals(&state, &ToolsState::globalsChanged);
     QSignalSpy packages(&state, &ToolsState::toolPackagesChanged);
-    QSignalSpy simulators(&state, &ToolsState::simulatorsChanged);
     QSignalSpy pending(&state, &ToolsState::pendingToolchainChanged);
     auto total = [&] {
         return brew.count() + search.count() + busy.count() + globals.count() + packages.count() +
-               simulators.count() + pending.count();
+               pending.count();
     };
     const std::vector<Case> cases{
         {"equal flag", [&] { state.setBrewInstalled(true); }, false},
         {"new flag", [&] { state.setCliChecking(true); }, true},
-        {"equal number", [&] { state.setSimSizeGB(0); }, false},
         {"equal optional", [&] { state.setPendingToolchain(std::nullopt); }, false},
         {"new optional", [&] { state.setPendingToolchain("nvm"); }, true},
         {"same optional", [&] { state.setPendingToolchain("nvm"); }, false},

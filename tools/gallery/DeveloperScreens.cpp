@@ -7,7 +7,6 @@
 #include "apps/BrewInventory.h"
 #include "apps/RuntimeInventory.h"
 #include "developer/ContainerInventory.h"
-#include "developer/SimulatorInventory.h"
 #include "developer/DevToolsInventory.h"
 #include "developer/DeveloperStorage.h"
 #include "developer/DotfileScanner.h"
@@ -25,11 +24,6 @@
 #include "model/services/SettingsState.h"
 #include "platform/CommandRunner.h"
 #include "platform/Places.h"
-#include "platform/SystemRoot.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace vantry {
 
@@ -143,25 +137,6 @@ void recordedBrew(ToolsState& tools) {
     tools.setBusy({{"formula:openssl@3", "Updating openssl@3"}});
 }
 
-// Recorded `simctl list` answers read by the real reader, in a system root
-// of their own that holds an xcrun.
-SimScanResult recordedSimulators() {
-    SimScanResult result;
-    result.runtimes = SimulatorInventory::parseRuntimes(
-        R"({"runtimes":[{"identifier":"com.apple.CoreSimulator.SimRuntime.iOS-17-5","name":"iOS 17.5","version":"17.5",)"
-        R"("isAvailable":true},{"identifier":"com.apple.CoreSimulator.SimRuntime.watchOS-10-5","name":"watchOS 10.5",)"
-        R"("version":"10.5","isAvailable":true}]})");
-    result.devices = SimulatorInventory::parseDevices(
-        R"j({"devices":{"com.apple.CoreSimulator.SimRuntime.iOS-17-5":[{"udid":"A1","name":"iPhone 15 Pro","state":"Booted",)j"
-        R"j("isAvailable":true},{"udid":"A2","name":"iPad Air (5th generation)","state":"Shutdown","isAvailable":true}],)j"
-        R"j("com.apple.CoreSimulator.SimRuntime.iOS-16-4":[{"udid":"B1","name":"iPhone 14","state":"Shutdown",)j"
-        R"j("isAvailable":false}],"com.apple.CoreSimulator.SimRuntime.watchOS-10-5":[{"udid":"C1",)j"
-        R"j("name":"Apple Watch Series 9 (45mm)","state":"Shutdown","isAvailable":true}]}})j",
-        result.runtimes);
-    result.sizeGB = 14.2;
-    return result;
-}
-
 // The first version manager this machine's runtimes name, else nvm.
 std::string managedToolchain(const DiskState& disk) {
     for (const auto& runtime : disk.runtimes()) {
@@ -230,27 +205,6 @@ std::vector<Screen> developerScreens() {
                  tools.setDockerAvailable(found.dockerInstalled);
                  tools.setDockerRunning(found.dockerRunning);
                  tools.setContainerCli(found.cli);
-             });
-         },
-         kPageSize},
-        {"developer-tools-simulators-recorded",
-         [] {
-             // A system root of its own holding an xcrun, so the tab is offered.
-             static QTemporaryDir root;
-             QDir(root.path()).mkpath(QStringLiteral("usr/bin"));
-             QFile(root.filePath(QStringLiteral("usr/bin/xcrun"))).open(QIODevice::WriteOnly);
-             const std::string previous = SystemRoot::root();
-             SystemRoot::setForTesting(root.path().toStdString());
-             struct Restore {
-                 std::string previous;
-                 ~Restore() { SystemRoot::setForTesting(previous); }
-             } restore{previous};
-             return toolsPage(ToolsSubTab::simulators, [](DesktopToolsView& view, ToolsState& tools, DiskState&) {
-                 const auto found = recordedSimulators();
-                 tools.setSimRuntimes(found.runtimes);
-                 tools.setSimDevices(found.devices);
-                 tools.setSimSizeGB(found.sizeGB);
-                 view.setTab(ToolsSubTab::simulators);
              });
          },
          kPageSize},

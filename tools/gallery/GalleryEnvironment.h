@@ -23,8 +23,8 @@ void useGalleryDesktop();
 void useGalleryHome();
 
 // For its scope, the system root is the gallery computer's, unless a screen
-// set one of its own: the pages that read system folders (where xcrun is, a
-// runtime's link) read the computer's. Not for every screen: most readers are
+// set one of its own: the pages that read system folders (a runtime's link)
+// read the computer's. Not for every screen: most readers are
 // handed the computer's folders already and would read them twice over.
 class ComputersSystemRoot {
 public:

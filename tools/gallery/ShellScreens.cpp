@@ -55,9 +55,6 @@ QWidget* dashboardOn(DesktopSection section, const std::function<void(VantryMode
         model->navigate(section);
     }
     if (prepare) prepare(*model);
-    // The Tools page asks the system's folders where xcrun is.
-    std::optional<ComputersSystemRoot> root;
-    if (section == DesktopSection::developer) root.emplace();
     auto* view = new DesktopDashboardView(*model);
     model->setParent(view);
     return view;

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Checks that every program src/ runs is listed in the program table.
 
-The table is src/platform/ProgramTable.h: one {"name", package} entry a line,
-the package a Debian package's name or kOtherSystemsTool (a tool another
-system ships, whose absence here is the failure path its feature expects).
-The check reads src/ for the programs it runs:
+The table is src/platform/ProgramTable.h: one {"name", "package"} entry a
+line, the package the Debian package that brings the program (or how it
+installs itself). It names no program only another system ships: a feature
+that could run nothing else is left out on Linux, so an entry marked as
+another system's tool (a name such as kOtherSystemsTool in place of the
+package, or a package text that says so) is a fault. The check reads src/
+for the programs it runs:
 
   - the program argument of every run: runCommand, runCommandInOwnSession,
     a command runner's run/runInOwnSession or call operator (runner(...),
@@ -15,16 +18,17 @@ The check reads src/ for the programs it runs:
     read across lines; a literal is taken as it is, a name through
     its definition in the same file or its header (a constant, a local, a
     ToolPath member's default anywhere in src/), a call through the literal
-    it is given (SystemRoot::resolve("/usr/bin/xcrun"));
+    it is given (SystemRoot::resolve("/usr/bin/gsettings"));
   - the first word of the text handed to the C library's system();
   - every literal absolute path of a program folder ("/usr/bin/gsettings");
   - every name handed to a lookup of programs (findCommand, commandExists,
     locateCommand, locateSystemCommand, resolveProgram, findOnSearchPath,
     toolOnSearchPath, find and findSystem of the tune-up's tools).
 
-It exits 1 and names the file, the line and the program for each one the
-table does not list, and for each table entry whose package is empty; 0
-otherwise. --list prints what it found, --unresolved the runs whose program
+It prints how many programs the table lists and how many of them are
+another system's; it exits 1 and names the file, the line and the program
+for each one the table does not list, and each table entry whose package
+is empty or another system's; 0 otherwise. --list prints what it found, --unresolved the runs whose program
 it could not read (a program chosen at run time: the user's shell, an
 editor, a desktop entry's command).
 """
@@ -35,7 +39,9 @@ import sys
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
 TABLE = os.path.join("platform", "ProgramTable.h")
-ENTRY = re.compile(r'\{\s*"([^"]+)"\s*,\s*(?:"([^"]*)"|(kOtherSystemsTool))\s*\}')
+ENTRY = re.compile(r'\{\s*"([^"]+)"\s*,\s*(?:"([^"]*)"|([A-Za-z_]\w*))\s*\}')
+# A package text that stands for a program this system does not ship.
+OTHER_SYSTEM = re.compile(r"\b(?:another|other) system", re.IGNORECASE)
 
 RUN_CALL = re.compile(
     r"(?:\brunCommand(?:InOwnSession)?|\brunTool|\brunStep|\btoolOutput|"
@@ -271,19 +277,25 @@ def scan(sources):
 
 
 def read_table(root):
+    """The table (name: package), the names of another system's programs in it, and its faults."""
     path = os.path.join(root, TABLE)
     table = {}
+    others = []
     problems = []
     with open(path, encoding="utf-8") as source:
         for line_number, line in enumerate(strip_comments(source.read()).splitlines(), 1):
             for match in ENTRY.finditer(line):
-                name, package, other = match.group(1), match.group(2), match.group(3)
+                name, package, marker = match.group(1), match.group(2), match.group(3)
                 if name in table:
                     problems.append(f"{TABLE}:{line_number}: {name} is listed twice")
-                if not other and not package:
+                if marker or (package and OTHER_SYSTEM.search(package)):
+                    others.append(name)
+                    problems.append(f"{TABLE}:{line_number}: {name} is another system's program; "
+                                    f"a feature that can run only that is left out here")
+                elif not package:
                     problems.append(f"{TABLE}:{line_number}: {name} names no package")
-                table[name] = package if package else other
-    return table, problems
+                table[name] = package if package is not None else marker
+    return table, others, problems
 
 
 def main(argv=None):
@@ -296,7 +308,7 @@ def main(argv=None):
     root = os.path.normpath(arguments.src)
 
     MEMBER_DEFINITIONS.clear()
-    table, problems = read_table(root)
+    table, others, problems = read_table(root)
     found, unresolved = scan(read_sources(root))
     for relative, line, program in sorted(set(found)):
         if arguments.list:
@@ -307,6 +319,7 @@ def main(argv=None):
     if arguments.unresolved:
         for relative, line, argument in unresolved:
             print(f"src/{relative}:{line}: program chosen at run time: {argument}")
+    print(f"{len(table)} programs listed, {len(others)} of another system")
     for problem in problems:
         print(problem, file=sys.stderr)
     return 1 if problems else 0

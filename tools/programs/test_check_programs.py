@@ -13,11 +13,9 @@ import check_programs  # noqa: E402
 
 TABLE = """
     #pragma once
-    inline constexpr std::string_view kOtherSystemsTool = "another system's tool: its failure path runs";
     inline constexpr KnownProgram kKnownPrograms[] = {
         {"gsettings", "libglib2.0-bin"},
         {"pkexec", "pkexec"},
-        {"pmset", kOtherSystemsTool},
         {"sh", "dash"},
     };
 """
@@ -37,10 +35,15 @@ class Tree:
             out.write(textwrap.dedent(text))
 
     def check(self):
+        return self.check_printing()[:2]
+
+    def check_printing(self):
+        """The status, what went to stderr and what went to stdout."""
         errors = io.StringIO()
-        with self.folder, contextlib.redirect_stderr(errors), contextlib.redirect_stdout(io.StringIO()):
+        output = io.StringIO()
+        with self.folder, contextlib.redirect_stderr(errors), contextlib.redirect_stdout(output):
             status = check_programs.main(["--src", self.folder.name])
-        return status, errors.getvalue()
+        return status, errors.getvalue(), output.getvalue()
 
 
 class CheckProgramsTest(unittest.TestCase):
@@ -50,13 +53,27 @@ class CheckProgramsTest(unittest.TestCase):
             void read(CommandRunner& runner) {
                 runner(kGsettings, {"get", "org.gnome.DejaDup", "last-backup"}, 5);
                 runner.run("pkexec", {"/usr/libexec/vantry/com.vantry.bellows"}, std::nullopt);
-                runner.run("/usr/bin/pmset", {"-g", "cap"}, 20);
+                runner.run("/bin/sh", {"-c", "gsettings list-schemas"}, 20);
                 // runner.run("ghost", {}, 1) is only a comment
             }
-        """}, table=TABLE.replace('{"pmset", kOtherSystemsTool},',
-                                  '{"pmset", kOtherSystemsTool},\n{"com.vantry.bellows", "vantry"},'))
-        status, errors = tree.check()
+        """}, table=TABLE.replace('{"sh", "dash"},', '{"sh", "dash"},\n{"com.vantry.bellows", "vantry"},'))
+        status, errors, output = tree.check_printing()
         self.assertEqual(status, 0, errors)
+        self.assertIn("4 programs listed, 0 of another system", output)
+
+    def test_another_systems_program_in_the_table_fails_and_is_counted(self):
+        cases = {
+            "a marker in place of the package": '{"pmset", kOtherSystemsTool},',
+            "a package text that says so": '{"pmset", "another system\'s tool: its failure path runs"},',
+        }
+        code = 'void f() { runner.run("/usr/bin/pmset", {"-g", "cap"}, 20); }'
+        for name, entry in cases.items():
+            with self.subTest(name):
+                table = TABLE.replace('{"sh", "dash"},', '{"sh", "dash"},\n' + entry)
+                status, errors, output = Tree({"developer/Planted.cpp": code}, table=table).check_printing()
+                self.assertEqual(status, 1, name)
+                self.assertIn("pmset is another system's program", errors)
+                self.assertIn("4 programs listed, 1 of another system", output)
 
     def test_a_planted_call_of_an_unlisted_program_fails(self):
         cases = {

@@ -4,7 +4,6 @@
 
 #ifndef Q_MOC_RUN
 #include "developer/ContainerInventory.h"
-#include "developer/SimulatorInventory.h"
 #include "developer/ToolCommands.h"
 #include "disk/ReclaimOutcome.h"
 #include "model/ToastMessage.h"
@@ -66,7 +65,6 @@ struct ToolsServiceParts {
     // Deletes the path for good, only while it is the object `seen` names.
     std::function<bool(const std::string& path, const std::optional<FileIdentity>& seen)> disposePermanently;
     std::function<ContainerScanResult()> scanContainers;
-    std::function<SimScanResult()> scanSimulators;
 };
 
 // Installs, updates and removes Homebrew items, global packages, language
@@ -112,9 +110,6 @@ public:
     void removeContainer(const ContainerInstance& container) override;
     void toggleContainer(const ContainerInstance& container) override;
     void pruneDocker() override;
-    void refreshSimulators() override;
-    void deleteSimulator(const SimDevice& device) override;
-    void deleteUnavailableSimulators() override;
 
     // The names and the cask set of one `brew search` output (40 names at most).
     struct SearchResults {

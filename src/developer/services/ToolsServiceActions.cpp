@@ -79,10 +79,6 @@ void ToolsService::fillActionParts() {
     if (!parts_.scanContainers) {
         parts_.scanContainers = [commands, locate] { return ContainerInventory::scan(*commands, locate); };
     }
-    if (!parts_.scanSimulators) {
-        const std::string home = parts_.home;
-        parts_.scanSimulators = [commands, home] { return SimulatorInventory::scan(*commands, home, directorySizeGB()); };
-    }
     if (!parts_.disposePermanently) {
         parts_.disposePermanently = [](const std::string& path, const std::optional<FileIdentity>& seen) {
             DisposalFunnel::Request request;

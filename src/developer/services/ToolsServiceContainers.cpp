@@ -1,10 +1,8 @@
-// The tools service's container and simulator reads and actions.
+// The tools service's container reads and actions.
 #include "developer/services/ToolsService.h"
 
 #include "base/services/BackgroundLane.h"
-#include "developer/DeveloperStorage.h"
 #include "developer/services/ToolsState.h"
-#include "platform/SystemRoot.h"
 
 namespace vantry {
 
@@ -24,24 +22,6 @@ void ToolsService::refreshContainers() {
         tools.setDockerRunning(found.dockerRunning);
         tools.setContainerCli(found.cli);
         tools.setDockerScanning(false);
-        emit self->readFinished();
-    }(QPointer(this));
-}
-
-void ToolsService::refreshSimulators() {
-    ToolsState& tools = *parts_.tools;
-    if (tools.simScanning()) return;
-    tools.setSimScanning(true);
-    [](QPointer<ToolsService> self) -> QCoro::Task<> {
-        auto scan = self->parts_.scanSimulators;
-        auto pending = self->offMain_.run(QualityOfService::utility, [scan] { return scan(); });
-        SimScanResult found = co_await pending;
-        if (!self) co_return;
-        ToolsState& tools = *self->parts_.tools;
-        tools.setSimDevices(std::move(found.devices));
-        tools.setSimRuntimes(std::move(found.runtimes));
-        tools.setSimSizeGB(found.sizeGB);
-        tools.setSimScanning(false);
         emit self->readFinished();
     }(QPointer(this));
 }
@@ -81,23 +61,6 @@ void ToolsService::pruneDocker() {
     runTracked(ToolCommands::containerPrune(cli), "docker:prune", "Pruning Docker", [self] {
         if (self) self->refreshContainers();
     });
-}
-
-void ToolsService::deleteSimulator(const SimDevice& device) {
-    const std::string label = "Deleting " + device.name;
-    if (refuseOption(device.id, label)) return;
-    QPointer self(this);
-    runTracked(ToolCommands::simulatorDelete(SystemRoot::resolve("/usr/bin/xcrun"), device.id), device.id, label, [self] {
-        if (self) self->refreshSimulators();
-    });
-}
-
-void ToolsService::deleteUnavailableSimulators() {
-    QPointer self(this);
-    runTracked(ToolCommands::simulatorDelete(SystemRoot::resolve("/usr/bin/xcrun"), "unavailable"), "sim:unavailable",
-               "Deleting unavailable simulators", [self] {
-                   if (self) self->refreshSimulators();
-               });
 }
 
 }  // namespace vantry

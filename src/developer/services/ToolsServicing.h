@@ -4,7 +4,6 @@
 #include "model/ContainerImage.h"
 #include "model/ContainerInstance.h"
 #include "model/GlobalPackage.h"
-#include "model/SimDevice.h"
 #include "model/ToolPackage.h"
 
 #include <string>
@@ -49,15 +48,12 @@ public:
     virtual void upgradeToolPackage(const ToolPackage& package) = 0;
 
     // Containers and images of Docker (or Podman) and of the platform's
-    // `container` tool, and the simulators `xcrun simctl` knows.
+    // `container` tool.
     virtual void refreshContainers() = 0;
     virtual void removeImage(const ContainerImage& image) = 0;
     virtual void removeContainer(const ContainerInstance& container) = 0;
     virtual void toggleContainer(const ContainerInstance& container) = 0;
     virtual void pruneDocker() = 0;
-    virtual void refreshSimulators() = 0;
-    virtual void deleteSimulator(const SimDevice& device) = 0;
-    virtual void deleteUnavailableSimulators() = 0;
 };
 
 }  // namespace vantry

@@ -57,24 +57,6 @@ void ToolsState::setDockerScanning(bool scanning) {
     if (assignIfChanged(dockerScanning_, scanning)) emit containersChanged();
 }
 
-void ToolsState::setSimDevices(std::vector<SimDevice> devices) {
-    simDevices_ = std::move(devices);
-    emit simulatorsChanged();
-}
-
-void ToolsState::setSimRuntimes(std::vector<SimRuntime> runtimes) {
-    simRuntimes_ = std::move(runtimes);
-    emit simulatorsChanged();
-}
-
-void ToolsState::setSimSizeGB(double sizeGB) {
-    if (assignIfChanged(simSizeGB_, sizeGB)) emit simulatorsChanged();
-}
-
-void ToolsState::setSimScanning(bool scanning) {
-    if (assignIfChanged(simScanning_, scanning)) emit simulatorsChanged();
-}
-
 void ToolsState::setGlobalPackages(std::vector<GlobalPackage> packages) {
     globalPackages_ = std::move(packages);
     emit globalsChanged();

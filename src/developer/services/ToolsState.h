@@ -5,8 +5,6 @@
 #include "model/ContainerImage.h"
 #include "model/ContainerInstance.h"
 #include "model/GlobalPackage.h"
-#include "model/SimDevice.h"
-#include "model/SimRuntime.h"
 #include "model/ToolPackage.h"
 #endif
 
@@ -21,9 +19,9 @@
 namespace vantry {
 
 // The developer tools pages' state: what the Homebrew, container,
-// simulator, global-package and toolchain listings last found, which items
-// have an action running (busy maps: key -> progress label), and the
-// preferred editor. Main thread only. A setter of a flag, number, text,
+// global-package and toolchain listings last found, which items have an
+// action running (busy maps: key -> progress label), and the preferred
+// editor. Main thread only. A setter of a flag, number, text,
 // set or map notifies only on a change; record lists and the toolchain
 // map always notify; an in-place change of a map always notifies.
 class ToolsState : public QObject {
@@ -49,7 +47,7 @@ public:
     bool brewSearching() const { return brewSearching_; }
     void setBrewSearching(bool searching);
 
-    // Installs and the Homebrew, container and simulator actions (busyChanged).
+    // Installs and the Homebrew and container actions (busyChanged).
     const Labels& busy() const { return busy_; }
     void setBusy(Labels busy);
     template <class Change>
@@ -72,16 +70,6 @@ public:
     // The Docker-style CLI that answered ("docker" or "podman"), else the one present, else "".
     const std::string& containerCli() const { return containerCli_; }
     void setContainerCli(std::string cli);
-
-    // Simulators (simulatorsChanged).
-    const std::vector<SimDevice>& simDevices() const { return simDevices_; }
-    void setSimDevices(std::vector<SimDevice> devices);
-    const std::vector<SimRuntime>& simRuntimes() const { return simRuntimes_; }
-    void setSimRuntimes(std::vector<SimRuntime> runtimes);
-    double simSizeGB() const { return simSizeGB_; }
-    void setSimSizeGB(double sizeGB);
-    bool simScanning() const { return simScanning_; }
-    void setSimScanning(bool scanning);
 
     // Global packages (globalsChanged).
     const std::vector<GlobalPackage>& globalPackages() const { return globalPackages_; }
@@ -129,7 +117,6 @@ signals:
     void brewSearchChanged();
     void busyChanged();
     void containersChanged();
-    void simulatorsChanged();
     void globalsChanged();
     void toolPackagesChanged();
     void pendingToolchainChanged();
@@ -149,10 +136,6 @@ private:
     bool dockerRunning_ = false;
     bool dockerScanning_ = false;
     std::string containerCli_;
-    std::vector<SimDevice> simDevices_;
-    std::vector<SimRuntime> simRuntimes_;
-    double simSizeGB_ = 0;
-    bool simScanning_ = false;
     std::vector<GlobalPackage> globalPackages_;
     Labels globalsBusy_;
     Labels pkgBusy_;

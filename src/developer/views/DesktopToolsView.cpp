@@ -9,14 +9,12 @@
 #include "developer/views/DeveloperTabParts.h"
 #include "developer/views/HomebrewTab.h"
 #include "developer/views/SheetScrim.h"
-#include "developer/views/SimulatorsTab.h"
 #include "developer/views/ToolchainDetailView.h"
 #include "developer/views/ToolsRows.h"
 #include "disk/services/DiskServicing.h"
 #include "disk/services/DiskState.h"
 #include "model/services/AppServices.h"
 #include "model/services/FileActionsServicing.h"
-#include "platform/SystemRoot.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/CardSurface.h"
 #include "ui/views/ChildSwap.h"
@@ -45,8 +43,6 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <set>
 
@@ -64,17 +60,8 @@ std::string_view rawValue(ToolsSubTab tab) {
         case ToolsSubTab::global: return "Global tools";
         case ToolsSubTab::homebrew: return "Homebrew";
         case ToolsSubTab::docker: return "Docker";
-        case ToolsSubTab::simulators: return "Simulators";
     }
     return {};
-}
-
-std::vector<ToolsSubTab> DesktopToolsView::visibleTabs() {
-    std::vector<ToolsSubTab> tabs(kAllToolsSubTabs.begin(), kAllToolsSubTabs.end());
-    // Without the simulator tool this system has no simulators to speak of.
-    struct stat info {};
-    if (::stat(SystemRoot::resolve("/usr/bin/xcrun").c_str(), &info) != 0) std::erase(tabs, ToolsSubTab::simulators);
-    return tabs;
 }
 
 std::optional<ToolsSubTab> toolsSubTabFromRaw(std::string_view raw) {
@@ -116,10 +103,7 @@ DesktopToolsView::DesktopToolsView(ToolsState& tools, DiskState& disk, std::stri
     });
     connect(&tools_, &ToolsState::busyChanged, this, [this] {
         if (tab_ == ToolsSubTab::global) globals_.refreshInPlace();
-        if (tab_ == ToolsSubTab::docker || tab_ == ToolsSubTab::simulators || tab_ == ToolsSubTab::homebrew) rebuild();
-    });
-    connect(&tools_, &ToolsState::simulatorsChanged, this, [this] {
-        if (tab_ == ToolsSubTab::simulators) rebuild();
+        if (tab_ == ToolsSubTab::docker || tab_ == ToolsSubTab::homebrew) rebuild();
     });
     connect(&tools_, &ToolsState::containersChanged, this, [this] {
         if (tab_ == ToolsSubTab::docker) rebuild();
@@ -133,7 +117,7 @@ void DesktopToolsView::buildHeader(QVBoxLayout* page) {
     row->setContentsMargins(24, 8, 24, 12);
     row->setSpacing(8);
     std::vector<SegmentBar<ToolsSubTab>::Item> items;
-    for (ToolsSubTab tab : visibleTabs()) items.push_back({tr(rawValue(tab).data()), tab});
+    for (ToolsSubTab tab : kAllToolsSubTabs) items.push_back({tr(rawValue(tab).data()), tab});
     subTabs_ = new SegmentBar<ToolsSubTab>(tr("Tools area"), std::move(items),
                                            Binding<ToolsSubTab>{[this] { return tab_; }, [this](ToolsSubTab tab) { setTab(tab); }});
     row->addWidget(subTabs_);
@@ -181,9 +165,6 @@ void DesktopToolsView::loadVisibleTab() {
         case ToolsSubTab::docker:
             if (tools_.containerImages().empty() && tools_.containers().empty()) services->tools->refreshContainers();
             break;
-        case ToolsSubTab::simulators:
-            if (tools_.simDevices().empty()) services->tools->refreshSimulators();
-            break;
         case ToolsSubTab::languages:
         case ToolsSubTab::global: break;
     }
@@ -215,9 +196,6 @@ void DesktopToolsView::rescanVisibleTab() {
         case ToolsSubTab::docker:
             if (services->tools) services->tools->refreshContainers();
             break;
-        case ToolsSubTab::simulators:
-            if (services->tools) services->tools->refreshSimulators();
-            break;
     }
 }
 
@@ -245,7 +223,6 @@ void DesktopToolsView::rebuild() {
         case ToolsSubTab::languages: content_ = scrolled(runtimesBody()); break;
         case ToolsSubTab::global: content_ = scrolled(globals_.body()); break;
         case ToolsSubTab::docker: content_ = scrolled(ContainersTab::make(this, tools_)); break;
-        case ToolsSubTab::simulators: content_ = scrolled(SimulatorsTab::make(this, tools_)); break;
         case ToolsSubTab::homebrew: content_ = scrolled(HomebrewTab::make(this, tools_, brew_.filter(), brew_.ids())); break;
     }
     page_->addWidget(content_, 1);
@@ -364,7 +341,7 @@ void DesktopToolsView::installGlobal() { globals_.install(); }
 
 void DesktopToolsView::setGlobalManager(std::string manager) { globals_.setManager(std::move(manager)); }
 
-// MARK: containers and simulators
+// MARK: containers
 
 void DesktopToolsView::askPrune() { confirmations_.askPrune(); }
 
@@ -377,10 +354,6 @@ void DesktopToolsView::askRemoveContainer(const ContainerInstance& container) {
 void DesktopToolsView::toggleContainer(const ContainerInstance& container) {
     if (AppServices* services = toolsServices(this); services && services->tools) services->tools->toggleContainer(container);
 }
-
-void DesktopToolsView::askDeleteSimulator(const SimDevice& device) { confirmations_.askDeleteSimulator(device); }
-
-void DesktopToolsView::askDeleteUnavailableSimulators(int count) { confirmations_.askDeleteUnavailableSimulators(count); }
 
 // MARK: Homebrew
 

@@ -9,7 +9,6 @@
 #include "model/ContainerImage.h"
 #include "model/ContainerInstance.h"
 #include "model/GlobalPackage.h"
-#include "model/SimDevice.h"
 #include "model/RuntimeInfo.h"
 #include "ui/views/ConfirmationDialog.h"
 #include "ui/views/KitChoiceButton.h"
@@ -40,9 +39,8 @@ class ToolsState;
 // The Developer page's Tools sub-page: the runtimes on the search path
 // (a click opens the version manager's sheet or the runtime's profile), the
 // global command-line packages (install by name, update, uninstall after a
-// confirmation, profile), and the Homebrew, Docker and Simulators tabs
-// (Simulators only where xcrun is). It reads the disk state's runtimes and developer
-// tools and the tools state; coming on screen and each tab change load what
+// confirmation, profile), and the Homebrew and Docker tabs. It reads the
+// disk state's runtimes and developer tools and the tools state; coming on screen and each tab change load what
 // is still empty; a toolchain another page asked for opens its sheet once.
 // Actions go through the services of the environment; without them they do
 // nothing. The page's own state starts over each time it is made. The page
@@ -54,9 +52,6 @@ public:
     DesktopToolsView(ToolsState& tools, DiskState& disk, std::string home, QWidget* parent = nullptr);
 
     QWidget* pageWidget() override { return this; }
-
-    // The tabs the bar offers: Simulators only where /usr/bin/xcrun is (through the system root).
-    static std::vector<ToolsSubTab> visibleTabs();
 
     ToolsSubTab tab() const { return tab_; }
     void setTab(ToolsSubTab tab) override;
@@ -94,9 +89,6 @@ public:
     void askRemoveImage(const ContainerImage& image) override;
     void askRemoveContainer(const ContainerInstance& container) override;
     void toggleContainer(const ContainerInstance& container) override;
-    // Simulators: both deletions ask first.
-    void askDeleteSimulator(const SimDevice& device) override;
-    void askDeleteUnavailableSimulators(int count) override;
 
     // Homebrew: the selection, the filter and the actions of its rows and bulk bar.
     const std::set<std::string>& selectedBrew() const { return brew_.ids(); }

@@ -1,6 +1,5 @@
 #include "developer/views/ToolsConfirmations.h"
 
-#include "base/CountWording.h"
 #include "developer/services/ToolsServicing.h"
 #include "model/services/AppServices.h"
 #include "ui/views/KitEnvironment.h"
@@ -47,19 +46,6 @@ void ToolsConfirmations::askRemoveContainer(const ContainerInstance& container) 
     confirm(QObject::tr("Remove container %1?").arg(viewText(container.name)),
             QObject::tr("Deletes the container %1 and its writable layer \u2014 permanent.").arg(viewText(container.name)),
             QObject::tr("Remove"), [container](ToolsServicing& tools) { tools.removeContainer(container); });
-}
-
-void ToolsConfirmations::askDeleteSimulator(const SimDevice& device) {
-    confirm(QObject::tr("Delete simulator %1?").arg(viewText(device.name)),
-            QObject::tr("Deletes %1 and all its data from disk \u2014 permanent.").arg(viewText(device.name)),
-            QObject::tr("Delete"), [device](ToolsServicing& tools) { tools.deleteSimulator(device); });
-}
-
-void ToolsConfirmations::askDeleteUnavailableSimulators(int count) {
-    confirm(viewText(formatCountMessage(
-                "{count, plural, one {Delete # unavailable simulator?} other {Delete # unavailable simulators?}}", count)),
-            QObject::tr("Removes every simulator whose iOS runtime is gone, plus their data \u2014 permanent."),
-            QObject::tr("Delete"), [](ToolsServicing& tools) { tools.deleteUnavailableSimulators(); });
 }
 
 void ToolsConfirmations::askRemoveBrew(const BrewItem& item) {

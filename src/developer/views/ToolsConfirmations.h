@@ -4,7 +4,6 @@
 #include "model/ContainerImage.h"
 #include "model/ContainerInstance.h"
 #include "model/GlobalPackage.h"
-#include "model/SimDevice.h"
 #include "ui/views/ConfirmationDialog.h"
 
 #include <QPointer>
@@ -30,8 +29,6 @@ public:
     void askPrune();
     void askRemoveImage(const ContainerImage& image);
     void askRemoveContainer(const ContainerInstance& container);
-    void askDeleteSimulator(const SimDevice& device);
-    void askDeleteUnavailableSimulators(int count);
     void askRemoveBrew(const BrewItem& item);
     // `uninstall` runs once confirmed, service or not, and reads the selection as it is then.
     void askUninstallBrew(std::size_t count, std::function<void()> uninstall);

@@ -5,7 +5,6 @@
 #include "model/ContainerInstance.h"
 #include "model/GlobalPackage.h"
 #include "model/RuntimeInfo.h"
-#include "model/SimDevice.h"
 #include "ui/views/ProfileData.h"
 
 #include <array>
@@ -19,10 +18,10 @@ class QWidget;
 namespace vantry {
 
 // The Tools page's tabs in the switch's order; the raw value is the title.
-enum class ToolsSubTab { languages, global, homebrew, docker, simulators };
+enum class ToolsSubTab { languages, global, homebrew, docker };
 inline constexpr std::array kAllToolsSubTabs{ToolsSubTab::languages, ToolsSubTab::global, ToolsSubTab::homebrew,
-                                             ToolsSubTab::docker, ToolsSubTab::simulators};
-std::string_view rawValue(ToolsSubTab tab);  // "Runtimes", "Global tools", "Homebrew", "Docker", "Simulators"
+                                             ToolsSubTab::docker};
+std::string_view rawValue(ToolsSubTab tab);  // "Runtimes", "Global tools", "Homebrew", "Docker"
 std::optional<ToolsSubTab> toolsSubTabFromRaw(std::string_view raw);
 
 // What the Tools page's tabs, rows and sheets ask of the page around them.
@@ -48,9 +47,6 @@ public:
     virtual void askRemoveImage(const ContainerImage& image) = 0;
     virtual void askRemoveContainer(const ContainerInstance& container) = 0;
     virtual void toggleContainer(const ContainerInstance& container) = 0;
-    // Simulators.
-    virtual void askDeleteSimulator(const SimDevice& device) = 0;
-    virtual void askDeleteUnavailableSimulators(int count) = 0;
     // Homebrew.
     virtual void setSelectedBrew(std::set<std::string> ids) = 0;
     virtual void toggleBrewSelection(const std::string& id) = 0;
