@@ -137,24 +137,37 @@ std::vector<FlatpakUpgrade> parseFlatpakUpdates(std::string_view output) {
     return upgrades;
 }
 
-std::vector<AppUpdate> debianUpdates(const std::vector<AptUpgrade>& upgrades, const std::vector<DesktopApp>& apps,
-                                     const LinuxUpdaters& tools) {
-    std::map<std::string_view, const DesktopApp*> byPackage;
-    for (const auto& app : apps) {
+std::optional<LinuxUpdaters> debianUpdaters(CommandRunner& runner) {
+    if (!locateCommand(runner, "apt").starts_with('/')) return std::nullopt;
+    LinuxUpdaters tools;
+    tools.pkexec = locateSystemCommand(runner, "pkexec");
+    tools.aptGet = locateSystemCommand(runner, "apt-get");
+    if (tools.pkexec.starts_with('/') && tools.aptGet.starts_with('/')) return tools;
+    updatesLog().notice("Debian package updates are not offered: pkexec or apt-get is missing to apply them.");
+    return std::nullopt;
+}
+
+std::vector<AppUpdate> debianUpdates(const std::vector<PendingUpdate>& packages,
+                                     const std::vector<InstalledApp>& installed, const LinuxUpdaters& tools) {
+    constexpr std::string_view kApt = "apt:";
+    std::map<std::string_view, const InstalledApp*> byPackage;
+    for (const auto& app : installed) {
         if (app.owner != AppOwner::dpkg || !app.package) continue;
         byPackage.emplace(packageName(*app.package), &app);
     }
     std::vector<AppUpdate> updates;
-    for (const auto& upgrade : upgrades) {
-        auto found = byPackage.find(upgrade.package);
-        if (found == byPackage.end() || !isDebianPackageName(upgrade.package)) continue;
-        const DesktopApp& app = *found->second;
-        std::string current = !upgrade.from.empty() ? upgrade.from : app.version;
+    for (const PendingUpdate& package : packages) {
+        if (!package.identifier.starts_with(kApt)) continue;
+        const std::string name = package.identifier.substr(kApt.size());
+        auto found = byPackage.find(name);
+        if (found == byPackage.end() || !isDebianPackageName(name)) continue;
+        const InstalledApp& app = *found->second;
+        std::string current = package.installedVersion.value_or(app.version);
         updates.push_back(inPlaceUpdate(
-            "dpkg:" + upgrade.package, app.entry.name.empty() ? upgrade.package : app.entry.name, std::move(current),
-            upgrade.version.empty() ? kDash : upgrade.version, "APT",
+            "dpkg:" + name, app.name.empty() ? name : app.name, std::move(current), package.version.value_or(kDash),
+            "APT",
             {tools.pkexec, tools.aptGet, "-o", "Dpkg::Options::=--force-confdef", "-o",
-             "Dpkg::Options::=--force-confold", "install", "--only-upgrade", "--no-remove", "-y", upgrade.package}));
+             "Dpkg::Options::=--force-confold", "install", "--only-upgrade", "--no-remove", "-y", name}));
         byPackage.erase(found);  // one update per package
     }
     return updates;
@@ -180,8 +193,7 @@ std::vector<AppUpdate> flatpakUpdates(const std::vector<FlatpakUpgrade>& upgrade
 }
 
 PackageManagerScan packageManagerUpdates(CommandRunner& runner,
-                                         const std::function<std::vector<DesktopApp>()>& desktopApps,
-                                         PackageStateMemo* packageState) {
+                                         const std::function<std::vector<DesktopApp>()>& desktopApps) {
     PackageManagerScan scan;
     auto append = [&](std::vector<AppUpdate> updates) {
         scan.updates.insert(scan.updates.end(), std::make_move_iterator(updates.begin()),
@@ -192,35 +204,16 @@ PackageManagerScan packageManagerUpdates(CommandRunner& runner,
         append(brewCaskUpdates(runner(brew, {"outdated", "--cask", "--json=v2"}, kListingSeconds).out, brew));
     }
 
-    const std::string apt = locateCommand(runner, "apt");
     LinuxUpdaters tools;
     tools.flatpak = locateCommand(runner, "flatpak");
-    const bool aptThere = apt.starts_with('/');
-    const bool flatpakThere = tools.flatpak.starts_with('/');
-    if (!aptThere && !flatpakThere) return scan;
+    if (!tools.flatpak.starts_with('/')) return scan;
     const std::vector<DesktopApp> apps = desktopApps ? desktopApps() : std::vector<DesktopApp>{};
-
-    if (aptThere) {
-        tools.pkexec = locateSystemCommand(runner, "pkexec");
-        tools.aptGet = locateSystemCommand(runner, "apt-get");
-        if (tools.pkexec.starts_with('/') && tools.aptGet.starts_with('/')) {
-            std::vector<std::string> listing = aptRootOptions();
-            listing.insert(listing.end(), {"list", "--upgradable"});
-            auto upgradable = parseAptUpgradable(packageState ? packageState->run(runner, apt, listing, kListingSeconds).out
-                                                              : runner(apt, listing, kListingSeconds).out);
-            append(debianUpdates(upgradable, apps, tools));
-        } else {
-            updatesLog().notice("Debian package updates are not listed: pkexec or apt-get is missing to apply them.");
-        }
-    }
-    if (flatpakThere) {
-        for (bool user : {true, false}) {
-            auto listed = runner(tools.flatpak,
-                                 {"remote-ls", user ? "--user" : "--system", "--updates", "--app",
-                                  "--columns=application,version"},
-                                 kListingSeconds);
-            append(flatpakUpdates(parseFlatpakUpdates(listed.out), user, apps, tools));
-        }
+    for (bool user : {true, false}) {
+        auto listed = runner(tools.flatpak,
+                             {"remote-ls", user ? "--user" : "--system", "--updates", "--app",
+                              "--columns=application,version"},
+                             kListingSeconds);
+        append(flatpakUpdates(parseFlatpakUpdates(listed.out), user, apps, tools));
     }
     return scan;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "apps/PackageStateMemo.h"
 #include "model/AppUpdate.h"
+#include "model/InstalledApp.h"
+#include "model/PendingUpdate.h"
 #include "platform/CommandRunner.h"
 #include "processes/DesktopAppInventory.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +16,9 @@ namespace vantry {
 
 // What the package managers know about newer versions of installed apps.
 struct PackageManagerScan {
-    // Homebrew casks, then Debian packages of desktop applications, then
-    // flatpak apps (the user's installation, then the system's), each in its
-    // tool's order.
+    // Homebrew casks, then flatpak apps (the user's installation, then the
+    // system's), each in its tool's order. A Debian app's update is its
+    // package's, read with the system's updates (debianUpdates).
     std::vector<AppUpdate> updates;
 
     friend bool operator==(const PackageManagerScan&, const PackageManagerScan&) = default;
@@ -68,16 +70,23 @@ struct LinuxUpdaters {
     std::string pkexec;
     std::string aptGet;
     std::string flatpak;
+    friend bool operator==(const LinuxUpdaters&, const LinuxUpdaters&) = default;
 };
 
-// The Debian packages among the upgradable ones that own a desktop
-// application, one update each, named after its first application and
-// upgraded by `pkexec apt-get -o Dpkg::Options::=--force-confdef -o
+// The programs that apply Debian updates (apt there, pkexec and apt-get in
+// the system's folders); none when one is missing, so no update is offered
+// that could not be applied.
+std::optional<LinuxUpdaters> debianUpdaters(CommandRunner& runner);
+
+// The installed apps among the upgradable Debian packages (the system's one
+// reading, "apt:<package>"), one update per package named after its first
+// app, so an app and its package are one item with one verdict. Upgraded by
+// `pkexec apt-get -o Dpkg::Options::=--force-confdef -o
 // Dpkg::Options::=--force-confold install --only-upgrade --no-remove -y
 // <package>`: a changed configuration file keeps the one in place (or takes
 // the package's default), so dpkg never asks a question nobody can answer.
-std::vector<AppUpdate> debianUpdates(const std::vector<AptUpgrade>& upgrades, const std::vector<DesktopApp>& apps,
-                                     const LinuxUpdaters& tools);
+std::vector<AppUpdate> debianUpdates(const std::vector<PendingUpdate>& packages,
+                                     const std::vector<InstalledApp>& installed, const LinuxUpdaters& tools);
 
 // The flatpak apps of one installation with an update, named after their
 // desktop application when the inventory has one, upgraded by
@@ -85,14 +94,11 @@ std::vector<AppUpdate> debianUpdates(const std::vector<AptUpgrade>& upgrades, co
 std::vector<AppUpdate> flatpakUpdates(const std::vector<FlatpakUpgrade>& upgrades, bool userInstallation,
                                       const std::vector<DesktopApp>& apps, const LinuxUpdaters& tools);
 
-// Asks every installed tool, one after the other (each presence check 5 s,
-// each listing 120 s). `desktopApps` is read only when apt or flatpak is
-// there. A tool that is missing or fails gives no updates. With
-// `packageState`, apt is asked only when the package state changed since it
-// last answered.
+// Asks Homebrew and flatpak, one after the other (each presence check 5 s,
+// each listing 120 s). `desktopApps` is read only when flatpak is there. A
+// tool that is missing or fails gives no updates.
 PackageManagerScan packageManagerUpdates(CommandRunner& runner,
-                                         const std::function<std::vector<DesktopApp>()>& desktopApps,
-                                         PackageStateMemo* packageState = nullptr);
+                                         const std::function<std::vector<DesktopApp>()>& desktopApps);
 
 }  // namespace AppUpdateFeeds
 

@@ -2,10 +2,13 @@
 
 #include "apps/AppBrowse.h"
 #include "base/LocalizedNameOrder.h"
+#include "base/Text.h"
 #include "base/TextCase.h"
+#include "platform/ToolEnding.h"
 #include "ui/ValueFormatting.h"
 
 #include <algorithm>
+#include <set>
 
 namespace vantry {
 
@@ -28,6 +31,17 @@ std::string appNameKey(std::string_view name) {
     return key;
 }
 
+std::string packagesUnreadNote(const Outcome& unread) {
+    std::string note = readingSentence(unread);
+    std::string reason;
+    for (std::string_view line : splitNonEmpty(unread.detail, '\n')) {
+        if (trimmedView(line).starts_with("E: ")) reason = trimmed(trimmedView(line).substr(3));
+    }
+    if (reason.empty()) reason = lastToolLine(ShellResult{"", unread.detail, 1});
+    if (!reason.empty()) note += " apt said: \u201C" + reason + "\u201D";
+    return note;
+}
+
 std::string systemUpdatesNote(const std::optional<std::string>& updater) {
     if (!updater) return "No updater is installed on this computer to install these.";
     return *updater + " installs these, and asks for an administrator's password to do it.";
@@ -40,8 +54,11 @@ std::vector<UpdateSection> updateSections(const std::vector<AppUpdate>& updates,
     UpdateSection inPlace{"inplace", "Update in place", std::nullopt, {}};
     UpdateSection openers{"openers", "Open the app's own updater", std::nullopt, {}};
     std::vector<std::string> updateKeys;
+    std::set<std::string> packagesOfApps;
     for (const AppUpdate& update : updates) {
         updateKeys.push_back(appNameKey(update.name));
+        if (std::string package = WaitingUpdates::packageOf(update); !package.empty())
+            packagesOfApps.insert("apt:" + std::move(package));
         if (!nameMatches(update.name, needle)) continue;
         UpdateEntry entry{update.id, update.name, update, std::nullopt, std::nullopt};
         auto same = std::ranges::find_if(installed, [&](const InstalledApp& app) { return app.name == update.name; });
@@ -51,12 +68,16 @@ std::vector<UpdateSection> updateSections(const std::vector<AppUpdate>& updates,
     UpdateSection packages{"system", "", systemUpdatesNote(updater), {}};
     std::int64_t packageBytes = 0;
     for (const PendingUpdate& package : waiting.packages) {
-        if (!nameMatches(package.name, needle)) continue;
+        if (!nameMatches(package.name, needle) || packagesOfApps.contains(package.identifier)) continue;
         if (package.sizeBytes && *package.sizeBytes > 0) packageBytes += *package.sizeBytes;
         packages.entries.push_back({package.identifier, package.name, std::nullopt, std::nullopt, package});
     }
     packages.title = "System packages \u00B7 " + std::to_string(packages.entries.size());
     if (packageBytes > 0) packages.title += " \u00B7 " + formatByteCount(packageBytes);
+    if (waiting.packagesUnread) {
+        packages.title = "System packages";
+        packages.subtitle = packagesUnreadNote(*waiting.packagesUnread);
+    }
     UpdateSection firmware{"firmware", "", systemUpdatesNote(updater), {}};
     for (const PendingUpdate& upgrade : waiting.firmware) {
         if (nameMatches(upgrade.name, needle))
@@ -65,6 +86,8 @@ std::vector<UpdateSection> updateSections(const std::vector<AppUpdate>& updates,
     firmware.title = "Firmware \u00B7 " + std::to_string(firmware.entries.size());
     std::vector<InstalledApp> current;
     for (const InstalledApp& app : installed) {
+        // The package system answers for its apps: unread, none is up to date.
+        if (waiting.packagesUnread && app.owner == AppOwner::dpkg) continue;
         const std::string key = appNameKey(app.name);
         if (std::ranges::any_of(updateKeys, [&](const std::string& other) { return keysOverlap(key, other); })) continue;
         current.push_back(app);
@@ -79,9 +102,13 @@ std::vector<UpdateSection> updateSections(const std::vector<AppUpdate>& updates,
         if (nameMatches(app.name, needle)) upToDate.entries.push_back({app.id, app.name, std::nullopt, app, std::nullopt});
     }
     upToDate.title = "Up to date \u00B7 " + std::to_string(upToDate.entries.size());
+    // An outdated reading gives no verdict of "up to date".
+    if (waiting.outdated) upToDate.entries.clear();
     std::vector<UpdateSection> sections;
-    for (UpdateSection* section : {&inPlace, &openers, &packages, &firmware, &upToDate})
-        if (!section->entries.empty()) sections.push_back(std::move(*section));
+    for (UpdateSection* section : {&inPlace, &openers, &packages, &firmware, &upToDate}) {
+        const bool saysUnread = section == &packages && waiting.packagesUnread;
+        if (!section->entries.empty() || saysUnread) sections.push_back(std::move(*section));
+    }
     return sections;
 }
 

@@ -27,8 +27,12 @@ struct UpdateEntry {
 // "inplace" (Update in place), "openers" (Open the app's own updater),
 // "system" (System packages · <n> · <size>), "firmware" (Firmware · <n>)
 // and "current" (Up to date · <n>), each only with entries, in that order.
-// The system's groups list what the Overview counts: every package and
-// firmware upgrade of the one reading, the Debian apps among them included.
+// The page lists what the Overview counts, each once: every package and
+// firmware upgrade of the one reading, a Debian app's package as that app's
+// update (not again among the packages). A package listing that failed
+// leaves "System packages" saying so, and no app the package system
+// answers for is called up to date; nothing is while the reading is
+// outdated (the package state changed since).
 struct UpdateSection {
     std::string id;
     std::string title;
@@ -49,6 +53,10 @@ std::vector<UpdateSection> updateSections(const std::vector<AppUpdate>& updates,
                                           const std::vector<InstalledApp>& installed, std::string_view query,
                                           const WaitingUpdates& waiting = {},
                                           const std::optional<std::string>& updater = std::nullopt);
+
+// What a package listing that failed says: its sentence, then the reason in
+// apt's own words (its last "E: " line, else its last line).
+std::string packagesUnreadNote(const Outcome& unread);
 
 // The system's groups' subtitle: the updater that installs them, or that
 // none is installed here.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Dates.h"
+#include "base/Outcome.h"
 #include "model/AppUpdate.h"
 #include "model/PendingUpdate.h"
 
@@ -30,6 +31,11 @@ struct WaitingUpdates {
     // reading last ran (none before it ran once).
     std::optional<Date> checkedAt;
     std::optional<Date> readAt;
+    // The package system's listing failed at the last reading: how it ended.
+    std::optional<Outcome> packagesUnread;
+    // The package state changed after this was read (apt's lists or dpkg's
+    // status): a new reading is on its way, and no verdict of this one holds.
+    bool outdated = false;
 
     // `system` in the reading's order: its system updates are packages, the
     // rest firmware.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Dates.h"
+#include "base/Outcome.h"
 #include "model/PendingUpdate.h"
 
 #include <optional>
@@ -13,6 +14,10 @@ namespace vantry {
 struct SoftwareUpdateReading {
     std::vector<PendingUpdate> updates;
     std::optional<Date> checkedAt;  // when the list was last refreshed
+    // The package tool ran and could not list its updates: how it ended
+    // (its own words in the detail). `updates` then holds only what the
+    // other sources said, never a package list it did not give.
+    std::optional<Outcome> packagesUnread;
 
     friend bool operator==(const SoftwareUpdateReading&, const SoftwareUpdateReading&) = default;
 };

@@ -6,6 +6,7 @@
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
+#include "platform/ToolEnding.h"
 
 namespace vantry {
 
@@ -19,6 +20,15 @@ std::optional<Date> listsRefreshedAt() {
 }
 
 }  // namespace
+
+ToolStep LinuxSoftwareUpdates::listingStep(double limitSeconds) {
+    ToolStep step;
+    step.tool = "apt";
+    step.doing = "list the package updates";
+    step.family = ToolFamily::packages;
+    step.limitSeconds = limitSeconds;
+    return step;
+}
 
 LinuxSoftwareUpdates::LinuxSoftwareUpdates(Parts parts) : parts_(std::move(parts)) {}
 
@@ -80,6 +90,9 @@ std::optional<SoftwareUpdateReading> LinuxSoftwareUpdates::read() {
             }
             reading.checkedAt = listsRefreshedAt();
         } else if (listed.exit != -1) {
+            // A listing that failed is said as such, never as no updates.
+            answered = true;
+            reading.packagesUnread = classifyEnding(listingStep(parts_.toolTimeout), listed);
             updatesLog().error("apt list --upgradable stopped with code {}: {}", listed.exit, pub(trimmed(listed.err)));
         }
     }

@@ -4,6 +4,7 @@
 #include "model/SoftwareUpdateReading.h"
 #include "platform/CommandRunner.h"
 #include "platform/FirmwareUpgrade.h"
+#include "platform/ToolEnding.h"
 
 #include <functional>
 #include <map>
@@ -19,7 +20,8 @@ namespace vantry {
 // --upgradable` names (updates of the system itself, identified "apt:<name>")
 // then fwupd's firmware upgrades ("fwupd:<device id>", with fwupd's sizes).
 // The package download sizes come from `apt-cache show` ("Size:" of the
-// candidate). Nothing at all when neither apt nor fwupd answers; the date is
+// candidate). A listing apt could not give is said with how apt ended.
+// Nothing at all when neither apt nor fwupd answers; the date is
 // when the package lists were last refreshed. With a package-state memo,
 // apt is asked only when the package state changed since it last answered.
 class LinuxSoftwareUpdates final : public SoftwareUpdateSource {
@@ -51,6 +53,9 @@ public:
         friend bool operator==(const PackageSize&, const PackageSize&) = default;
     };
     static std::map<std::string, PackageSize> parseAptCacheSizes(std::string_view text);
+
+    // The listing as a step of its own ("apt" to "list the package updates").
+    static ToolStep listingStep(double limitSeconds);
 
 private:
     ShellResult askApt(const char* program, const std::vector<std::string>& arguments);

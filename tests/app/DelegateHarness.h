@@ -62,6 +62,10 @@ public:
     void vitalsTick() override { log.push_back("monitoring.vitalsTick"); }
     void overviewTick() override { log.push_back("monitoring.overviewTick"); }
     void overviewSlowTick() override { log.push_back("monitoring.overviewSlowTick"); }
+    QCoro::Task<> readSystemUpdates() override {
+        log.push_back("monitoring.readSystemUpdates");
+        co_return;
+    }
     void primeMonitorBaselines() override { log.push_back("monitors.primeBaselines"); }
     void updateBackgroundActivity() override { log.push_back("monitors.updateBackgroundActivity"); }
     void alertSwitchesChanged() override { log.push_back("monitors.switchesChanged"); }

@@ -141,6 +141,43 @@ TEST_F(AppsServiceUpdatesTest, UpdatingOneAppInPlace) {
     EXPECT_TRUE(harness.apps.busy().empty());
 }
 
+// A Debian app's update that ran to its end leaves the list only once the
+// package system, read again, no longer lists its package: one reading
+// says both the package and its app.
+TEST_F(AppsServiceUpdatesTest, ADebianAppsUpdateLeavesWhenThePackageSystemSaysSo) {
+    InstalledApp app("/usr/share/applications/tiler.desktop", "Tiler", "/usr/share/applications/tiler.desktop",
+                     std::nullopt, "1.0-1", 0, 0, {}, std::nullopt, std::nullopt, false, false, "", false, std::nullopt);
+    app.owner = AppOwner::dpkg;
+    app.package = "tiler";
+    harness.apps.setInstalled({app});
+    const PendingUpdate package{"tiler", "1.1-1", "apt:tiler", true, std::nullopt, "1.0-1"};
+    harness.apps.updatesWaiting().setSystemUpdates({package});
+    int systemReads = 0;
+    harness.parts.readSystemUpdates = [&]() -> QCoro::Task<> {
+        ++systemReads;
+        co_return;
+    };
+    harness.parts.updateSources.packageManagers = [] { return PackageManagerScan{}; };
+    harness.parts.updateSources.bundles = [] { return std::vector<InstalledBundle>{}; };
+    harness.parts.updateSources.debianTools = [] {
+        return std::optional(AppUpdateFeeds::LinuxUpdaters{"/usr/bin/pkexec", "/usr/bin/apt-get", ""});
+    };
+    harness.parts.commands = gate;
+    gate->recorded.answerAny("/usr/bin/pkexec", test::output("Setting up tiler (1.1-1) ...\n"));
+    harness.service().checkForUpdates();
+    ASSERT_TRUE(harness.waitFor([&] { return harness.apps.updatesChecked(); }));
+    EXPECT_EQ(systemReads, 1) << "the check reads the package system again";
+    ASSERT_THAT(ids(harness.apps.updates()), ElementsAre("dpkg:tiler"));
+
+    gate->open();
+    harness.service().updateApp(harness.apps.updates()[0]);
+    ASSERT_TRUE(harness.waitFor([&] { return harness.toasts.size() == 1; }));
+    EXPECT_EQ(systemReads, 2) << "dpkg's status is read back";
+    EXPECT_THAT(ids(harness.apps.updates()), ElementsAre("dpkg:tiler")) << "until the reading answers";
+    harness.apps.updatesWaiting().setSystemUpdates({});
+    EXPECT_TRUE(harness.apps.updates().empty());
+}
+
 // Only an app that is there or a web address over https is opened; when
 // nothing opened, the toast says so.
 TEST_F(AppsServiceUpdatesTest, AnAppThatUpdatesItselfIsOpened) {

@@ -75,23 +75,30 @@ TEST(PackageManagerUpdatesTest, DebianPackagesOfDesktopApps) {
                   {"security-tools", false},             {"", false}};
     for (const auto& c : suites) EXPECT_EQ(isSecuritySuite(c.suites), c.security) << c.suites;
 
-    DesktopApp firefox;
-    firefox.entry.name = "Firefox ESR";
-    firefox.owner = AppOwner::dpkg;
-    firefox.package = "firefox-esr:amd64";
-    DesktopApp gimp;
-    gimp.entry.name = "GNU Image Manipulation Program";
-    gimp.owner = AppOwner::dpkg;
-    gimp.package = "gimp";
-    DesktopApp gimpToo = gimp;
-    gimpToo.entry.name = "GIMP second entry";
-    DesktopApp flat;
-    flat.owner = AppOwner::flatpakUser;
-    flat.package = "libc6";
+    // The system's reading of the same lines, as apt's upgradable packages.
+    std::vector<PendingUpdate> packages;
+    for (const auto& upgrade : upgrades)
+        packages.push_back({upgrade.package, upgrade.version, "apt:" + upgrade.package, true, std::nullopt,
+                            upgrade.from, upgrade.security});
+    packages.push_back({"fwupd", "2", "fwupd:dev", false, std::nullopt, std::nullopt, false});  // not a package
 
-    LinuxUpdaters tools{"/usr/bin/pkexec", "/usr/bin/apt-get", "/usr/bin/flatpak"};
-    auto updates = debianUpdates(upgrades, {firefox, gimp, gimpToo, flat}, tools);
-    ASSERT_EQ(updates.size(), 2u);  // libc6 is no desktop app; gimp once
+    auto installed = [](std::string name, std::string package, AppOwner owner) {
+        InstalledApp app("/usr/share/applications/" + package + ".desktop", std::move(name),
+                         "/usr/share/applications/" + package + ".desktop", std::nullopt, "1", 0, 0, {}, std::nullopt,
+                         std::nullopt, false, false, "", false, std::nullopt);
+        app.owner = owner;
+        app.package = std::move(package);
+        return app;
+    };
+    const LinuxUpdaters tools{"/usr/bin/pkexec", "/usr/bin/apt-get", "/usr/bin/flatpak"};
+    auto updates = debianUpdates(packages,
+                                 {installed("Firefox ESR", "firefox-esr:amd64", AppOwner::dpkg),
+                                  installed("GNU Image Manipulation Program", "gimp", AppOwner::dpkg),
+                                  installed("GIMP second entry", "gimp", AppOwner::dpkg),
+                                  installed("Not dpkg's", "libc6", AppOwner::flatpakUser),
+                                  installed("Firmware", "dev", AppOwner::dpkg)},
+                                 tools);
+    ASSERT_EQ(updates.size(), 2u);  // libc6 is no desktop app of dpkg's; gimp once; firmware no package
     EXPECT_EQ(updates[0], (AppUpdate{"dpkg:firefox-esr", "Firefox ESR", "115.9.1esr-1~deb12u1",
                                      "115.10.0esr-1~deb12u1", "APT", true,
                                      {"/usr/bin/pkexec", "/usr/bin/apt-get", "-o", "Dpkg::Options::=--force-confdef",
@@ -148,13 +155,9 @@ TEST(PackageManagerUpdatesTest, EveryInstalledToolIsAskedInOrder) {
     FakeCommandRunner runner;
     answerLocate(runner, "brew", "/home/linuxbrew/.linuxbrew/bin/brew");
     answerLocate(runner, "apt", "/usr/bin/apt");
-    answerLocateSystem(runner, "apt-get", "/usr/bin/apt-get");
-    answerLocateSystem(runner, "pkexec", "/usr/bin/pkexec");
     answerLocate(runner, "flatpak", "/usr/bin/flatpak");
     runner.answer("/home/linuxbrew/.linuxbrew/bin/brew", {"outdated", "--cask", "--json=v2"},
                   output(R"({"casks":[{"name":"zed","installed_versions":["1"],"current_version":"2"}]})"));
-    runner.answer("/usr/bin/apt", {"list", "--upgradable"},
-                  output("gimp/stable 2.10.34-1 amd64 [upgradable from: 2.10.32-1]\n"));
     runner.answer("/usr/bin/flatpak",
                   {"remote-ls", "--user", "--updates", "--app", "--columns=application,version"},
                   output("org.gnome.Calculator\t46.1\n"));
@@ -162,15 +165,13 @@ TEST(PackageManagerUpdatesTest, EveryInstalledToolIsAskedInOrder) {
                   {"remote-ls", "--system", "--updates", "--app", "--columns=application,version"},
                   ShellResult{"", "error: No remote", 1});
 
-    DesktopApp gimp;
-    gimp.entry.name = "GIMP";
-    gimp.owner = AppOwner::dpkg;
-    gimp.package = "gimp";
-    auto scan = packageManagerUpdates(runner, [&] { return std::vector<DesktopApp>{gimp}; });
+    auto scan = packageManagerUpdates(runner, [&] { return std::vector<DesktopApp>{}; });
     std::vector<std::string> ids;
     for (const auto& update : scan.updates) ids.push_back(update.id);
-    EXPECT_EQ(ids, (std::vector<std::string>{"cask:zed", "dpkg:gimp", "flatpak:user:org.gnome.Calculator"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"cask:zed", "flatpak:user:org.gnome.Calculator"}));
     for (const auto& call : runner.calls()) {
+        // apt's listing is the system's one reading, never asked again here.
+        EXPECT_NE(call.executable, "/usr/bin/apt");
         if (call.executable != "/bin/sh") {
             EXPECT_EQ(call.timeoutSeconds, std::optional<double>(120));
         }
@@ -179,28 +180,21 @@ TEST(PackageManagerUpdatesTest, EveryInstalledToolIsAskedInOrder) {
 
 TEST(PackageManagerUpdatesTest, DebianUpdatesNeedTheProgramsThatApplyThemFromTheSystemsFolders) {
     FakeCommandRunner runner;
+    EXPECT_FALSE(debianUpdaters(runner)) << "no apt, no Debian updates";
     answerLocate(runner, "apt", "/usr/bin/apt");
     answerLocateSystem(runner, "apt-get", "/usr/bin/apt-get");
-    runner.answer("/usr/bin/apt", {"list", "--upgradable"}, output("gimp/stable 2 amd64\n"));
-    DesktopApp gimp;
-    gimp.owner = AppOwner::dpkg;
-    gimp.package = "gimp";
-    const auto scan = [&] { return packageManagerUpdates(runner, [&] { return std::vector<DesktopApp>{gimp}; }); };
-    EXPECT_TRUE(scan().updates.empty());
-    for (const auto& call : runner.calls()) EXPECT_NE(call.executable, "/usr/bin/apt");
+    EXPECT_FALSE(debianUpdaters(runner)) << "no pkexec to run apt-get behind";
 
     // A folder of the user's own early on the search path never supplies
     // what the administrator prompt runs.
     answerLocate(runner, "apt-get", "/home/u/.local/bin/apt-get");
     answerLocate(runner, "pkexec", "/home/u/.local/bin/pkexec");
-    EXPECT_TRUE(scan().updates.empty());
+    EXPECT_FALSE(debianUpdaters(runner));
     answerLocateSystem(runner, "pkexec", "/usr/bin/pkexec");
-    const auto found = scan();
-    ASSERT_EQ(found.updates.size(), 1u);
-    EXPECT_EQ(found.updates[0].upgrade,
-              (std::vector<std::string>{"/usr/bin/pkexec", "/usr/bin/apt-get", "-o", "Dpkg::Options::=--force-confdef",
-                                        "-o", "Dpkg::Options::=--force-confold", "install", "--only-upgrade",
-                                        "--no-remove", "-y", "gimp"}));
+    const auto tools = debianUpdaters(runner);
+    ASSERT_TRUE(tools);
+    EXPECT_EQ(tools->pkexec, "/usr/bin/pkexec");
+    EXPECT_EQ(tools->aptGet, "/usr/bin/apt-get");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "apps/PackageManagerUpdates.h"
 #include "apps/UpdateEntries.h"
 #include "support/TestEnvironment.h"
 
@@ -6,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <map>
 
 namespace vantry {
 namespace updateEntriesTest {
@@ -44,6 +46,62 @@ TEST(UpdateEntries, SectionsAndTheirOrder) {
     EXPECT_EQ(names(sections[2]), (std::vector<std::string>{"Atlas", "zed"}));
     // Only an exact name ties an update to its installed app.
     EXPECT_FALSE(sections[1].entries[0].app);
+}
+
+// One reading of two upgradable packages, one of them an installed app's:
+// each package is listed once, the app's as the app's update; an outdated
+// reading calls nothing up to date, and a failed listing leaves the package
+// system's apps unjudged and says why in apt's words.
+TEST(UpdateEntries, APackageAndItsAppAreOneItemWithOneVerdict) {
+    InstalledApp packaged = namedApp("vtt6app Fixture");
+    packaged.owner = AppOwner::dpkg;
+    packaged.package = "vtt6app:amd64";
+    const std::vector<InstalledApp> installed{packaged, namedApp("Atlas")};
+    const std::vector<PendingUpdate> packages{{"vtt6app", "1.1-1", "apt:vtt6app", true, 10, "1.0-1"},
+                                              {"libvtt", "1.1-1", "apt:libvtt", true, 20, "1.0-1"}};
+    Outcome failed = Outcome::failedStep("apt", "list the package updates", true,
+                                         "WARNING: apt does not have a stable CLI interface.\n"
+                                         "E: Unable to parse package file /var/lib/apt/lists/x (1)\n"
+                                         "E: The package cache file is corrupted\n");
+    struct Case {
+        const char* name;
+        bool outdated;
+        bool unread;
+        std::vector<std::string> ids;            // the sections, in order
+        std::vector<std::string> inPlace, system, current;
+    };
+    const Case cases[] = {
+        {"read", false, false, {"inplace", "system", "current"}, {"vtt6app Fixture"}, {"libvtt"}, {"Atlas"}},
+        {"outdated", true, false, {"inplace", "system"}, {"vtt6app Fixture"}, {"libvtt"}, {}},
+        {"unread", false, true, {"system", "current"}, {}, {}, {"Atlas"}},
+    };
+    for (const Case& c : cases) {
+        WaitingUpdates waiting = WaitingUpdates::make(c.unread ? std::vector<PendingUpdate>{} : packages, {},
+                                                      std::nullopt, std::nullopt);
+        waiting.outdated = c.outdated;
+        if (c.unread) waiting.packagesUnread = failed;
+        const auto updates =
+            AppUpdateFeeds::debianUpdates(waiting.packages, installed, {"/usr/bin/pkexec", "/usr/bin/apt-get", ""});
+        const auto sections = updateSections(updates, installed, "", waiting);
+        std::vector<std::string> ids;
+        std::map<std::string, std::vector<std::string>> listed;
+        for (const auto& section : sections) {
+            ids.push_back(section.id);
+            listed[section.id] = names(section);
+        }
+        EXPECT_EQ(ids, c.ids) << c.name;
+        EXPECT_EQ(listed["inplace"], c.inPlace) << c.name;
+        EXPECT_EQ(listed["system"], c.system) << c.name;
+        EXPECT_EQ(listed["current"], c.current) << c.name;
+        if (c.unread) {
+            const auto system = std::ranges::find(sections, std::string("system"), &UpdateSection::id);
+            ASSERT_NE(system, sections.end());
+            EXPECT_EQ(system->title, "System packages");
+            ASSERT_TRUE(system->subtitle);
+            EXPECT_TRUE(system->subtitle->ends_with("apt said: \u201CThe package cache file is corrupted\u201D"))
+                << *system->subtitle;
+        }
+    }
 }
 
 TEST(UpdateEntries, KeysContainEachOtherEitherWay) {

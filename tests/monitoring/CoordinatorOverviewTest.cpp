@@ -86,6 +86,8 @@ struct FakeOverview final : OverviewReadingsSink {
     void publishUpdates(const std::optional<SoftwareUpdateReading>& reading, Date at) override {
         updates.emplace_back(reading, at);
     }
+    int outdated = 0;
+    void updatesOutdated() override { ++outdated; }
     std::vector<std::vector<StorageSample>> storage;
     void setStorageHistory(std::vector<StorageSample> history) override { storage.push_back(std::move(history)); }
     void setBench(std::optional<BenchFolder>, std::optional<BenchFolder>, Date) override {}
@@ -322,6 +324,38 @@ TEST_F(CoordinatorFixture, TheSlowPassPublishesUpdatesTwice) {
     ASSERT_EQ(overview.updates.size(), 4u);
     EXPECT_TRUE(overview.updates[2].first && overview.updates[2].first->updates.empty());
     EXPECT_FALSE(overview.updates[3].first);
+}
+
+// A change of the package state while a reading runs (it may have read
+// apt before the change) marks the updates outdated and reads them once
+// more after it; whoever asked is answered when that last reading ended.
+TEST_F(CoordinatorFixture, AChangeDuringAReadingIsReadOnceMoreAfterIt) {
+    FakeOverview overview;
+    auto updates = oneUpgradeWaiting();
+    updates->sizingHeld = true;
+    auto coordinator = slowPassCoordinator(*this, overview, updates);
+    QSignalSpy ended(coordinator.get(), &MonitoringCoordinator::updatesReadingEnded);
+    coordinator->overviewSlowTick();
+    QElapsedTimer t;
+    t.start();
+    while (updates->reads < 1 && t.elapsed() < 5000) QTest::qWait(5);
+    ASSERT_EQ(updates->reads, 1);
+    bool answered = false;
+    auto asking = [](MonitoringCoordinator& c, bool& done) -> QCoro::Task<> {
+        co_await c.readUpdatesAgain();
+        done = true;
+    };
+    auto task = asking(*coordinator, answered);
+    coordinator->packageStateChanged();
+    EXPECT_EQ(overview.outdated, 1);
+    EXPECT_FALSE(answered);
+    updates->sizingHeld = false;
+    ASSERT_TRUE(ended.count() > 0 || ended.wait(5000));
+    QTest::qWait(50);
+    EXPECT_EQ(ended.count(), 1) << "one reading, read once more within it";
+    EXPECT_EQ(updates->reads, 2);
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(coordinator->updatesReading());
 }
 
 // What apt ran for an updates reading goes back once the reading has ended:

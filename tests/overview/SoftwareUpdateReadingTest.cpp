@@ -86,6 +86,9 @@ TEST(LinuxSoftwareUpdatesTest, PackagesAndFirmware) {
     auto firmwareOnly = source.read();
     ASSERT_TRUE(firmwareOnly);
     EXPECT_EQ(firmwareOnly->updates.size(), 1u);
+    ASSERT_TRUE(firmwareOnly->packagesUnread) << "a failed listing is never read as no packages";
+    EXPECT_EQ(firmwareOnly->packagesUnread->tool, "apt");
+    EXPECT_FALSE(reading->packagesUnread);
 }
 
 // With the package state kept, apt is asked only when its lists or dpkg's
@@ -162,12 +165,18 @@ TEST(LinuxSoftwareUpdatesTest, AptIsAskedOnlyWhenThePackageStateChanged) {
         EXPECT_EQ(runner->calls().size() - before, step.runs) << step.what;
     }
 
-    // A failed answer is never kept.
+    // A failed answer is never kept, and is said as the failure it is.
     runner->answer(LinuxSoftwareUpdates::kApt, rooted({"list", "--upgradable"}), {"", "E: Could not open lock file", 100});
     stamped("root/var/lib/dpkg/status", "Package: apt\n", 1'700'000'400);
     const std::size_t before = runner->calls().size();
-    EXPECT_EQ(readAll(), std::nullopt);
-    EXPECT_EQ(readAll(), std::nullopt);
+    for (int round = 0; round < 2; ++round) {
+        const auto failed = readAll();
+        ASSERT_TRUE(failed);
+        EXPECT_TRUE(failed->updates.empty());
+        ASSERT_TRUE(failed->packagesUnread);
+        EXPECT_TRUE(failed->packagesUnread->isFailure());
+        EXPECT_NE(failed->packagesUnread->detail.find("E: Could not open lock file"), std::string::npos);
+    }
     EXPECT_EQ(runner->calls().size() - before, 2u);
 }
 

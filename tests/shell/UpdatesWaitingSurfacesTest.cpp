@@ -32,20 +32,15 @@ namespace vantry {
 namespace updatesWaitingSurfacesTest {
 namespace {
 
-DesktopApp debianApp(const std::string& package, const std::string& name) {
-    DesktopApp app;
-    app.entry.id = package + ".desktop";
-    app.entry.name = name;
-    app.owner = AppOwner::dpkg;
-    app.package = package;
-    app.version = "1.0-1";
+InstalledApp installed(const std::string& name, const std::string& package) {
+    InstalledApp app("/usr/share/applications/" + name + ".desktop", name,
+                     "/usr/share/applications/" + name + ".desktop", std::nullopt, "1.0-1", 1000, 0, {},
+                     std::nullopt, std::nullopt, false, false, "", false, std::nullopt);
+    if (!package.empty()) {
+        app.owner = AppOwner::dpkg;
+        app.package = package;
+    }
     return app;
-}
-
-InstalledApp installed(const std::string& name) {
-    return InstalledApp("/usr/share/applications/" + name + ".desktop", name,
-                        "/usr/share/applications/" + name + ".desktop", std::nullopt, "1.0-1", 1000, 0, {},
-                        std::nullopt, std::nullopt, false, false, "", false, std::nullopt);
 }
 
 // The package system of a fixture with 145 upgradable packages, two of them
@@ -70,14 +65,10 @@ TEST(UpdatesWaitingSurfaces, TheOverviewAndTheUpdatesPageCountTheSameUpdates) {
 
     VantryModel model;
     model.overview().publishUpdates(sized, std::chrono::system_clock::now());
-    // The app check's Debian step over the same listing: the two apps' packages.
-    std::vector<AppUpdateFeeds::AptUpgrade> upgrades;
-    for (const auto& update : sized->updates)
-        upgrades.push_back({update.name, update.version.value_or(""), update.installedVersion.value_or("")});
-    model.apps().setInstalled({installed("GIMP"), installed("Inkscape"), installed("Atlas")});
-    model.apps().setUpdates(AppUpdateFeeds::debianUpdates(
-        upgrades, {debianApp("gimp", "GIMP"), debianApp("inkscape", "Inkscape")},
-        {"/usr/bin/pkexec", "/usr/bin/apt-get", ""}));
+    // The Debian step over the same reading: the two apps' packages.
+    std::vector<InstalledApp> apps{installed("GIMP", "gimp"), installed("Inkscape", "inkscape"), installed("Atlas", "")};
+    model.apps().setInstalled(apps);
+    model.apps().setUpdates(AppUpdateFeeds::debianUpdates(sized->updates, apps, {"/usr/bin/pkexec", "/usr/bin/apt-get", ""}));
     model.apps().setUpdatesChecked(true);
     ASSERT_EQ(model.apps().updates().size(), 2u);
 
@@ -102,7 +93,8 @@ TEST(UpdatesWaitingSurfaces, TheOverviewAndTheUpdatesPageCountTheSameUpdates) {
     const std::string size = formatByteCount(fixture.downloadBytes);
     EXPECT_EQ(task->value, size);
 
-    // The Updates page: the system's group lists what the Overview counts.
+    // The Updates page lists what the Overview counts, each once: the two
+    // apps carry their packages' updates, the system's group the rest.
     test::FakeShellServices fake;
     fake.apps.updaterName = "GNOME Software";
     UpdatesListView page(model.apps());
@@ -115,12 +107,16 @@ TEST(UpdatesWaitingSurfaces, TheOverviewAndTheUpdatesPageCountTheSameUpdates) {
     const auto& sections = page.sections();
     const auto system = std::ranges::find(sections, std::string("system"), &UpdateSection::id);
     ASSERT_NE(system, sections.end());
-    EXPECT_EQ(system->title, "System packages \u00B7 145 \u00B7 " + size);
-    EXPECT_EQ(system->entries.size(), 145u);
+    // The fixture's package n downloads 1,572,864 + n bytes; the apps' are the first two.
+    const std::int64_t otherBytes = fixture.downloadBytes - 1'572'864 - (1'572'864 + 1);
+    EXPECT_EQ(system->title, "System packages \u00B7 143 \u00B7 " + formatByteCount(otherBytes));
+    EXPECT_EQ(system->entries.size(), 143u);
     EXPECT_EQ(system->subtitle, systemUpdatesNote(std::string("GNOME Software")));
     const auto inPlace = std::ranges::find(sections, std::string("inplace"), &UpdateSection::id);
     ASSERT_NE(inPlace, sections.end());
-    EXPECT_EQ(inPlace->entries.size(), 2u) << "the two apps beside the packages";
+    EXPECT_EQ(inPlace->entries.size(), 2u) << "the two apps in place of their packages";
+    EXPECT_EQ(std::ranges::find(sections, std::string("current"), &UpdateSection::id)->entries.size(), 1u)
+        << "Atlas alone is up to date";
     ASSERT_TRUE(PageChrome::of(&page)->modifier().subtitle);
     EXPECT_TRUE(PageChrome::of(&page)->modifier().subtitle->starts_with("145 available"))
         << *PageChrome::of(&page)->modifier().subtitle;

@@ -79,6 +79,7 @@ void LiveServiceCalls::vitalsTick() { host_.monitoringSide().monitoring().vitals
 void LiveServiceCalls::overviewTick() { host_.monitoringSide().monitoring().overviewTick(); }
 
 void LiveServiceCalls::overviewSlowTick() { host_.monitoringSide().monitoring().overviewSlowTick(); }
+QCoro::Task<> LiveServiceCalls::readSystemUpdates() { return host_.monitoringSide().monitoring().readUpdatesAgain(); }
 
 void LiveServiceCalls::primeMonitorBaselines() { host_.monitoringSide().monitors().start(); }
 

@@ -25,6 +25,7 @@ public:
     void vitalsTick() override;
     void overviewTick() override;
     void overviewSlowTick() override;
+    QCoro::Task<> readSystemUpdates() override;
 
     void primeMonitorBaselines() override;
     void updateBackgroundActivity() override;

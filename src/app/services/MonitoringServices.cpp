@@ -8,6 +8,7 @@
 #include "app/services/ServiceCalls.h"
 #include "app/services/VantryModel.h"
 #include "apps/PackageStateMemo.h"
+#include "apps/services/AppDisappearanceWatcher.h"
 #include "checkup/services/CheckupBusReaders.h"
 #include "feedback/BreadcrumbRing.h"
 #include "helper/services/EnergyService.h"
@@ -30,6 +31,7 @@
 #include "platform/CommandRunner.h"
 #include "platform/OwnFolders.h"
 #include "platform/PreferenceDomain.h"
+#include "platform/SystemRoot.h"
 #include "platform/qt/FirmwareUpdates.h"
 #include "platform/qt/UserIdleTime.h"
 #include "processes/ProcessScanner.h"
@@ -247,6 +249,13 @@ void MonitoringServices::addOverviewSources(MonitoringCoordinatorParts& parts) {
         return *upgrades;
     };
     parts.updates = std::make_shared<LinuxSoftwareUpdates>(std::move(updates));
+    // The updates follow apt's lists and dpkg's status the way the installed
+    // list follows the applications folders: one delivery per package run.
+    auto packageState = std::make_shared<AppDisappearanceWatcher>();
+    const std::string admin = AppDisappearanceWatcher::systemAdminFolder();
+    packageState->holdDuringPackageRuns(admin);
+    parts.packageStateWatch = std::move(packageState);
+    parts.packageStateFolders = {SystemRoot::resolve(LinuxSoftwareUpdates::kListsFolder), admin};
 }
 
 MonitorsService& MonitoringServices::monitors() {

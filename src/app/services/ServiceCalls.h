@@ -36,6 +36,9 @@ public:
     virtual void vitalsTick() = 0;
     virtual void overviewTick() = 0;
     virtual void overviewSlowTick() = 0;
+    // The pending updates read again now (or once more after the reading
+    // under way); ends when that reading has.
+    virtual QCoro::Task<> readSystemUpdates() = 0;
 
     // Background monitors (MonitorsService).
     virtual void primeMonitorBaselines() = 0;

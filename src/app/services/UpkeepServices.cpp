@@ -13,7 +13,6 @@
 #include "app/services/VantryModel.h"
 #include "apps/AppLedgerStore.h"
 #include "apps/LeftoversAnswers.h"
-#include "apps/PackageStateMemo.h"
 #include "apps/services/AppsService.h"
 #include "apps/services/AppsState.h"
 #include "checkup/CheckupLedger.h"
@@ -220,7 +219,8 @@ AppsService& UpkeepServices::apps() {
         parts.fanDaemon = parts_.fanDaemon;
         parts.motion = parts_.motion;
         parts.commands = parts_.commands;
-        parts.packageState = PackageStateMemo::shared();
+        // A check reads the system's updates again, apt's among them.
+        parts.readSystemUpdates = [calls = &calls_] { return calls->readSystemUpdates(); };
         parts.showToast = parts_.showToast;
         // The privacy gate holds what may make the system ask until onboarding is over.
         parts.runProbe = [self](std::string label, std::function<QCoro::Task<>()> work) {

@@ -77,7 +77,8 @@ void AppDisappearanceWatcher::start(const std::vector<std::string>& directories,
         return;
     }
     if (!adminFolder_.empty()) {
-        adminWatch_ = ::inotify_add_watch(fd, adminFolder_.c_str(), kAdminMask);
+        // Added to a watch of the same folder, so a watched admin folder is both.
+        adminWatch_ = ::inotify_add_watch(fd, adminFolder_.c_str(), kAdminMask | IN_MASK_ADD);
         if (adminWatch_ < 0) watchLog().debug("not holding for package runs in {}: {}", adminFolder_, std::strerror(errno));
     }
     fd_ = fd;
@@ -128,7 +129,8 @@ void AppDisappearanceWatcher::readEvents() {
             if (adminWatch_ >= 0 && event->wd == adminWatch_) {
                 if (event->mask & IN_IGNORED) adminWatch_ = -1;  // gone: nothing holds any more
                 adminMoved = true;
-                continue;
+                // A watched admin folder's own changes are changes too; a lock let go is not.
+                if (!folders_.contains(event->wd) || !(event->mask & (kMask | IN_IGNORED))) continue;
             }
             const auto folder = folders_.find(event->wd);
             if (folder == folders_.end()) continue;

@@ -43,7 +43,9 @@ public:
 // own changes (OwnFileChanges) are dropped. Log category "app-watch".
 // With a dpkg admin folder to hold for, what changes while a package run
 // holds that folder's locks is kept and handed over once, when the run
-// lets them go: a run of thirty packages is one change.
+// lets them go: a run of thirty packages is one change. The admin folder
+// may be one of the folders watched (its status renamed into place is then
+// a change of its own).
 class AppDisappearanceWatcher final : public QObject, public AppDirectoryWatching {
 public:
     explicit AppDisappearanceWatcher(std::chrono::milliseconds latency = std::chrono::seconds(2),

@@ -20,6 +20,8 @@ using FeedFetch = std::function<QCoro::Task<std::optional<std::string>>(const Ap
 // What one check reads. The apps service passes the machine's; tests their own.
 struct CheckSources {
     std::function<PackageManagerScan()> packageManagers;
+    // What applies a Debian app's update (its package's); none offers none.
+    std::function<std::optional<LinuxUpdaters>()> debianTools;
     std::function<std::vector<InstalledBundle>()> bundles;
     FeedFetch fetch;
     int width = 8;

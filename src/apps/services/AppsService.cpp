@@ -65,15 +65,15 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
 
     auto& sources = parts_.updateSources;
     if (!sources.packageManagers) {
-        sources.packageManagers = [commands = parts_.commands, memo = parts_.packageState] {
-            return AppUpdateFeeds::packageManagerUpdates(
-                *commands,
-                [] {
-                    const DesktopApplications applications(DesktopApplications::Folders::current().withPackageExports());
-                    return DesktopAppInventory::read(applications, DesktopAppSources::current());
-                },
-                memo.get());
+        sources.packageManagers = [commands = parts_.commands] {
+            return AppUpdateFeeds::packageManagerUpdates(*commands, [] {
+                const DesktopApplications applications(DesktopApplications::Folders::current().withPackageExports());
+                return DesktopAppInventory::read(applications, DesktopAppSources::current());
+            });
         };
+    }
+    if (!sources.debianTools) {
+        sources.debianTools = [commands = parts_.commands] { return AppUpdateFeeds::debianUpdaters(*commands); };
     }
     if (!parts_.surveyApps && !parts_.scanInstalledApps && !parts_.runningApps) {
         parts_.surveyApps = installedAppsSurvey(parts_);

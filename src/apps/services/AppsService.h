@@ -94,9 +94,9 @@ struct AppsServiceParts {
     // start when empty.
     std::function<std::optional<DesktopUpdater>()> desktopUpdater;
     std::function<bool(const DesktopUpdater&)> launchUpdater;
-    // apt's answers kept while the package state stands, for the machine's
-    // update check; none asks apt each time.
-    std::shared_ptr<PackageStateMemo> packageState;
+    // Reads the system's updates again (the package system's among them),
+    // ending when that reading has: a check includes them. None reads nothing.
+    std::function<QCoro::Task<>()> readSystemUpdates;
     // The installed-apps scan (off the main thread); when empty, the
     // application folders through the system root and the home, and the
     // desktop applications with the package exports, on this machine.
@@ -490,6 +490,15 @@ private:
     std::function<StartupListing()> startupReader() const;
 
     static QCoro::Task<> runCheck(QPointer<AppsService> self, std::set<std::string> ignored);
+    // `updates` with its Debian apps' updates made again from the system's
+    // reading of the packages, finished (sorted, the ignored left out).
+    std::vector<AppUpdate> withPackageApps(std::vector<AppUpdate> updates) const;
+    // After the system's reading or the installed list changed: the Debian
+    // apps' updates follow the packages (once a check has answered).
+    void followSystemUpdates();
+    // An update applied in place ran to its end: off the list, or for a
+    // Debian app's, the system's updates read again.
+    void updateLanded(const AppUpdate& update);
     static QCoro::Task<> runUpdate(QPointer<AppsService> self, AppUpdate update);
     static QCoro::Task<> runUpdateAll(QPointer<AppsService> self, std::vector<AppUpdate> selected);
     static QCoro::Task<> runReadStartupItems(QPointer<AppsService> self);
@@ -547,6 +556,9 @@ private:
     // The switches of background items running now, by unit file path.
     StepWaits* switchWaits_ = nullptr;
     std::unique_ptr<FootprintSurveys> surveys_;
+    // What applies Debian updates, as the last check found it.
+    std::optional<AppUpdateFeeds::LinuxUpdaters> debianTools_;
+    bool followingSystem_ = false;
     // Last: the work it hands to a pool reads what it holds.
     OwnedWork offMain_;
 };

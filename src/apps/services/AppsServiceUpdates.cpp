@@ -59,18 +59,62 @@ ShellResult AppsService::runUpgrade(CommandRunner& commands, const AppUpdate& up
 void AppsService::checkForUpdates() {
     AppsState* apps = parts_.apps;
     if (apps->updatesChecking()) return;
+    if (!followingSystem_) {
+        // From the first check on, the Debian apps' updates follow the packages.
+        followingSystem_ = true;
+        connect(&apps->updatesWaiting(), &UpdatesWaiting::systemChanged, this, &AppsService::followSystemUpdates);
+        connect(apps, &AppsState::installedChanged, this, &AppsService::followSystemUpdates);
+    }
     apps->setUpdatesChecking(true);
     runCheck(QPointer(this), apps->ignoredUpdates());
 }
 
 QCoro::Task<> AppsService::runCheck(QPointer<AppsService> self, std::set<std::string> ignored) {
     if (!self) co_return;
+    // The check includes the package system: its updates are read again
+    // beside the feeds, and the check ends once both have answered.
+    std::optional<QCoro::Task<>> system;
+    if (self->parts_.readSystemUpdates) system.emplace(self->parts_.readSystemUpdates());
+    auto locating = self->offMain_.run(QualityOfService::utility, [locate = self->parts_.updateSources.debianTools] {
+        return locate ? locate() : std::optional<AppUpdateFeeds::LinuxUpdaters>();
+    });
     auto checking = AppUpdateFeeds::check(std::move(ignored), self->parts_.updateSources);
     std::vector<AppUpdate> updates = co_await checking;
+    std::optional<AppUpdateFeeds::LinuxUpdaters> tools = co_await locating;
+    if (system) co_await *system;
     if (!self) co_return;
-    self->parts_.apps->setUpdates(std::move(updates));
+    self->debianTools_ = std::move(tools);
+    self->parts_.apps->setUpdates(self->withPackageApps(std::move(updates)));
     self->parts_.apps->setUpdatesChecking(false);
     self->parts_.apps->setUpdatesChecked(true);
+}
+
+std::vector<AppUpdate> AppsService::withPackageApps(std::vector<AppUpdate> updates) const {
+    const AppsState* apps = parts_.apps;
+    std::erase_if(updates, [](const AppUpdate& update) { return !WaitingUpdates::packageOf(update).empty(); });
+    std::vector<AppUpdate> debian;
+    if (debianTools_) {
+        debian = AppUpdateFeeds::debianUpdates(apps->updatesWaiting().systemUpdates(), apps->installed(),
+                                               *debianTools_);
+    }
+    return AppUpdateFeeds::finishedUpdates(std::move(debian), std::move(updates), apps->ignoredUpdates());
+}
+
+void AppsService::followSystemUpdates() {
+    AppsState* apps = parts_.apps;
+    // Before the first check answered, its answer publishes them.
+    if (!apps->updatesChecked() || apps->updatesChecking()) return;
+    std::vector<AppUpdate> next = withPackageApps(apps->updates());
+    if (next != apps->updates()) apps->setUpdates(std::move(next));
+}
+
+void AppsService::updateLanded(const AppUpdate& update) {
+    // A Debian app's update leaves when dpkg's status, read again, says so.
+    if (!WaitingUpdates::packageOf(update).empty() && parts_.readSystemUpdates) {
+        parts_.readSystemUpdates();
+        return;
+    }
+    parts_.apps->removeUpdates(update.id);
 }
 
 void AppsService::updateApp(const AppUpdate& update) {
@@ -116,7 +160,7 @@ QCoro::Task<> AppsService::runUpdate(QPointer<AppsService> self, AppUpdate updat
         self->toast(text, style);
         co_return;
     }
-    apps->removeUpdates(update.id);
+    self->updateLanded(update);
     self->toast(localizedText("Updated %@", {update.name}), ToastStyle::success, kUpdatedIcon);
 }
 
@@ -147,7 +191,7 @@ QCoro::Task<> AppsService::runUpdateAll(QPointer<AppsService> self, std::vector<
         if (self) {
             self->stepsEnded(update.id);
             self->parts_.apps->clearBusy(update.id);
-            if (result.succeeded()) self->parts_.apps->removeUpdates(update.id);
+            if (result.succeeded()) self->updateLanded(update);
         }
         if (!result.succeeded()) {
             failures.push_back(update.name);

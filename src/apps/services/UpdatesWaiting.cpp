@@ -5,21 +5,39 @@ namespace vantry {
 UpdatesWaiting::UpdatesWaiting(bool waitsForAppCheck, QObject* parent)
     : QObject(parent), appsAnswered_(!waitsForAppCheck) {}
 
+const std::vector<PendingUpdate>& UpdatesWaiting::systemUpdates() const {
+    static const std::vector<PendingUpdate> none;
+    return system_ ? *system_ : none;
+}
+
 void UpdatesWaiting::setSystem(std::optional<std::vector<PendingUpdate>> updates, std::optional<Date> checkedAt,
-                               Date at) {
+                               Date at, std::optional<Outcome> packagesUnread) {
     systemAsked_ = true;
     if (updates) {
         system_ = std::move(updates);
         checkedAt_ = checkedAt;
+        packagesUnread_ = std::move(packagesUnread);
     }
     readAt_ = at;
+    outdated_ = false;
     republish();
+    emit systemChanged();
 }
 
 void UpdatesWaiting::setSystemUpdates(std::vector<PendingUpdate> updates) {
     systemAsked_ = true;
     system_ = std::move(updates);
+    packagesUnread_.reset();
+    outdated_ = false;
     republish();
+    emit systemChanged();
+}
+
+void UpdatesWaiting::setOutdated() {
+    if (outdated_) return;
+    outdated_ = true;
+    republish();
+    emit systemChanged();
 }
 
 void UpdatesWaiting::setReadAt(std::optional<Date> at) {
@@ -43,6 +61,8 @@ void UpdatesWaiting::republish() {
     }
     WaitingUpdates waiting =
         WaitingUpdates::make(system_.value_or(std::vector<PendingUpdate>{}), apps_, checkedAt_, readAt_);
+    waiting.packagesUnread = packagesUnread_;
+    waiting.outdated = outdated_;
     if (!system_ && waiting.all.empty()) {
         reading_.publish(std::move(waiting), Outcome::unread("the package system's updates"));
         return;

@@ -30,16 +30,29 @@ public:
 
     const FactReading<WaitingUpdates>& reading() const { return reading_; }
     const WaitingUpdates& value() const { return reading_.value(); }
+    // The system's half as last read, also while the count still waits for
+    // the app check (which makes its Debian apps' updates from it).
+    const std::vector<PendingUpdate>& systemUpdates() const;
 
     // The system's reading at `at`: its updates, or nothing when neither the
     // package system nor the firmware service answered (the last list stays
     // when there is one).
-    void setSystem(std::optional<std::vector<PendingUpdate>> updates, std::optional<Date> checkedAt, Date at);
+    // `packagesUnread`: the package system's listing failed, so `updates`
+    // holds the other sources' alone.
+    void setSystem(std::optional<std::vector<PendingUpdate>> updates, std::optional<Date> checkedAt, Date at,
+                   std::optional<Outcome> packagesUnread = std::nullopt);
+    // The package state changed since the system's reading: what it said
+    // stays listed, marked outdated, until the next reading answers.
+    void setOutdated();
     // The system's updates alone, as read now (fixtures, galleries).
     void setSystemUpdates(std::vector<PendingUpdate> updates);
     void setReadAt(std::optional<Date> at);
     // The app check's answer (also after an update was applied or ignored).
     void setApps(std::vector<AppUpdate> apps);
+
+signals:
+    // The system's half was written (a reading, or its being outdated).
+    void systemChanged();
 
 private:
     void republish();
@@ -48,6 +61,8 @@ private:
     std::optional<std::vector<PendingUpdate>> system_;
     std::optional<Date> checkedAt_;
     std::optional<Date> readAt_;
+    std::optional<Outcome> packagesUnread_;
+    bool outdated_ = false;
     bool systemAsked_ = false;
     bool appsAnswered_;
     std::vector<AppUpdate> apps_;

@@ -182,7 +182,8 @@ void UpdatesListView::applyChrome() {
         return group;
     };
     // No count before the one reading answered: half of it would read as all.
-    const bool collecting = apps_.updatesWaiting().reading().isCollecting();
+    // Nor while the reading is outdated: the package state changed since.
+    const bool collecting = apps_.updatesWaiting().reading().isCollecting() || waiting.outdated;
     pageChrome(this,
                updatesSubtitle(collecting ? std::nullopt : std::optional(waiting.all.size()), apps_.updateSources()),
                Binding<QString>{[this] { return query_; }, [this](QString query) { setQuery(query); }},
@@ -354,7 +355,8 @@ void UpdatesListView::rebuild() {
                     ? std::vector<UpdateSection>{}
                     : updateSections(apps_.updates(), apps_.installed(), query_.toStdString(), waiting, updaterName());
     const bool nothingListed = apps_.updates().empty() && waiting.all.empty();
-    const bool checking = reading.isCollecting() || (apps_.updatesChecking() && nothingListed);
+    const bool checking = reading.isCollecting() || (apps_.updatesChecking() && nothingListed) ||
+                          (waiting.outdated && sections_.empty());
     QString text;
     if (checking) text = tr(updatesCheckingText(apps_.updateSources()).c_str());
     else if (sections_.empty() && reading.state().isFailed() && searchNeedle(query_.toStdString()).empty())

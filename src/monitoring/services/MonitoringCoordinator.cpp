@@ -1,5 +1,7 @@
 #include "monitoring/services/MonitoringCoordinator.h"
 
+#include <QCoro/QCoroSignal>
+
 #include "running/ProcessorTrailRecording.h"
 
 #include "model/AppDefaults.h"
@@ -410,10 +412,35 @@ void MonitoringCoordinator::overviewSlowTick() {
         benchReading_ = true;
         runBench(QPointer(this));
     }
+    if (parts_.packageStateWatch && !packageStateWatched_) {
+        packageStateWatched_ = true;
+        QPointer self(this);
+        parts_.packageStateWatch->start(parts_.packageStateFolders, [self](const std::set<std::string>&) {
+            if (self) self->packageStateChanged();
+        });
+    }
     if (!updatesReading_) {
         updatesReading_ = true;
         runUpdates(QPointer(this));
     }
+}
+
+void MonitoringCoordinator::packageStateChanged() {
+    if (!parts_.overview) return;
+    parts_.overview->updatesOutdated();
+    readUpdatesAgain();
+}
+
+QCoro::Task<> MonitoringCoordinator::readUpdatesAgain() {
+    QPointer self(this);
+    if (!parts_.overview) co_return;
+    if (updatesReading_) {
+        updatesAgain_ = true;
+    } else {
+        updatesReading_ = true;
+        runUpdates(self);
+    }
+    co_await qCoro(self.data(), &MonitoringCoordinator::updatesReadingEnded);
 }
 
 QCoro::Task<> MonitoringCoordinator::runStorageHistory(QPointer<MonitoringCoordinator> self) {
@@ -533,21 +560,26 @@ QCoro::Task<> MonitoringCoordinator::runBaselines(QPointer<MonitoringCoordinator
 QCoro::Task<> MonitoringCoordinator::runUpdates(QPointer<MonitoringCoordinator> self) {
     // Without a source nothing is read: the list stays unknown.
     auto source = self->parts_.updates;
-    // The list is published before the sizes are asked for.
-    auto listing = self->offMain_.run(QualityOfService::utility, [source] {
-        return source ? source->read() : std::optional<SoftwareUpdateReading>();
-    });
-    std::optional<SoftwareUpdateReading> reading = co_await listing;
-    if (!self) co_return;
-    if (self->parts_.overview) self->parts_.overview->publishUpdates(reading, std::chrono::system_clock::now());
-    emit self->updatesRead();
-    if (reading && !reading->updates.empty()) {
-        auto sizing = self->offMain_.run(QualityOfService::utility, [source, listed = *reading] { return source->withSizes(listed); });
-        std::optional<SoftwareUpdateReading> sized = co_await sizing;
+    // A change that came while this read ran is read again once it ends.
+    do {
+        self->updatesAgain_ = false;
+        // The list is published before the sizes are asked for.
+        auto listing = self->offMain_.run(QualityOfService::utility, [source] {
+            return source ? source->read() : std::optional<SoftwareUpdateReading>();
+        });
+        std::optional<SoftwareUpdateReading> reading = co_await listing;
         if (!self) co_return;
-        if (self->parts_.overview) self->parts_.overview->publishUpdates(sized, std::chrono::system_clock::now());
-        emit self->updatesSized();
-    }
+        if (self->parts_.overview) self->parts_.overview->publishUpdates(reading, std::chrono::system_clock::now());
+        emit self->updatesRead();
+        if (reading && !reading->updates.empty() && !self->updatesAgain_) {
+            auto sizing = self->offMain_.run(QualityOfService::utility,
+                                             [source, listed = *reading] { return source->withSizes(listed); });
+            std::optional<SoftwareUpdateReading> sized = co_await sizing;
+            if (!self) co_return;
+            if (self->parts_.overview) self->parts_.overview->publishUpdates(sized, std::chrono::system_clock::now());
+            emit self->updatesSized();
+        }
+    } while (self->updatesAgain_);
     self->updatesReading_ = false;
     emit self->updatesReadingEnded();
 }

@@ -11,6 +11,7 @@
 #include "model/SoftwareUpdateReading.h"
 #include "model/StorageSample.h"
 #include "model/ToastMessage.h"
+#include "apps/services/AppDisappearanceWatcher.h"
 #include "monitoring/Autopilot.h"
 #include "monitoring/BackupStatus.h"
 #include "monitoring/OrphanDetector.h"
@@ -132,6 +133,11 @@ struct MonitoringCoordinatorParts {
     // both read off the main thread, one read at a time.
     std::shared_ptr<PowerLogSampling> powerLog;
     std::shared_ptr<SoftwareUpdateSource> updates;
+    // Watches the package state (apt's lists, dpkg's admin folder): each
+    // change there marks the updates read before it outdated and reads them
+    // again. Started with the first slow pass; none watches nothing.
+    std::shared_ptr<AppDirectoryWatching> packageStateWatch;
+    std::vector<std::string> packageStateFolders;
     // The hourly free-space reading: the bytes an ordinary user may still
     // write on "/" (statvfs f_bavail × f_frsize when left empty; nothing when
     // it cannot be read), called off the main thread, and the defaults the
@@ -169,6 +175,12 @@ public:
     void refreshDiskReading();
     void overviewTick();
     void overviewSlowTick();
+    // Reads the pending updates again now, or once more after the reading
+    // under way (which may have begun before what changed); ends when that
+    // reading has.
+    QCoro::Task<> readUpdatesAgain();
+    // The package state changed: the last reading is outdated, a new one starts.
+    void packageStateChanged();
 
     // Internal steps, public for the tick tables of the tests.
     void evaluateAutopilot(bool buildActive, double idleSeconds);
@@ -264,6 +276,8 @@ private:
     std::map<std::int32_t, double> orphanFoundAt_;
     bool awakeReading_ = false;
     bool updatesReading_ = false;
+    bool updatesAgain_ = false;
+    bool packageStateWatched_ = false;
     bool benchReading_ = false;
     bool restartReceiptSettled_ = false;
     Log processLog_{"process"};

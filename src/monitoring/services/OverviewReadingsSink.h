@@ -44,6 +44,9 @@ public:
     // The pending updates, the system-update title and the stamp, in that
     // order; a missing reading stamps the time alone.
     virtual void publishUpdates(const std::optional<SoftwareUpdateReading>& reading, Date at) = 0;
+    // The package state changed since the last reading of the updates; a
+    // new one follows.
+    virtual void updatesOutdated() {}
     // The hourly bench reading, stored together: the Photos libraries and
     // the Downloads folder (each nothing when it could not be measured), and
     // when they were measured.

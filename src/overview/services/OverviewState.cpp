@@ -92,8 +92,11 @@ void OverviewState::publishUpdates(const std::optional<SoftwareUpdateReading>& r
         setMacOSUpdateTitle(system ? std::optional<std::string>("Update the system") : std::nullopt);
     }
     updatesWaiting_->setSystem(reading ? std::optional(reading->updates) : std::nullopt,
-                               reading ? reading->checkedAt : std::nullopt, at);
+                               reading ? reading->checkedAt : std::nullopt, at,
+                               reading ? reading->packagesUnread : std::nullopt);
 }
+
+void OverviewState::updatesOutdated() { updatesWaiting_->setOutdated(); }
 
 void OverviewState::setPhotos(std::optional<BenchFolder> photos) {
     if (assignIfChanged(photos_, std::move(photos))) emit benchChanged();

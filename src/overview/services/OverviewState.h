@@ -86,6 +86,7 @@ public:
     // The updates, then "Update the system" when one of them is a system
     // update (else none), then the stamp; a missing reading stamps alone.
     void publishUpdates(const std::optional<SoftwareUpdateReading>& reading, Date at) override;
+    void updatesOutdated() override;
 
     const std::optional<BenchFolder>& photos() const { return photos_; }
     void setPhotos(std::optional<BenchFolder> photos);

@@ -70,6 +70,7 @@ public:
     void vitalsTick() override {}
     void overviewTick() override {}
     void overviewSlowTick() override {}
+    QCoro::Task<> readSystemUpdates() override { co_return; }
     void primeMonitorBaselines() override {}
     void updateBackgroundActivity() override {}
     void alertSwitchesChanged() override {}
