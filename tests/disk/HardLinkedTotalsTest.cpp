@@ -103,8 +103,12 @@ TEST_F(HardLinkedTotalsTest, TheLedgerCountsEachFilesDataOnceAcrossCategoriesAsD
     std::int64_t piled = 0;
     for (const auto& pile : decisionPiles(*snapshot.everything, {})) {
         piled += pile.bytes;
-        if (pile.id == C::documents) EXPECT_EQ(pile.bytes, documentsOnly);
-        if (pile.id == C::music) EXPECT_EQ(pile.bytes, both - documentsOnly);
+        if (pile.id == C::documents) {
+            EXPECT_EQ(pile.bytes, documentsOnly);
+        }
+        if (pile.id == C::music) {
+            EXPECT_EQ(pile.bytes, both - documentsOnly);
+        }
     }
     EXPECT_EQ(piled, both);
 

@@ -177,7 +177,9 @@ TEST(InventoryItemsTest, AppendingTakesItemsOverAsTheyAre) {
             ASSERT_EQ(target[index], expected[index]) << c.label << " at " << index;
             const SharedObjects* objects = target.sharedObjects(index);
             ASSERT_EQ(objects != nullptr, shared[index].has_value()) << c.label << " at " << index;
-            if (objects) EXPECT_EQ(*objects, *shared[index]) << c.label << " at " << index;
+            if (objects) {
+                EXPECT_EQ(*objects, *shared[index]) << c.label << " at " << index;
+            }
             const auto file = target.seenFile(index);
             ASSERT_EQ(file.has_value(), seen[index].has_value()) << c.label << " at " << index;
             if (file) {
