@@ -298,62 +298,84 @@ void DesktopSettingsStore::setValue(const std::string& key, const std::optional<
                                     const std::string& domain) {
     std::lock_guard lock(mutex_);
     auto location = locate(domain);
-    auto refuse = [&](const std::string& why) {
+    auto refuse = [&](PreferenceStoreError::Kind kind, const std::string& why) {
         log_.error("{} {} was not written: {}", pub(domain), pub(key), pub(why));
-        failed_.insert(domain);
         // A key a system profile locks refuses every write; said as such.
         if (location && location->kind == Location::Kind::gsettings) {
             const ShellResult writable = run(kGsettings, {"writable", location->schemaOrFile, key});
             if (writable.succeeded() && trimmedReply(writable.out) == "false") {
                 log_.error("{} {} is locked by the system's settings", pub(domain), pub(key));
-                locked_.insert(domain);
+                kind = PreferenceStoreError::Kind::locked;
             }
         }
+        refused(domain, kind);
     };
-    if (!location) return refuse("not a desktop settings domain");
-    ShellResult result;
+    using Kind = PreferenceStoreError::Kind;
+    if (!location) return refuse(Kind::synchronizeFailed, "not a desktop settings domain");
+    std::string program;
+    std::vector<std::string> arguments;
     if (location->kind == Location::Kind::kde) {
-        std::vector<std::string> arguments{"--file", location->schemaOrFile, "--group", location->group, "--key", key};
+        program = kWriteConfig;
+        arguments = {"--file", location->schemaOrFile, "--group", location->group, "--key", key};
         if (value) {
             // "--" so a value starting with a dash is not taken for an option.
             arguments.insert(arguments.end(), {"--", plainText(*value)});
         } else {
             arguments.push_back("--delete");
         }
-        result = run(kWriteConfig, arguments);
     } else if (!value) {
-        result = run(kGsettings, {"reset", location->schemaOrFile, key});
+        program = kGsettings;
+        arguments = {"reset", location->schemaOrFile, key};
     } else {
         auto type = keyType(location->schemaOrFile, key, false);
-        if (!type) return refuse("the key does not exist here");
+        if (!type) return refuse(Kind::synchronizeFailed, "the key does not exist here");
         auto text = variantText(*value, *type);
-        if (!text) return refuse("the value does not fit the key's type " + *type);
-        result = run(kGsettings, {"set", location->schemaOrFile, key, *text});
+        if (!text) return refuse(Kind::synchronizeFailed, "the value does not fit the key's type " + *type);
+        program = kGsettings;
+        arguments = {"set", location->schemaOrFile, key, *text};
     }
-    if (!result.succeeded()) {
-        // A schema gone since its type was read is looked up afresh next time.
-        if (location->kind == Location::Kind::gsettings) types_.erase({location->schemaOrFile, key});
-        const Outcome ended = classifyEnding(settingsWriteStep(location->kind == Location::Kind::kde, "change " + key), result);
-        return refuse(std::string(outcomeKindName(ended)) + ": " + outcomeCause(ended) +
-                      (ended.detail.empty() ? std::string() : " (" + ended.detail + ")"));
-    }
+    // What it held, so a write that left it as it was is told from one that left something else.
+    const auto before = storedText(*location, key);
+    const ShellResult result = run(program, arguments);
+    const Outcome ended = classifyEnding(settingsWriteStep(location->kind == Location::Kind::kde, "change " + key), result);
+    const std::string toolSaid = ended.isDone() ? std::string(trimmedReply(result.err))
+                                                : std::string(outcomeKindName(ended)) + ": " + outcomeCause(ended) +
+                                                      (ended.detail.empty() ? std::string() : " (" + ended.detail + ")");
+    // A schema gone since its type was read is looked up afresh next time.
+    if (!result.succeeded() && location->kind == Location::Kind::gsettings) types_.erase({location->schemaOrFile, key});
     // The tools' exit says little (gsettings exits 0 when dconf never takes
-    // the change): the write counts once the store reads it back.
-    if (!holds(*location, key, value)) {
-        const std::string said(trimmedReply(result.err));
-        refuse("the desktop did not keep the change" + (said.empty() ? std::string() : " (" + said + ")"));
+    // the change, and may die after it took): what the store reads back decides.
+    const auto after = storedText(*location, key);
+    if (after && holds(*location, key, *after, value)) {
+        if (!ended.isDone()) log_.info("{} {} reads back the change though the tool ended so: {}", pub(domain), pub(key), pub(toolSaid));
+        return;
     }
+    const bool asBefore = after && before && *after == *before;
+    const std::string read = asBefore ? "it reads back what it held before" : after ? "it reads back another value" : "it could not be read back";
+    refuse(asBefore ? Kind::unchanged : Kind::synchronizeFailed, read + (toolSaid.empty() ? std::string() : " (" + toolSaid + ")"));
+}
+
+void DesktopSettingsStore::refused(const std::string& domain, PreferenceStoreError::Kind kind) {
+    // Locked says most, then a key left in some other state, then one left as it was.
+    auto rank = [](PreferenceStoreError::Kind of) {
+        switch (of) {
+            case PreferenceStoreError::Kind::locked: return 2;
+            case PreferenceStoreError::Kind::synchronizeFailed: return 1;
+            case PreferenceStoreError::Kind::unchanged: return 0;
+        }
+        return 1;
+    };
+    auto [held, added] = refused_.try_emplace(domain, kind);
+    if (!added && rank(kind) > rank(held->second)) held->second = kind;
 }
 
 bool DesktopSettingsStore::holds(const Location& location, const std::string& key,
-                                 const std::optional<PreferenceValue>& value) {
-    auto text = storedText(location, key);
-    if (!text) return false;
-    if (!value || !*text) return !value && !*text;
-    if (location.kind == Location::Kind::kde) return **text == plainText(*value);
+                                 const std::optional<std::string>& text, const std::optional<PreferenceValue>& value) {
+    if (!value || !text) return !value && !text;
+    if (location.kind == Location::Kind::kde) return *text == plainText(*value);
     auto type = keyType(location.schemaOrFile, key, false);
     if (!type) return false;
-    auto read = parseVariant(**text, *type);
+    auto read = parseVariant(*text, *type);
     auto wanted = variantText(*value, *type);
     // Compared in the key's own type, so an integer written to a double key matches.
     return read && wanted && variantText(*read, *type) == wanted;
@@ -362,11 +384,12 @@ bool DesktopSettingsStore::holds(const Location& location, const std::string& ke
 std::expected<void, PreferenceStoreError> DesktopSettingsStore::synchronize(const std::string& domain) {
     std::lock_guard lock(mutex_);
     // The tools write through; a write they refused is reported here.
-    const bool locked = locked_.erase(domain) > 0;
-    if (failed_.erase(domain) == 0) return {};
+    auto held = refused_.find(domain);
+    if (held == refused_.end()) return {};
+    const PreferenceStoreError::Kind kind = held->second;
+    refused_.erase(held);
     log_.error("the desktop refused to synchronize {}", pub(domain));
-    return std::unexpected(PreferenceStoreError{
-        locked ? PreferenceStoreError::Kind::locked : PreferenceStoreError::Kind::synchronizeFailed, domain});
+    return std::unexpected(PreferenceStoreError{kind, domain});
 }
 
 bool DesktopSettingsStore::hasKey(const std::string& key, const std::string& domain) {

@@ -26,10 +26,12 @@ namespace vantry {
 //                         removal by `gsettings reset`;
 //   "kde:<file>#<group>"  `kreadconfig5` / `kwriteconfig5 --file --group
 //                         --key`, removal by `--delete`; values are text.
-// Every write is read back; one that failed or did not land is held against
-// its domain and the next synchronize reports it (as locked when
-// `gsettings writable` says the system's settings lock the key), so a
-// refused change is never taken for success. A missing tool
+// Every write is read back, whatever the tool's exit: the key's value read
+// after it decides. The new value is a change made (even from a tool that
+// died after writing); anything else is held against its domain and the
+// next synchronize reports it: locked when `gsettings writable` says the
+// system's settings lock the key, unchanged when it reads back what it held
+// before, else not synchronized; the tool's ending only goes to the log. A missing tool
 // or schema makes its keys absent. Safe from any thread; calls run one at a time.
 class DesktopSettingsStore final : public PreferenceDomainWriting {
 public:
@@ -73,8 +75,11 @@ private:
     // The stored text: nothing when unset, `unreadable` when the reader failed.
     std::expected<std::optional<std::string>, ReadRefusal> storedText(const Location& location,
                                                                       const std::string& key);
-    // Whether the store now reads back exactly this value (none: unset).
-    bool holds(const Location& location, const std::string& key, const std::optional<PreferenceValue>& value);
+    // Whether the stored text read is exactly this value (none: unset).
+    bool holds(const Location& location, const std::string& key, const std::optional<std::string>& text,
+               const std::optional<PreferenceValue>& value);
+    // Holds a refused write against its domain, the graver kind kept.
+    void refused(const std::string& domain, PreferenceStoreError::Kind kind);
     ShellResult run(const std::string& tool, const std::vector<std::string>& arguments);
 
     std::shared_ptr<CommandRunner> runner_;
@@ -82,9 +87,8 @@ private:
     std::recursive_mutex mutex_;
     std::map<std::pair<std::string, std::string>, std::string> types_;
     std::map<std::pair<std::string, std::string>, std::optional<IntegerRange>> ranges_;
-    std::set<std::string> failed_;
-    // Domains where a refused key is one the system's settings lock.
-    std::set<std::string> locked_;
+    // Domains with a refused write, and how the gravest of them was refused.
+    std::map<std::string, PreferenceStoreError::Kind> refused_;
 };
 
 // A write of the desktop's settings as a step in the words the user reads:

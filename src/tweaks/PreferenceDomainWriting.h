@@ -11,8 +11,9 @@ namespace vantry {
 
 // The preference layer's failure: the store refused to synchronize a domain.
 struct PreferenceStoreError {
-    // `locked`: the system's settings lock a key that was to change.
-    enum class Kind { synchronizeFailed, locked };
+    // `locked`: the system's settings lock a key that was to change;
+    // `unchanged`: every key that did not take reads back what it held.
+    enum class Kind { synchronizeFailed, locked, unchanged };
     Kind kind = Kind::synchronizeFailed;
     std::string domain;
 

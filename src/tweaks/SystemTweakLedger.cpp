@@ -102,8 +102,12 @@ TweakOutcome SystemTweakLedger::apply(const std::vector<PreferenceChange>& chang
     }
     saveLocked();
     if (synchronized) return TweakOutcome::applied;
-    return synchronized.error().kind == PreferenceStoreError::Kind::locked ? TweakOutcome::locked
-                                                                           : TweakOutcome::notWritten;
+    switch (synchronized.error().kind) {
+        case PreferenceStoreError::Kind::locked: return TweakOutcome::locked;
+        case PreferenceStoreError::Kind::unchanged: return TweakOutcome::unchanged;
+        case PreferenceStoreError::Kind::synchronizeFailed: break;
+    }
+    return TweakOutcome::notWritten;
 }
 
 bool SystemTweakLedger::revertLocked(const PreferenceLedgerEntry& entry) {

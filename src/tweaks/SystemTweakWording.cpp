@@ -155,6 +155,7 @@ std::vector<std::string> catalogue() {
         out.push_back(revealCaption(speed));
     }
     for (auto outcome : {TweakOutcome::refusedUnrecordable, TweakOutcome::refusedUnreadable, TweakOutcome::notWritten,
+                         TweakOutcome::unchanged,
                          TweakOutcome::unavailable, TweakOutcome::locked})
         out.push_back(tweakFailureMessage(outcome, "delay"));
     return out;

@@ -14,8 +14,11 @@ enum class TweakOutcome {
     refusedUnrecordable,
     // What the key holds now could not be read, so nothing could put it back.
     refusedUnreadable,
-    // The desktop refused the write or did not confirm it.
+    // The key reads back neither the new value nor the old one (something
+    // else, or nothing could be read): the desktop did not confirm the write.
     notWritten,
+    // The key reads back what it held before, whatever the tool said.
+    unchanged,
     // No desktop key stands for the setting here.
     unavailable,
     // The system's settings lock the key (a dconf lock): no write can land.

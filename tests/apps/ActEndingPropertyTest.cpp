@@ -30,21 +30,7 @@ using Kind = ToolEnding::Kind;
 using Expected = test::ExpectedEnding;
 using Left = test::PackageReadBack::Left;
 
-// Answers each command from the function the case gives it.
-class ChainRunner final : public CommandRunner {
-public:
-    using Answer = std::function<ShellResult(const std::string&, const std::vector<std::string>&)>;
-    explicit ChainRunner(Answer answer) : answer_(std::move(answer)) {}
-    ShellResult run(const std::string& executable, const std::vector<std::string>& arguments,
-                    std::optional<double>) override {
-        std::lock_guard lock(mutex_);
-        return answer_(executable, arguments);
-    }
-
-private:
-    std::mutex mutex_;
-    Answer answer_;
-};
+using ChainRunner = test::AnsweringRunner;
 
 // Every line a tool printed, trimmed.
 std::vector<std::string> printedLines(const std::vector<ToolEnding>& endings) {

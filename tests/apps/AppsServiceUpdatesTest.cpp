@@ -12,6 +12,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <set>
 
 namespace vantry {
 namespace appsServiceUpdatesTest {
@@ -43,6 +44,37 @@ std::vector<std::string> ids(const std::vector<AppUpdate>& updates) {
     for (const auto& update : updates) result.push_back(update.id);
     return result;
 }
+
+// Stands in for the package systems' own record of the apps: every app is at
+// 1.0 until an update of it exits 0, then at 2.0, as dpkg-query, flatpak
+// info and brew read it. Every other run goes to the runner behind it.
+class PackageDatabase final : public CommandRunner {
+public:
+    // `lands`: whether an update that exits 0 changes what is installed.
+    explicit PackageDatabase(std::shared_ptr<CommandRunner> behind, bool lands = true)
+        : behind_(std::move(behind)), lands_(lands) {}
+    ShellResult run(const std::string& executable, const std::vector<std::string>& arguments,
+                    std::optional<double> timeoutSeconds) override {
+        const std::string version = [&] {
+            std::lock_guard lock(mutex_);
+            return updated_.contains(arguments.back()) ? "2.0" : "1.0";
+        }();
+        if (executable.ends_with("/dpkg-query") && arguments.front() == "-W") return {"ii " + version + "\n", "", 0};
+        if (executable.ends_with("/flatpak") && arguments.front() == "info")
+            return {"     Version: " + version + "\n", "", 0};
+        if (executable.ends_with("/brew") && arguments.front() == "list") return {arguments.back() + " " + version + "\n", "", 0};
+        ShellResult result = behind_->run(executable, arguments, timeoutSeconds);
+        std::lock_guard lock(mutex_);
+        if (result.succeeded() && lands_) updated_.insert(arguments.back());
+        return result;
+    }
+
+private:
+    std::shared_ptr<CommandRunner> behind_;
+    bool lands_ = true;
+    std::mutex mutex_;
+    std::set<std::string> updated_;
+};
 
 // Holds every run until the test opens it, then answers as recorded.
 class GatedRunner final : public CommandRunner {
@@ -118,7 +150,7 @@ TEST_F(AppsServiceUpdatesTest, ACheckPublishesTheSortedListWithoutIgnoredUpdates
 }
 
 TEST_F(AppsServiceUpdatesTest, UpdatingOneAppInPlace) {
-    harness.parts.commands = gate;
+    harness.parts.commands = std::make_shared<PackageDatabase>(gate);
     gate->recorded.answer("/opt/brew", {"upgrade", "cask:a"}, test::output(""));
     gate->recorded.answer("/opt/brew", {"upgrade", "cask:b"}, ShellResult{"", "Error: download failed", 1});
     const AppUpdate a = inPlace("cask:a", "Alpha", "/opt/brew");
@@ -129,14 +161,14 @@ TEST_F(AppsServiceUpdatesTest, UpdatingOneAppInPlace) {
     EXPECT_EQ(harness.apps.busy().at("cask:a"), "Updating");
     gate->open();
     ASSERT_TRUE(harness.waitFor([&] { return harness.toasts.size() == 1; }));
-    EXPECT_EQ(harness.toasts[0], (RecordedToast{"Updated Alpha", ToastStyle::success, "arrow.down.circle"}));
+    EXPECT_EQ(harness.toasts[0], (RecordedToast{"Updated Alpha to 2.0.", ToastStyle::success, "arrow.down.circle"}));
     EXPECT_THAT(ids(harness.apps.updates()), ElementsAre("cask:b"));  // both entries with its id gone
     EXPECT_TRUE(harness.apps.busy().empty());
     EXPECT_EQ(gate->recorded.calls()[0].timeoutSeconds, std::optional<double>(120));
 
     harness.service().updateApp(b);
     ASSERT_TRUE(harness.waitFor([&] { return harness.toasts.size() == 2; }));
-    EXPECT_EQ(harness.toasts[1], (RecordedToast{"brew could not update Beta.", ToastStyle::error, std::nullopt}));
+    EXPECT_EQ(harness.toasts[1], (RecordedToast{"Beta is still at 1.0 — brew could not update Beta.", ToastStyle::error, std::nullopt}));
     EXPECT_THAT(ids(harness.apps.updates()), ElementsAre("cask:b"));  // kept, to try again
     EXPECT_TRUE(harness.apps.busy().empty());
 }
@@ -162,7 +194,7 @@ TEST_F(AppsServiceUpdatesTest, ADebianAppsUpdateLeavesWhenThePackageSystemSaysSo
     harness.parts.updateSources.debianTools = [] {
         return std::optional(AppUpdateFeeds::LinuxUpdaters{"/usr/bin/pkexec", "/usr/bin/apt-get", ""});
     };
-    harness.parts.commands = gate;
+    harness.parts.commands = std::make_shared<PackageDatabase>(gate);
     gate->recorded.answerAny("/usr/bin/pkexec", test::output("Setting up tiler (1.1-1) ...\n"));
     harness.service().checkForUpdates();
     ASSERT_TRUE(harness.waitFor([&] { return harness.apps.updatesChecked(); }));
@@ -176,6 +208,32 @@ TEST_F(AppsServiceUpdatesTest, ADebianAppsUpdateLeavesWhenThePackageSystemSaysSo
     EXPECT_THAT(ids(harness.apps.updates()), ElementsAre("dpkg:tiler")) << "until the reading answers";
     harness.apps.updatesWaiting().setSystemUpdates({});
     EXPECT_TRUE(harness.apps.updates().empty());
+}
+
+// An updater that exits 0 while the package system still lists the old
+// version did not update it: the app stays listed and the toast says what
+// was read back, for apt behind the prompt and for flatpak alike.
+TEST_F(AppsServiceUpdatesTest, AnUpdateThatExitsZeroButLeavesTheOldVersionStaysListed) {
+    using Line = std::vector<std::string>;
+    const std::vector<std::pair<Line, std::string>> cases{
+        {{"/usr/bin/pkexec", "/usr/bin/apt-get", "install", "--only-upgrade", "-y", "gimp"},
+         "Gimp is still at 1.0 — apt-get finished without changing it."},
+        {{"/usr/bin/flatpak", "update", "-y", "--user", "org.gimp.GIMP"},
+         "Gimp is still at 1.0 — flatpak finished without changing it."},
+    };
+    for (const auto& [upgrade, said] : cases) {
+        TempFolder folder;
+        test::AppsServiceHarness h(folder);
+        AppUpdate update = inPlace("gimp", "Gimp", upgrade.front());
+        update.upgrade = upgrade;
+        h.commands->answer(upgrade.front(), Line(upgrade.begin() + 1, upgrade.end()), test::output("Done.\n"));
+        h.parts.commands = std::make_shared<PackageDatabase>(h.commands, false);
+        h.apps.setUpdates({update});
+        h.service().updateApp(update);
+        ASSERT_TRUE(h.waitFor([&] { return h.toasts.size() == 1; }));
+        EXPECT_EQ(h.toasts[0], (RecordedToast{said, ToastStyle::error, std::nullopt}));
+        EXPECT_THAT(ids(h.apps.updates()), ElementsAre("gimp"));
+    }
 }
 
 // Only an app that is there or a web address over https is opened; when
@@ -230,10 +288,10 @@ TEST_F(AppsServiceUpdatesTest, AnAppThatUpdatesItselfIsOpened) {
 }
 
 TEST_F(AppsServiceUpdatesTest, UpdatingAllRunsOneAfterAnotherAndSkipsBusyOnes) {
-    harness.parts.commands = gate;
-    gate->recorded.answer("/u", {"upgrade", "a"}, test::output(""));
-    gate->recorded.answer("/u", {"upgrade", "b"}, test::output(""));
-    harness.apps.setUpdates({inPlace("a", "A", "/u"), opening("feed", "F", "/x"), inPlace("b", "B", "/u")});
+    harness.parts.commands = std::make_shared<PackageDatabase>(gate);
+    gate->recorded.answer("/u/brew", {"upgrade", "a"}, test::output(""));
+    gate->recorded.answer("/u/brew", {"upgrade", "b"}, test::output(""));
+    harness.apps.setUpdates({inPlace("a", "A", "/u/brew"), opening("feed", "F", "/x"), inPlace("b", "B", "/u/brew")});
     harness.apps.setBusy("b", "Updating");  // already being updated on its own
 
     harness.service().updateAll();
@@ -256,7 +314,7 @@ TEST_F(AppsServiceUpdatesTest, TheSummaryOfUpdatingAll) {
         RecordedToast expected;
     };
     const Case cases[] = {
-        {{1}, {"u could not update App0.", ToastStyle::error, std::nullopt}},
+        {{1}, {"App0 is still at 1.0 — brew could not update App0.", ToastStyle::error, std::nullopt}},
         {{1, 1, 1}, {"Couldn't update any of the 3 apps", ToastStyle::error, std::nullopt}},
         {{0, 1, 0, 1}, {"Updated 2, but 2 couldn't update: App1, App3", ToastStyle::error, std::nullopt}},
         {{0, 0}, {"Updated 2 apps", ToastStyle::success, "arrow.down.circle"}},
@@ -264,11 +322,12 @@ TEST_F(AppsServiceUpdatesTest, TheSummaryOfUpdatingAll) {
     for (const auto& c : cases) {
         TempFolder folder;
         test::AppsServiceHarness h(folder);
+        h.parts.commands = std::make_shared<PackageDatabase>(h.commands);
         std::vector<AppUpdate> updates;
         for (std::size_t index = 0; index < c.exits.size(); ++index) {
             const std::string id = "id" + std::to_string(index);
-            updates.push_back(inPlace(id, "App" + std::to_string(index), "/u"));
-            h.commands->answer("/u", {"upgrade", id}, ShellResult{"", "", c.exits[index]});
+            updates.push_back(inPlace(id, "App" + std::to_string(index), "/u/brew"));
+            h.commands->answer("/u/brew", {"upgrade", id}, ShellResult{"", "", c.exits[index]});
         }
         h.apps.setUpdates(updates);
         h.service().updateAll();
@@ -305,6 +364,7 @@ TEST_F(AppsServiceUpdatesTest, AnUpdateBehindTheAdministratorPromptIsAwaitedToIt
         update.upgrade = c.upgrade;
         const Line arguments(c.upgrade.begin() + 1, c.upgrade.end());
         h.commands->answer(c.upgrade.front(), arguments, ShellResult{"", "", 1});
+        h.parts.commands = std::make_shared<PackageDatabase>(h.commands);
         h.apps.setUpdates({update});
         h.service().updateApp(update);
         ASSERT_TRUE(h.waitFor([&] { return h.toasts.size() == 1; }));
@@ -335,7 +395,7 @@ TEST_F(AppsServiceUpdatesTest, AnUpdateHeldLongSaysOnItsRowWhatItWaitsFor) {
     };
     const Case cases[] = {
         {"flatpak as the user", {"/usr/bin/flatpak", "update", "-y", "--user", "org.gnome.Calculator"}, "flatpak",
-         "Waiting for flatpak to update Calculator\u2026", "flatpak took longer than 2 seconds to update Calculator."},
+         "Waiting for flatpak to update Calculator\u2026", "Calculator is still at 1.0 — flatpak took longer than 2 seconds to update Calculator."},
         {"apt-get behind the prompt", {"/usr/bin/pkexec", "/usr/bin/apt-get", "install", "--only-upgrade", "-y", "gimp"},
          "pkexec", "Waiting for the administrator prompt, then for apt-get to update Calculator\u2026", std::nullopt},
     };
@@ -353,7 +413,7 @@ TEST_F(AppsServiceUpdatesTest, AnUpdateHeldLongSaysOnItsRowWhatItWaitsFor) {
                 h.commands->answer(c.upgrade.front(), Line(c.upgrade.begin() + 1, c.upgrade.end()), ShellResult{"", "", 0});
                 auto holding = std::make_shared<test::HoldingRunner>(h.commands, c.held);
                 holding->holdFor(run);
-                h.parts.commands = holding;
+                h.parts.commands = std::make_shared<PackageDatabase>(holding);
                 h.parts.timings.upgradeSeconds = 2;
                 h.apps.setUpdates({update});
                 std::vector<std::string> said;

@@ -6,6 +6,8 @@
 
 #include <rapidcheck.h>
 
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -158,6 +160,24 @@ void answerWith(FakeCommandRunner& runner, const std::string& executable, const 
 // arguments) with the ending of its step; the two lists are as long.
 void answerChain(FakeCommandRunner& runner, const std::vector<std::vector<std::string>>& commands,
                  const std::vector<ToolEnding>& endings);
+// A runner that answers each run from a function of the program and its
+// arguments, one run at a time: for a case whose answers follow what ran
+// before (a state read again after the act).
+class AnsweringRunner final : public CommandRunner {
+public:
+    using Answer = std::function<ShellResult(const std::string&, const std::vector<std::string>&)>;
+    explicit AnsweringRunner(Answer answer) : answer_(std::move(answer)) {}
+    ShellResult run(const std::string& executable, const std::vector<std::string>& arguments,
+                    std::optional<double>) override {
+        std::lock_guard lock(mutex_);
+        return answer_(executable, arguments);
+    }
+
+private:
+    std::mutex mutex_;
+    Answer answer_;
+};
+
 // Writes the ending's stand-in as `folder`/`name` (mode 0755) and returns its
 // path; for a missing tool it makes sure nothing is there.
 std::string writeStandIn(const std::string& folder, const std::string& name, const ToolEnding& ending);

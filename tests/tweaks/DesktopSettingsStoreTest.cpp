@@ -345,7 +345,8 @@ TEST_F(DesktopSession, AWriteIsAppliedOnlyWhenTheDesktopReadsItBack) {
         // recorded as unset, which a restore would turn into the default).
         {"dconf cannot run", [] {}, std::make_shared<DesktopSettingsStore>(std::make_shared<RunnerWithout>("/usr/bin/dconf")),
          TweakOutcome::refusedUnreadable, "false", false},
-        // gsettings exits 0 while its commit fails: the read-back tells.
+        // gsettings exits 0 while its commit fails: the key read back as it
+        // was tells.
         {"the session bus is gone",
          [this] {
              busAddress.reset();
@@ -353,7 +354,7 @@ TEST_F(DesktopSession, AWriteIsAppliedOnlyWhenTheDesktopReadsItBack) {
              busAddress = std::make_unique<ScopedEnv>("DBUS_SESSION_BUS_ADDRESS",
                                                       "unix:path=" + folder / "no-bus");
          },
-         store, TweakOutcome::notWritten, "false", false},
+         store, TweakOutcome::unchanged, "false", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

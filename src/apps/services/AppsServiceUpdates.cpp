@@ -6,6 +6,7 @@
 #include "apps/services/AppsState.h"
 #include "base/services/LocalizedText.h"
 #include "platform/ToolEnding.h"
+#include "apps/UpdateReadBack.h"
 
 #include <QFileInfo>
 
@@ -37,12 +38,17 @@ ToolStep updateStep(const AppUpdate& update, double limitSeconds) {
     return step;
 }
 
-// A failed update said as itself; dismissing the prompt is the user's own answer.
-std::pair<std::string, ToastStyle> failedUpdateSaid(const AppUpdate& update, double limitSeconds,
-                                                    const ShellResult& result) {
-    const Outcome ended = classifyEnding(updateStep(update, limitSeconds), result);
-    return {outcomeSentence(ended, OutcomeAct{"update " + update.name, "updated"}),
-            ended.isRefusal(Refusal::dismissed) ? ToastStyle::info : ToastStyle::error};
+// The update run between two readings of the app's version: what they
+// read decides what is said, how the updater ended only says why.
+UpdateReadBack::UpdateEnding updateAndReadBack(CommandRunner& commands, const AppUpdate& update, double limitSeconds) {
+    return UpdateReadBack::updateAndReadBack(commands, update, updateStep(update, limitSeconds), [&] {
+        return AppsService::runUpgrade(commands, update, limitSeconds);
+    });
+}
+
+// Dismissing the prompt is the user's own answer.
+ToastStyle failureStyle(const UpdateReadBack::UpdateEnding& ending) {
+    return ending.tool.isRefusal(Refusal::dismissed) ? ToastStyle::info : ToastStyle::error;
 }
 
 }  // namespace
@@ -148,20 +154,19 @@ QCoro::Task<> AppsService::runUpdate(QPointer<AppsService> self, AppUpdate updat
     self->stepWaits_->begin(update.id, updateStep(update, seconds));
     auto upgrading = self->offMain_.run(QualityOfService::userInitiated,
                                 [commands = self->parts_.commands, update, seconds] {
-                                    return runUpgrade(*commands, update, seconds);
+                                    return updateAndReadBack(*commands, update, seconds);
                                 });
-    const ShellResult result = co_await upgrading;
+    const UpdateReadBack::UpdateEnding ending = co_await upgrading;
     if (!self) co_return;
     self->stepsEnded(update.id);
     AppsState* apps = self->parts_.apps;
     apps->clearBusy(update.id);
-    if (!result.succeeded()) {
-        const auto [text, style] = failedUpdateSaid(update, seconds, result);
-        self->toast(text, style);
+    if (!ending.succeeded()) {
+        self->toast(ending.sentence, failureStyle(ending));
         co_return;
     }
     self->updateLanded(update);
-    self->toast(localizedText("Updated %@", {update.name}), ToastStyle::success, kUpdatedIcon);
+    self->toast(ending.sentence, ToastStyle::success, kUpdatedIcon);
 }
 
 void AppsService::updateAll() {
@@ -186,16 +191,16 @@ QCoro::Task<> AppsService::runUpdateAll(QPointer<AppsService> self, std::vector<
     for (const auto& update : selected) {
         if (self) self->stepWaits_->begin(update.id, updateStep(update, seconds));
         auto upgrading = self->offMain_.run(QualityOfService::userInitiated,
-                                    [commands, update, seconds] { return runUpgrade(*commands, update, seconds); });
-        const ShellResult result = co_await upgrading;
+                                    [commands, update, seconds] { return updateAndReadBack(*commands, update, seconds); });
+        const UpdateReadBack::UpdateEnding ending = co_await upgrading;
         if (self) {
             self->stepsEnded(update.id);
             self->parts_.apps->clearBusy(update.id);
-            if (result.succeeded()) self->updateLanded(update);
+            if (ending.succeeded()) self->updateLanded(update);
         }
-        if (!result.succeeded()) {
+        if (!ending.succeeded()) {
             failures.push_back(update.name);
-            lastFailure = failedUpdateSaid(update, seconds, result);
+            lastFailure = std::pair{ending.sentence, failureStyle(ending)};
         }
     }
     if (!self) co_return;
