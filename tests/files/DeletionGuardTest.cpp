@@ -318,7 +318,7 @@ TEST_F(DeletionGuardTest, OddInputsAreRefusedAndEveryInputLandsOnce) {
 TEST_F(DeletionGuardTest, OneErrorLinePerScreenWithDistinctSortedKinds) {
     Log::clearRecent();
     auto built = lists();
-    screened({home + "/Library/Caches/com.example.app", "/opt/x/y", "/mnt/x/y"}, {home}, built);
+    screened({home + "/Library/Caches/com.example.app", places / "opt/x/y", places / "mnt/x/y"}, {home}, built);
     auto lines = Log::recent();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].category, "deletion-safety");

@@ -27,15 +27,19 @@ std::string mountLine(int id, const std::string& point, const std::string& type 
 }
 
 // A Linux-shaped home reached through a link, with its own system root and
-// a recorded mount table.
+// a recorded mount table whose disks lie below that root: a USB disk with a
+// space in its name and a second disk at <root>/mnt/x. Nothing on the real
+// /media or /mnt is looked at.
 class PlacesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         real = folder.mkdir("var/home/ada");
         folder.symlink("home", "var/home");
         root = folder.mkdir("root");
+        passport = root + "/media/ada/My Passport";
+        second = root + "/mnt/x";
         folder.write("mounts/proc/self/mountinfo",
-                     mountLine(22, "/") + mountLine(30, "/media/ada/My Passport", "exfat") + mountLine(31, "/mnt/x"));
+                     mountLine(22, "/") + mountLine(30, passport, "exfat") + mountLine(31, second));
     }
 
     Places::Sources sources() const {
@@ -50,6 +54,8 @@ protected:
     TempFolder folder;
     std::string real;
     std::string root;
+    std::string passport;
+    std::string second;
 };
 
 TEST_F(PlacesTest, TheHomeIsResolvedOnceAndEveryAnswerLiesWhereItReallyIs) {
@@ -82,7 +88,7 @@ TEST_F(PlacesTest, TheHomeIsResolvedOnceAndEveryAnswerLiesWhereItReallyIs) {
         {Place::systemLaunchAgents, {root + "/Library/LaunchAgents", root + "/etc/xdg/autostart"}},
         {Place::systemLaunchDaemons, {root + "/Library/LaunchDaemons", root + "/etc/systemd/system"}},
         {Place::userHomes, {root + "/Users", folder / "var/home"}},
-        {Place::volumes, {root + "/Volumes", "/media/ada/My Passport", "/mnt/x"}},
+        {Place::volumes, {root + "/Volumes", passport, second}},
     };
     for (const auto& c : cases) EXPECT_EQ(places.paths(c.place), c.expected) << static_cast<int>(c.place);
     EXPECT_EQ(allPlaces().size(), 24u);
@@ -237,14 +243,14 @@ TEST_F(PlacesTest, APathThroughTheLinkedHomeIsSpelledFromTheHome) {
 TEST_F(PlacesTest, TheTrashFoldersTheTableAnswersHoldTrashItems) {
     Places places(sources());
     const std::string uid = std::to_string(::getuid());
-    for (const std::string& folder : std::vector<std::string>{real + "/.local/share/Trash/files", "/mnt/x/.Trash-" + uid + "/files",
-                                      "/media/ada/My Passport/.Trash/" + uid + "/files"}) {
+    for (const std::string& folder : std::vector<std::string>{real + "/.local/share/Trash/files", second + "/.Trash-" + uid + "/files",
+                                      passport + "/.Trash/" + uid + "/files"}) {
         EXPECT_TRUE(places.isTrashItemsFolder(folder)) << folder;
     }
     for (const std::string& folder : std::vector<std::string>{
              real + "/Projects/Trash/files", real + "/.local/share/Trash", real + "/.local/share/Trash/info",
-          real + "/.Trash", "/mnt/x/.Trash-4242/files", "/mnt/x/.Trash/4242/files", "/mnt/x/.Trash/files",
-          "/elsewhere/.Trash-" + uid + "/files"}) {
+          real + "/.Trash", second + "/.Trash-4242/files", second + "/.Trash/4242/files", second + "/.Trash/files",
+          root + "/elsewhere/.Trash-" + uid + "/files"}) {
         EXPECT_FALSE(places.isTrashItemsFolder(folder)) << folder;
     }
 }
@@ -262,11 +268,11 @@ TEST_F(PlacesTest, TemporaryItemsAreTheUsersOwnEntriesOfTmpAndVarTmp) {
 
 TEST_F(PlacesTest, DisksTheirTrashAndBrowsers) {
     Places places(sources());
-    EXPECT_EQ(places.mountPoints(), (std::vector<std::string>{"/media/ada/My Passport", "/mnt/x"}));
+    EXPECT_EQ(places.mountPoints(), (std::vector<std::string>{passport, second}));
     const std::string uid = std::to_string(::getuid());
     EXPECT_EQ(places.volumeTrashFolders(),
-              (std::vector<std::string>{"/media/ada/My Passport/.Trash/" + uid, "/media/ada/My Passport/.Trash-" + uid,
-                                        "/mnt/x/.Trash/" + uid, "/mnt/x/.Trash-" + uid}));
+              (std::vector<std::string>{passport + "/.Trash/" + uid, passport + "/.Trash-" + uid,
+                                        second + "/.Trash/" + uid, second + "/.Trash-" + uid}));
 
     auto chrome = places.browser("com.google.Chrome");
     ASSERT_TRUE(chrome);

@@ -27,20 +27,13 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::RecordedScan;
-const std::string& kTree = test::kRecordedTable;
 constexpr double kGB = 1073741824.0;
 
 // A copy of the fixture tree for a test to change, and a scanner over it on
 // `recorded`'s clocks with nothing signed.
 struct CopiedTreeScan {
-    static std::string copied(const std::string& tree) {
-        std::filesystem::copy(kTree, tree,
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
-        return tree;
-    }
-
-    test::TempFolder folder;
-    const std::string tree = copied(folder / "proc");
+    test::RecordedTable table;
+    const std::string& tree = table.tree;
     RecordedScan recorded;
     ProcessScanner scanner{std::make_shared<ProjectResolver>(10, 300.0), ProcessTable(tree),
                            ProcessScanner::Sources{{}, [] { return std::set<pid_t>{}; }, [this] { return recorded.now; },
@@ -78,7 +71,7 @@ TEST(ProcessScannerTest, FirstScanOfARecordedTable) {
     EXPECT_EQ(node.ppid, 812);
     EXPECT_EQ(node.executablePath, "/usr/bin/node");
     EXPECT_EQ(node.args, "node /home/ada/shop/node_modules/.bin/vite --port 5173");
-    EXPECT_EQ(node.cwd, "/home/ada/shop");
+    EXPECT_EQ(node.cwd, recorded.table.at("/home/ada/shop"));
     EXPECT_EQ(node.spawnerChain, std::vector<std::int32_t>{812});
     EXPECT_EQ(node.spawner, (Spawner{SpawnerKind::user, "node", std::nullopt}));
     EXPECT_DOUBLE_EQ(node.footprintGB, (150000.0 + 10240.0) * 1024 / kGB);
@@ -391,7 +384,7 @@ TEST(ProcessScannerTest, SignerPassFillsOnlyUserInstalledExecutables) {
     EXPECT_FALSE(recorded.scanner.addedSigners(ProcessSnapshot(Date(5s), {signedAlready, noPath})).has_value());
     EXPECT_EQ(recorded.signerCalls, 1);
     int unsignedCalls = 0;
-    ProcessScanner unsignedLookup(std::make_shared<ProjectResolver>(10, 300.0), ProcessTable(kTree),
+    ProcessScanner unsignedLookup(std::make_shared<ProjectResolver>(10, 300.0), ProcessTable(recorded.table.tree),
                                   ProcessScanner::Sources{[&](const std::string&) {
                                                               ++unsignedCalls;
                                                               return std::optional<SignerIdentity>();

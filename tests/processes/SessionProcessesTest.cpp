@@ -1,6 +1,7 @@
 #include "processes/BatterySaver.h"
 #include "processes/ProcessScanner.h"
 #include "processes/SessionProcesses.h"
+#include "RecordedScan.h"
 #include "running/RunningApp.h"
 
 #include "support/TestEnvironment.h"
@@ -177,7 +178,8 @@ TEST(SessionProcesses, TheScanClassesTheSessionWithTheSystemAndNothingOffersIt) 
 }
 
 TEST(SessionProcesses, ARecordedTableIsNeverJudgedByThisMachinesSession) {
-    ProcessScanner scanner(nullptr, ProcessTable(std::string(VANTRY_TEST_DATA_DIR) + "/processes/proc-basic"));
+    const test::RecordedTable recorded;
+    ProcessScanner scanner(nullptr, ProcessTable(recorded.tree));
     // Held: a range over a member of the temporary would outlive it.
     const auto result = scanner.scan(ScanCursor::empty(), false);
     ASSERT_FALSE(result.snapshot.processes().empty());

@@ -46,8 +46,8 @@ const std::vector<std::string>& hostPlaces() {
         // units
         "/etc/systemd", "/usr/lib/systemd/system", "/usr/lib/systemd/user", "/usr/local/lib/systemd/system",
         "/run/systemd/system",
-        // homes
-        "/home", "/root",
+        // homes, and where disks are mounted (their Trash folders)
+        "/home", "/root", "/media", "/run/media", "/mnt",
         // what the machine says of itself, and an installed copy of this app's reference data
         "/etc/os-release", "/usr/lib/os-release", "/etc/hostname", "/etc/machine-info", "/sys/class/dmi/id",
         "/etc/timeshift", "/usr/share/vantry", "/usr/local/share/vantry"};

@@ -47,7 +47,8 @@ TrackedProcess recorded(std::int32_t pid, std::string name, std::vector<std::int
     p.footprintGB = gb;
     p.agent.isAgent = true;
     p.agent.role = role;
-    p.executablePath = "/home/me/.local/bin/" + p.spawner.name;
+    // Its icon is looked up in the computer's home, where no such program is.
+    p.executablePath = GalleryMachine::shared().home() + "/.local/bin/" + p.spawner.name;
     p.cwd = "/home/me/code/vantry";
     return p;
 }

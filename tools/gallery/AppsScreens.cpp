@@ -351,9 +351,9 @@ DesktopDashboardView* reviewWindow(const std::function<void(AppsState&)>& fill) 
     return view;
 }
 
-// Two bundles with what they left in a home of their own.
+// Two bundles with what they left in the computer's home.
 void fixtureReview(AppsState& apps) {
-    const std::string home = "/home/robin";
+    const std::string& home = GalleryMachine::shared().home();
     apps.setInstalled({fixtureBundle("Sketchpad", 412'000'000, true), fixtureBundle("Tinker", 86'000'000)});
     AppFootprint sketchpad;
     sketchpad.paths = {
