@@ -36,6 +36,12 @@ struct TextMisfit {
         windowOutside,
         // Another text or control is painted over the text.
         overlapped,
+        // A line wider than its own widget's box, drawn cut by the widget
+        // (a plain label too narrow for its text).
+        widerThanBox,
+        // A view larger than its scroll area's viewport along an axis whose
+        // scroll bar is off: what lies past the edge cannot be reached.
+        unscrollable,
     };
     Kind kind = Kind::elided;
     QString text;
