@@ -77,7 +77,11 @@ const Plant kPlants[] = {
     {"LabelClippedByItsParent",
      [](QWidget& window, bool planted) {
          volumeInCard(window);
-         if (planted) window.findChild<QLabel*>()->resize(400, 24);
+         // Moved half its width on, the name runs past the card's edge.
+         if (planted) {
+             auto* name = window.findChild<QLabel*>();
+             name->move(name->x() + name->width() / 2, name->y());
+         }
      },
      TextMisfit::Kind::clipped, kVolume},
     {"ButtonPushedOutOfItsToolbar",

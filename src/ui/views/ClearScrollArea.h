@@ -16,6 +16,13 @@ public:
     // Puts `content` in place of what is shown, keeping the scroll position.
     // The old content goes later, as it may hold the button whose click led here.
     void replaceContent(QWidget* content);
+
+    // It never scrolls sideways: as narrow as its content can be, so the
+    // layouts around it give that room or say where it is short.
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
 };
 
 }  // namespace vantry

@@ -258,6 +258,9 @@ QString firstTextUnder(const QWidget* widget) {
     return {};
 }
 
+// Where a scroll area keeps the axes it scrolls with no bar shown.
+constexpr const char* kScrollsWithoutBar = "vantryScrollsWithoutBar";
+
 // A scroll area with a bar off and its view past the viewport's edge on that
 // axis: the rest is out of reach.
 void unscrollable(const QWidget* widget, std::vector<TextMisfit>& found) {
@@ -270,6 +273,7 @@ void unscrollable(const QWidget* widget, std::vector<TextMisfit>& found) {
         const bool horizontal = axis == Qt::Horizontal;
         if ((horizontal ? area->horizontalScrollBarPolicy() : area->verticalScrollBarPolicy()) != Qt::ScrollBarAlwaysOff)
             return 0;
+        if (Qt::Orientations(area->property(kScrollsWithoutBar).toInt()).testFlag(axis)) return 0;
         if (view) return std::max(0, (horizontal ? view->width() - room.width() : view->height() - room.height()));
         const QScrollBar* bar = horizontal ? area->horizontalScrollBar() : area->verticalScrollBar();
         return std::max(0, bar->maximum() - bar->minimum());
@@ -466,6 +470,10 @@ void TextFit::clearMisfits() {
     const QMutexLocker lock(&r.mutex);
     r.kept.clear();
     r.faults = 0;
+}
+
+void TextFit::scrollsWithoutBar(QAbstractScrollArea* area, Qt::Orientations axes) {
+    area->setProperty(kScrollsWithoutBar, axes.toInt());
 }
 
 std::vector<TextMisfit> TextFit::survey(QWidget* root, bool screenBound) {
