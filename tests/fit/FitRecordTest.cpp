@@ -123,6 +123,18 @@ const Plant kPlants[] = {
          area->setWidget(rows);
      },
      TextMisfit::Kind::unscrollable, kVolume},
+    // The view is the text itself, named by what it says.
+    {"LabelPastAViewportWithItsBarOff",
+     [](QWidget& window, bool planted) {
+         auto* area = new QScrollArea(&window);
+         area->setGeometry(10, 10, 300, 40);
+         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+         auto* view = new QLabel(kVolume);
+         view->setFixedSize(planted ? 420 : 280, 30);
+         area->setWidget(view);
+     },
+     TextMisfit::Kind::unscrollable, kVolume},
 };
 
 class FitRecordPlants : public ::testing::TestWithParam<Plant> {};

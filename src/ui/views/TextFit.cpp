@@ -251,8 +251,9 @@ void coveredTexts(const QWidget* widget, const QString& text, std::vector<TextMi
     }
 }
 
-// The first text under `widget`, to name a view by what it shows.
+// The first text of `widget` or under it, to name a view by what it shows.
 QString firstTextUnder(const QWidget* widget) {
+    if (const QString own = textOfWidget(widget); !own.isEmpty()) return own;
     for (const QWidget* inner : widget->findChildren<const QWidget*>())
         if (const QString text = textOfWidget(inner); !text.isEmpty() && inner->isVisibleTo(widget)) return text;
     return {};
