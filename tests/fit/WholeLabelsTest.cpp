@@ -16,6 +16,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -67,7 +68,10 @@ TEST(WholeLabels, AnUpToDateTileShowsItsWholeVersionOnAsManyLinesAsItNeeds) {
         h.apps.setUpdates({});
         // The detail column of the window at its least width.
         auto page = h.show(std::make_unique<UpdatesListView>(h.apps), {640, 640});
+        // The layout is kept for the next page: the one chosen before comes back after.
+        const CollectionLayout chosen = UninstallListView::storedLayout(UpdatesListView::kLayoutKey);
         page->setLayout(CollectionLayout::grid);
+        const auto restore = qScopeGuard([&] { page->setLayout(chosen); });
         QTRY_VERIFY_WITH_TIMEOUT(page->browser()->itemFrame(QString::fromStdString(magick.id)), 5000);
         QWidget* tile = page->browser()->itemFrame(QString::fromStdString(magick.id));
         QTest::qWait(50);
