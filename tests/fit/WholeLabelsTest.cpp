@@ -1,13 +1,10 @@
 // Texts whose pages declare no cut are drawn whole in the least room they
 // get: a package's version on an up-to-date tile, the All Files questions
-// as tokens in the search field, a popover card's verb beside its lede.
+// as tokens in the search field.
 // Each is measured with the font it is drawn in, against the string the
 // fixture gave it, never against what the view says it drew.
 #include "apps/AppsPagesFixture.h"
-#include "app/views/PopoverDocketBand.h"
 #include "disk/views/DiskSearchTokens.h"
-#include "docket/views/DocketCard.h"
-#include "docket/views/DocketVerb.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
@@ -123,43 +120,6 @@ TEST(WholeLabels, TheSearchFieldGrowsWithItsTokensAndCutsNone) {
         }
         EXPECT_GT(field->width(), alone) << "the field kept its width and squeezed its tokens";
         EXPECT_GE(field->field()->width(), DiskSearchTokens::kLeastTextWidth);
-    }
-}
-
-DocketTask quitTask() {
-    DocketTask task;
-    task.kind = DocketTaskKind::runningSlow;
-    task.id = task.muteKey = "runningSlow";
-    task.hero = {DocketArchetype::culprit, DocketFigure{"1.2", "GB"}, {}, {}, {}, {}};
-    task.lede = "abcdefgh is holding 1.2 GB of memory";
-    task.row = task.lede;
-    task.note = "Quitting it gives that memory back.";
-    task.verb = "Quit abcdefgh";
-    task.glyph = "memorychip";
-    task.muteLabel = "Stop suggesting this";
-    return task;
-}
-
-TEST(WholeLabels, APopoverCardSaysItsVerbWholeBesideItsLede) {
-    const QString whole = QStringLiteral("Quit abcdefgh");
-    // A card alone in the band, and one of the pair.
-    for (const int width : {PopoverDocketBand::kWidth, PopoverDocketBand::kPairedCardWidth}) {
-        for (const double scale : kTextScales) {
-            SCOPED_TRACE("card " + std::to_string(width) + " px, text scale " + std::to_string(scale));
-            const TextScale text(scale);
-            test::ensureApp();
-            DocketCard card(DocketCardContent{DocketCardContent::Job{quitTask(), false}}, DocketCardArrangement::row,
-                            DocketTextReservation{}, std::nullopt, [] {}, [] {});
-            card.setFixedSize(width, PopoverDocketBand::kCardHeight);
-            card.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
-            auto* verb = card.findChild<DocketVerb*>();
-            ASSERT_TRUE(verb);
-            EXPECT_EQ(verb->label(), whole);
-            EXPECT_GE(verb->width(), verb->sizeHint().width());
-            EXPECT_LE(verb->geometry().right(), card.width());
-            EXPECT_EQ(cutsOf(&card, verb), "");
-        }
     }
 }
 

@@ -229,15 +229,13 @@ QRectF DocketCard::rowHeroRect() const {
     return {kRowPadH, (height() - heroHeight) / 2, rowHeroWidth(), heroHeight};
 }
 
-// The verb is the row's one action, so it says its label whole wherever
-// the texts beside it keep their floor (the lede then takes two lines, cut
-// at its tail); only a row too narrow for that cuts it, at 128 or at what
-// a lede on two lines leaves it.
+// The verb is the row's one action, so it says its label whole where the
+// texts beside it keep their floor; past that it stops at 128 and cuts.
+// Beside a lede on two lines it gives way to the lede, down to its floor.
 double DocketCard::rowVerbWidth() const {
     if (!act_ || !verb_) return 0;
     const double natural = verb_->sizeHint().width();
     const double shared = width() - 2 * kRowPadH - rowHeroWidth() - 2 * kRowSpacing;
-    if (natural <= shared - kRowTextFloor) return natural;
     if (rowWraps_)
         return std::min(natural, std::max(kRowVerbFloor, shared - std::max(ledeTwoLineWidth(), kRowTextFloor)));
     return std::min(natural, std::max(kRowVerbMaxWidth, shared - kRowTextFloor));

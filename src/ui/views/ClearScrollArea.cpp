@@ -16,10 +16,15 @@ ClearScrollArea::ClearScrollArea(QWidget* parent) : QScrollArea(parent) {
     useKitScrollBars(this);
 }
 
+void ClearScrollArea::setHoldsContentWidth(bool holds) {
+    holdsContentWidth_ = holds;
+    updateGeometry();
+}
+
 QSize ClearScrollArea::minimumSizeHint() const {
     QSize least = QScrollArea::minimumSizeHint();
     const QWidget* content = widget();
-    if (!content) return least;
+    if (!content || !holdsContentWidth_) return least;
     int needs = std::max(content->minimumWidth(), content->minimumSizeHint().width());
     const QMargins frame = contentsMargins();
     needs += frame.left() + frame.right();
@@ -32,7 +37,7 @@ QSize ClearScrollArea::minimumSizeHint() const {
 bool ClearScrollArea::event(QEvent* event) {
     const bool handled = QScrollArea::event(event);
     // The content's least width is this area's: the layouts around it hear of a change.
-    if (event->type() == QEvent::LayoutRequest) updateGeometry();
+    if (holdsContentWidth_ && event->type() == QEvent::LayoutRequest) updateGeometry();
     return handled;
 }
 
