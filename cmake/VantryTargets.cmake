@@ -439,12 +439,15 @@ if(VANTRY_BUILD_TESTS)
   # And on the Devices page taken as the base run takes a page, with a fault
   # of the app's own planted (ui/views/LivePlant.h): a rescan that does
   # nothing, a volume name cut with no cut declared, a layout warning only
-  # X11 prints, a button with no name.
+  # X11 prints, a button with no name, a plain label narrower than its text,
+  # a view past a viewport whose bar is off.
   foreach(_plant IN ITEMS
           "dead-rescan|inert:pressing RescanButton \"Rescan devices\" changed nothing"
           "cut-volume-name|fit:Devices ▸ Volumes (light)"
           "x11-layout|warning:QLayout: Attempting to add QLayout \"\" to vantry::DesktopDevicesView"
-          "unnamed-button|name:no accessible name on a control a person can press: vantry::KitToolButton")
+          "unnamed-button|name:no accessible name on a control a person can press: vantry::KitToolButton"
+          "narrow-label|fit:\"Look through /\" is wider than its box"
+          "unscrollable-view|fit:\"A view past its viewport\" cannot be scrolled to")
     string(FIND "${_plant}" "|" _bar)
     string(SUBSTRING "${_plant}" 0 ${_bar} _name)
     math(EXPR _after "${_bar} + 1")

@@ -55,11 +55,12 @@ QString sentences(const std::vector<TextMisfit>& faults) {
     return all;
 }
 
-// A name in a box of `width` inside a card 200 px wide.
-void volumeInCard(QWidget& window, int width) {
+// A name in a box as wide as its text inside a card just wide enough for it.
+void volumeInCard(QWidget& window) {
     auto* card = new QWidget(&window);
-    card->setGeometry(20, 20, 200, 40);
     auto* name = new QLabel(kVolume, card);
+    const int width = name->sizeHint().width();
+    card->setGeometry(20, 20, width + 16, 40);
     name->setGeometry(8, 8, width, 24);
 }
 
@@ -75,8 +76,12 @@ void PrintTo(const Plant& plant, std::ostream* out) { *out << plant.name; }
 const Plant kPlants[] = {
     {"LabelClippedByItsParent",
      [](QWidget& window, bool planted) {
-         volumeInCard(window, 184);
-         if (planted) window.findChild<QLabel*>()->resize(400, 24);
+         volumeInCard(window);
+         // Moved half its width on, the name runs past the card's edge.
+         if (planted) {
+             auto* name = window.findChild<QLabel*>();
+             name->move(name->x() + name->width() / 2, name->y());
+         }
      },
      TextMisfit::Kind::clipped, kVolume},
     {"ButtonPushedOutOfItsToolbar",
@@ -100,6 +105,36 @@ const Plant kPlants[] = {
          window.move(planted ? room.right() - 150 : room.left(), room.top());
      },
      TextMisfit::Kind::windowOutside, QStringLiteral("Devices")},
+    {"LabelNarrowerThanItsText",
+     [](QWidget& window, bool planted) {
+         auto* look = new QLabel(QStringLiteral("Look through /"), &window);
+         look->move(20, 20);
+         look->resize(planted ? look->sizeHint().width() / 2 : look->sizeHint().width(), look->sizeHint().height());
+     },
+     TextMisfit::Kind::widerThanBox, QStringLiteral("Look through /")},
+    {"ScrollAreaWithItsBarOff",
+     [](QWidget& window, bool planted) {
+         auto* area = new QScrollArea(&window);
+         area->setGeometry(10, 10, 300, 120);
+         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+         auto* rows = new QWidget;
+         rows->resize(planted ? 420 : 280, 100);
+         new QLabel(kVolume, rows);
+         area->setWidget(rows);
+     },
+     TextMisfit::Kind::unscrollable, kVolume},
+    // The view is the text itself, named by what it says.
+    {"LabelPastAViewportWithItsBarOff",
+     [](QWidget& window, bool planted) {
+         auto* area = new QScrollArea(&window);
+         area->setGeometry(10, 10, 300, 40);
+         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+         auto* view = new QLabel(kVolume);
+         view->setFixedSize(planted ? 420 : 280, 30);
+         area->setWidget(view);
+     },
+     TextMisfit::Kind::unscrollable, kVolume},
 };
 
 class FitRecordPlants : public ::testing::TestWithParam<Plant> {};

@@ -177,6 +177,34 @@ TEST_F(WidgetBodiesTest, ALedgerDrawsAGaugeWithoutPartsAndTheLearningNoteInstead
     EXPECT_NEAR(placed(body->gauge()).bottom(), kCell - 20, 1);
 }
 
+// A card as short as the board makes it on a 1024 x 768 screen at 120 dpi:
+// the learning note stays whole inside the card, and the gauge gives up the
+// height it needs, down to its least.
+TEST_F(WidgetBodiesTest, AShortLedgerCardKeepsItsLearningNoteWholeAndItsGaugeGivesWay) {
+    const EnvironmentOverrides before = KitEnvironment::shared().appOverrides();
+    for (const double scale : {1.0, 1.25}) {
+        SCOPED_TRACE("text scale " + std::to_string(scale));
+        KitEnvironment::shared().setAppOverrides(EnvironmentOverrides{.textScale = scale});
+        LedgerContent content = disk();
+        content.parts.clear();
+        content.remainder = 0.25;
+        content.learning = "Still learning what is normal for this computer";
+        auto* body = new LedgerBody(content, std::nullopt, nullptr);
+        auto card = inCard(body, WidgetSize::wide);
+        card->resize(cardSize(WidgetSize::wide).width(), 222);
+        QCoreApplication::processEvents();
+        ASSERT_NE(body->learning(), nullptr);
+        ASSERT_NE(body->gauge(), nullptr);
+        const QRectF note = placed(body->learning());
+        const QRectF gauge = placed(body->gauge());
+        EXPECT_LE(note.bottom(), card->height() - 20 + 0.5) << "the note runs past the card's inset";
+        EXPECT_GE(note.top() - gauge.bottom(), 10 - 0.5) << "the note lies over the gauge";
+        EXPECT_GE(gauge.height(), WidgetGauge::kLeastHeight - 0.5);
+        EXPECT_LT(gauge.height(), 58) << "a card too short for its 58 kept them";
+    }
+    KitEnvironment::shared().setAppOverrides(before);
+}
+
 TEST_F(WidgetBodiesTest, PointingAtALedgerSegmentNamesItToTheBoardAndFadesTheFoot) {
     std::vector<std::optional<std::string>> told;
     auto* body = new LedgerBody(disk(), std::nullopt, [&](const auto& id) { told.push_back(id); });

@@ -220,7 +220,8 @@ void KitCollectionsGallery::addDetailSheet() {
     auto* opener = new DetailSheetOpener(new QLabel(QStringLiteral("  Memory card (open)")), true, 12,
                                          QStringLiteral("Memory"), [] {});
     opener->setParent(page);
-    opener->setGeometry(12, std::max(40, hint->geometry().bottom() + 8), 110, 60);
+    // As wide as its label at the desktop's text size.
+    opener->setGeometry(12, std::max(40, hint->geometry().bottom() + 8), std::max(110, opener->sizeHint().width()), 60);
     new DetailSheetPresenter(page, Binding<std::optional<QString>>::to(state_->openSheet), [](const QString&) {
         auto* sheet = new QWidget;
         auto* layout = new QVBoxLayout(sheet);

@@ -111,6 +111,8 @@ QString kindName(TextMisfit::Kind kind) {
     case TextMisfit::Kind::controlOutside: return QStringLiteral("control-outside");
     case TextMisfit::Kind::windowOutside: return QStringLiteral("window-outside");
     case TextMisfit::Kind::overlapped: return QStringLiteral("overlapped");
+    case TextMisfit::Kind::widerThanBox: return QStringLiteral("wider");
+    case TextMisfit::Kind::unscrollable: return QStringLiteral("unscrollable");
     }
     return {};
 }

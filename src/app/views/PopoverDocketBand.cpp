@@ -7,16 +7,41 @@
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/TextFit.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <cstdlib>
 
 namespace vantry {
 
 namespace {
+
+// A mouse wheel turned up or down moves the pair of cards sideways: the row
+// has no height to scroll and shows no bar, and a wheel has no sideways turn.
+class SidewaysWheel final : public QObject {
+public:
+    explicit SidewaysWheel(QScrollArea* scroller) : QObject(scroller), scroller_(scroller) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Wheel) return QObject::eventFilter(watched, event);
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint turn = wheel->pixelDelta().isNull() ? wheel->angleDelta() / 2 : wheel->pixelDelta();
+        if (std::abs(turn.y()) <= std::abs(turn.x())) return false;
+        QScrollBar* bar = scroller_->horizontalScrollBar();
+        bar->setValue(bar->value() - turn.y());
+        return true;
+    }
+
+private:
+    QScrollArea* scroller_;
+};
 
 // The skeleton of a task card, drawn until the digest has looked, or has
 // nothing yet while some reading behind it has not answered.
@@ -151,6 +176,8 @@ void PopoverDocketBand::rebuild() {
         row->setFixedSize(2 * kPairedCardWidth + kSpacing, kCardHeight);
         scroller_->setWidget(row);
         connect(scroller_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { snapTimer_.start(); });
+        scroller_->viewport()->installEventFilter(new SidewaysWheel(scroller_));
+        TextFit::scrollsWithoutBar(scroller_, Qt::Horizontal);
         column_->addWidget(scroller_);
     }
     if (docket_.tasks.size() >= 3) {

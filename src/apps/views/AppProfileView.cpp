@@ -296,8 +296,11 @@ QWidget* AppProfileView::updateBannerFor(const AppUpdate& update) {
     auto* stack = column(texts, 1);
     stack->addWidget(new KitText(tr("A newer version is out"), styleFont(TextStyle::callout, FontWeight::semibold),
                                  tokens::inkLabel));
-    stack->addWidget(new KitText(q(update.current + " \u2192 " + update.latest + " \u00B7 " + update.source),
-                                 FontSpec{10, FontWeight::regular, FontDesign::monospaced}, tokens::inkMuted));
+    // A package's versions run long ("8:6.9.11.60+dfsg-1.6+deb12u17"): whole, wrapped where narrow.
+    auto* versions = new KitText(q(update.current + " \u2192 " + update.latest + " \u00B7 " + update.source),
+                                 FontSpec{10, FontWeight::regular, FontDesign::monospaced}, tokens::inkMuted);
+    versions->setWraps(true);
+    stack->addWidget(versions);
     line->addWidget(texts, 1);
     if (auto busy = apps_.busy().find(update.id); busy != apps_.busy().end()) {
         line->addWidget(new Spinner(Spinner::Size::mini));

@@ -305,9 +305,13 @@ QWidget* UpdatesListView::makeTile(const UpdateEntry& entry) {
         help = QString::fromStdString(update.name + " \u00B7 " + update.current + " \u2192 " + update.latest + " \u00B7 " +
                                       update.source);
     } else {
-        stack->addWidget(new KitText(QString::fromStdString(entry.app->version), styleFont(TextStyle::caption).monospacedDigits(),
-                                     tokens::inkMuted),
-                         0, Qt::AlignHCenter);
+        // A package's version runs past a tile's width: whole, on more lines, centred.
+        auto* version = new KitText(QString::fromStdString(entry.app->version),
+                                    styleFont(TextStyle::caption).monospacedDigits(), tokens::inkMuted);
+        version->setObjectName(QStringLiteral("tileVersion"));
+        version->setWraps(true);
+        version->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        stack->addWidget(version);
         stack->addWidget(new MiniChip(tr("up to date"), std::nullopt, tokens::inkMuted, tokens::surfaceFill), 0,
                          Qt::AlignHCenter);
         help = QString::fromStdString(entry.name + " " + entry.app->version) + tr(", up to date");

@@ -4,6 +4,7 @@
 #include "ask/views/AskEvidenceTile.h"
 #include "model/services/AppServices.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/ChipFlow.h"
 #include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -132,16 +133,16 @@ AskAnswerView::AskAnswerView(AskAnswer answer, std::function<void(DesktopSection
     column->addWidget(new AskCappedText(summary_, kTextWidth));
 
     if (!answer_.evidence.empty() && answer_.kind == AskAnswerKind::answered) {
+        // One row while the tiles fit it; a narrow window carries the rest
+        // onto a line below rather than past the thread's edge.
         auto* row = new QWidget;
-        auto* line = new QHBoxLayout(row);
+        auto* line = new ChipFlow(14, 14, row);
         line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(14);
         for (const AskReading& reading : answer_.evidence) {
             auto* tile = new AskEvidenceTile(reading, [this, reading] { open(reading); });
             tiles_.push_back(tile);
-            line->addWidget(tile, 0, Qt::AlignTop);
+            line->addWidget(tile);
         }
-        line->addStretch(1);
         column->addWidget(row);
     } else if (!answer_.evidence.empty() && answer_.kind == AskAnswerKind::declined) {
         for (const AskReading& reading : answer_.evidence) {

@@ -40,6 +40,8 @@ MiniChip* toneChip(const QString& content, ColorToken tone) {
 KitText* line(const QString& content, const FontSpec& font, const Color& color) {
     auto* label = new KitText(content, font, color);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // One line, cut at its tail when the column is narrow.
+    label->setCut(TextCut::tail);
     return label;
 }
 
@@ -80,7 +82,9 @@ QWidget* profileHeader(const DetectedBrowser& browser, const BrowserProfile& pro
     auto* detail = new QWidget;
     auto* detailLine = rowLayout(detail, 4);
     const FontSpec sub = styleFont(TextStyle::subheadline);
-    detailLine->addWidget(new KitText(viewText(browser.name), sub, tokens::inkMuted));
+    // The browser's name and "Signed out" wrap in a narrow column; only the
+    // address is cut, in its middle.
+    detailLine->addWidget(paragraph(viewText(browser.name), sub, tokens::inkMuted));
     if (profile.accountEmail) {
         detailLine->addWidget(new KitText(QStringLiteral("\u00b7"), sub, tokens::inkMuted));
         detailLine->addWidget(new SymbolGlyph("person.crop.circle.fill", sub.pixelSize, tokens::inkMuted));
@@ -88,7 +92,7 @@ QWidget* profileHeader(const DetectedBrowser& browser, const BrowserProfile& pro
         email->setElideMode(Qt::ElideMiddle);
         detailLine->addWidget(email, 1);
     } else if (browser.engine == BrowserEngine::chromium) {
-        detailLine->addWidget(new KitText(QObject::tr("\u00b7 Signed out"), sub, tokens::inkMuted));
+        detailLine->addWidget(paragraph(QObject::tr("\u00b7 Signed out"), sub, tokens::inkMuted));
     }
     detailLine->addStretch(0);
     column->addWidget(detail);

@@ -114,13 +114,12 @@ DotfileRow::DotfileRow(ConfigPageActions* page, DotfileEntry entry, QWidget* par
     auto* name = new KitText(qs(entry_.name), FontSpec{13, FontWeight::semibold, FontDesign::monospaced},
                              Color(tokens::inkLabel));
     text->addWidget(name);
-    auto* second = new QHBoxLayout;
-    second->setSpacing(8);
-    second->addWidget(new KitText(qs(entry_.owner), FontSpec{10}, Color(tokens::inkMuted)));
-    if (auto label = lastActiveLabel(entry_, std::chrono::system_clock::now()))
-        second->addWidget(new KitText("\u00B7 " + qs(*label), FontSpec{10}, Color(tokens::inkMuted)));
-    second->addStretch(1);
-    text->addLayout(second);
+    // Where it lives and when it was last used, wrapped where the row is narrow.
+    QString where = qs(entry_.owner);
+    if (auto label = lastActiveLabel(entry_, std::chrono::system_clock::now())) where += "  \u00B7 " + qs(*label);
+    auto* second = new KitText(where, FontSpec{10}, Color(tokens::inkMuted));
+    second->setWraps(true);
+    text->addWidget(second);
     row->addLayout(text, 1);
     row->addSpacing(8);
     const auto clear = entry_.clearPlan();

@@ -530,6 +530,7 @@ QWidget* DesktopDevicesView::volumesSection() {
                                                    devicePixelRatioF())));
         column->addWidget(unnamed, 0, Qt::AlignLeft);
     }
+    if (QWidget* cut = LivePlant::plantedCut()) column->addWidget(cut, 0, Qt::AlignLeft);
     if (state_.volumes().empty()) {
         column->addWidget(deviceNote(state_.scanning() ? tr("Scanning volumes…") : tr("No mounted volumes.")));
         return section;

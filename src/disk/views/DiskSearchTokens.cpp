@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace vantry {
 
 DiskSearchTokens::DiskSearchTokens(const QString& prompt, std::function<void(QString)> onText,
@@ -29,15 +31,21 @@ DiskSearchTokens::DiskSearchTokens(const QString& prompt, std::function<void(QSt
     // Found by its name, as a placeholder is not read once there is text.
     field_->setAccessibleName(prompt);
     showClearButton(field_);
-    // The field holds one width whatever is ticked: a token takes its room
-    // from the text, so the toolbar's controls beside it stay where they are.
-    setFixedWidth(kWidth);
+    // The field keeps its width while its tokens fit beside the text, and
+    // grows with them past it: a token is never cut, and the toolbar gives
+    // the field what room it has.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     field_->setMinimumWidth(kLeastTextWidth);
     field_->installEventFilter(this);
     row->addWidget(field_, 1);
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (onText_) onText_(text);
     });
+}
+
+QSize DiskSearchTokens::sizeHint() const {
+    const QSize least = minimumSizeHint();
+    return {std::max(kWidth, least.width()), std::max(QWidget::sizeHint().height(), least.height())};
 }
 
 QString DiskSearchTokens::tokenAccessibleName(const std::string& name) {
@@ -76,6 +84,7 @@ void DiskSearchTokens::rebuild() {
                                 .arg(ink.name(QColor::HexArgb), wash.name(QColor::HexArgb)));
         chips_->addWidget(chip);
     }
+    updateGeometry();
 }
 
 bool DiskSearchTokens::eventFilter(QObject* watched, QEvent* event) {

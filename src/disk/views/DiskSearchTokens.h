@@ -35,6 +35,10 @@ public:
     // "Search for <name>, remove with Backspace".
     static QString tokenAccessibleName(const std::string& name);
 
+    // kWidth, or the tokens whole with the least room for text beside them.
+    QSize sizeHint() const override;
+
+    // Its width while its tokens leave the text kLeastTextWidth.
     static constexpr int kWidth = 280;
     static constexpr int kLeastTextWidth = 80;
 

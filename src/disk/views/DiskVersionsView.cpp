@@ -15,6 +15,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/views/ChildSwap.h"
 #include "ui/views/FadedEdges.h"
+#include "ui/views/KitScrollBar.h"
 #include "ui/views/KitText.h"
 #include "ui/views/LinkButton.h"
 #include "ui/views/ListChangeMotion.h"
@@ -58,7 +59,8 @@ DiskVersionsView::DiskVersionsView(DiskScanState& scan, std::function<DiskServic
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The panes and the strip run past a short window: the page scrolls.
+    useKitScrollBars(scroll);
     auto* holder = new QWidget;
     holder->setAutoFillBackground(false);
     auto* centred = new QHBoxLayout(holder);

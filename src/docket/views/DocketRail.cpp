@@ -12,6 +12,7 @@
 #include "ui/views/MotionScope.h"
 #include "ui/views/ShadowPainter.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/TextFit.h"
 
 #include <QAccessibleActionInterface>
 #include <QFontMetricsF>
@@ -219,6 +220,8 @@ DocketRail::DocketRail(std::vector<DocketRailCard> cards, BentoLattice lattice, 
     scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller_->setWidgetResizable(false);
+    // No bar: the rail moves by a sideways wheel or gesture and by its arrows.
+    TextFit::scrollsWithoutBar(scroller_, Qt::Horizontal);
     scroller_->setStyleSheet(QString());
     scroller_->viewport()->setAutoFillBackground(false);
     scroller_->setAutoFillBackground(false);

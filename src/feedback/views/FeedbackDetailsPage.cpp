@@ -210,8 +210,7 @@ FeedbackDetailsPage::FeedbackDetailsPage(FeedbackState& state, std::function<Fee
     page->addWidget(header);
     page->addWidget(hairline());
 
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The toggles, facts and crash text run past a short sheet: it scrolls.
     page->addWidget(scroll_, 1);
 
     auto centreTitle = [header, title] {

@@ -42,8 +42,15 @@ RowsCard* quietRows(const std::vector<LeftoverItem>& items, const std::function<
         layout->setSpacing(12);
         auto* name = new KitText(viewText(LeftoversWording::displayableName(item.title())), FontSpec{13}, tokens::inkMuted);
         name->setElideMode(Qt::ElideMiddle);
-        layout->addWidget(name, 1);
-        layout->addWidget(new KitText(viewText(line(item)), FontSpec{13}, tokens::inkMuted));
+        // The reason or date under the name, wrapped where the column is
+        // narrow, so neither pushes the size past the card's edge.
+        auto* lines = new QVBoxLayout;
+        lines->setSpacing(0);
+        lines->addWidget(name);
+        auto* why = new KitText(viewText(line(item)), FontSpec{13}, tokens::inkMuted);
+        why->setWraps(true);
+        lines->addWidget(why);
+        layout->addLayout(lines, 1);
         auto* size = new KitText(viewText(LeftoversWording::sizeText(item.sizeBytes)), FontSpec{12, FontWeight::medium}.monospacedDigits(),
                                  tokens::inkMuted);
         size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -293,6 +293,8 @@ void LeftoversPage::buildResults(const LeftoverScan& scan) {
     auto* scroll = new ClearScrollArea;
     scroll->setWidget(content);
     scroll->setWidgetResizable(true);
+    // The answer card's hold button is whole: the inspector beside it gives way.
+    scroll->setHoldsContentWidth(true);
 
     // Picking other than the whole firm set is removed from here.
     commitHolder_ = new QWidget;

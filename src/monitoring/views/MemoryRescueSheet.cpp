@@ -92,6 +92,13 @@ KitText* sectionTitle(const QString& title) {
     return label;
 }
 
+// A name or subtitle kept to one line, cut at its tail when the card is narrow.
+KitText* oneLine(const QString& text, const FontSpec& font, const Color& color) {
+    auto* label = new KitText(text, font, color);
+    label->setCut(TextCut::tail);
+    return label;
+}
+
 KitText* calloutLine(const QString& line) {
     auto* label = new KitText(line, styleFont(TextStyle::callout), tokens::inkMuted);
     growsWithLines(label);
@@ -133,8 +140,8 @@ public:
         layout->addWidget(checkbox);
         auto* lines = new QVBoxLayout;
         lines->setSpacing(1);
-        lines->addWidget(new KitText(qs(item.title), styleFont(TextStyle::body, FontWeight::medium), tokens::inkLabel));
-        lines->addWidget(new KitText(itemSubtitle(item), styleFont(TextStyle::subheadline), tokens::inkMuted));
+        lines->addWidget(oneLine(qs(item.title), styleFont(TextStyle::body, FontWeight::medium), tokens::inkLabel));
+        lines->addWidget(oneLine(itemSubtitle(item), styleFont(TextStyle::subheadline), tokens::inkMuted));
         layout->addLayout(lines, 1);
         layout->addSpacing(8);
         layout->addWidget(new KitText(qs(formatSizeGB(item.gb)),
@@ -321,8 +328,8 @@ QWidget* MemoryRescueSheet::heaviestSection() {
     row->addWidget(new RoundedIcon(SystemArtwork::iconForFile(heaviest_->bundlePath)));
     auto* lines = new QVBoxLayout;
     lines->setSpacing(1);
-    lines->addWidget(new KitText(qs(heaviest_->name), styleFont(TextStyle::headline), tokens::inkLabel));
-    lines->addWidget(new KitText(qs(localizedCount("{count, plural, one {%@ · # process} other {%@ · # processes}}",
+    lines->addWidget(oneLine(qs(heaviest_->name), styleFont(TextStyle::headline), tokens::inkLabel));
+    lines->addWidget(oneLine(qs(localizedCount("{count, plural, one {%@ · # process} other {%@ · # processes}}",
                                                    static_cast<std::int64_t>(heaviest_->pids.size()),
                                                    {formatSizeGB(appTotalGB_)})),
                                  FontSpec{pixelSize(TextStyle::subheadline), FontWeight::regular, FontDesign::monospaced},

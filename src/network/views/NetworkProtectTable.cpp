@@ -141,6 +141,8 @@ void NetworkProtectTable::rebuild() {
             appCell->addWidget(new IconTile("terminal", tokens::inkBody, tokens::surfaceTile, 24));
         }
         auto* name = new KitText(QString::fromStdString(app.name), styleFont(TextStyle::headline), tokens::inkLabel);
+        // One line each, cut at the tail where the columns are narrow.
+        name->setCut(TextCut::tail);
         appCell->addWidget(name, 1);
         cells->addLayout(appCell, 1);
 
@@ -162,6 +164,7 @@ void NetworkProtectTable::rebuild() {
                                            FontSpec{pixelSize(TextStyle::caption), FontWeight::regular,
                                                     FontDesign::monospaced},
                                            tokens::inkMuted);
+        hostText->setCut(TextCut::tail);
         cells->addWidget(hostText, 1);
 
         const QString down = compact(app.downBps);

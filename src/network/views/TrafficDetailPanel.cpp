@@ -13,6 +13,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
 #include "ui/ValueFormatting.h"
+#include "ui/views/ActionRowLayout.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/ConfirmationDialog.h"
 #include "ui/views/ContinuousShape.h"
@@ -183,14 +184,14 @@ void TrafficDetailPanel::rebuild() {
     column->addLayout(header);
 
     // Actions.
-    auto* bar = new QHBoxLayout;
-    bar->setSpacing(8);
+    // On one line while they fit, else stacked: a narrow panel keeps each title whole.
+    auto* bar = new ActionRowLayout(8);
     const TintPillButton::Look look{styleFont(TextStyle::subheadline), 8, 4, 0.06, 0.25, std::nullopt, false};
     auto action = [&](const QString& title, const char* symbol, ColorToken tint, std::function<void()> run) {
         auto* button = new TintPillButton(title, std::string(symbol), tint, look);
         connect(button, &QAbstractButton::clicked, this, std::move(run));
         actions_.push_back(button);
-        bar->addWidget(button);
+        bar->addLeading(button);
     };
     auto fileActions = [this]() -> FileActionsServicing* {
         AppServices* services = KitEnvironment::servicesOf(this);
@@ -222,7 +223,6 @@ void TrafficDetailPanel::rebuild() {
             });
         }
     }
-    bar->addStretch(1);
     column->addLayout(bar);
     column->addWidget(new Hairline(tokens::hairline));
 

@@ -243,6 +243,14 @@ void LedgerBody::layOut() {
     const double titles = title.height() + subtitle.height();
     const double header = std::max({58.0, titles, WidgetCornerMark::kEdge});
 
+    // A short card (a small screen, large text) keeps its learning note or
+    // foot whole: the gauge gives up height first.
+    if (gauge_) {
+        double others = header + 8 + measure(figure_, area.width()).height() + 12;
+        if (learning_) others += 10 + measure(learning_, area.width()).height();
+        if (foot_) others += measure(foot_, area.width()).height();
+        gauge_->setRoom(area.height() - others);
+    }
     std::vector<Item> items{room(header), Item::space(8), Item::of(figure_, 0, 12)};
     items.push_back(Item::of(segments_ ? static_cast<QWidget*>(segments_) : static_cast<QWidget*>(gauge_)));
     if (learning_) items.push_back(Item::of(learning_, 10));

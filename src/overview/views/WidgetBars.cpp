@@ -53,10 +53,15 @@ double WidgetFractionBar::drawnFraction() const {
 
 // --- gauge
 
-WidgetGauge::WidgetGauge(double fraction, QWidget* parent) : WidgetFractionBar(fraction, parent) {}
+WidgetGauge::WidgetGauge(double fraction, QWidget* parent)
+    : WidgetFractionBar(fraction, parent), room_(G::kGaugeHeight) {}
 
 QSizeF WidgetGauge::sizeFor(qreal width) const {
-    return {width, G::kGaugeHeight};
+    return {width, room_};
+}
+
+void WidgetGauge::setRoom(double height) {
+    room_ = std::clamp(height, kLeastHeight, G::kGaugeHeight);
 }
 
 QMarginsF WidgetGauge::overhang(qreal width) const {

@@ -43,9 +43,17 @@ public:
     QRectF fillRect() const;
     QSizeF sizeFor(qreal width) const override;
     QMarginsF overhang(qreal width) const override;
+    // Less than its 58 where a short card needs the room for its texts,
+    // never under kLeastHeight.
+    void setRoom(double height);
+
+    static constexpr double kLeastHeight = 20;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    double room_;
 };
 
 // A thin rail, 3 high, with a 10 knob in the ground's ink on the end of the

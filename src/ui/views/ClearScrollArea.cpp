@@ -4,6 +4,8 @@
 
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace vantry {
 
 ClearScrollArea::ClearScrollArea(QWidget* parent) : QScrollArea(parent) {
@@ -12,6 +14,31 @@ ClearScrollArea::ClearScrollArea(QWidget* parent) : QScrollArea(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     useKitScrollBars(this);
+}
+
+void ClearScrollArea::setHoldsContentWidth(bool holds) {
+    holdsContentWidth_ = holds;
+    updateGeometry();
+}
+
+QSize ClearScrollArea::minimumSizeHint() const {
+    QSize least = QScrollArea::minimumSizeHint();
+    const QWidget* content = widget();
+    if (!content || !holdsContentWidth_) return least;
+    int needs = std::max(content->minimumWidth(), content->minimumSizeHint().width());
+    const QMargins frame = contentsMargins();
+    needs += frame.left() + frame.right();
+    // Room for the bar whenever it may show, so showing it cuts nothing.
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) needs += verticalScrollBar()->sizeHint().width();
+    least.setWidth(std::max(least.width(), needs));
+    return least;
+}
+
+bool ClearScrollArea::event(QEvent* event) {
+    const bool handled = QScrollArea::event(event);
+    // The content's least width is this area's: the layouts around it hear of a change.
+    if (holdsContentWidth_ && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return handled;
 }
 
 void ClearScrollArea::replaceContent(QWidget* content) {

@@ -16,6 +16,19 @@ public:
     // Puts `content` in place of what is shown, keeping the scroll position.
     // The old content goes later, as it may hold the button whose click led here.
     void replaceContent(QWidget* content);
+
+    // It never scrolls sideways: with this set it is no narrower than its
+    // content can be (with room for its bar), so the panes beside it give
+    // way first. Off by default: a pane that scrolls sideways as a whole
+    // keeps its own least width.
+    void setHoldsContentWidth(bool holds);
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    bool holdsContentWidth_ = false;
 };
 
 }  // namespace vantry

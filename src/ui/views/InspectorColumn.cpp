@@ -5,6 +5,7 @@
 #include "ui/views/MotionTransition.h"
 #include "ui/views/PaneSplitter.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 
 #include <cmath>
@@ -28,6 +29,12 @@ InspectorColumn::InspectorColumn(QWidget* content, ColumnWidth column, QWidget* 
     frameLayout_->setSpacing(0);
     splitter_->hide();
     frame_->hide();
+    content_->installEventFilter(this);
+}
+
+bool InspectorColumn::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == content_ && event->type() == QEvent::LayoutRequest) applyWidth();
+    return QWidget::eventFilter(watched, event);
 }
 
 void InspectorColumn::setWidth(double width) {

@@ -70,6 +70,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The content's least width changes as it fills: the panel gives way again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setWidth(double width);

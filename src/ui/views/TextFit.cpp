@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMutex>
 #include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextLayout>
 #include <QWidget>
@@ -250,6 +251,43 @@ void coveredTexts(const QWidget* widget, const QString& text, std::vector<TextMi
     }
 }
 
+// The first text of `widget` or under it, to name a view by what it shows.
+QString firstTextUnder(const QWidget* widget) {
+    if (const QString own = textOfWidget(widget); !own.isEmpty()) return own;
+    for (const QWidget* inner : widget->findChildren<const QWidget*>())
+        if (const QString text = textOfWidget(inner); !text.isEmpty() && inner->isVisibleTo(widget)) return text;
+    return {};
+}
+
+// Where a scroll area keeps the axes it scrolls with no bar shown.
+constexpr const char* kScrollsWithoutBar = "vantryScrollsWithoutBar";
+
+// A scroll area with a bar off and its view past the viewport's edge on that
+// axis: the rest is out of reach.
+void unscrollable(const QWidget* widget, std::vector<TextMisfit>& found) {
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(widget);
+    if (!area || !area->viewport()) return;
+    const QSize room = area->viewport()->size();
+    const auto* scroll = qobject_cast<const QScrollArea*>(area);
+    const QWidget* view = scroll ? scroll->widget() : nullptr;
+    const auto past = [&](Qt::Orientation axis) {
+        const bool horizontal = axis == Qt::Horizontal;
+        if ((horizontal ? area->horizontalScrollBarPolicy() : area->verticalScrollBarPolicy()) != Qt::ScrollBarAlwaysOff)
+            return 0;
+        if (Qt::Orientations(area->property(kScrollsWithoutBar).toInt()).testFlag(axis)) return 0;
+        if (view) return std::max(0, (horizontal ? view->width() - room.width() : view->height() - room.height()));
+        const QScrollBar* bar = horizontal ? area->horizontalScrollBar() : area->verticalScrollBar();
+        return std::max(0, bar->maximum() - bar->minimum());
+    };
+    const int wider = past(Qt::Horizontal), taller = past(Qt::Vertical);
+    // A pixel of rounding is not a cut.
+    if (wider <= 1 && taller <= 1) return;
+    const QString text = view ? firstTextUnder(view) : firstTextUnder(area);
+    found.push_back(surveyed(TextMisfit::Kind::unscrollable, widget, text.isEmpty() ? nameOf(widget) : text,
+                             QStringLiteral("its view runs %1 px wider and %2 px taller than its viewport (%3x%4 px) with the bar off")
+                                 .arg(wider).arg(taller).arg(room.width()).arg(room.height())));
+}
+
 void surveyWidget(const QWidget* widget, const QWidget* root, const std::set<const QWidget*>& controls,
                   std::vector<TextMisfit>& found) {
     const QString text = textOfWidget(widget);
@@ -272,7 +310,16 @@ void surveyWidget(const QWidget* widget, const QWidget* root, const std::set<con
             found.push_back(surveyed(TextMisfit::Kind::clipped, widget, text,
                                      QStringLiteral("%1 (%2 of its %3 show)").arg(nameOf(clip.by), sizeWords(clip.shown), sizeWords(box))));
     }
+    unscrollable(widget, found);
     if (text.isEmpty()) return;
+    // A one-line label shorter than its text: Qt draws it cut at its edge.
+    if (const auto* label = qobject_cast<const QLabel*>(widget);
+        label && !dynamic_cast<const FittedText*>(widget) && !label->wordWrap() && !label->text().contains('\n')) {
+        const int needs = label->sizeHint().width();
+        if (needs > label->width() + 1)
+            found.push_back(surveyed(TextMisfit::Kind::widerThanBox, widget, text,
+                                     QStringLiteral("needs %1 px of width and has %2").arg(needs).arg(label->width())));
+    }
     // A wrapped text needs the height its width gives it.
     if (widget->hasHeightForWidth() && widget->heightForWidth(widget->width()) > widget->height() + 1)
         found.push_back(surveyed(TextMisfit::Kind::tallerThanBox, widget, text,
@@ -407,6 +454,8 @@ QString TextMisfit::sentence() const {
     case Kind::controlOutside: return QStringLiteral("%1 %2 lies outside %3").arg(where, quoted, detail);
     case Kind::windowOutside: return QStringLiteral("%1 %2 lies past the screen's edge: %3").arg(where, quoted, detail);
     case Kind::overlapped: return QStringLiteral("%1 %2 lies under %3").arg(where, quoted, detail);
+    case Kind::widerThanBox: return QStringLiteral("%1 %2 is wider than its box: %3").arg(where, quoted, detail);
+    case Kind::unscrollable: return QStringLiteral("%1 %2 cannot be scrolled to: %3").arg(where, quoted, detail);
     }
     return {};
 }
@@ -422,6 +471,10 @@ void TextFit::clearMisfits() {
     const QMutexLocker lock(&r.mutex);
     r.kept.clear();
     r.faults = 0;
+}
+
+void TextFit::scrollsWithoutBar(QAbstractScrollArea* area, Qt::Orientations axes) {
+    area->setProperty(kScrollsWithoutBar, axes.toInt());
 }
 
 std::vector<TextMisfit> TextFit::survey(QWidget* root, bool screenBound) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+class QAbstractScrollArea;
 class QPainter;
 
 namespace vantry {
@@ -36,6 +37,12 @@ struct TextMisfit {
         windowOutside,
         // Another text or control is painted over the text.
         overlapped,
+        // A line wider than its own widget's box, drawn cut by the widget
+        // (a plain label too narrow for its text).
+        widerThanBox,
+        // A view larger than its scroll area's viewport along an axis whose
+        // scroll bar is off: what lies past the edge cannot be reached.
+        unscrollable,
     };
     Kind kind = Kind::elided;
     QString text;
@@ -140,6 +147,12 @@ public:
     static std::vector<TextMisfit> faultsUnder(QWidget* root, bool screenBound);
     static std::size_t faultCount();
     static void clearMisfits();
+
+    // Declares that `area` scrolls along `axes` with its bars hidden, as its
+    // page asks (a rail of cards moved by wheel, gesture and arrows): the
+    // survey does not count what lies past its viewport there as out of
+    // reach. The area must give a way there of its own.
+    static void scrollsWithoutBar(QAbstractScrollArea* area, Qt::Orientations axes);
 
     static constexpr std::size_t kKept = 200;
 };

@@ -57,6 +57,9 @@ void VantryButton::setContent(QWidget* content) {
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(content_);
     content_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // As narrow as its content can be (a row whose name may be cut), no
+    // narrower: a button's own policy would hold it at its ideal width.
+    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
     if (!overlay_) {
         // Lies over the content and paints the wash on top of it.
         overlay_ = new PaintedOverlay(this, [this](QPainter& painter, const QRect& box) {
@@ -84,6 +87,11 @@ QSize VantryButton::sizeHint() const {
     if (content_) return content_->sizeHint();
     const QFontMetrics metrics(kitFont(TextStyle::callout, KitEnvironment::of(this)));
     return {metrics.horizontalAdvance(text()) + 2 * kTextPaddingX, metrics.height() + 2 * kTextPaddingY};
+}
+
+QSize VantryButton::minimumSizeHint() const {
+    if (content_ && content_->minimumSizeHint().isValid()) return content_->minimumSizeHint();
+    return sizeHint();
 }
 
 QRectF VantryButton::labelRect() const {

@@ -35,7 +35,8 @@ public:
     double pressScale() const;
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    // What its content can give up (a declared cut), else its whole label.
+    QSize minimumSizeHint() const override;
 
 protected:
     virtual void paintLabel(QPainter& painter, const QRectF& rect);
