@@ -1,5 +1,7 @@
 #include "DiskHomeFixture.h"
 
+#include "disk/views/DiskHomeTiles.h"
+
 namespace vantry {
 namespace diskHomeTest {
 namespace {
@@ -186,6 +188,28 @@ TEST(DiskHomeWords, BrowseLooksThroughTheMeasuredSpaceLessTheApps) {
     made.categories[0].totalBytes = 900 * GB;  // more listed than used
     EXPECT_EQ(DiskHomeView::browseFigures(made).first, 300 * GB);
     EXPECT_EQ(DiskHomeView::browseFigures(std::nullopt), (std::pair<std::int64_t, std::int64_t>{0, 0}));
+}
+
+// A measured place's row is read out with the figures it shows: its share
+// when the row shows one, and no dangling phrase when the share is too small
+// to show.
+TEST(DiskHomeTiles, AMeasuredPlaceIsReadOutWithTheFiguresItShows) {
+    test::ensureApp();
+    for (const auto& [share, spoken] : std::vector<std::pair<double, QString>>{
+             {0.25, QStringLiteral("25% of what Vantry measured")}, {0.004, QString()}}) {
+        MeasuredPlace place;
+        place.id = DiskCategoryID::documents;
+        place.bytes = 4'400'000;
+        place.share = share;
+        std::unique_ptr<QWidget> row(measuredPlaceRow(place, {}));
+        const QString name = row->accessibleName();
+        EXPECT_TRUE(name.startsWith(QStringLiteral("Documents, "))) << name.toStdString();
+        EXPECT_EQ(name.contains(QStringLiteral(" of what Vantry measured")), !spoken.isEmpty()) << name.toStdString();
+        if (!spoken.isEmpty()) {
+            EXPECT_TRUE(name.endsWith(QStringLiteral(", ") + spoken)) << name.toStdString();
+        }
+        EXPECT_FALSE(name.contains(QStringLiteral(",  "))) << name.toStdString();
+    }
 }
 
 }  // namespace

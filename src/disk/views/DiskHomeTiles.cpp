@@ -159,8 +159,9 @@ QWidget* measuredPlaceRow(const MeasuredPlace& place, std::function<void()> acti
                    Qt::AlignVCenter);
     row->addWidget(sizeColumn(place.bytes, FontSpec{13, FontWeight::semibold}.monospacedDigits()), 0,
                    Qt::AlignVCenter);
-    const QString spoken = name + QStringLiteral(", ") + bytesText(place.bytes) + QStringLiteral(", ") + share +
-                           QObject::tr(" of what Vantry measured");
+    // Read out as shown: a share too small to show is not said either.
+    QString spoken = name + QStringLiteral(", ") + bytesText(place.bytes);
+    if (!share.isEmpty()) spoken += QStringLiteral(", ") + share + QObject::tr(" of what Vantry measured");
     if (!action) {
         row->addSpacing(10);
         return spokenRow(holder, spoken);
