@@ -3,6 +3,7 @@
 #include "helper/LocalSnapshots.h"
 #include "overview/BackupReading.h"
 #include "support/FakeCommandRunner.h"
+#include "support/PixelContrast.h"
 #include "support/SnapshotDisks.h"
 #include "support/ViewQueries.h"
 #include "DiskHomeFixture.h"
@@ -147,6 +148,27 @@ TEST_F(DiskHomeFixture, TheDiskMenuSwitchesDiskOrGoesToEveryDisk) {
     loneItems->actions()[3]->trigger();
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(changed, 2);
+}
+
+// The disk menu's drive stands out from the toolbar in dark as in light (a
+// theme's full-colour drive scaled down to 14 points is dark on dark).
+TEST_F(DiskHomeFixture, TheDiskMenusPictureStandsOutOnTheToolbarInBothSchemes) {
+    finishScan();
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        for (const ColorToken ground : {tokens::surfacePanel, tokens::surfacePanel2, tokens::surfaceFloor}) {
+            SCOPED_TRACE(std::string(scheme == ColorScheme::dark ? "dark on " : "light on ") + std::string(ground.name.name()));
+            test::ScopedAppOverrides shown({.colorScheme = scheme, .reduceMotion = true});
+            QWidget holder;
+            holder.setAutoFillBackground(true);
+            holder.setPalette(QPalette(toQColor(paletteColor(ground.name, scheme))));
+            auto* menu = new VolumeMenu(scan, [this] { return &disk; }, [] {}, &holder);
+            holder.resize(menu->sizeHint());
+            holder.show();
+            QApplication::processEvents();
+            const QImage shot = holder.grab().toImage();
+            EXPECT_GE(test::strongestContrast(shot, shot.rect(), toQColor(paletteColor(ground.name, scheme))), 3.0);
+        }
+    }
 }
 
 TEST_F(DiskHomeFixture, TheBackButtonListsTheDisksAgain) {

@@ -1,6 +1,10 @@
 #include "disk/views/DrivePicture.h"
 
+#include "ui/DesignTokens.h"
 #include "ui/views/AccessibilityHidden.h"
+#include "ui/views/KitColor.h"
+#include "ui/views/KitEnvironment.h"
+#include "ui/views/SymbolImage.h"
 
 #include <QPainter>
 
@@ -42,8 +46,17 @@ void DrivePicture::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(opacity_);
     const double side = std::min(width(), height());
-    const QIcon icon = VolumeIcon::image(kind_, mountPath_, side);
     const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
+    // At a toolbar's size the drive is the kit's one-colour symbol in the
+    // scheme's ink: a theme's full-colour drive scaled down is dark on dark.
+    constexpr double kSmallestPicture = 24;
+    if (side < kSmallestPicture) {
+        const bool inside = kind_ == VolumeIcon::DriveKind::startup || kind_ == VolumeIcon::DriveKind::internalDrive;
+        SymbolImage::paint(painter, box, inside ? "internaldrive" : "externaldrive",
+                           qcolor(tokens::inkSecondary, KitEnvironment::of(this)));
+        return;
+    }
+    const QIcon icon = VolumeIcon::image(kind_, mountPath_, side);
     const QPixmap drawn = icon.pixmap(QSize(static_cast<int>(side), static_cast<int>(side)), devicePixelRatioF());
     painter.drawPixmap(box, drawn, QRectF(QPointF(0, 0), QSizeF(drawn.size())));
 }
