@@ -22,7 +22,12 @@ add_test(NAME live.check.window-states-keep-inside-maximised
                                    --slowness ${_live_slowness} --only visit:window-states --screen 1440x900
                                    --plant keep-inside-maximised
                                    --expect-failure "step:the window as the window manager made it")
-set_tests_properties(live.window-states live.check.window-states-keep-inside-maximised
+# And on Wayland (weston's headless compositor): the same asked through the
+# probe as Qt's own window frame asks the compositor, read back as Qt has it.
+add_test(NAME live.wayland.window-states
+         COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live/wayland-window-states
+                                   --slowness ${_live_slowness} --display wayland --only window-states)
+set_tests_properties(live.window-states live.check.window-states-keep-inside-maximised live.wayland.window-states
                      PROPERTIES LABELS live TIMEOUT ${_live_timeout} COST 3000)
 # Every page at the least, the default and 1440 px on a 1440x900 screen,
 # and at the default on a 1024x768 screen at 120 dpi: one lane a size, side

@@ -234,6 +234,12 @@ std::optional<bool> LiveApp::openPage(const QString& title, int timeoutMilliseco
     return QJsonDocument::fromJson(*answer).object()["opened"].toBool();
 }
 
+std::optional<bool> LiveApp::askWindow(const QByteArray& request, int timeoutMilliseconds) {
+    const auto answer = ask("window " + request, timeoutMilliseconds);
+    if (!answer) return std::nullopt;
+    return QJsonDocument::fromJson(*answer).object()["asked"].toBool();
+}
+
 std::optional<ScreenMap> LiveApp::waitForWindow(int timeoutMilliseconds) {
     QDeadlineTimer deadline(session_.scaled(timeoutMilliseconds));
     while (!deadline.hasExpired()) {

@@ -51,6 +51,10 @@ public:
     // Asks the probe to show a page of the main window by its title: whether
     // there is one; nothing when the probe does not answer in time.
     std::optional<bool> openPage(const QString& title, int timeoutMilliseconds = 5000);
+    // Asks the probe to ask for the main window what its frame's title bar
+    // or border would ("maximise", "restore", "resize <w> <h>"): whether it
+    // was asked; nothing when the probe does not answer in time.
+    std::optional<bool> askWindow(const QByteArray& request, int timeoutMilliseconds = 5000);
     // Waits for the first visible main window; false on a crash or time-out.
     std::optional<ScreenMap> waitForWindow(int timeoutMilliseconds);
     // Asks it to quit (SIGTERM, as a logout would) and judges how it ended.

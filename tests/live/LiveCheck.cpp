@@ -289,7 +289,7 @@ int main(int argc, char** argv) {
     const auto options = parse(QCoreApplication::arguments());
     if (!options) {
         std::fprintf(stderr, "usage: vantry_live_check --app <vantry> [--out <folder>] [--slowness <factor>] [--seed <n>]\n"
-                             "       [--random-seconds <n>] [--starts <n>] [--only base|starts|<variant>|visits|visit:<name>]\n"
+                             "       [--random-seconds <n>] [--starts <n>] [--only base|starts|window-states|<variant>|visits|visit:<name>]\n"
                              "       [--lane <k>/<n>] [--display x11|wayland] [--plant-warning yes|layout] [--plant-driver yes]\n"
                              "       [--plant dead-rescan|cut-volume-name|x11-layout|unnamed-button]\n"
                              "       [--expect-failure <kind>:<words>] [--screen <w>x<h>] [--dpi <n>] [--window <w>x<h>]\n");
@@ -317,7 +317,8 @@ int main(int argc, char** argv) {
         }
         std::printf("live: the app runs as %s on the Wayland socket %s\n", session.user().name.c_str(),
                     session.display().c_str());
-        waylandLane(session, ring, report, options->out, options->starts, options->only != "starts", planted);
+        if (options->only == "window-states") waylandWindowStates(session, ring, report, options->out, planted);
+        else waylandLane(session, ring, report, options->out, options->starts, options->only != "starts", planted);
     } else {
         LiveSession session(options->app, options->slowness, LiveDisplay::x11, options->screen);
         if (!session.problem().empty()) {

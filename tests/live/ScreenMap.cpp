@@ -42,7 +42,7 @@ std::optional<ScreenMap> ScreenMap::fromJson(const QByteArray& line) {
         map.windows.push_back({w["index"].toInt(), w["class"].toString(), w["title"].toString(), w["kind"].toString(),
                                rectangle(w["rect"]), w["active"].toBool(), w["minimized"].toBool(),
                                static_cast<std::uint32_t>(w["xid"].toString().toULongLong()), rectangle(w["frame"]),
-                               rectangle(w["available"])});
+                               rectangle(w["available"]), w["maximized"].toBool()});
     }
     for (const QJsonValue& value : object["widgets"].toArray()) {
         const QJsonObject w = value.toObject();

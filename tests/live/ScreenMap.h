@@ -23,6 +23,7 @@ struct MappedWindow {
     std::uint32_t xid = 0;
     QRect frame;      // with the window manager's frame
     QRect available;  // the free area of the screen that holds it
+    bool maximized = false;  // as Qt has the state the compositor gave
 };
 
 struct MappedWidget {

@@ -55,6 +55,17 @@ public:
         return app_.start(extra) && app_.waitForWindow(20000);
     }
 
+    // Started again in the home as the last start left it.
+    bool again(const QProcessEnvironment& extra) { return app_.start(extra) && app_.waitForWindow(20000); }
+
+    bool askWindow(const std::string& request) {
+        ring_.add("ask the window's frame to " + request);
+        const auto asked = app_.askWindow(QByteArray::fromStdString(request), 20000);
+        if (!asked && app_.running()) fail("hang", "the app did not answer the request to " + request);
+        if (asked && !*asked) fail("step", "the probe found no main window to " + request);
+        return asked && *asked;
+    }
+
     // The map; a running app that does not answer fails as a hang.
     std::optional<ScreenMap> screen() {
         auto map = app_.map(20000);
@@ -142,7 +153,71 @@ void everyPage(WaylandStart& start, LiveSession& session, const fs::path& out, c
     std::fflush(stdout);
 }
 
+// Every failure says this, so a planted fault is known by it.
+constexpr const char* kMade = "the window as the compositor made it";
+
+std::string words(QSize size) { return std::to_string(size.width()) + "x" + std::to_string(size.height()); }
+
+// The main window once the compositor has had time to answer.
+std::optional<MappedWindow> mainWindow(WaylandStart& start, LiveSession& session) {
+    session.settle(1500);
+    const auto map = start.screen();
+    const MappedWindow* window = map ? map->mainWindow() : nullptr;
+    if (!window) return std::nullopt;
+    std::printf("live: wayland: the main window is %s%s\n", words(window->rect.size()).c_str(),
+                window->maximized ? ", maximised" : "");
+    return *window;
+}
+
+bool maximisedNow(WaylandStart& start, LiveSession& session, const std::string& what, QSize before) {
+    const auto window = mainWindow(start, session);
+    const bool filled = window && window->maximized && window->rect.width() > before.width() &&
+                        window->rect.height() > before.height();
+    if (!filled)
+        start.fail("step", what + ": " + kMade + ": asked maximised from " + words(before) + ", it is " +
+                               (window ? words(window->rect.size()) + (window->maximized ? ", maximised" : ", not maximised")
+                                       : std::string("not shown")));
+    return filled;
+}
+
+bool sizedNow(WaylandStart& start, LiveSession& session, const std::string& what, QSize asked) {
+    const auto window = mainWindow(start, session);
+    const bool sized = window && !window->maximized && window->rect.size() == asked;
+    if (!sized)
+        start.fail("step", what + ": " + kMade + ": asked " + words(asked) + " and not maximised, it is " +
+                               (window ? words(window->rect.size()) + (window->maximized ? ", maximised" : ", not maximised")
+                                       : std::string("not shown")));
+    return sized;
+}
+
 }  // namespace
+
+void waylandWindowStates(LiveSession& session, ActionRing& ring, LiveReport& report, const fs::path& out,
+                         const QProcessEnvironment& extra) {
+    std::error_code error;
+    fs::create_directories(out / "logs", error);
+    const LiveFixture fixture = LiveFixture::standard();
+    const QSize asked(1000, 760);
+    {
+        WaylandStart start(session, ring, report, out, "wayland window states");
+        if (!start.begin(fixture, extra)) return;
+        const auto opened = mainWindow(start, session);
+        if (!opened) return start.fail("step", "no main window to maximise");
+        const QSize first = opened->rect.size();
+        if (start.askWindow("maximise")) maximisedNow(start, session, "maximised from the size it opened at", first);
+        if (start.askWindow("restore")) sizedNow(start, session, "restored to the size it opened at", first);
+        if (start.askWindow("resize " + std::to_string(asked.width()) + " " + std::to_string(asked.height())))
+            sizedNow(start, session, "resized", asked);
+        if (start.askWindow("maximise")) maximisedNow(start, session, "maximised from " + words(asked), asked);
+        if (start.askWindow("restore")) sizedNow(start, session, "restored from maximised", asked);
+        // Kept between starts: maximised, with the size it had before.
+        if (!start.askWindow("maximise") || !maximisedNow(start, session, "maximised before a quit", asked)) return;
+    }
+    WaylandStart next(session, ring, report, out, "wayland window states, the next start");
+    if (!next.again(extra)) return;
+    if (!maximisedNow(next, session, "maximised again at the next start", asked)) return;
+    if (next.askWindow("restore")) sizedNow(next, session, "restored at the next start to the size it had", asked);
+}
 
 void waylandLane(LiveSession& session, ActionRing& ring, LiveReport& report, const fs::path& out, int starts,
                  bool pages, const QProcessEnvironment& extra) {

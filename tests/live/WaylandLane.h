@@ -21,4 +21,11 @@ class LiveSession;
 void waylandLane(LiveSession& session, ActionRing& ring, LiveReport& report, const std::filesystem::path& out,
                  int starts, bool pages, const QProcessEnvironment& extra);
 
+// The main window maximised, restored and resized as its frame's title bar
+// and border ask the compositor (xdg-toplevel requests, through the probe),
+// each state and size read back as Qt reports them, and the maximised state
+// and the size kept to the next start in the same home.
+void waylandWindowStates(LiveSession& session, ActionRing& ring, LiveReport& report, const std::filesystem::path& out,
+                         const QProcessEnvironment& extra);
+
 }  // namespace vantry::live

@@ -287,6 +287,25 @@ QByteArray LiveProbe::reply(const QByteArray& line) {
         const bool opened = pages_.open && pages_.open(title);
         return QJsonDocument(QJsonObject{{"page", title}, {"opened", opened}}).toJson(QJsonDocument::Compact);
     }
+    // What Qt's own window frame asks of the compositor from its title bar
+    // and border (xdg-toplevel requests on Wayland), where the check has no
+    // title bar of a window manager's to press.
+    static const QByteArray windowAsk = "window";
+    if (line.startsWith(windowAsk + ' ')) {
+        const QList<QByteArray> words = line.mid(windowAsk.size()).trimmed().split(' ');
+        QWidget* main = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (!main && window->isVisible() && windowKind(window) == "window" && !window->windowTitle().isEmpty())
+                main = window;
+        bool asked = main != nullptr;
+        if (asked && words.value(0) == "maximise") main->showMaximized();
+        else if (asked && words.value(0) == "restore") main->showNormal();
+        else if (asked && words.value(0) == "resize" && words.size() == 3 && words[1].toInt() > 0 && words[2].toInt() > 0)
+            main->resize(words[1].toInt(), words[2].toInt());
+        else asked = false;
+        return QJsonDocument(QJsonObject{{"window", QString::fromUtf8(words.value(0))}, {"asked", asked}})
+            .toJson(QJsonDocument::Compact);
+    }
     if (line != "map") return {};
     QJsonObject map = screenMap();
     if (pages_.shown) map["page"] = pages_.shown();
@@ -309,6 +328,7 @@ QJsonObject LiveProbe::screenMap() {
         entry["rect"] = rectangle(window->geometry());
         entry["active"] = window->isActiveWindow();
         entry["minimized"] = window->isMinimized();
+        entry["maximized"] = window->isMaximized();
         entry["modal"] = window->isModal();
         entry["xid"] = QString::number(window->internalWinId());
         entry["frame"] = rectangle(window->frameGeometry());

@@ -21,9 +21,10 @@ class VantryModel;
 // the display server and needs to know where to click. Only started when
 // VANTRY_LIVE_PROBE names a socket path (the owner's alone). Each line it
 // reads gets one JSON line back: "map" answers the map; "page <title>"
-// shows that page of the main window as its sidebar row would, for a
-// display server the check cannot click on (Wayland). It never acts on a
-// widget.
+// shows that page of the main window as its sidebar row would, and "window
+// maximise|restore|resize <w> <h>" asks for the main window what its frame's
+// title bar and border ask, for a display server the check cannot click on
+// (Wayland). It never acts on a widget.
 class LiveProbe : public QObject {
     Q_OBJECT
 public:
