@@ -40,6 +40,23 @@ std::optional<DesktopEntry> desktopEntry(const std::string& browserID, const Des
     return std::nullopt;
 }
 
+AppPaths& appPaths() {
+    static AppPaths answers(64);
+    return answers;
+}
+
+std::string appPath(const DetectedBrowser& browser, AppPaths& answers,
+                    const std::function<const DesktopApplications&()>& applications) {
+    const std::string& identifier = browser.bundleID;
+    if (auto known = answers.value(identifier)) return *known;
+    std::string path;
+    if (identifier.find('.') != std::string::npos) {
+        if (auto entry = desktopEntry(browser.id, applications())) path = entry->path;
+    }
+    answers.insert(path, identifier);
+    return path;
+}
+
 std::optional<Plan> plan(const DesktopEntry& entry, const std::string& address, const std::string& searchPath) {
     const std::vector<std::string> words = DesktopApplications::execArguments(entry.exec);
     if (words.empty()) return std::nullopt;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "base/LRUCache.h"
 #include "browsers/BrowserInventory.h"
 #include "platform/DesktopApplications.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +26,16 @@ std::vector<std::string> desktopIDs(const std::string& browserID);
 
 // The installed desktop entry of the browser, if any.
 std::optional<DesktopEntry> desktopEntry(const std::string& browserID, const DesktopApplications& applications);
+
+// What a browser's bundle identifier stands for on this computer: the file
+// of its installed desktop entry, whose icon draws the browser, or "" when
+// it has none. An identifier that is empty or has no "." has none.
+using AppPaths = LRUCache<std::string, std::string>;
+// The process-wide answers, 64 of them, each kept once found ("" too).
+AppPaths& appPaths();
+// The applications are read only when the answer is not kept yet.
+std::string appPath(const DetectedBrowser& browser, AppPaths& answers,
+                    const std::function<const DesktopApplications&()>& applications);
 
 struct Plan {
     std::string executable;              // absolute

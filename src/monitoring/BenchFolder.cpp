@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 namespace vantry {
 
@@ -29,6 +30,30 @@ BenchFolder emptyMeasurement(std::optional<Date> untouchedSince) {
         empty.untouchedItemCount = 0;
     }
     return empty;
+}
+
+// One library: its allocated bytes, or nothing out of scope, out of time or
+// unreadable (nothing counted and a read error met).
+std::optional<std::int64_t> measureLibrary(const std::string& library, bool readsOtherAppData,
+                                           BenchFolder::Deadline deadline) {
+    const std::string name = lastPathComponent(library);
+    if (!readsOtherAppData && ScanScope::isOtherAppData(library, homeFolder())) {
+        diskLog().debug("bench: {} is outside the scan scope", pub(name));
+        return std::nullopt;
+    }
+    auto pastDeadline = [deadline] { return std::chrono::steady_clock::now() >= deadline; };
+    auto size = FileInventory::allocatedSize(library, pastDeadline);
+    if (pastDeadline()) {
+        diskLog().notice("bench: ran out of time measuring {}", pub(name));
+        return std::nullopt;
+    }
+    // A library whose top cannot be opened was read as nothing but errors.
+    if (!size) diskLog().error("could not traverse {}: errno {}", priv(library), pub(size.error()));
+    if (!size || (size->bytes == 0 && size->unreadable > 0)) {
+        diskLog().notice("bench: the system would not open {}", pub(name));
+        return std::nullopt;
+    }
+    return size->bytes;
 }
 
 }  // namespace
@@ -111,6 +136,31 @@ std::optional<BenchFolder> BenchFolder::measureFirst(const std::vector<std::stri
         return measure(place, untouchedSince, readsOtherAppData, deadline);
     }
     return emptyMeasurement(untouchedSince);
+}
+
+std::optional<std::int64_t> BenchFolder::measurePhotos(const std::vector<std::string>& picturesFolders,
+                                                       bool readsOtherAppData,
+                                                       std::chrono::steady_clock::duration budget) {
+    std::vector<std::string> libraries;
+    for (const auto& folder : picturesFolders) {
+        FolderReader reader(folder, true);
+        if (!reader.isOpen()) continue;  // a Pictures folder that cannot be listed holds no library we know of
+        while (const auto* entry = reader.next()) {
+            const std::string_view name = entry->d_name;
+            if (name.starts_with('.') || !name.ends_with(".photoslibrary")) continue;
+            std::string path = joinPath(folder, entry->d_name);
+            if (std::ranges::find(libraries, path) == libraries.end()) libraries.push_back(std::move(path));
+        }
+    }
+    if (libraries.empty()) return std::nullopt;
+    std::stable_sort(libraries.begin(), libraries.end());
+    std::int64_t total = 0;
+    for (const auto& library : libraries) {
+        auto bytes = measureLibrary(library, readsOtherAppData, std::chrono::steady_clock::now() + budget);
+        if (!bytes) return std::nullopt;
+        total += *bytes;
+    }
+    return total;
 }
 
 }  // namespace vantry

@@ -42,6 +42,16 @@ struct BenchFolder {
     static std::optional<BenchFolder> measureFirst(const std::vector<std::string>& places,
                                                    std::optional<Date> untouchedSince, bool readsOtherAppData,
                                                    Deadline deadline);
+
+    // Every Photos library (a visible "*.photoslibrary" entry of one of the
+    // Pictures folders) sized whole, in path order, each within its own
+    // budget from when its turn comes. Nothing when there is none, or when
+    // any one lies outside the scope, cannot be read or runs out of time:
+    // a total missing a library would pass for the whole.
+    // Blocking.
+    static std::optional<std::int64_t> measurePhotos(const std::vector<std::string>& picturesFolders,
+                                                     bool readsOtherAppData,
+                                                     std::chrono::steady_clock::duration budget);
 };
 
 }  // namespace vantry

@@ -85,6 +85,41 @@ TEST(BrowserLaunch, TheInstalledEntryOfTheBrowserIsFound) {
     EXPECT_FALSE(BrowserLaunch::desktopEntry("safari", applications));
 }
 
+// The browsers card draws each browser from its desktop entry; the answer
+// for an identifier is looked up once and kept, a missing one too.
+TEST(BrowserLaunch, TheAppPathOfABrowserIsLookedUpOnceAndKept) {
+    TempFolder temp;
+    const std::string firefox = temp.write("data/applications/firefox-esr.desktop",
+                                           "[Desktop Entry]\nType=Application\nName=Firefox ESR\nExec=firefox-esr %u\n");
+    DesktopApplications::Folders folders;
+    folders.dataHome = temp / "data";
+    folders.configHome = temp / "config";
+    std::optional<DesktopApplications> applications;
+    int reads = 0;
+    auto installed = [&]() -> const DesktopApplications& {
+        ++reads;
+        applications.emplace(folders);
+        return *applications;
+    };
+    BrowserLaunch::AppPaths answers(64);
+    const DetectedBrowser found{"firefox", "Firefox", "org.mozilla.firefox", BrowserEngine::gecko, {}, {}};
+    const DetectedBrowser absent{"vivaldi", "Vivaldi", "com.vivaldi.Vivaldi", BrowserEngine::chromium, {}, {}};
+    const DetectedBrowser dotless{"chromium", "Chromium", "chromium", BrowserEngine::chromium, {}, {}};
+    temp.write("data/applications/chromium.desktop", "[Desktop Entry]\nType=Application\nName=Chromium\nExec=c\n");
+
+    EXPECT_EQ(BrowserLaunch::appPath(found, answers, installed), firefox);
+    EXPECT_EQ(BrowserLaunch::appPath(absent, answers, installed), "");
+    EXPECT_EQ(BrowserLaunch::appPath(dotless, answers, installed), "");  // installed, but its identifier names nothing
+    EXPECT_EQ(reads, 2);
+    // Kept: asked again, nothing is read, even after the entries changed.
+    temp.write("data/applications/vivaldi-stable.desktop", "[Desktop Entry]\nType=Application\nName=V\nExec=v\n");
+    EXPECT_EQ(BrowserLaunch::appPath(found, answers, installed), firefox);
+    EXPECT_EQ(BrowserLaunch::appPath(absent, answers, installed), "");
+    EXPECT_EQ(BrowserLaunch::appPath(dotless, answers, installed), "");
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(answers.size(), 3u);
+}
+
 }  // namespace
 }  // namespace browserLaunchTest
 }  // namespace vantry

@@ -50,18 +50,21 @@ TEST(BenchReadingTest, TheSlowPassMeasuresDownloadsAndTheCardLeavesItsSkeleton) 
     home.write("Downloads/.hidden", "not an item");
 
     const std::string notAFolder = home.write("Downloads.txt", "a file where a folder could be");
+    home.write("Pictures/Summer.photoslibrary/originals/a.heic", std::string(30'000, 'p'));
     struct Case {
         std::string name;
         std::vector<std::string> folders;
+        std::vector<std::string> pictures;
+        bool photos;  // a Photos figure
         std::optional<int> items;  // nothing: no measurement
         BentoSlot::Kind kind;
         bool card;
     };
     const std::vector<Case> cases = {
-        {"a folder there", {home / "missing", downloads}, 2, BentoSlot::Kind::built, true},
+        {"a folder there", {home / "missing", downloads}, {home / "Pictures"}, true, 2, BentoSlot::Kind::built, true},
         // Absent is empty: no card, never "Couldn't look in your Downloads folder".
-        {"no folder at all", {home / "missing"}, 0, BentoSlot::Kind::built, false},
-        {"a file in its place", {notAFolder}, 0, BentoSlot::Kind::built, false},
+        {"no folder at all", {home / "missing"}, {home / "missing"}, false, 0, BentoSlot::Kind::built, false},
+        {"a file in its place", {notAFolder}, {}, false, 0, BentoSlot::Kind::built, false},
     };
     for (const auto& c : cases) {
         OverviewState overview;
@@ -77,6 +80,7 @@ TEST(BenchReadingTest, TheSlowPassMeasuresDownloadsAndTheCardLeavesItsSkeleton) 
         parts.productName = [] { return std::optional<std::string>(); };
         parts.updates = std::make_shared<NoUpdates>();
         parts.downloadsFolders = c.folders;
+        parts.picturesFolders = c.pictures;
         MonitoringCoordinator coordinator(std::move(parts));
         QSignalSpy read(&coordinator, &MonitoringCoordinator::benchRead);
         coordinator.overviewSlowTick();
@@ -85,7 +89,13 @@ TEST(BenchReadingTest, TheSlowPassMeasuresDownloadsAndTheCardLeavesItsSkeleton) 
         ASSERT_TRUE(read.count() > 0 || read.wait(10'000)) << c.name;
         EXPECT_FALSE(coordinator.benchReading()) << c.name;
         EXPECT_TRUE(overview.benchReadAt()) << c.name;
-        EXPECT_FALSE(overview.photos()) << c.name;
+        // The Photos figure comes with the same pass: a library's bytes, or none without one.
+        ASSERT_EQ(overview.photos().has_value(), c.photos) << c.name;
+        if (overview.photos()) {
+            EXPECT_GE(overview.photos()->bytes, 30'000) << c.name;
+            EXPECT_EQ(overview.photos()->itemCount, 0) << c.name;
+            EXPECT_FALSE(overview.photos()->untouchedBytes) << c.name;
+        }
         ASSERT_EQ(overview.downloads().has_value(), c.items.has_value()) << c.name;
         if (c.items) {
             EXPECT_EQ(overview.downloads()->itemCount, *c.items) << c.name;

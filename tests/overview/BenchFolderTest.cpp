@@ -3,6 +3,8 @@
 #include "platform/FileStatus.h"
 #include "support/TestEnvironment.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace vantry {
@@ -69,6 +71,42 @@ TEST(BenchFolderTest, MissingIsEmptyUnlistedOrOutOfTimeIsNothing) {
     EXPECT_EQ(BenchFolder::measure(folder / "dangling", now, true, later()), (BenchFolder{0, 0, 0, 0, {}}));
     EXPECT_EQ(BenchFolder::measure(folder / "plain", std::nullopt, true, later()), (BenchFolder{0, 0, {}, {}, {}}));
     EXPECT_EQ(BenchFolder::measure(folder / "t", std::nullopt, true, std::chrono::steady_clock::now()), std::nullopt);
+}
+
+// The Photos figure is every library of the Pictures folders or nothing: a
+// total that left one out would pass for the whole.
+TEST(BenchFolderTest, PhotosLibrariesAreSizedAllOrNothing) {
+    test::TempFolder home;
+    const std::string pictures = home.mkdir("Pictures");
+    const std::string other = home.mkdir("More Pictures");
+    const std::string summer = test::writeBytes(pictures + "/Summer.photoslibrary/originals/a.heic", 70'000, 1);
+    const std::string inside = test::writeBytes(pictures + "/Summer.photoslibrary/.resources/b.db", 20'000, 2);
+    const std::string family = test::writeBytes(other + "/Family.photoslibrary/database/c.db", 30'000, 3);
+    test::writeBytes(pictures + "/.Hidden.photoslibrary/d.heic", 50'000, 4);  // hidden: not a library
+    test::writeBytes(pictures + "/Trips/e.photoslibrary.zip", 40'000, 5);   // not at the top, not the extension
+    test::writeBytes(pictures + "/plain.jpg", 10'000, 6);
+    const auto budget = std::chrono::seconds(20);
+    const std::int64_t both = test::allocated(summer) + test::allocated(inside) + test::allocated(family);
+
+    EXPECT_EQ(BenchFolder::measurePhotos({pictures, other}, true, budget), both);
+    EXPECT_EQ(BenchFolder::measurePhotos({pictures, pictures}, true, budget),
+              test::allocated(summer) + test::allocated(inside));  // one library is counted once
+    EXPECT_EQ(BenchFolder::measurePhotos({home / "Missing", home.mkdir("Empty")}, true, budget), std::nullopt);
+    home.mkdir("Fresh/New.photoslibrary");
+    EXPECT_EQ(BenchFolder::measurePhotos({home / "Fresh"}, true, budget), 0);  // an empty library is a figure
+    EXPECT_EQ(BenchFolder::measurePhotos({pictures, other}, true, std::chrono::seconds(0)), std::nullopt);
+
+    // A library that cannot be read spoils the whole figure.
+    const std::string locked = home.mkdir("Locked/Old.photoslibrary");
+    test::writeBytes(locked + "/database/f.db", 30'000, 7);
+    ::chmod(locked.c_str(), 0);
+    std::optional<std::int64_t> withLocked;
+    {
+        test::ScopedFilePermissionsEnforced enforced;
+        withLocked = BenchFolder::measurePhotos({pictures, home / "Locked"}, true, budget);
+    }
+    ::chmod(locked.c_str(), 0755);
+    EXPECT_EQ(withLocked, std::nullopt);
 }
 
 }  // namespace

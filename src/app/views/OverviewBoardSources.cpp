@@ -3,6 +3,7 @@
 #include "app/services/AppShellServicing.h"
 #include "app/services/LaunchPhases.h"
 #include "app/services/VantryModel.h"
+#include "browsers/BrowserLaunch.h"
 #include "browsers/services/BrowserState.h"
 #include "clean/services/CleanServicing.h"
 #include "disk/services/DiskScanState.h"
@@ -49,12 +50,20 @@ OverviewSources overviewBoardSources(VantryModel& model, QPointer<QWidget> view)
     sources.fillMore = [view, &model](OverviewInputs& in) {
         BentoInputs& board = in.board;
         board.emptyingTrash = model.disk().trash().emptyingTrash();
-        // The browsers the last scan read (none listed before the first scan);
-        // Linux browsers have no app bundle to draw.
+        // The browsers the last scan read (none listed before the first scan),
+        // each drawn from its installed desktop entry where it has one.
         const BrowserState& browsers = model.browsers();
         if (browsers.scanned() || browsers.scanning()) {
             board.browsers.emplace();
-            for (const DetectedBrowser& browser : browsers.detected()) board.browsers->push_back({browser.name, {}});
+            std::optional<DesktopApplications> applications;
+            auto installed = [&applications]() -> const DesktopApplications& {
+                if (!applications) applications.emplace(DesktopApplications::Folders::current().withPackageExports());
+                return *applications;
+            };
+            for (const DetectedBrowser& browser : browsers.detected()) {
+                std::string path = BrowserLaunch::appPath(browser, BrowserLaunch::appPaths(), installed);
+                board.browsers->push_back({browser.name, std::move(path)});
+            }
         }
         board.browsersScanning = browsers.scanning();
         if (const auto& ledger = model.diskScan().ledger()) {

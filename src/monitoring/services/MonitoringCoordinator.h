@@ -147,6 +147,9 @@ struct MonitoringCoordinatorParts {
     // The folders the hourly bench reading measures as Downloads, first one
     // there wins (the place table's when left empty).
     std::vector<std::string> downloadsFolders;
+    // The folders whose Photos libraries the bench reading sizes (the place
+    // table's Pictures when left empty).
+    std::vector<std::string> picturesFolders;
     // The calendar the day-based readings count in (the user's when left empty).
     std::function<std::unique_ptr<icu::Calendar>()> calendar;
 
