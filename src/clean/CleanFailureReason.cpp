@@ -30,6 +30,9 @@ std::string explanation(CleanFailureReason reason) {
         case CleanFailureReason::holdsMountPoint:
             return "Another disk or folder is mounted inside it, and the Trash would take that along, so it was left "
                    "where it is.";
+        case CleanFailureReason::diskRefused:
+            return "The disk it's on couldn't make the change. It may be read-only, full or failing; check the disk, "
+                   "then try again.";
     }
     return {};
 }

@@ -24,6 +24,9 @@ enum class CleanFailureReason {
     // A disk or folder is mounted inside it and it was to go to the Trash,
     // which would carry the mount along: all of it stayed.
     holdsMountPoint,
+    // The disk itself refused the change: it is read-only, full or failing.
+    // Saying something was using it would send the user after the wrong thing.
+    diskRefused,
 };
 
 template <>
@@ -31,7 +34,7 @@ struct RawNames<CleanFailureReason> {
     static constexpr std::array names{"inUse",          "notPermitted",        "changedSinceLookedAt",
                                       "movedWhileWorking", "macOSNeedsIt",     "couldNotBeSure",
                                       "needsYourPermission", "noAnswer",       "neverRemoved",
-                                      "keptMountPoint", "holdsMountPoint"};
+                                      "keptMountPoint", "holdsMountPoint",      "diskRefused"};
 };
 
 // The sentence the receipt shows for the reason.

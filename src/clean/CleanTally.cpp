@@ -98,7 +98,14 @@ CleanFailureReason CleanTally::reason(DisposalFunnel::Refusal refusal) {
 }
 
 CleanFailureReason CleanTally::reason(const FileWriteError& error) {
-    if (error.code == EXDEV) return CleanFailureReason::holdsMountPoint;
+    switch (error.code) {
+        case EXDEV: return CleanFailureReason::holdsMountPoint;
+        case EROFS:
+        case ENOSPC:
+        case EDQUOT:
+        case EIO: return CleanFailureReason::diskRefused;
+        default: break;
+    }
     return error.isNoWritePermission() ? CleanFailureReason::notPermitted : CleanFailureReason::inUse;
 }
 

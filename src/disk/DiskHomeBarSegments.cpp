@@ -18,7 +18,7 @@ std::vector<DiskCapacitySegment> capacitySegments(const DiskLedger& ledger) {
                             SegmentTexture::solid, true},
         DiskCapacitySegment{"used", std::max<std::int64_t>(capacity - free, 0) - removable, "in use",
                             SegmentColor::label(0.62), SegmentTexture::solid, false},
-        DiskCapacitySegment{"purgeable", purgeable, "System can reclaim", SegmentColor::named("surface-fill"),
+        DiskCapacitySegment{"purgeable", purgeable, "the system can reclaim", SegmentColor::named("surface-fill"),
                             SegmentTexture::hatched, false},
         DiskCapacitySegment{"available", free - purgeable, "available", SegmentColor::named("surface-fill"),
                             SegmentTexture::solid, false},

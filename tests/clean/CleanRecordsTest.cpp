@@ -90,10 +90,11 @@ TEST(CleanSelectionTest, SummariesAndPlans) {
     EXPECT_EQ(plan, (CleanPlan{5, 7'900, 3}));
 }
 
-TEST(CleanFailureReasonTest, RawValuesDecodeOnlyTheElevenNames) {
+TEST(CleanFailureReasonTest, RawValuesDecodeOnlyTheTwelveNames) {
     // The nine of the receipt's wording, a folder kept for the mount inside
-    // it, and one the Trash lane left whole for it.
-    EXPECT_EQ(allCases<CleanFailureReason>().size(), 11u);
+    // it, one the Trash lane left whole for it, and one its disk refused.
+    EXPECT_EQ(allCases<CleanFailureReason>().size(), 12u);
+    EXPECT_EQ(nlohmann::json("diskRefused").get<CleanFailureReason>(), CleanFailureReason::diskRefused);
     EXPECT_EQ(nlohmann::json("keptMountPoint").get<CleanFailureReason>(), CleanFailureReason::keptMountPoint);
     EXPECT_EQ(nlohmann::json("holdsMountPoint").get<CleanFailureReason>(), CleanFailureReason::holdsMountPoint);
     EXPECT_EQ(rawValue(CleanFailureReason::changedSinceLookedAt), "changedSinceLookedAt");

@@ -127,7 +127,7 @@ TEST(CleanRemovalRunTest, TallyingLocalResults) {
         removed(4'096, Funnel::ByteBasis::measured), trashedAway(1'000'000, Funnel::ByteBasis::estimated),
         removed(0, Funnel::ByteBasis::unknown),      gone(),
         failedWith(EACCES),                          failedWith(EPERM),
-        failedWith(ENOSPC),                          refusedBy(Funnel::Refusal::identityChanged)};
+        failedWith(EBUSY),                           refusedBy(Funnel::Refusal::identityChanged)};
     CleanTally tally;
     auto escalations = CleanRemovalRun::tallyBatch(batch, results, tally);
     ASSERT_EQ(escalations.size(), 1u);
@@ -172,6 +172,23 @@ TEST(CleanRemovalRunTest, TheTallyCountsFilesAndFoldersNotFindings) {
     // A finding counted once, however often it is tallied.
     tally.recordRemovedAtEstimate(batch[1]);
     EXPECT_EQ(tally.removedFolders, 2);
+}
+
+// A failure is said as what it was: the disk refusing is not something
+// holding the item, and Linux lets a file in use be removed anyway.
+TEST(CleanRemovalRunTest, EveryFailureHasTheReasonOfWhatHappened) {
+    using F = CleanFailureReason;
+    const std::pair<int, F> table[] = {{EACCES, F::notPermitted}, {EPERM, F::notPermitted},
+                                       {EXDEV, F::holdsMountPoint}, {EROFS, F::diskRefused},
+                                       {ENOSPC, F::diskRefused},   {EDQUOT, F::diskRefused},
+                                       {EIO, F::diskRefused},      {EBUSY, F::inUse},
+                                       {ETXTBSY, F::inUse},        {ENOTEMPTY, F::inUse}};
+    for (const auto& [error, reason] : table) {
+        EXPECT_EQ(CleanTally::reason(FileWriteError::fromErrno(error, "/c/x")), reason) << error;
+    }
+    EXPECT_EQ(explanation(F::diskRefused),
+              "The disk it's on couldn't make the change. It may be read-only, full or failing; check the disk, then "
+              "try again.");
 }
 
 TEST(CleanRemovalRunTest, EveryRefusalHasItsReason) {

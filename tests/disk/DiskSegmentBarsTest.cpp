@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <numeric>
 
 namespace vantry {
@@ -81,10 +82,15 @@ TEST(DiskSegmentBars, TheCapacitySpansLeaveOutAReclaimOfNothing) {
         ledger.capacityBytes = 500 * GB;
         ledger.freeSpace.importantUsageBytes = 200 * GB;
         ledger.freeSpace.posixBytes = c.posix;
+        const std::map<std::string, std::string> labels{{"safe", "can be removed"},
+                                                        {"used", "in use"},
+                                                        {"purgeable", "the system can reclaim"},
+                                                        {"available", "available"}};
         std::vector<std::string> ids;
         std::int64_t available = -1;
         for (const auto& segment : capacitySegments(ledger)) {
             ids.push_back(segment.id);
+            EXPECT_EQ(segment.label, labels.at(segment.id));
             if (segment.id == "available") available = segment.bytes;
         }
         EXPECT_EQ(ids, c.ids) << c.posix.value_or(-1);
