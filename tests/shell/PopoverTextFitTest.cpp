@@ -62,7 +62,8 @@ TEST(PopoverBandText, TheVerbSaysItsLabelWholeWhereTheTextsKeepRoom) {
         // Past the texts' floor the verb stops and cuts at its tail.
         {"paired cards, a verb that would crowd out the texts", 2, "Review everything that opens at every login",
          shortLede, false},
-        {"paired cards, a long lede on two lines", 2, "Review what opens", longLede, false},
+        // Beside a lede on two lines the verb stays whole and the cards grow.
+        {"paired cards, a long lede on two lines", 2, "Review what opens", longLede, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,10 +118,9 @@ TEST(PopoverBandText, ARunningSlowCardSaysWhichProcessAndWhy) {
         const QString lede = QString::fromStdString(slowTask().lede);
         const auto ledeCuts = misfitsOf(lede);
         EXPECT_TRUE(ledeCuts.empty()) << "the lede reads \"" << ledeCuts.front().shown.toStdString() << "\"";
-        // Alone the card says its verb whole too; beside a second it may cut it, as it declares.
-        if (tasks == 1) {
-            EXPECT_TRUE(misfitsOf(QString::fromStdString(slowTask().verb)).empty()) << "the verb is cut";
-        }
+        // The verb is whole too, alone or beside a second card: the card grows for the lede's lines.
+        const auto verbCuts = misfitsOf(QString::fromStdString(slowTask().verb));
+        EXPECT_TRUE(verbCuts.empty()) << "the verb reads \"" << verbCuts.front().shown.toStdString() << "\"";
         EXPECT_EQ(band.cards().front()->toolTip(), "Save your work first") << "the folded note is there to read";
         for (const TextMisfit& misfit : TextFit::misfits()) EXPECT_FALSE(misfit.isFault()) << misfit.text.toStdString();
         // Every text of the card stays inside it.

@@ -16,7 +16,9 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace vantry {
 
@@ -82,6 +84,14 @@ protected:
     }
 };
 
+// A band card is 64 tall, or as tall as its lede's lines beside its whole
+// verb need.
+int cardHeight(const std::vector<DocketCard*>& cards, int width) {
+    int height = PopoverDocketBand::kCardHeight;
+    for (const DocketCard* card : cards) height = std::max(height, card->heightForWidth(width));
+    return height;
+}
+
 }  // namespace
 
 PopoverDocketBand::PopoverDocketBand(Actions actions, QWidget* parent)
@@ -136,7 +146,6 @@ void PopoverDocketBand::rebuild() {
                                     DocketTextReservation{}, std::nullopt, open, act, parent);
         card->setTone(position == 0 ? WidgetTone::amber : WidgetTone::standard);
         card->setObjectName(QString::fromStdString(task.id));
-        card->setFixedHeight(kCardHeight);
         DocketDecisions decisions{tr("What is this?"), QString::fromStdString(task.muteLabel),
                                   actions_.openDashboard,
                                   [skip = actions_.skip, id = task.id] {
@@ -151,7 +160,7 @@ void PopoverDocketBand::rebuild() {
     };
     if (shown == 1) {
         DocketCard* card = makeCard(docket_.tasks.front(), 0, this);
-        card->setFixedWidth(kWidth);
+        card->setFixedSize(kWidth, cardHeight({card}, kWidth));
         column_->addWidget(card);
     } else if (shown == 2) {
         scroller_ = new QScrollArea(this);
@@ -168,12 +177,17 @@ void PopoverDocketBand::rebuild() {
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(kSpacing);
+        std::vector<DocketCard*> pair;
         for (int i = 0; i < 2; ++i) {
             DocketCard* card = makeCard(docket_.tasks[static_cast<std::size_t>(i)], i, row);
-            card->setFixedWidth(kPairedCardWidth);
             line->addWidget(card);
+            pair.push_back(card);
         }
-        row->setFixedSize(2 * kPairedCardWidth + kSpacing, kCardHeight);
+        // The two cards scroll as one row: both as tall as the taller.
+        const int height = cardHeight(pair, kPairedCardWidth);
+        for (DocketCard* card : pair) card->setFixedSize(kPairedCardWidth, height);
+        row->setFixedSize(2 * kPairedCardWidth + kSpacing, height);
+        scroller_->setFixedSize(kWidth, height);
         scroller_->setWidget(row);
         connect(scroller_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { snapTimer_.start(); });
         scroller_->viewport()->installEventFilter(new SidewaysWheel(scroller_));

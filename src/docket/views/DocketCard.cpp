@@ -30,8 +30,6 @@ constexpr double kDecisionsInset = 9;
 constexpr double kRowVerbMaxWidth = 128;
 // What a row's texts keep beside a verb that takes more than its 128.
 constexpr double kRowTextFloor = 80;
-// What a verb keeps beside a lede set on two lines.
-constexpr double kRowVerbFloor = 72;
 constexpr double kRowPadV = 11;
 constexpr double kRowPadH = 12;
 constexpr double kRowSpacing = 12;
@@ -230,43 +228,27 @@ QRectF DocketCard::rowHeroRect() const {
 }
 
 // The verb is the row's one action, so it says its label whole where the
-// texts beside it keep their floor; past that it stops at 128 and cuts.
-// Beside a lede on two lines it gives way to the lede, down to its floor.
-double DocketCard::rowVerbWidth() const {
+// texts beside it keep their floor; past that it stops at 128 and cuts. A
+// lede that no longer fits its line beside it wraps, and the row grows.
+double DocketCard::rowVerbWidth(double width) const {
     if (!act_ || !verb_) return 0;
     const double natural = verb_->sizeHint().width();
-    const double shared = width() - 2 * kRowPadH - rowHeroWidth() - 2 * kRowSpacing;
-    if (rowWraps_)
-        return std::min(natural, std::max(kRowVerbFloor, shared - std::max(ledeTwoLineWidth(), kRowTextFloor)));
+    const double shared = width - 2 * kRowPadH - rowHeroWidth() - 2 * kRowSpacing;
     return std::min(natural, std::max(kRowVerbMaxWidth, shared - kRowTextFloor));
 }
 
-double DocketCard::ledeTwoLineWidth() const {
-    // The lede does not change with the width: measured once per text size.
-    const ViewEnvironment environment = KitEnvironment::of(this);
-    if (twoLineWidth_ && twoLineScale_ == environment.textScale) return *twoLineWidth_;
-    DocketTextSetting setting = docketLedeSetting(content_.sentences(), environment);
-    setting.oneLine = false;
-    const double natural = std::ceil(setting.naturalWidth());
-    const double twoLines = 2 * setting.height(natural + 1) + setting.lineSpacing + 0.5;
-    double low = 1;
-    double high = natural + 1;
-    while (high - low > 1) {
-        const double middle = std::floor((low + high) / 2);
-        (setting.height(middle) <= twoLines ? high : low) = middle;
-    }
-    twoLineWidth_ = high;
-    twoLineScale_ = environment.textScale;
-    return high;
+double DocketCard::rowTextWidth(double width) const {
+    const double trailing = act_ && verb_ ? rowVerbWidth(width) : 12;  // else the chevron
+    return std::max(width - 2 * kRowPadH - rowHeroWidth() - trailing - 2 * kRowSpacing, 1.0);
 }
 
-bool DocketCard::rowLedeWraps() const {
-    if (lane() || width() <= 0) return false;
+bool DocketCard::rowLedeWraps(double width) const {
+    if (lane() || width <= 0) return false;
     DocketTextSetting setting = docketLedeSetting(content_.sentences(), KitEnvironment::of(this));
     // Measured against the row as it stands with every part whole.
     const double hero = hero_ ? hero_->sizeHint().width() + (rowWraps_ ? hero_->figureRoom() : 0)
                               : rowHeroWidth();
-    const double shared = width() - 2 * kRowPadH - hero - 2 * kRowSpacing;
+    const double shared = width - 2 * kRowPadH - hero - 2 * kRowSpacing;
     double trailing = 12;  // the chevron
     if (act_ && verb_)
         trailing = std::min<double>(verb_->sizeHint().width(), std::max(kRowVerbMaxWidth, shared - kRowTextFloor));
@@ -287,10 +269,7 @@ void DocketCard::setRowWraps(bool wraps) {
 
 QRectF DocketCard::rowTextRect() const {
     const double left = kRowPadH + rowHeroWidth() + kRowSpacing;
-    double trailing = 12;  // the chevron
-    if (act_ && verb_) trailing = rowVerbWidth();
-    const double right = width() - kRowPadH - trailing - kRowSpacing;
-    const double textWidth = std::max(right - left, 1.0);
+    const double textWidth = rowTextWidth(width());
     const double ledeHeight = lede_->heightForWidth(rowWraps_ ? static_cast<int>(textWidth) : 1000);
     const double noteHeight = rowWraps_ ? 0 : note_->heightForWidth(1000) + 2;
     const double textHeight = ledeHeight + noteHeight;
@@ -318,7 +297,7 @@ void DocketCard::layoutChildren() {
                                               .toRect());
         }
     } else {
-        setRowWraps(rowLedeWraps());
+        setRowWraps(rowLedeWraps(width()));
         const QRectF heroRect = rowHeroRect();
         if (hero_) hero_->setGeometry(heroRect.toAlignedRect());
         const QRectF text = rowTextRect();
@@ -328,7 +307,7 @@ void DocketCard::layoutChildren() {
                                   note_->heightForWidth(static_cast<int>(text.width())))
                                .toAlignedRect());
         if (verb_ && act_) {
-            const double verbWidth = rowVerbWidth();
+            const double verbWidth = rowVerbWidth(width());
             verb_->setGeometry(QRectF(width() - kRowPadH - verbWidth, (height() - DocketVerb::kHeight) / 2, verbWidth,
                                       DocketVerb::kHeight)
                                    .toRect());
@@ -380,7 +359,13 @@ QSize DocketCard::sizeHint() const {
 int DocketCard::heightForWidth(int width) const {
     if (lane()) return static_cast<int>(std::ceil(laneGeometry(width).height));
     const double heroHeight = hero_ ? hero_->sizeHint().height() : rowHeroWidth();
-    const double text = lede_->heightForWidth(width) + 2 + note_->heightForWidth(width);
+    double text = lede_->heightForWidth(width) + 2 + note_->heightForWidth(width);
+    if (rowLedeWraps(width)) {
+        // Every line of the lede beside the whole verb; the note folds away.
+        DocketTextSetting setting = docketLedeSetting(content_.sentences(), KitEnvironment::of(this));
+        setting.oneLine = false;
+        text = setting.height(rowTextWidth(width));
+    }
     const double content = std::max({heroHeight, text, act_ && verb_ ? DocketVerb::kHeight : 12.0});
     return static_cast<int>(std::ceil(std::max(content + 2 * kRowPadV, kRowMinimumHeight)));
 }

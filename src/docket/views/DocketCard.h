@@ -134,12 +134,11 @@ private:
     QRectF rowHeroRect() const;
     QRectF rowTextRect() const;
     double rowHeroWidth() const;
-    double rowVerbWidth() const;
-    // Whether the lede takes two lines: it does not fit its one line in the
-    // row as the hero, with its figure, and the verb would leave it.
-    bool rowLedeWraps() const;
-    // The least width at which the lede takes no more than two lines.
-    double ledeTwoLineWidth() const;
+    double rowVerbWidth(double width) const;
+    double rowTextWidth(double width) const;
+    // Whether the lede wraps: it does not fit its one line in a row of this
+    // width as the hero, with its figure, and the verb would leave it.
+    bool rowLedeWraps(double width) const;
     void setRowWraps(bool wraps);
 
     DocketCardContent content_;
@@ -164,8 +163,6 @@ private:
     mutable double laidOutWidth_ = -1;
     mutable DocketTextReservation laidOutFor_;
     mutable double laidOutScale_ = 1;
-    mutable std::optional<double> twoLineWidth_;
-    mutable double twoLineScale_ = 1;
 };
 
 }  // namespace vantry
