@@ -231,6 +231,40 @@ TEST(DiskStateTest, TheDerivedTotalsCountOnlyWhatMayGo) {
     EXPECT_DOUBLE_EQ(state.staleGraveyardGB(now), 2.0);
 }
 
+LeftoverItem leftoverOf(std::string id, std::int64_t bytes, LeftoverVerdict verdict) {
+    LeftoverItem item;
+    item.id = id;
+    item.paths = {std::move(id)};
+    item.sizeBytes = bytes;
+    item.verdict = std::move(verdict);
+    return item;
+}
+
+LeftoverVerdict attributedBy(LeftoverProof proof) {
+    return LeftoverVerdict{LeftoverVerdict::Attributed{LeftoverOwner{"Gone"}, std::move(proof)}};
+}
+
+TEST(DiskStateTest, OnlyLeftoversAReceiptOrTheLedgerTiesToARemovedAppCount) {
+    DiskState state;
+    EXPECT_DOUBLE_EQ(state.attributedLeftoverGB(), 0.0);  // no survey yet
+    constexpr std::int64_t GiB = 1'073'741'824;
+    LeftoverScan scan;
+    scan.items = {
+        leftoverOf("/h/.config/receipt", GiB, attributedBy({LeftoverProof::Receipt{"gone-app"}})),
+        leftoverOf("/h/.config/ledger", GiB / 2, attributedBy({LeftoverProof::Ledger{}})),
+        // Suspected only: a name or a corpus entry is no proof the owner went.
+        leftoverOf("/h/.config/named", 4 * GiB, attributedBy({LeftoverProof::DepartedAppName{"Gone"}})),
+        leftoverOf("/h/.config/umbrella", 8 * GiB, attributedBy({LeftoverProof::Corpus{"vendor", true}})),
+        leftoverOf("/h/.config/unknown", 16 * GiB, LeftoverVerdict{LeftoverVerdict::Unknown{}}),
+    };
+    state.setLeftoverScan(scan);
+    EXPECT_DOUBLE_EQ(state.attributedLeftoverGB(), 1.5);
+    scan.items.resize(3);
+    scan.items.erase(scan.items.begin(), scan.items.begin() + 2);
+    state.setLeftoverScan(scan);
+    EXPECT_DOUBLE_EQ(state.attributedLeftoverGB(), 0.0);
+}
+
 TEST(DiskStateTest, FlagsNotifyOnlyOnAChangeAndListsAlways) {
     DiskState state;
     QSignalSpy categories(&state, &DiskState::categoriesChanged);

@@ -25,8 +25,9 @@ protected:
             gate.wait();
             return dotfiles;
         };
-        parts().reclaimFixes = [this](int stale, double, double, double) {
+        parts().reclaimFixes = [this](int stale, double leftoversGB, double, double) {
             staleCounts.push_back(stale);
+            leftoverFigures.push_back(leftoversGB);
             return std::vector<CleanlinessFix>{};
         };
     }
@@ -50,6 +51,7 @@ protected:
     std::atomic<int> dotfileScans = 0;
     std::vector<DotfileEntry> dotfiles;
     std::vector<int> staleCounts;
+    std::vector<double> leftoverFigures;
 };
 
 TEST_F(DiskServiceActionsTest, TheConfigSurveyRunsOnceAtATimeAndCountsStaleDotfiles) {
@@ -67,6 +69,24 @@ TEST_F(DiskServiceActionsTest, TheConfigSurveyRunsOnceAtATimeAndCountsStaleDotfi
     EXPECT_EQ(dotfileScans.load(), 1);
     EXPECT_EQ(disk().dotfiles().size(), 5u);
     EXPECT_EQ(staleCounts, std::vector<int>{2});
+    EXPECT_EQ(leftoverFigures, std::vector<double>{0.0});  // no leftovers survey yet
+}
+
+TEST_F(DiskServiceActionsTest, TheFixesWeighTheLeftoversTheLastSurveyTiedToRemovedApps) {
+    LeftoverItem firm;
+    firm.id = "/h/.local/share/gone";
+    firm.sizeBytes = 3 * 1'073'741'824LL;
+    firm.verdict = LeftoverVerdict{
+        LeftoverVerdict::Attributed{LeftoverOwner{"Gone"}, LeftoverProof{LeftoverProof::Receipt{"gone"}}}};
+    LeftoverItem guessed = firm;
+    guessed.id = "/h/.local/share/maybe";
+    guessed.verdict = LeftoverVerdict{
+        LeftoverVerdict::Attributed{LeftoverOwner{"Maybe"}, LeftoverProof{LeftoverProof::DepartedAppName{"Maybe"}}}};
+    disk().setLeftoverScan(LeftoverScan{{firm, guessed}, {}, {}, true});
+    make().scanConfig();
+    gate.open();
+    ASSERT_TRUE(waitFor([&] { return disk().configScanned(); }));
+    EXPECT_EQ(leftoverFigures, std::vector<double>{3.0});
 }
 
 TEST_F(DiskServiceActionsTest, TheDeveloperSurveyNeedsTheDeveloperFlag) {

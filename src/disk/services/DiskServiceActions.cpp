@@ -114,8 +114,8 @@ void DiskService::refreshReclaimFixes() {
     for (const auto& entry : disk.dotfiles()) {
         if (!entry.isConfig && entry.lastActive && wholeDaysBetween(*entry.lastActive, now) >= kStaleDays) ++stale;
     }
-    // No leftovers survey runs here yet: nothing is attributed to removed apps.
-    disk.setReclaimFixes(parts_.reclaimFixes(stale, 0.0, disk.staleGraveyardGB(now), disk.cleanableGB()));
+    disk.setReclaimFixes(
+        parts_.reclaimFixes(stale, disk.attributedLeftoverGB(), disk.staleGraveyardGB(now), disk.cleanableGB()));
 }
 
 void DiskService::clearDotfileCache(const DotfileEntry& entry, const std::vector<std::string>& paths) {

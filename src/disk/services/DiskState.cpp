@@ -1,6 +1,7 @@
 #include "disk/services/DiskState.h"
 
 #include "base/services/StateFields.h"
+#include "leftovers/LeftoverScan.h"
 
 namespace vantry {
 
@@ -124,6 +125,13 @@ double DiskState::staleGraveyardGB(Date now) const {
         if (entry.isReclaimable(now)) total += entry.sizeGB;
     }
     return total;
+}
+
+double DiskState::attributedLeftoverGB() const {
+    const auto& scan = leftoverScan();
+    if (!scan) return 0;
+    const auto firm = LeftoverSelectors::firmlyAttributedLeftoverIDs(scan->items);
+    return static_cast<double>(LeftoverSelectors::selectedLeftoverBytes(firm, scan->items)) / 1'073'741'824.0;
 }
 
 }  // namespace vantry

@@ -103,6 +103,9 @@ public:
     double cleanableGB() const;
     // GiB of the node_modules folders of pushed projects untouched for 90 days.
     double staleGraveyardGB(Date now = std::chrono::system_clock::now()) const;
+    // GiB of the last leftovers survey's items a receipt or the ledger ties to
+    // a removed app; 0 without a survey.
+    double attributedLeftoverGB() const;
 
 signals:
     void categoriesChanged();
