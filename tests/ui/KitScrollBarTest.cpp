@@ -4,6 +4,7 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitScrollBar.h"
 
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -76,6 +77,22 @@ TEST(KitScrollBar, ASheetsScrollAreaUsesTheKitsSlimBar) {
     EXPECT_NEAR(middle.red(), expected.red(), 12);
     const QPoint outside(drawn.center().x(), drawn.top() > 10 ? 2 : bar->height() - 2);
     EXPECT_EQ(image.pixelColor(outside).alpha(), 0);
+}
+
+// A page that rebuilds retires its scroll areas with deleteLater; the
+// area's own event handling must not read it once the deferred delete has
+// ended it (the sanitizer build reports the read).
+TEST(KitScrollBar, AScrollAreaRetiredLaterGoesQuietly) {
+    test::ensureApp();
+    for (const bool holds : {false, true}) {
+        QPointer<ClearScrollArea> area = new ClearScrollArea;
+        area->setHoldsContentWidth(holds);
+        area->setWidget(new QWidget);
+        area->show();
+        area->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(area.isNull()) << holds;
+    }
 }
 
 }  // namespace

@@ -35,9 +35,12 @@ QSize ClearScrollArea::minimumSizeHint() const {
 }
 
 bool ClearScrollArea::event(QEvent* event) {
+    // The content's least width is this area's: the layouts around it hear of
+    // a change. Asked before the event is handled: a deferred delete ends
+    // this area inside the handling.
+    const bool relays = holdsContentWidth_ && event->type() == QEvent::LayoutRequest;
     const bool handled = QScrollArea::event(event);
-    // The content's least width is this area's: the layouts around it hear of a change.
-    if (holdsContentWidth_ && event->type() == QEvent::LayoutRequest) updateGeometry();
+    if (relays) updateGeometry();
     return handled;
 }
 
