@@ -1,6 +1,7 @@
 #include "devices/services/DevicesService.h"
 
 #include "devices/services/DevicesState.h"
+#include "platform/MountTable.h"
 #include "support/RecordedToast.h"
 #include "support/TestEnvironment.h"
 
@@ -346,6 +347,14 @@ TEST(DeviceChangeWatcherTest, DeviceEventsSettleIntoOneChange) {
     EXPECT_FALSE(DeviceChangeWatcher::isDeviceArrivalOrRemoval(disk));
     EXPECT_FALSE(DeviceChangeWatcher::isDeviceArrivalOrRemoval("ACTION=ad"));
 
+    // The watcher reads a mount table of its own, so a mount made elsewhere
+    // on this machine meanwhile is not a change here.
+    test::TempFolder disks;
+    disks.write("proc/self/mountinfo", "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n");
+    MountTable::setDisksRoot(disks.path());
+    struct Restore {
+        ~Restore() { MountTable::setDisksRoot("/"); }
+    } restore;
     DeviceChangeWatcher watcher;
     int changes = 0;
     watcher.start([&] { ++changes; });
