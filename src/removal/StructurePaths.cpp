@@ -39,8 +39,8 @@ bool judgeBelow(const std::optional<std::vector<std::string>>& below) {
     switch (parts.size()) {
         case 0:
         case 1: return true;
-        case 2: return isOneOf(parts[0], kAccountContainers);
-        case 3: return parts[0] == "Users" && isOneOf(parts[2], kStandardHomeFolders);
+        case 2: return isOneOf(parts[0], accountContainerNames);
+        case 3: return parts[0] == "Users" && isOneOf(parts[2], homeStructureFolderNames);
         default: return false;
     }
 }
@@ -56,21 +56,10 @@ bool judgeNormalisedPath(const std::string& path, const std::string& root) {
 }
 
 // Whether the text alone shows the path too deep to be structure, as the
-// full test would: a standard absolute path with at least 4 components (6
-// below /Volumes).
+// full test would: more than 3 components (5 below /Volumes).
 bool isDeepByText(std::string_view path) {
-    if (!path.starts_with('/') || path == "/" || path.ends_with('/')) return false;
-    if (path.starts_with("/private") || path.starts_with("/System/Volumes")) return false;
-    std::size_t count = 0;
-    for (std::size_t position = 1; position <= path.size();) {
-        std::size_t slash = path.find('/', position);
-        if (slash == std::string_view::npos) slash = path.size();
-        std::string_view name = path.substr(position, slash - position);
-        if (name.empty() || name == "." || name == "..") return false;
-        ++count;
-        position = slash + 1;
-    }
-    return count >= (path.starts_with("/Volumes/") ? 6u : 4u);
+    const std::optional<int> depth = structuralPathDepth(path);
+    return depth && *depth > (path.starts_with("/Volumes/") ? 5 : 3);
 }
 
 // Both standardised already.
@@ -96,7 +85,7 @@ bool isInHomesFolder(const std::string& path, const std::string& folder) {
     auto below = componentsBelowNormalised(path, folder);
     if (!below) return false;
     if (below->size() <= 1) return true;
-    return below->size() == 2 && isOneOf((*below)[1], kStandardHomeFolders);
+    return below->size() == 2 && isOneOf((*below)[1], homeStructureFolderNames);
 }
 
 // The Linux shapes of an absolute, standardised path.
@@ -104,7 +93,7 @@ bool linuxRule(const std::string& path, const Places& places, const std::optiona
     const std::string& home = places.home();
     if (path == home) return true;
     if (auto below = componentsBelowNormalised(path, home); below && below->size() == 1 &&
-                                                            isOneOf((*below)[0], kStandardHomeFolders)) {
+                                                            isOneOf((*below)[0], homeStructureFolderNames)) {
         return true;
     }
     for (Place place : {Place::desktop, Place::documents, Place::downloads, Place::movies, Place::music,
@@ -125,7 +114,7 @@ bool linuxRule(const std::string& path, const Places& places, const std::optiona
     for (const std::string& rootHome : {std::string("/root"), systemRoot.empty() ? std::string() : systemRoot + "/root"}) {
         if (rootHome.empty()) continue;
         if (auto below = componentsBelowNormalised(path, rootHome);
-            below && (below->empty() || (below->size() == 1 && isOneOf((*below)[0], kStandardHomeFolders)))) {
+            below && (below->empty() || (below->size() == 1 && isOneOf((*below)[0], homeStructureFolderNames)))) {
             return true;
         }
     }
@@ -149,13 +138,30 @@ bool linuxRule(const std::string& path, const Places& places, const std::optiona
     switch (parts.size()) {
         case 0:
         case 1: return true;
-        case 2: return isOneOf(parts[0], kAccountContainers) || parts[0] == "home";
-        case 3: return (parts[0] == "Users" || parts[0] == "home") && isOneOf(parts[2], kStandardHomeFolders);
+        case 2: return isOneOf(parts[0], accountContainerNames) || parts[0] == "home";
+        case 3: return (parts[0] == "Users" || parts[0] == "home") && isOneOf(parts[2], homeStructureFolderNames);
         default: return false;
     }
 }
 
 }  // namespace
+
+std::optional<int> structuralPathDepth(std::string_view path) {
+    if (!path.starts_with('/')) return std::nullopt;
+    if (path.starts_with("/private") || path.starts_with("/System/Volumes")) return std::nullopt;
+    const std::string_view rest = path.substr(1);
+    if (rest.empty() || rest.ends_with('/')) return std::nullopt;
+    int count = 0;
+    for (std::size_t position = 0; position <= rest.size();) {
+        std::size_t slash = rest.find('/', position);
+        if (slash == std::string_view::npos) slash = rest.size();
+        const std::string_view name = rest.substr(position, slash - position);
+        if (name.empty() || name == "." || name == "..") return std::nullopt;
+        ++count;
+        position = slash + 1;
+    }
+    return count;
+}
 
 std::string strippingFirmlink(std::string_view path) {
     constexpr std::string_view data = "/System/Volumes/Data";

@@ -16,12 +16,18 @@ namespace vantry {
 // standardisation and the mount table the place table reads.
 
 // The eleven standard folders of a home, compared exactly.
-inline constexpr std::string_view kStandardHomeFolders[] = {
+inline constexpr std::string_view homeStructureFolderNames[] = {
     "Applications", "Desktop", "Documents", "Downloads", "Library", "Movies",
     "Music",        "Pictures", "Public",   "Sites",     ".Trash",
 };
 // The folders whose entries are accounts or volumes.
-inline constexpr std::string_view kAccountContainers[] = {"Users", "Volumes"};
+inline constexpr std::string_view accountContainerNames[] = {"Users", "Volumes"};
+
+// The number of components of a path in clean absolute form, on its text:
+// none for "", "/", a relative path, an empty, "." or ".." component, a
+// trailing "/", and what begins with "/private" or "/System/Volumes" (reached
+// through links). "/Users/ann/Desktop" gives 3; "/.../x" gives 2.
+std::optional<int> structuralPathDepth(std::string_view path);
 
 // "/System/Volumes/Data/x" -> "/x"; "/System/Volumes/Preboot" -> "/Volumes/Preboot".
 std::string strippingFirmlink(std::string_view path);

@@ -8,12 +8,17 @@
 #include "model/services/AppServices.h"
 #include "monitoring/services/DiagnoseService.h"
 #include "app/services/AutopilotState.h"
+#include "ui/DesignTokens.h"
+#include "ui/views/KitColor.h"
 #include "ui/views/ToggleSwitch.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/VantryButton.h"
 
+#include <QImage>
 #include <QTest>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +85,14 @@ TEST_F(BuildAwarePanelTest, TheSwitchStoresWhetherCleaningPausesDuringBuilds) {
     ToggleSwitch* pause = window.panel()->pauseSwitch();
     EXPECT_TRUE(pause->isOn());  // on unless the user turned it off
     EXPECT_EQ(pause->accessibleName(), "Pause cleaning during builds and compiles");
+    // On, it is drawn in the build watch's green, not the kit's blue.
+    pause->resize(pause->sizeHint());
+    const QColor track = pause->grab().toImage().pixelColor(ToggleSwitch::kWidth / 4, ToggleSwitch::kHeight / 2);
+    const QColor green = qcolor(Color(tokens::greenAccent), KitEnvironment::of(pause));
+    EXPECT_LE(std::abs(track.red() - green.red()) + std::abs(track.green() - green.green()) +
+                  std::abs(track.blue() - green.blue()),
+              24)
+        << track.name().toStdString() << " is not " << green.name().toStdString();
     test::click(pause);
     EXPECT_FALSE(model.autopilot().values().pauseDuringBuilds);
     EXPECT_FALSE(AppDefaults::boolValue("vantry.pauseBuilds", true));

@@ -14,6 +14,7 @@
 #include "clean/views/PlungeCommitSheet.h"
 #include "files/views/CleanInsideList.h"
 #include "model/services/AppServices.h"
+#include "platform/qt/FileManagerReveal.h"
 #include "files/views/QuickLookPanel.h"
 #include "ui/views/ChevronLink.h"
 #include "ui/views/DetailSheetSlots.h"
@@ -25,6 +26,7 @@
 #include "ui/views/Spinner.h"
 #include "ui/views/VantryButton.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QListView>
 #include <QPointer>
@@ -166,6 +168,41 @@ TEST_F(CleanSheetsTest, PreviewTicksKeepsAndClosesAndSaysWhatCannotBeOffered) {
     EXPECT_EQ(shown.checkbox(), nullptr);
     EXPECT_EQ(shown.neverButton(), nullptr);
     EXPECT_EQ(shown.effect()->text(), "Nothing here is removed. This one is shown, not offered.");
+}
+
+// With no file manager, Show in Files stays, held, under its own short name,
+// and a line under the actions says why: every action keeps the room it asks
+// for inside the sheet (the reason in the pill once pushed the row past it).
+TEST_F(CleanSheetsTest, PreviewWithoutAFileManagerSaysWhyUnderItsActions) {
+    const auto movie = finding(largeOldFiles, "/h/Movies/old.mov", 2'000);
+    fake.setSnapshot(snapshotOf({movie}));
+    struct Restore {
+        ~Restore() { setFileManagerProbe([] { return true; }); }
+    } restore;
+    for (const bool answers : {false, true}) {
+        SCOPED_TRACE(answers ? "a file manager answers" : "no file manager");
+        setFileManagerProbe([answers] { return answers; });
+        CleanPreviewSheet sheet(movie, fake.review(), &fake, dismiss);
+        sheet.show();
+        settle();
+        QAbstractButton* reveal = sheet.showInFiles();
+        ASSERT_TRUE(reveal);
+        EXPECT_EQ(reveal->text(), "Show in Files");
+        EXPECT_EQ(reveal->isEnabled(), answers);
+        if (answers) {
+            EXPECT_EQ(sheet.revealNote(), nullptr);
+        } else {
+            ASSERT_TRUE(sheet.revealNote());
+            EXPECT_TRUE(sheet.revealNote()->isVisible());
+            EXPECT_EQ(sheet.revealNote()->text(), "No file manager is installed, so Files can't show it.");
+        }
+        for (QAbstractButton* action : {sheet.quickLook(), reveal, sheet.neverButton()}) {
+            ASSERT_TRUE(action);
+            const QRect at(action->mapTo(&sheet, QPoint()), action->size());
+            EXPECT_TRUE(sheet.rect().contains(at)) << action->text().toStdString();
+            EXPECT_GE(action->width(), action->sizeHint().width()) << action->text().toStdString() << " is cut";
+        }
+    }
 }
 
 TEST_F(CleanSheetsTest, PreviewQuickLookOpensTheSharedPreviewOnTheFinding) {

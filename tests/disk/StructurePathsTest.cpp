@@ -6,6 +6,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <utility>
+
 namespace vantry {
 namespace structurePathsTest {
 namespace {
@@ -180,6 +185,39 @@ TEST_F(StructurePathsTest, OtherRootsAndTheSmallFunctions) {
     EXPECT_EQ(mountedVolumeTop("/Volumes/Backup/a/b"), "/Volumes/Backup");
     EXPECT_EQ(mountedVolumeTop("/Volumes"), std::nullopt);
     EXPECT_EQ(mountedVolumeTop("/Users/a"), std::nullopt);
+}
+
+// The depth of a path in clean absolute form, read on its text alone.
+TEST_F(StructurePathsTest, TheDepthOfAPathInCleanAbsoluteForm) {
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"", std::nullopt},
+        {"/", std::nullopt},
+        {"a/b", std::nullopt},
+        {"/private/var/log", std::nullopt},
+        {"/privateer", std::nullopt},
+        {"/System/Volumes/Data/Users", std::nullopt},
+        {"/a//b", std::nullopt},
+        {"/a/./b", std::nullopt},
+        {"/a/../b", std::nullopt},
+        {"/a/b/", std::nullopt},
+        {"/Users", 1},
+        {"/Users/ann/Desktop", 3},
+        {"/Volumes/Backup/Photos/2024", 4},
+        {"/.../x", 2},
+        {"/..a/.b", 2},
+    };
+    for (const auto& [path, depth] : cases) EXPECT_EQ(structuralPathDepth(path), depth) << path;
+
+    const auto has = [](const auto& names, std::string_view name) {
+        return std::find(std::begin(names), std::end(names), name) != std::end(names);
+    };
+    EXPECT_EQ(std::size(homeStructureFolderNames), 11u);
+    EXPECT_TRUE(has(homeStructureFolderNames, ".Trash"));
+    EXPECT_FALSE(has(homeStructureFolderNames, "Trash"));
+    EXPECT_FALSE(has(homeStructureFolderNames, "desktop"));
+    EXPECT_EQ(std::size(accountContainerNames), 2u);
+    EXPECT_TRUE(has(accountContainerNames, "Users"));
+    EXPECT_TRUE(has(accountContainerNames, "Volumes"));
 }
 
 // The quick answer on the text of a deep path never differs from the full test.

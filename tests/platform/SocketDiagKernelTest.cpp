@@ -310,6 +310,7 @@ TEST(SocketDiagKernelTest, RetransmittedBytesAreCountedOnce) {
         });
         if (!ran) GTEST_SKIP() << "no network namespace for this user";
     }
+}
 
 }  // namespace
 }  // namespace socketDiagKernelTest

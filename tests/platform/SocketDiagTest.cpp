@@ -171,8 +171,6 @@ TEST(SocketDiagTest, ShortMessagesAndAttributesAreSkippedWithTheirLengths) {
     EXPECT_EQ(third.shortLengths, std::vector<std::size_t>{9000});
 }
 
-}
-
 TEST(SocketDiagTest, TheOneRequestForBothFamiliesAsksForTheSameStatesAndInfo) {
     const auto bytes = diagDumpBothRequest(23);
     ASSERT_EQ(bytes.size(), sizeof(nlmsghdr) + sizeof(inet_diag_req));

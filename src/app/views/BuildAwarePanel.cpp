@@ -157,6 +157,7 @@ BuildAwarePanel::BuildAwarePanel(VantryModel& model, QWidget* parent)
                                                  SettingsPersistence::togglePauseDuringBuilds(values);
                                                  autopilot->setValues(values);
                                              }});
+    switch_->setTint(Color(tokens::greenAccent));
     switch_->setAccessibleName(tr("Pause cleaning during builds and compiles"));
     switchRow->addWidget(switch_, 0, Qt::AlignVCenter);
     panel->contentLayout()->addLayout(switchRow);

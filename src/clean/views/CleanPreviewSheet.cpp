@@ -152,6 +152,13 @@ CleanPreviewSheet::CleanPreviewSheet(CleanFinding finding, CleanSelectionStore& 
     });
     reveal->setToolTip(tr("Show this in Files, where you can see it in place."));
     offerReveal(*reveal);
+    // Where nothing can show it, the pill keeps its short name (the row has
+    // no room for the reason) and a line under the actions says why.
+    std::optional<QString> cannotReveal;
+    if (!reveal->isEnabled()) {
+        cannotReveal = reveal->toolTip();
+        reveal->setText(tr("Show in Files"));
+    }
     reveal_ = reveal;
     actions->addWidget(reveal);
     if (selectable_) {
@@ -169,6 +176,12 @@ CleanPreviewSheet::CleanPreviewSheet(CleanFinding finding, CleanSelectionStore& 
     close_ = close;
     actions->addWidget(close);
     column->addLayout(actions);
+    if (cannotReveal) {
+        revealNote_ = new KitText(*cannotReveal, FontSpec{12, FontWeight::regular}, tokens::inkMuted);
+        revealNote_->setWraps(true);
+        column->addSpacing(8);
+        column->addWidget(revealNote_);
+    }
 
     connect(EscapeShortcut::make(this, Qt::WidgetWithChildrenShortcut), &QShortcut::activated, this, [this] {
         if (dismiss_) dismiss_();

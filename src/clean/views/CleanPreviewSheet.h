@@ -56,6 +56,8 @@ public:
     QWidget* systemPreview() const { return systemPreview_; }
     QAbstractButton* quickLook() const { return quickLook_; }
     QAbstractButton* showInFiles() const { return reveal_; }
+    // Why Show in Files cannot act, under the actions; none where it can.
+    KitText* revealNote() const { return revealNote_; }
     QAbstractButton* neverButton() const { return never_; }
     QAbstractButton* closeButton() const { return close_; }
 
@@ -93,6 +95,7 @@ private:
     QWidget* systemPreview_ = nullptr;
     QAbstractButton* quickLook_;
     QAbstractButton* reveal_;
+    KitText* revealNote_ = nullptr;
     QAbstractButton* never_ = nullptr;
     QAbstractButton* close_;
 };

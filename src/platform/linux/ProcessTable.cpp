@@ -1,4 +1,6 @@
 #include "platform/ProcessTable.h"
+
+#include "platform/MachTimebase.h"
 #include "platform/linux/ProcFiles.h"
 
 #include <sys/stat.h>
@@ -260,11 +262,9 @@ std::optional<KProc> ProcessFolder::readRecord(std::optional<std::int64_t> boot)
     record.kernelThread = (stat->flags & kKernelThreadFlag) != 0;
     // Z: ended, waiting for its parent to collect it; X: being removed.
     record.ended = stat->state == 'Z' || stat->state == 'X';
-    const long ticks = ProcessTable::clockTicksPerSecond();
     record.startedAt = startedAtOf(boot, stat->starttime);
-    std::uint64_t cpuTicks = stat->utime + stat->stime;
-    record.task = ProcessTaskCounters{figures.vmRssKiB * 1024,
-                                      cpuTicks * (1'000'000'000ull / static_cast<std::uint64_t>(ticks))};
+    const std::uint64_t cpuTicks = stat->utime + stat->stime;
+    record.task = ProcessTaskCounters{figures.vmRssKiB * 1024, machTicksToNanoseconds(cpuTicks)};
     record.usage = ProcessUsageCounters{std::nullopt, stat->majflt, (figures.rssAnonKiB + figures.vmSwapKiB) * 1024};
     if (files_) {
         if (record.kernelThread) {

@@ -9,7 +9,8 @@
 
 namespace vantry {
 
-ToggleSwitch::ToggleSwitch(Binding<bool> isOn, QWidget* parent) : QAbstractButton(parent), isOn_(std::move(isOn)) {
+ToggleSwitch::ToggleSwitch(Binding<bool> isOn, QWidget* parent)
+    : QAbstractButton(parent), isOn_(std::move(isOn)), tint_(tokens::brand2) {
     AccessibleControl::installFactory();
     setFixedSize(kWidth, kHeight);
     setCursor(Qt::PointingHandCursor);
@@ -25,6 +26,11 @@ void ToggleSwitch::refresh() {
     const bool now = isOn_.value();
     if (now == on_) return;
     on_ = now;
+    update();
+}
+
+void ToggleSwitch::setTint(Color tint) {
+    tint_ = std::move(tint);
     update();
 }
 
@@ -44,7 +50,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     if (!isEnabled()) painter.setOpacity(0.4);
     const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.fillPath(ContinuousShape::capsule(track),
-                     qcolor(on_ ? Color(tokens::brand2) : Color(tokens::inkLabel.at(0.18)), environment));
+                     qcolor(on_ ? tint_ : Color(tokens::inkLabel.at(0.18)), environment));
     const qreal knob = track.height() - 4;
     const qreal x = on_ ? track.right() - 2 - knob : track.left() + 2;
     painter.setPen(QPen(QColor(0, 0, 0, 40), 0.5));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Binding.h"
+#include "ui/Color.h"
 #include "ui/views/AccessibleControl.h"
 
 #include <QAbstractButton>
@@ -11,8 +12,8 @@ namespace vantry {
 // the binding reads, and a click (or Space) writes the other value and
 // shows what the binding reads after that, so a write that is refused
 // leaves it where it was. The owner calls `refresh` when the value changes
-// elsewhere. On: the capsule in "brand-2"; off: a faint capsule; the knob
-// white. Assistive technology reads its accessible name and "on" or "off".
+// elsewhere. On: the capsule in its tint ("brand-2" unless set); off: a
+// faint capsule; the knob white. Assistive technology reads its accessible name and "on" or "off".
 class ToggleSwitch : public QAbstractButton, public AccessibleControl {
     Q_OBJECT
 public:
@@ -20,6 +21,8 @@ public:
 
     bool isOn() const { return on_; }
     void refresh();
+    void setTint(Color tint);
+    const Color& tint() const { return tint_; }
 
     static constexpr int kWidth = 32;
     static constexpr int kHeight = 18;
@@ -37,6 +40,7 @@ protected:
 private:
     Binding<bool> isOn_;
     bool on_ = false;
+    Color tint_;
 };
 
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include "ui/views/LivePlant.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QMainWindow>
 #include <QPointer>
@@ -160,11 +161,18 @@ protected:
             });
             return false;
         }
-        WindowPlacement::keepInside(widget);
-        // A geometry handed in lands once the show is over.
-        QTimer::singleShot(0, widget, [window = QPointer<QWidget>(widget)] {
-            if (window && window->isVisible()) WindowPlacement::keepInside(window);
-        });
+        // A dialog not yet placed is centred over its parent by its own show,
+        // after this filter, and by the window manager as it maps it: moved
+        // before that, it would stay where it was made (the screen's corner),
+        // so it is kept inside once it is framed where it was put.
+        const bool placesItself = qobject_cast<QDialog*>(widget) && !widget->testAttribute(Qt::WA_Moved);
+        if (!placesItself) {
+            WindowPlacement::keepInside(widget);
+            // A geometry handed in lands once the show is over.
+            QTimer::singleShot(0, widget, [window = QPointer<QWidget>(widget)] {
+                if (window && window->isVisible()) WindowPlacement::keepInside(window);
+            });
+        }
         if (QWindow* native = widget->windowHandle(); native && !native->findChild<FramingWatch*>(QString(), Qt::FindDirectChildrenOnly)) {
             new FramingWatch(widget, native);
             // Another screen (or the screen's size changed under it) is a
