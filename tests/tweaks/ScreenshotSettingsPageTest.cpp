@@ -213,7 +213,7 @@ TEST_F(PageTest, TheSystemPageCountsTheScreenshotFindings) {
     ASSERT_TRUE(system.groupRow(SystemGroup::screenshots));
     // The finding's row in the attention strip opens the screenshots page.
     ASSERT_EQ(system.strip()->rows().size(), 1u);
-    QTest::mouseClick(system.strip()->rows().front(), Qt::LeftButton);
+    system.strip()->rows().front()->click();
     EXPECT_EQ(opened, (std::vector<std::optional<SystemGroup>>{SystemGroup::screenshots}));
 
     // Fewer files: no finding.
