@@ -1,6 +1,7 @@
 #include "tweaks/views/ScreenshotSettingsPage.h"
 
 #include "tweaks/views/DesktopSystemView.h"
+#include "tweaks/views/SystemAttentionStrip.h"
 #include "ui/views/KitText.h"
 
 #include "model/services/AppServices.h"
@@ -198,7 +199,8 @@ TEST_F(PageTest, SearchKeepsTheRowsWhoseTitleOrKeyHoldsIt) {
 
 TEST_F(PageTest, TheSystemPageCountsTheScreenshotFindings) {
     fake.fileCount = 301;
-    DesktopSystemView system([](std::optional<SystemGroup>) {});
+    std::vector<std::optional<SystemGroup>> opened;
+    DesktopSystemView system([&](std::optional<SystemGroup> group) { opened.push_back(group); });
     KitEnvironment::setOverrides(&system, EnvironmentOverrides{.reduceMotion = true, .services = &services});
     bool refreshedOnce = false;
     QObject::connect(&system, &DesktopSystemView::refreshed, [&] { refreshedOnce = true; });
@@ -209,6 +211,10 @@ TEST_F(PageTest, TheSystemPageCountsTheScreenshotFindings) {
     EXPECT_EQ(system.findings()[0].summary, "The screenshot folder is crowded");
     EXPECT_EQ(system.findings()[0].severity, FindingSeverity::medium);
     ASSERT_TRUE(system.groupRow(SystemGroup::screenshots));
+    // The finding's row in the attention strip opens the screenshots page.
+    ASSERT_EQ(system.strip()->rows().size(), 1u);
+    system.strip()->rows().front()->click();
+    EXPECT_EQ(opened, (std::vector<std::optional<SystemGroup>>{SystemGroup::screenshots}));
 
     // Fewer files: no finding.
     fake.fileCount = 300;

@@ -80,10 +80,13 @@ void DesktopSystemView::rebuild() {
     // The strongest findings first, equal ones in the order found.
     auto findings = findings_;
     std::ranges::stable_sort(findings, std::greater{}, &SystemFinding::severity);
-    strip_ = new SystemAttentionStrip(findings, [](SystemGroup) {});
+    QPointer<DesktopSystemView> self(this);
+    // A finding opens its group's page, as the group's own row does.
+    strip_ = new SystemAttentionStrip(findings, [self](SystemGroup group) {
+        if (self && self->open_) self->open_(group);
+    });
     column->addWidget(strip_);
 
-    QPointer<DesktopSystemView> self(this);
     groupRows_.clear();
     auto* groups = new SystemFormSection(std::nullopt, std::nullopt);
     for (SystemGroup group : kGroups) {
