@@ -173,11 +173,11 @@ FreedView::FreedView(const FreeingState& state, Inputs inputs, Actions actions, 
         column->addWidget(line);
     }
 
-    // After quitting apps the row offers a relaunch with its line; with no
-    // line there is no row (Done still leads back).
+    // After quitting apps the row offers a relaunch, with the run's line when
+    // it has one: the offer stands without a line, an empty line is not drawn.
     const std::optional<QString> relaunchLine = present(state.freedHold());
     const bool relaunchRow = inputs.kind == FreeKind::proc;
-    if (!relaunchRow || relaunchLine) {
+    {
         column->addSpacing(16);
         // The row stands on a plate of radius 30, padded 16 by 12.
         auto* plate = relaunchRow ? new RoundedPanel(Color(tokens::greenAccent).opacity(0.12),
@@ -189,10 +189,14 @@ FreedView::FreedView(const FreeingState& state, Inputs inputs, Actions actions, 
         row->setSpacing(relaunchRow ? 12 : 8);
         if (relaunchRow) {
             row->addWidget(new SymbolLabel("arrow.uturn.backward", tokens::greenChipInk, plate));
-            auto* text = new KitText(relaunchLine.value_or(QString()), styleFont(TextStyle::callout), tokens::inkLabel, plate);
-            text->setObjectName(QStringLiteral("holdLine"));
-            growsWithLines(text);
-            row->addWidget(text, 1);
+            if (relaunchLine) {
+                auto* text = new KitText(*relaunchLine, styleFont(TextStyle::callout), tokens::inkLabel, plate);
+                text->setObjectName(QStringLiteral("holdLine"));
+                growsWithLines(text);
+                row->addWidget(text, 1);
+            } else {
+                row->addStretch(1);
+            }
             row->addSpacing(8);
             auto relaunch = [done = actions.done, again = actions.relaunch] {
                 if (again) again();
