@@ -9,6 +9,7 @@
 #include "app/views/PopoverTopBar.h"
 #include "support/MotionChecks.h"
 #include "ui/views/KitText.h"
+#include "ui/views/VantryButton.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -96,6 +97,27 @@ TEST(FreedView, WhatTheResultScreenShows) {
     EXPECT_TRUE(FreedView::lifetimeLine(0.99).isEmpty());
     EXPECT_EQ(FreedView::lifetimeLine(1.0), QStringLiteral("That's 1 GB Vantry's cleared for you since you started."));
     EXPECT_TRUE(FreedView::lifetimeLine(1500).contains(QStringLiteral("TB")));
+}
+
+TEST(FreedView, DoneIsAKitButtonThatWashesShrinksAndReturnsToTheBoard) {
+    test::ensureApp();
+    FreeingState state;
+    state.setFreedMeasuredGB(1.2);
+    int done = 0;
+    FreedView view(state, {FreeKind::cache, MemoryPressureLevel::normal, 0}, {[&done] { ++done; }, {}});
+    test::setReduceMotion(view, false);
+    view.resize(372, 560);
+    view.show();
+    auto* button = qobject_cast<VantryButton*>(view.doneButton());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("Done"));
+    // As wide as the screen inside its margins of 22.
+    EXPECT_EQ(button->width(), view.width() - 44);
+    QTest::mousePress(button, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([button] { return std::abs(button->pressScale() - 0.97) < 1e-9; }, 5000));
+    EXPECT_NEAR(button->washOpacity(), 0.10, 1e-9);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    EXPECT_EQ(done, 1);
 }
 
 TEST(FreeingView, TheRingFollowsTheProgressAndSaysItsPercent) {
