@@ -23,7 +23,7 @@ bool requiredBool(const nlohmann::json& json, const char* key) {
 MachineProfile MachineProfile::current(bool hasFans, std::string_view root) {
     MachineProfile profile;
     profile.modelIdentifier = machineModelText(root).value_or("unknown");
-    profile.architecture = hasArm64Processor() ? ProcessorFamily::appleSilicon : ProcessorFamily::intel;
+    profile.architecture = hasArm64Processor() ? Architecture::appleSilicon : Architecture::intel;
     profile.isPortable = copySmartBatteryProperties(root).has_value();
     profile.hasFans = hasFans;
     profile.hasInternalBattery = copySmartBatteryProperties(root).has_value();
@@ -67,7 +67,7 @@ void from_json(const nlohmann::json& json, MachineProfile& profile) {
     const auto& model = json.at("modelIdentifier");
     if (!model.is_string()) throw nlohmann::json::type_error::create(302, "modelIdentifier is not a text", &model);
     decoded.modelIdentifier = model.get<std::string>();
-    decoded.architecture = json.at("architecture").get<ProcessorFamily>();
+    decoded.architecture = json.at("architecture").get<MachineProfile::Architecture>();
     decoded.isPortable = requiredBool(json, "isPortable");
     decoded.hasFans = requiredBool(json, "hasFans");
     decoded.hasInternalBattery = requiredBool(json, "hasInternalBattery");

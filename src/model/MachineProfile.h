@@ -11,19 +11,14 @@
 
 namespace vantry {
 
-// The processor family a computer is built on.
-enum class ProcessorFamily { appleSilicon, intel };
-
-template <>
-struct RawNames<ProcessorFamily> {
-    static constexpr std::array names{"appleSilicon", "intel"};
-};
-
 // What a checkup knows about the computer it judges: read once at the start
 // of a run and kept whole in its report. JSON: one member per field.
 struct MachineProfile {
+    // The processor family the computer is built on.
+    enum class Architecture { intel, appleSilicon };
+
     std::string modelIdentifier;
-    ProcessorFamily architecture = ProcessorFamily::intel;
+    Architecture architecture = Architecture::intel;
     bool isPortable = false;
     bool hasFans = false;
     bool hasInternalBattery = false;
@@ -40,6 +35,11 @@ struct MachineProfile {
     static bool probeNVMeSMART(std::string_view root = {});
 
     friend bool operator==(const MachineProfile&, const MachineProfile&) = default;
+};
+
+template <>
+struct RawNames<MachineProfile::Architecture> {
+    static constexpr std::array names{"intel", "appleSilicon"};
 };
 
 // The machine's marketing name, serial number and model identifier, read

@@ -19,7 +19,7 @@ namespace Linux = LinuxCheckupReadings;
 using test::kCheckupNow;
 
 ProbeContext contextWith(std::vector<CheckupLedgerEntry> history = {}, bool portable = false) {
-    MachineProfile machine{"box", ProcessorFamily::intel, portable, false, true, false, true, 12};
+    MachineProfile machine{"box", MachineProfile::Architecture::intel, portable, false, true, false, true, 12};
     return ProbeContext{machine, std::move(history), kCheckupNow};
 }
 

@@ -58,7 +58,7 @@ public:
 };
 
 TEST(CheckVocabularyTest, DefaultApplicabilityAndOutcomeEquality) {
-    MachineProfile bare{"unknown", ProcessorFamily::intel, false, false, false, false, false, 0};
+    MachineProfile bare{"unknown", MachineProfile::Architecture::intel, false, false, false, false, false, 0};
     EXPECT_TRUE(PlainCheck().appliesTo(bare));
 
     Reading reading{"Hosts file", "Clean", "Nothing redirected.", Reading::ValueKind::state, std::nullopt};
@@ -171,7 +171,8 @@ TEST(CheckupReportTest, AWholeReportRoundTripsAndAnyBadPartFailsIt) {
     CheckupReport report;
     report.ranAt = Date(std::chrono::seconds(1'743'984'000));
     report.duration = 2.5;
-    report.machine = MachineProfile{"Debian", ProcessorFamily::intel, true, false, true, false, true, 12};
+    report.machine =
+        MachineProfile{"Debian", MachineProfile::Architecture::intel, true, false, true, false, true, 12};
     report.grants = GrantedTiers{true, false};
     report.results = {resultOf("security.hosts", CheckCategory::security, Severity::advisory,
                                ActionVerb::reveal("Show me what it is")),

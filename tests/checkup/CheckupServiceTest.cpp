@@ -84,7 +84,7 @@ const Date kStart = sys_days{year{2025} / April / 7} + hours{9} + milliseconds{7
 struct Bench {
     std::shared_ptr<MemoryLedger> ledger = std::make_shared<MemoryLedger>();
     BackgroundLane lane{4};
-    MachineProfile machine{"box", ProcessorFamily::intel, false, false, false, false, false, 12};
+    MachineProfile machine{"box", MachineProfile::Architecture::intel, false, false, false, false, false, 12};
     GrantedTiers grants{false, false};
 
     std::unique_ptr<CheckupService> service(CheckList checks, int width = 4,

@@ -47,7 +47,9 @@ TEST(FreedViewRowsTest, ARowWithNoValueIsLeftOut) {
         {"no free memory read", FreeKind::cache, 1.2, "Freed", QString(), std::nullopt, cacheLine, false, false},
         {"quit apps with a line", FreeKind::proc, 0.8, "Freed", "5.1 GB", QStringLiteral("Closed Notes."),
          QStringLiteral("Closed Notes."), true, true},
-        {"quit apps with no line", FreeKind::proc, 0.8, "Freed", "5.1 GB", QString(), QString(), true, false},
+        // The relaunch offer stands without a line; only the empty line goes.
+        {"quit apps with no line", FreeKind::proc, 0.8, "Freed", "5.1 GB", QString(), QString(), true, true},
+        {"quit apps with no hold at all", FreeKind::proc, 0.8, "Freed", "5.1 GB", std::nullopt, QString(), true, true},
         {"nothing measured and no title", FreeKind::cache, 0, QString(), "5.1 GB", std::nullopt, cacheLine, true,
          false},
     };
@@ -64,7 +66,8 @@ TEST(FreedViewRowsTest, ARowWithNoValueIsLeftOut) {
             EXPECT_FALSE(text->text().trimmed().isEmpty()) << c.what << ": an empty " << text->objectName().toStdString();
         const auto* line = view.findChild<KitText*>(QStringLiteral("holdLine"));
         EXPECT_EQ(line ? line->text() : QString(), c.holdLine) << c.what;
-        EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("freedRow")) != nullptr, !c.holdLine.isEmpty()) << c.what;
+        EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("freedRow")) != nullptr, !c.holdLine.isEmpty() || c.relaunch)
+            << c.what;
         EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("freeNowCard")) != nullptr, c.freeNowCard) << c.what;
         EXPECT_EQ(view.relaunchButton() != nullptr, c.relaunch) << c.what;
         EXPECT_TRUE(view.findChild<QWidget*>(QStringLiteral("pressureCard"))) << c.what;

@@ -33,7 +33,8 @@ TEST(MachineProfileTest, TheMachineFromItsTrees) {
     buildLaptop(laptop);
     auto profile = MachineProfile::current(true, laptop.path());
     EXPECT_EQ(profile.modelIdentifier, "ThinkPad X1 Carbon (Gen 11)");
-    EXPECT_EQ(profile.architecture, hasArm64Processor() ? ProcessorFamily::appleSilicon : ProcessorFamily::intel);
+    EXPECT_EQ(profile.architecture,
+              hasArm64Processor() ? MachineProfile::Architecture::appleSilicon : MachineProfile::Architecture::intel);
     EXPECT_TRUE(profile.isPortable);
     EXPECT_TRUE(profile.hasInternalBattery);
     EXPECT_TRUE(profile.hasFans);
@@ -93,8 +94,11 @@ TEST(MachineProfileTest, RegistryTexts) {
 }
 
 TEST(MachineProfileTest, JSONNeedsEveryKey) {
-    MachineProfile profile{"ThinkPad", ProcessorFamily::appleSilicon, true, false, true, true, false, 0};
+    using Architecture = MachineProfile::Architecture;
+    MachineProfile profile{"ThinkPad", Architecture::appleSilicon, true, false, true, true, false, 0};
     nlohmann::json json = profile;
+    EXPECT_EQ(json["architecture"], "appleSilicon");
+    EXPECT_EQ(nlohmann::json(Architecture::intel), "intel");
     EXPECT_EQ(json.get<MachineProfile>(), profile);
     auto missing = json;
     missing.erase("hasWiFi");

@@ -4,9 +4,15 @@
 
 #include "monitoring/services/FreeingState.h"
 #include "overview/views/FreedView.h"
+#include "overview/views/FreeingView.h"
 #include "overview/views/HealthBreakdownView.h"
 #include "app/views/PopoverTopBar.h"
+#include "support/MotionChecks.h"
 #include "ui/views/KitText.h"
+#include "ui/views/VantryButton.h"
+
+#include <QAccessible>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +97,67 @@ TEST(FreedView, WhatTheResultScreenShows) {
     EXPECT_TRUE(FreedView::lifetimeLine(0.99).isEmpty());
     EXPECT_EQ(FreedView::lifetimeLine(1.0), QStringLiteral("That's 1 GB Vantry's cleared for you since you started."));
     EXPECT_TRUE(FreedView::lifetimeLine(1500).contains(QStringLiteral("TB")));
+}
+
+TEST(FreedView, DoneIsAKitButtonThatWashesShrinksAndReturnsToTheBoard) {
+    test::ensureApp();
+    FreeingState state;
+    state.setFreedMeasuredGB(1.2);
+    int done = 0;
+    FreedView view(state, {FreeKind::cache, MemoryPressureLevel::normal, 0}, {[&done] { ++done; }, {}});
+    test::setReduceMotion(view, false);
+    view.resize(372, 560);
+    view.show();
+    auto* button = qobject_cast<VantryButton*>(view.doneButton());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("Done"));
+    // As wide as the screen inside its margins of 22.
+    EXPECT_EQ(button->width(), view.width() - 44);
+    QTest::mousePress(button, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([button] { return std::abs(button->pressScale() - 0.97) < 1e-9; }, 5000));
+    EXPECT_NEAR(button->washOpacity(), 0.10, 1e-9);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    EXPECT_EQ(done, 1);
+}
+
+TEST(FreeingView, TheRingFollowsTheProgressAndSaysItsPercent) {
+    test::ensureApp();
+    struct Case {
+        double progress;
+        double degrees;
+        const char* label;
+    };
+    // Twelve o'clock clockwise: half the ring reaches six o'clock.
+    const std::vector<Case> cases{{0, 0, "Plunging, 0 percent"},
+                                  {0.5, 180, "Plunging, 50 percent"},
+                                  {0.999, 359.64, "Plunging, 99 percent"},
+                                  {1, 360, "Plunging, 100 percent"}};
+    for (const auto& c : cases) {
+        FreeingState state;
+        state.setSub(QStringLiteral("Closing idle apps & servers\u2026"));
+        FreeingView view(state);
+        test::setReduceMotion(view, true);
+        state.setProgress(c.progress);
+        EXPECT_NEAR(view.arcDegrees(), c.degrees, 1e-9) << c.progress << ": under Reduce Motion the arc jumps";
+        // One element: the mascot and the texts are not read one by one.
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&view);
+        ASSERT_NE(spoken, nullptr);
+        EXPECT_EQ(spoken->text(QAccessible::Name), QString::fromUtf8(c.label));
+        EXPECT_EQ(spoken->childCount(), 0);
+        EXPECT_EQ(view.statusLine(), QStringLiteral("Closing idle apps & servers\u2026"));
+    }
+}
+
+TEST(FreeingView, EachNewProgressIsEasedInRatherThanJumpedTo) {
+    test::ensureApp();
+    FreeingState state;
+    FreeingView view(state);
+    test::setReduceMotion(view, false);
+    state.setProgress(0.5);
+    // The label says the new value at once; the arc sets off from where it was.
+    EXPECT_EQ(view.accessibleLabel(), QStringLiteral("Plunging, 50 percent"));
+    EXPECT_LT(view.arcDegrees(), 180);
+    QTRY_COMPARE_WITH_TIMEOUT(view.arcDegrees(), 180.0, 2000);
 }
 
 TEST(HealthBreakdown, RowsTotalsAndTheCalmCase) {

@@ -9,6 +9,7 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
 #include "ui/views/KitText.h"
+#include "ui/views/KitTextButton.h"
 #include "ui/views/OutlineButton.h"
 #include "ui/views/RoundedPanel.h"
 #include "ui/views/StatCard.h"
@@ -24,29 +25,26 @@ namespace vantry {
 
 namespace {
 
-// "Done": white bold on green, as wide as the screen.
-class DoneButton final : public QAbstractButton {
+// "Done": white bold on a green plate of radius 16, as wide as the screen,
+// in the kit's button style (its wash lies over the plate, it shrinks a
+// little while pressed).
+class DoneButton final : public KitTextButton {
 public:
-    explicit DoneButton(QWidget* parent) : QAbstractButton(parent) {
-        setText(FreedView::tr("Done"));
+    DoneButton(std::function<void()> action, QWidget* parent)
+        : KitTextButton(FreedView::tr("Done"), styleFont(TextStyle::body, FontWeight::bold), QSize(0, 12),
+                        VantryButtonStyle{16, true, true, 0}, std::move(action), parent) {
         setObjectName(QStringLiteral("freedDone"));
         setCursor(Qt::PointingHandCursor);
-        setFixedHeight(static_cast<int>(QFontMetricsF(font()).height()) + 24);
-        setAttribute(Qt::WA_Hover);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // Over the filled plate, or its hover and press would not show.
+        setWashUnderLabel(false);
     }
 
+    Color captionColor() const override { return tokens::white; }
+
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const ViewEnvironment environment = KitEnvironment::of(this);
-        QColor plate = qcolor(tokens::greenSolid, environment);
-        if (isDown()) plate = plate.darker(110);
-        else if (underMouse()) plate = plate.lighter(106);
-        painter.fillPath(ContinuousShape::roundedRect(QRectF(rect()), 16), plate);
-        painter.setPen(Qt::white);
-        painter.setFont(kitFont(styleFont(TextStyle::body, FontWeight::bold)));
-        painter.drawText(rect(), Qt::AlignCenter, text());
+    void paintPlate(QPainter& painter, const QRectF& rect, const ViewEnvironment& environment) override {
+        painter.fillPath(ContinuousShape::roundedRect(rect, 16), qcolor(tokens::greenSolid, environment));
     }
 };
 
@@ -173,11 +171,11 @@ FreedView::FreedView(const FreeingState& state, Inputs inputs, Actions actions, 
         column->addWidget(line);
     }
 
-    // After quitting apps the row offers a relaunch with its line; with no
-    // line there is no row (Done still leads back).
+    // After quitting apps the row offers a relaunch, with the run's line when
+    // it has one: the offer stands without a line, an empty line is not drawn.
     const std::optional<QString> relaunchLine = present(state.freedHold());
     const bool relaunchRow = inputs.kind == FreeKind::proc;
-    if (!relaunchRow || relaunchLine) {
+    {
         column->addSpacing(16);
         // The row stands on a plate of radius 30, padded 16 by 12.
         auto* plate = relaunchRow ? new RoundedPanel(Color(tokens::greenAccent).opacity(0.12),
@@ -189,10 +187,14 @@ FreedView::FreedView(const FreeingState& state, Inputs inputs, Actions actions, 
         row->setSpacing(relaunchRow ? 12 : 8);
         if (relaunchRow) {
             row->addWidget(new SymbolLabel("arrow.uturn.backward", tokens::greenChipInk, plate));
-            auto* text = new KitText(relaunchLine.value_or(QString()), styleFont(TextStyle::callout), tokens::inkLabel, plate);
-            text->setObjectName(QStringLiteral("holdLine"));
-            growsWithLines(text);
-            row->addWidget(text, 1);
+            if (relaunchLine) {
+                auto* text = new KitText(*relaunchLine, styleFont(TextStyle::callout), tokens::inkLabel, plate);
+                text->setObjectName(QStringLiteral("holdLine"));
+                growsWithLines(text);
+                row->addWidget(text, 1);
+            } else {
+                row->addStretch(1);
+            }
             row->addSpacing(8);
             auto relaunch = [done = actions.done, again = actions.relaunch] {
                 if (again) again();
@@ -223,10 +225,11 @@ FreedView::FreedView(const FreeingState& state, Inputs inputs, Actions actions, 
     }
 
     column->addSpacing(12);
-    auto* done = new DoneButton(this);
-    connect(done, &QAbstractButton::clicked, this, [action = actions.done] {
-        if (action) action();
-    });
+    auto* done = new DoneButton(
+        [action = actions.done] {
+            if (action) action();
+        },
+        this);
     new DefaultActionShortcut(done, true);
     done_ = done;
     column->addWidget(done);

@@ -22,7 +22,8 @@ class KitText;
 // total from 1 GB, one line (the run's explanation, or after quitting apps
 // an offer to relaunch what was quit) and "Done" (also the Return key).
 // Done and Relaunch both lead back to the board. A row whose value is
-// absent or blank is left out, never shown empty.
+// absent or blank is left out, never shown empty; the relaunch offer stands
+// without its line.
 class FreedView : public QWidget {
     Q_OBJECT
 public:

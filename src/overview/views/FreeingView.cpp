@@ -5,6 +5,7 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/LoopEffect.h"
+#include "ui/views/MotionScope.h"
 #include "ui/views/VantryMascot.h"
 
 #include <QPainter>
@@ -59,12 +60,20 @@ private:
     Glow* glow_;
 };
 
+// The track and the amber arc. The controller writes the progress 30 times
+// a second; each write is eased in linearly over 0.1 s so the arc glides
+// (at once under Reduce Motion).
 class Ring final : public QWidget {
 public:
-    Ring(FreeingState& state, QWidget* parent) : QWidget(parent), state_(state) {
+    Ring(FreeingState& state, QWidget* parent)
+        : QWidget(parent), state_(state), sweep_(new MotionScope(AnimationSpec::linear(0.1), state.progress(), this)) {
         setObjectName(QStringLiteral("freeingRing"));
         setFixedSize(kRingFrame, kRingFrame);
+        connect(sweep_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
     }
+
+    void follow() { sweep_->change(state_.progress(), KitEnvironment::of(this).reduceMotion); }
+    double drawn() const { return sweep_->value(); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -76,7 +85,7 @@ protected:
         QPen track(qcolor(tokens::surfaceFill, environment), kLineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         painter.setPen(track);
         painter.drawEllipse(circle);
-        const double progress = state_.progress();
+        const double progress = drawn();
         if (progress <= 0) return;
         QPen arc(qcolor(tokens::amber, environment), kLineWidth, Qt::SolidLine, Qt::RoundCap);
         painter.setPen(arc);
@@ -86,12 +95,14 @@ protected:
 
 private:
     FreeingState& state_;
+    MotionScope* sweep_;
 };
 
 }  // namespace
 
 FreeingView::FreeingView(FreeingState& state, QWidget* parent) : QWidget(parent), state_(state) {
     setObjectName(QStringLiteral("freeingView"));
+    AccessibleControl::installFactory();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 34, 24, 30);
     column->setSpacing(0);
@@ -117,13 +128,16 @@ FreeingView::FreeingView(FreeingState& state, QWidget* parent) : QWidget(parent)
     column->addWidget(status_, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
-    connect(&state, &FreeingState::progressChanged, this, [this] {
-        ring_->update();
+    // One signal carries both the progress and the status line.
+    connect(&state, &FreeingState::progressChanged, this, [this, ring] {
+        ring->follow();
         status_->setText(state_.sub());
     });
 }
 
 double FreeingView::progress() const { return state_.progress(); }
+
+double FreeingView::arcDegrees() const { return static_cast<const Ring*>(ring_)->drawn() * 360; }
 
 QString FreeingView::statusLine() const { return status_->text(); }
 

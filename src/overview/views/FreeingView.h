@@ -21,8 +21,9 @@ public:
     explicit FreeingView(FreeingState& state, QWidget* parent = nullptr);
 
     double progress() const;
-    // The arc's sweep in degrees (clockwise from twelve o'clock).
-    double arcDegrees() const { return progress() * 360; }
+    // The arc's sweep as drawn now, in degrees clockwise from twelve
+    // o'clock: it reaches progress × 360 within 0.1 s of each change.
+    double arcDegrees() const;
     QString statusLine() const;
     QWidget* ring() const { return ring_; }
 
