@@ -10,6 +10,7 @@
 #include "support/TestEnvironment.h"
 #include "support/ViewQueries.h"
 #include "ui/KitTesting.h"
+#include "ui/views/HoldToConfirmButton.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/PillButton.h"
 #include "ui/views/TextFit.h"
@@ -121,6 +122,7 @@ TEST(LeftoversInspectorPath, ActionsKeepTheirWholeLabelsAtTheInspectorsWidths) {
             const auto* why = test::findText(&panel, QStringLiteral("No file manager is installed, so Files can't show it."));
             EXPECT_EQ(why != nullptr, !fileManager) << width;
             EXPECT_EQ(test::findButton(&panel, QStringLiteral("Show in Files"))->isEnabled(), fileManager) << width;
+            EXPECT_EQ(panel.disposeButton()->width(), width - 24) << "the hold spans the bar, 12 either side";
             TextFit::clearMisfits();
             panel.grab();
             for (const TextMisfit& misfit : TextFit::misfits()) {

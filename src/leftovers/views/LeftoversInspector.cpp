@@ -259,6 +259,7 @@ LeftoversInspectorPanel::LeftoversInspectorPanel(LeftoverItem item, std::optiona
                                            if (actions_.dispose) actions_.dispose(item_);
                                        });
     dispose_->setNamesGesture(true);
+    dispose_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);  // as wide as the bar offers
     bar->addWidget(dispose_);
     outer->addLayout(bar);
 
