@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <map>
 
 namespace vantry::OpenApplications {
@@ -77,6 +78,13 @@ std::vector<ProcessToken> runningCopies(const ProcessTable& table, const Desktop
         if (!entry) return {};
         bundlePath = entry->path;
     }
+    // A process names its program by the path the kernel resolved, so a
+    // bundle reached through a link is matched by where the link leads too.
+    std::string resolved = bundlePath;
+    if (char* real = ::realpath(bundlePath.c_str(), nullptr)) {
+        resolved = real;
+        std::free(real);
+    }
     const DesktopAppMatcher matcher(applications, searchPath);
     const uid_t self = user.value_or(::getuid());
     std::map<pid_t, KProc> members;
@@ -85,7 +93,8 @@ std::vector<ProcessToken> runningCopies(const ProcessTable& table, const Desktop
         // was made on the process the token names.
         auto candidate = appProcessCandidate(table, pid, self);
         if (!candidate || !candidate->started || *candidate->started == 0) continue;
-        if (appOf(table, matcher, pid) != bundlePath) continue;
+        const auto owner = appOf(table, matcher, pid);
+        if (owner != bundlePath && owner != resolved) continue;
         if (auto record = table.readProcess(pid); record && record->startTime == *candidate->started) {
             members.emplace(pid, *record);
         }

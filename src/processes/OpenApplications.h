@@ -32,8 +32,9 @@ std::set<std::string> regularBundlePaths(const ProcessTable& table, const Deskto
 // read with it: the user's processes that belong to `app` by the rules of
 // `regularBundlePaths` and whose parent does not (so an app's helpers are
 // not copies of their own). `app` is a bundle path (an ".app" or a desktop
-// entry file), matched exactly, or a desktop id ("org.example.App", with or
-// without ".desktop"). A process whose start time cannot be read is left out.
+// entry file), matched as given or as its links resolve, or a desktop id
+// ("org.example.App", with or without ".desktop"). A process whose start
+// time cannot be read is left out.
 std::vector<ProcessToken> runningCopies(const ProcessTable& table, const DesktopApplications& applications,
                                         const std::string& searchPath, const std::string& app,
                                         std::optional<uid_t> user = std::nullopt);

@@ -3,6 +3,7 @@
 #include "app/services/VantryModel.h"
 #include "apps/services/AppDisappearanceWatcher.h"
 #include "apps/views/UpdatesListView.h"
+#include "base/Text.h"
 #include "model/services/MemoryState.h"
 #include "monitoring/services/MonitoringCoordinator.h"
 #include "overview/LinuxSoftwareUpdates.h"

@@ -5,10 +5,15 @@
 #include "LeftoverFixtures.h"
 
 #include "files/views/FinderPathBar.h"
+#include "platform/qt/FileManagerReveal.h"
 #include "leftovers/views/LeftoversInspector.h"
 #include "support/TestEnvironment.h"
+#include "support/ViewQueries.h"
 #include "ui/KitTesting.h"
+#include "ui/views/HoldToConfirmButton.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/PillButton.h"
+#include "ui/views/TextFit.h"
 
 #include <QApplication>
 #include <QTest>
@@ -19,6 +24,19 @@
 
 namespace vantry {
 namespace leftoversInspectorPathTest {
+
+LeftoverItem sketchpadItem(const std::string& home) {
+    const std::string folder = home + "/.local/share/org.example.Sketchpad";
+    LeftoverItem item;
+    item.id = folder;
+    item.name = "org.example.Sketchpad";
+    item.root = LeftoverRoot::applicationSupport;
+    item.verdict = test::owned("Sketchpad", {LeftoverProof::Ledger{}});
+    item.paths = {folder};
+    item.sizeBytes = 4096;
+    item.newestContentWrite = std::chrono::system_clock::now();
+    return item;
+}
 
 TEST(LeftoversInspectorPath, CrumbsCarryTheirNamesAtTheInspectorsWidths) {
     test::ensureApp();
@@ -73,6 +91,48 @@ TEST(LeftoversInspectorPath, CrumbsCarryTheirNamesAtTheInspectorsWidths) {
             EXPECT_TRUE(bar->accessibleLabel().contains(QString::fromStdString(step.name))) << step.name;
         }
     }
+}
+
+// The action bar's buttons keep their whole labels at every width the
+// inspector takes, "Show in Files" with the reason it cannot be offered too:
+// what does not fit beside its neighbour moves onto a line of its own.
+TEST(LeftoversInspectorPath, ActionsKeepTheirWholeLabelsAtTheInspectorsWidths) {
+    test::ensureApp();
+    test::ScopedAppOverrides still{EnvironmentOverrides{.colorScheme = ColorScheme::light, .reduceMotion = true}};
+    test::TempFolder temp;
+    const std::string home = temp / "home";
+    temp.write("home/.local/share/org.example.Sketchpad/settings.ini", std::string(4096, 's'));
+    for (const bool fileManager : {true, false}) {
+        setFileManagerProbe([fileManager] { return fileManager; });
+        for (const int width : {340, 400, 600}) {
+            LeftoversInspectorPanel panel(sketchpadItem(home), std::vector<CleanInsideEntry>{}, 0,
+                                          std::chrono::system_clock::now(), DisposalPreference::trash, home, {});
+            panel.resize(width, 700);
+            panel.show();
+            QApplication::processEvents();
+            ASSERT_EQ(panel.width(), width) << "the inspector asks no more room than its column gives";
+            const auto pills = panel.findChildren<PillButton*>();
+            ASSERT_EQ(pills.size(), 2) << width;
+            for (const PillButton* pill : pills) {
+                const std::string label = pill->text().toStdString();
+                EXPECT_GE(pill->width(), pill->sizeHint().width()) << width << ": " << label;
+                const QRect inPanel(pill->mapTo(&panel, QPoint(0, 0)), pill->size());
+                EXPECT_TRUE(panel.rect().contains(inPanel)) << width << ": " << label;
+            }
+            const auto* why = test::findText(&panel, QStringLiteral("No file manager is installed, so Files can't show it."));
+            EXPECT_EQ(why != nullptr, !fileManager) << width;
+            EXPECT_EQ(test::findButton(&panel, QStringLiteral("Show in Files"))->isEnabled(), fileManager) << width;
+            EXPECT_EQ(panel.disposeButton()->width(), width - 24) << "the hold spans the bar, 12 either side";
+            TextFit::clearMisfits();
+            panel.grab();
+            for (const TextMisfit& misfit : TextFit::misfits()) {
+                for (const PillButton* pill : pills) {
+                    if (misfit.text == pill->text()) ADD_FAILURE() << width << ": " << misfit.text.toStdString() << " was cut";
+                }
+            }
+        }
+    }
+    setFileManagerProbe([] { return true; });
 }
 
 }  // namespace leftoversInspectorPathTest

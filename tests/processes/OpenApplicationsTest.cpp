@@ -216,7 +216,15 @@ TEST(OpenApplicationsTest, RunningCopiesOfABundleOrADesktopEntryAreItsTopProcess
     auto expected = std::vector<ProcessToken>{first.token(), second.token()};
     std::sort(expected.begin(), expected.end(), [](auto& a, auto& b) { return a.pid < b.pid; });
     EXPECT_EQ(bundle, expected);
-    EXPECT_TRUE(copies(folder / "Foo.app/").empty()) << "the bundle path is matched exactly";
+    // Spellings of the same bundle find the same copies, a link to its folder
+    // among them; a bundle whose name only begins alike finds none.
+    std::filesystem::create_directory_symlink(folder.path(), folder / "linked");
+    for (const std::string& spelling : {folder / "Foo.app/", folder / "linked/Foo.app"}) {
+        auto same = copies(spelling);
+        std::sort(same.begin(), same.end(), [](auto& a, auto& b) { return a.pid < b.pid; });
+        EXPECT_EQ(same, expected) << spelling;
+    }
+    EXPECT_TRUE(copies(folder / "Foo.ap").empty());
 
     const std::vector<ProcessToken> top{app.token()};
     EXPECT_EQ(copies(entry), top);

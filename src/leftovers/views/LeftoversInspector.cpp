@@ -12,6 +12,7 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitScrollBar.h"
 #include "ui/views/KitText.h"
+#include "ui/views/ChipFlow.h"
 #include "ui/views/PillButton.h"
 #include "ui/views/RowActionIcons.h"
 #include "ui/views/RowPlate.h"
@@ -228,25 +229,37 @@ LeftoversInspectorPanel::LeftoversInspectorPanel(LeftoverItem item, std::optiona
     auto* bar = new QVBoxLayout;
     bar->setContentsMargins(12, 8, 12, 8);
     bar->setSpacing(8);
-    auto* pills = new QHBoxLayout;
-    pills->setSpacing(8);
+    // A button that does not fit beside its neighbour takes a line of its own
+    // rather than losing its label.
+    auto* pillsHolder = new QWidget;
+    auto* pills = new ChipFlow(8, 8, pillsHolder);
+    pills->setContentsMargins(0, 0, 0, 0);
     auto* reveal = new PillButton(tr("Show in Files"), PillButton::Weight::outlined, tokens::brand2, false, [this] {
         if (actions_.reveal) actions_.reveal(item_);
     });
+    // Where nothing can show it, the reason takes a line of its own under the
+    // buttons: beside the name it needs more than the narrowest inspector.
+    const std::optional<QString> revealBlocked = revealUnavailable();
     offerReveal(*reveal);
+    if (revealBlocked) reveal->setText(tr("Show in Files"));
     pills->addWidget(reveal);
     pills->addWidget(new PillButton(tr(LeftoversWording::keepForever), PillButton::Weight::outlined, tokens::brand2, false,
                                     [this] {
                                         if (actions_.keep) actions_.keep(item_);
                                     }));
-    pills->addStretch();
-    bar->addLayout(pills);
+    bar->addWidget(pillsHolder);
+    if (revealBlocked) {
+        auto* why = new KitText(*revealBlocked + tr(", so Files can't show it."), FontSpec{12}, tokens::inkMuted);
+        why->setWraps(true);
+        bar->addWidget(why);
+    }
     const bool trash = disposal == DisposalPreference::trash;
     dispose_ = new HoldToConfirmButton(trash ? tr("Move to Trash") : tr("Delete for good"), trash ? "trash" : "trash.slash",
                                        tokens::brand2, Color(Rgba::hex(0xFFFFFF)), PrimaryPillStyle::Size::bar, [this] {
                                            if (actions_.dispose) actions_.dispose(item_);
                                        });
     dispose_->setNamesGesture(true);
+    dispose_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);  // as wide as the bar offers
     bar->addWidget(dispose_);
     outer->addLayout(bar);
 
