@@ -352,6 +352,16 @@ HeroReclaimWords heroReclaimWords(const UninstallCommit& commit, DisposalPrefere
     return {"will be removed", "To be removed"};
 }
 
+std::int64_t bytesLeavingForGood(const UninstallReviewPlan& plan, const UninstallSelection& selection,
+                                 const std::set<std::string>& packaged, const UninstallSelection::Tally& tally) {
+    if (plan.disposal == DisposalPreference::permanent) return std::max<std::int64_t>(0, tally.selectedBytes);
+    std::int64_t bytes = 0;
+    for (const auto& app : ownedAsCasks(selection.selectedApps(plan.apps), packaged)) {
+        if (app.isCask) bytes += std::max<std::int64_t>(0, app.bundleBytes);
+    }
+    return bytes;
+}
+
 std::string formatGBTB(std::int64_t bytes) {
     static const ByteCountFormatter formatter(ByteCountFormatter::Unit::gigabytes, ByteCountFormatter::Unit::terabytes);
     // The shared formatter writes a zero as a word; this line wants the number.

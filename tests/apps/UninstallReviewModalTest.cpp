@@ -306,11 +306,14 @@ TEST(UninstallReviewModal, TheHeroSaysWhereTheSelectionGoes) {
     EXPECT_FALSE(f.settings.values().appRemovalPermanent);
     EXPECT_EQ(heroWords(), (std::vector<std::string>{size, "will be moved to the Trash"}));
     EXPECT_EQ(heroLabel(), size + " will be moved to the Trash");
+    // The Trash keeps it on the disk: the free space after is the free space now.
+    EXPECT_EQ(f.modal().reviewBody()->freeLine()->text().toStdString(), "100 GB free now \u2192 100 GB after");
     EXPECT_EQ(f.modal().reviewBody()->driveBar()->segments().at(1).label, "To the Trash");
 
     QTest::mouseClick(f.modal().removalChoice()->segments().at(1), Qt::LeftButton);
     f.settle();
     EXPECT_EQ(heroWords(), (std::vector<std::string>{size, "will be freed"}));
+    EXPECT_EQ(f.modal().reviewBody()->freeLine()->text().toStdString(), "100 GB free now \u2192 100.01 GB after");
     EXPECT_EQ(heroLabel(), size + " will be freed");
     EXPECT_EQ(f.modal().reviewBody()->driveBar()->segments().at(1).label, "Will be freed");
 }

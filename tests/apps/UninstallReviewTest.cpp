@@ -255,6 +255,41 @@ TEST(UninstallHeroWording, SentencesWarningAndFreeSpace) {
     EXPECT_EQ(UninstallWording::freeSpaceLine(100'000'000'000, 2'500'000'000'000), "100 GB free now \u2192 2.5 TB after");
 }
 
+// Only what leaves the disk for good adds to the free space after: under the
+// Trash choice that is the apps their owner removes, never the leftovers.
+TEST(UninstallHeroWording, WhatLeavesForGood) {
+    const auto plain = uapp("/A.app", "A", 1'000);
+    const auto cask = uapp("/C.app", "C", 20'000, false, false, true);
+    const auto packaged = uapp("/P.app", "P", 300'000);
+    const auto departed = uapp("/G.app", "G", 0, true);
+    const std::vector<UninstallItem> items{uitem("/A.app", "/h/a-cache", 4, AttributionEvidence::bundleIDAnchored),
+                                           uitem("/C.app", "/h/c-cache", 50, AttributionEvidence::bundleIDAnchored),
+                                           uitem("/P.app", "/h/p-cache", 600, AttributionEvidence::bundleIDAnchored),
+                                           uitem("/G.app", "/h/g-cache", 7'000, AttributionEvidence::bundleIDAnchored)};
+    const std::set<std::string> everyPath{"/h/a-cache", "/h/c-cache", "/h/p-cache", "/h/g-cache"};
+    const struct {
+        const char* name;
+        std::set<std::string> apps;
+        DisposalPreference disposal;
+        std::int64_t leaving;
+    } cases[] = {
+        {"an app to the Trash", {"/A.app"}, DisposalPreference::trash, 0},
+        {"an app for good", {"/A.app"}, DisposalPreference::permanent, 1'004},
+        {"a cask beside an app", {"/A.app", "/C.app"}, DisposalPreference::trash, 20'000},
+        {"a package", {"/P.app"}, DisposalPreference::trash, 300'000},
+        {"a gone app's leftovers", {"/G.app"}, DisposalPreference::trash, 0},
+        {"a gone app's leftovers for good", {"/G.app"}, DisposalPreference::permanent, 7'000},
+        {"nothing chosen", {}, DisposalPreference::permanent, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto plan = planOf({plain, cask, packaged, departed}, items, c.disposal);
+        const auto selection = chosen(c.apps, everyPath);
+        EXPECT_EQ(UninstallWording::bytesLeavingForGood(plan, selection, {"/P.app", "/G.app"}, selection.tally(plan)),
+                  c.leaving);
+    }
+}
+
 TEST(UninstallDriveSegments, ReclaimNeverExceedsWhatIsInUse) {
     using Style = CapacitySegment::Style;
     struct Case {
