@@ -263,6 +263,13 @@ TEST(AppCells, RowShowsMarksAndBusyState) {
     EXPECT_EQ(row.bylineText()->text(), QStringLiteral("2.1"));
     EXPECT_TRUE(row.accessibleLabel().startsWith(QStringLiteral("Broken, 2.1, ")));
 
+    // Laid out at its row's height, the mark stays a circle.
+    row.resize(640, row.sizeHint().height());
+    row.show();
+    QApplication::processEvents();
+    EXPECT_GT(row.height(), row.mark()->height());
+    EXPECT_EQ(row.mark()->width(), row.mark()->height());
+
     AppListRow busy(broken, false, false, std::string("Removing"));
     EXPECT_FALSE(busy.sizeText());
     EXPECT_FALSE(busy.mark());
