@@ -191,6 +191,21 @@ TEST(UninstallResultWording, SubtitleAndCaption) {
         {"three failed", runOf({a, b, c}, {failed, failed, failed}, false), 1, "Nothing was removed \u00B7 1 dock or panel tile",
          "A and B and 1 more could not be removed."},
     };
+    // What the run read back of where its bytes went, in the result's words.
+    const std::string mb = formatByteCount(40'000'000);
+    auto trashed = runOf({a}, {done}, false, DisposalPreference::trash, 2'000'000'000);
+    trashed.departed.addTrashed(2'000'000'000, 3);
+    cases.push_back({"trashed with tiles", trashed, 3, gb + " moved to the Trash \u00B7 3 dock or panel tiles",
+                     gb + " moved to the Trash. That space is freed when you empty the Trash."});
+    auto deleted = runOf({a}, {done}, false, DisposalPreference::permanent, 2'000'000'000);
+    deleted.departed.addGone(2'000'000'000, 3);
+    cases.push_back({"deleted for good", deleted, 0, gb + " freed", gb + " freed."});
+    // A package's removal leaves for good beside leftovers in the Trash.
+    auto both = runOf({a}, {done}, false, DisposalPreference::trash, 2'040'000'000);
+    both.departed.addGone(2'000'000'000, 1);
+    both.departed.addTrashed(40'000'000, 2);
+    cases.push_back({"freed and trashed", both, 1, gb + " freed \u00B7 " + mb + " moved to the Trash \u00B7 1 dock or panel tile",
+                     gb + " freed and " + mb + " moved to the Trash. That space is freed when you empty the Trash."});
     // An app the run has no name for is named by its id.
     UninstallRun unnamed = runOf({a}, {failed}, false);
     unnamed.processed.clear();
