@@ -264,10 +264,33 @@ bool filesStayed(const UninstallReviewPlan& plan, const UninstallSelection& sele
     return false;
 }
 
+namespace {
+
+// What the run read back of where its bytes went, in the result's words:
+// what left the disk for good is "freed", what went to the Trash is "moved
+// to the Trash"; none: nothing went.
+std::vector<std::string> departedParts(const DepartureSums& sums) {
+    std::vector<std::string> parts;
+    if (sums.goneItems > 0 || sums.goneBytes > 0) parts.push_back(formatByteCount(sums.goneBytes) + " freed");
+    if (sums.trashedItems > 0 || sums.trashedBytes > 0) {
+        parts.push_back(formatByteCount(sums.trashedBytes) + " moved to the Trash");
+    }
+    return parts;
+}
+
+std::string joinedParts(const std::vector<std::string>& parts, const std::string& between) {
+    std::string joined;
+    for (const auto& part : parts) joined += (joined.empty() ? "" : between) + part;
+    return joined;
+}
+
+}  // namespace
+
 std::string resultSubtitle(const UninstallRun& run) {
     std::string head;
     if (!run.departed.empty()) {
-        head = DepartureWording::sentence(run.departed);
+        const auto parts = departedParts(run.departed);
+        head = parts.empty() ? "Nothing was removed" : joinedParts(parts, kDot);
     } else if (run.freedBytes >= 1) {
         head = capitalizingFirstLetter(outcomeCause(unreadDepartures()), "en");
     } else if (run.failedCount() == static_cast<int>(run.order.size())) {
@@ -288,7 +311,8 @@ std::string resultSubtitle(const UninstallRun& run) {
 std::string resultCaption(const UninstallRun& run) {
     const int failed = run.failedCount();
     if (failed == 0 && !run.departed.empty()) {
-        const std::string said = DepartureWording::sentence(run.departed) + ".";
+        const auto parts = departedParts(run.departed);
+        const std::string said = (parts.empty() ? std::string("Nothing was removed") : joinedParts(parts, " and ")) + ".";
         return run.departed.trashedBytes >= 1 ? said + " That space is freed when you empty the Trash." : said;
     }
     if (failed == 0) {
@@ -350,6 +374,16 @@ HeroReclaimWords heroReclaimWords(const UninstallCommit& commit, DisposalPrefere
     const bool leavesForGood = commit.kinds.contains(RemovalKind::homebrew) || commit.kinds.contains(RemovalKind::permanent);
     if (!leavesForGood) return {"will be moved to the Trash", "To the Trash"};
     return {"will be removed", "To be removed"};
+}
+
+std::int64_t bytesLeavingForGood(const UninstallReviewPlan& plan, const UninstallSelection& selection,
+                                 const std::set<std::string>& packaged, const UninstallSelection::Tally& tally) {
+    if (plan.disposal == DisposalPreference::permanent) return std::max<std::int64_t>(0, tally.selectedBytes);
+    std::int64_t bytes = 0;
+    for (const auto& app : ownedAsCasks(selection.selectedApps(plan.apps), packaged)) {
+        if (app.isCask) bytes += std::max<std::int64_t>(0, app.bundleBytes);
+    }
+    return bytes;
 }
 
 std::string formatGBTB(std::int64_t bytes) {

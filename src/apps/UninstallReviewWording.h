@@ -119,6 +119,12 @@ struct HeroReclaimWords {
     std::string legend;  // the bar's segment
 };
 HeroReclaimWords heroReclaimWords(const UninstallCommit& commit, DisposalPreference disposal);
+// What the selection takes off the disk for good, which alone adds to the
+// free space after: everything when deleting permanently; under the Trash
+// choice only the apps their owner removes (casks, packages), whose own
+// bytes never go near a Trash.
+std::int64_t bytesLeavingForGood(const UninstallReviewPlan& plan, const UninstallSelection& selection,
+                                 const std::set<std::string>& packaged, const UninstallSelection::Tally& tally);
 std::string freeSpaceLine(std::int64_t free, std::int64_t after);
 // Decimal gigabytes or terabytes only, a zero as a number.
 std::string formatGBTB(std::int64_t bytes);

@@ -126,7 +126,10 @@ UninstallRun::DrivePicture UninstallRun::drivePicture() const {
     const std::int64_t capacity = std::max<std::int64_t>(driveTotalBytes, 0);
     auto clamp = [&](std::int64_t value) { return std::clamp<std::int64_t>(value, 0, capacity); };
     if (!isComplete()) return {capacity, clamp(current), std::max<std::int64_t>(plannedBytes - freed, 0)};
-    return {capacity, clamp(current - freed), std::max<std::int64_t>(freedBytes, 0)};
+    if (departed.empty()) return {capacity, clamp(current - freed), std::max<std::int64_t>(freedBytes, 0)};
+    // Read back where the bytes went: the bar shows what the result's sentences state.
+    const std::int64_t left = measuredFreeBytes.value_or(startedFreeBytes + departed.goneBytes) - departed.goneBytes;
+    return {capacity, clamp(left), std::max<std::int64_t>(departed.goneBytes + departed.trashedBytes, 0)};
 }
 
 std::vector<std::string> chosenLeftoverPaths(const InstalledApp& app,

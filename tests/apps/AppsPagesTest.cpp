@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <QScrollBar>
+#include "ui/views/CollectionBrowser.h"
 
 namespace vantry {
 namespace appsPagesTest {
@@ -211,6 +213,41 @@ TEST(AppsPage, SelectionBarWinsOverTheTrashBarUntilDeselected) {
     EXPECT_FALSE(page->trashBar());
 }
 
+// A bar floating over the list's foot never covers its last app: scrolled to
+// the end, the last row ends above the bar.
+TEST(AppsPage, TheLastAppStaysAboveAFloatingBar) {
+    Harness h;
+    std::vector<InstalledApp> installed;
+    for (int i = 0; i < 40; ++i) installed.push_back(app("App" + std::to_string(10 + i), 1'000'000 * (100 - i)));
+    h.apps.setInstalled(installed);
+    auto page = h.show(std::make_unique<DesktopAppsView>(h.apps, h.trash, nullptr));
+    CollectionBrowser* browser = page->list()->browser();
+    ASSERT_TRUE(browser);
+    const QString last = QString::fromStdString(installed.back().id);
+    auto lastRowBottomAtTheEnd = [&] {
+        QApplication::processEvents();
+        browser->verticalScrollBar()->setValue(browser->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        return browser->viewport()->mapTo(page.get(), browser->itemRectInView(last).bottomLeft()).y();
+    };
+    // Nothing floats: a little room below the last row.
+    EXPECT_LT(lastRowBottomAtTheEnd(), browser->viewport()->mapTo(page.get(), QPoint(0, browser->viewport()->height())).y());
+    const std::vector<std::pair<const char*, std::function<void()>>> bars{
+        {"the selection bar", [&] { page->setSelection({QString::fromStdString(installed.front().id)}); }},
+        {"the Trash bar", [&] {
+             page->setSelection({});
+             h.trash.setEmptyTrashPromptGB(2.5);
+         }},
+    };
+    for (const auto& [name, show] : bars) {
+        SCOPED_TRACE(name);
+        show();
+        QWidget* bar = page->selectionBar() ? static_cast<QWidget*>(page->selectionBar()) : page->trashBar();
+        ASSERT_TRUE(bar && bar->isVisible());
+        EXPECT_LE(lastRowBottomAtTheEnd(), bar->geometry().top());
+    }
+}
+
 TEST(AppsPage, LayoutIsKeptUnderItsKey) {
     Harness h;
     h.apps.setInstalled({app("Editor")});
@@ -262,6 +299,13 @@ TEST(AppCells, RowShowsMarksAndBusyState) {
     EXPECT_TRUE(row.mark() && row.mark()->isSelected());
     EXPECT_EQ(row.bylineText()->text(), QStringLiteral("2.1"));
     EXPECT_TRUE(row.accessibleLabel().startsWith(QStringLiteral("Broken, 2.1, ")));
+
+    // Laid out at its row's height, the mark stays a circle.
+    row.resize(640, row.sizeHint().height());
+    row.show();
+    QApplication::processEvents();
+    EXPECT_GT(row.height(), row.mark()->height());
+    EXPECT_EQ(row.mark()->width(), row.mark()->height());
 
     AppListRow busy(broken, false, false, std::string("Removing"));
     EXPECT_FALSE(busy.sizeText());

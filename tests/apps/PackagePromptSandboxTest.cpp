@@ -162,7 +162,7 @@ TEST(PackagePromptSandboxTest, APackageWithAConffileIsLeftRcAndOnlyWhatLeftTheDi
         run.recordApp(outcome.departed, outcome.leftThroughOwner, outcome.bundleInTrash);
         run.finish(std::nullopt);
         const std::string subtitle = UninstallWording::resultSubtitle(run);
-        check(subtitle == "Deleted " + formatByteCount(leaving) + " for good", "the run says " + subtitle);
+        check(subtitle == formatByteCount(leaving) + " freed", "the run says " + subtitle);
         return check.failures();
     });
 }

@@ -131,12 +131,13 @@ std::string theRunSaysWhatTheSystemShows(const Installed& installed) {
     run.freedBytes = outcome.freedBytes;
     run.recordApp(outcome.departed, outcome.leftThroughOwner, outcome.bundleInTrash);
     run.finish(std::nullopt);
-    const std::string sentence = "Deleted " + formatByteCount(outcome.departed.goneBytes) + " for good \u00b7 moved " +
-                                 formatByteCount(outcome.departed.trashedBytes) + " to the Trash";
+    const std::string freed = formatByteCount(outcome.departed.goneBytes) + " freed";
+    const std::string trashed = formatByteCount(outcome.departed.trashedBytes) + " moved to the Trash";
     const std::string subtitle = UninstallWording::resultSubtitle(run);
-    check(subtitle == sentence, "the subtitle says " + subtitle);
+    check(subtitle == freed + " \u00b7 " + trashed, "the subtitle says " + subtitle);
     const std::string caption = UninstallWording::resultCaption(run);
-    check(caption == sentence + ". That space is freed when you empty the Trash.", "the caption says " + caption);
+    check(caption == freed + " and " + trashed + ". That space is freed when you empty the Trash.",
+          "the caption says " + caption);
     const auto notes = UninstallWording::runNotes(run);
     check(!notes.empty() && notes.back().text == "1 app uninstalled", "the last note counts one app uninstalled");
     return check.failures();

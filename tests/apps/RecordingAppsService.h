@@ -45,7 +45,10 @@ public:
     void uninstallBatch(std::vector<InstalledApp> apps, std::map<std::string, std::vector<std::string>> paths,
                         bool permanent, std::set<std::string> departed, std::function<void()>) override {
         calls.push_back(batchEntry("uninstall", apps, paths, permanent, departed));
+        if (onUninstall) onUninstall(apps);
     }
+    // What the service does at once as a batch starts, inside the caller's press.
+    std::function<void(const std::vector<InstalledApp>&)> onUninstall;
     void retryUninstall(std::vector<InstalledApp> apps, std::map<std::string, std::vector<std::string>> paths,
                         bool permanent, std::set<std::string> departed) override {
         calls.push_back(batchEntry("retry", apps, paths, permanent, departed));

@@ -284,6 +284,35 @@ TEST(UninstallRunTest, TheDrivePictureByDisposal) {
         EXPECT_EQ(run.drivePicture(), test.picture) << static_cast<int>(test.disposal) << test.complete;
     }
     EXPECT_EQ(UninstallRun{}.drivePicture(), (UninstallRun::DrivePicture{0, 0, 0}));
+
+    // Once the run has read back where its bytes went, the bar shows that
+    // reading, the one its sentences state: 160 in the Trash and 40 deleted
+    // for good, although the plan's sizes added up to 150.
+    struct ReadBack {
+        DisposalPreference disposal;
+        std::optional<std::int64_t> measured;
+        std::int64_t trashed, gone;
+        UninstallRun::DrivePicture picture;
+    };
+    const std::vector<ReadBack> readBacks = {
+        {DisposalPreference::trash, std::nullopt, 160, 0, {1000, 300, 160}},
+        {DisposalPreference::trash, 320, 160, 0, {1000, 320, 160}},
+        // A package system's removal leaves for good whatever the choice.
+        {DisposalPreference::trash, 340, 160, 40, {1000, 300, 200}},
+        {DisposalPreference::permanent, std::nullopt, 0, 160, {1000, 300, 160}},
+        {DisposalPreference::permanent, 460, 0, 160, {1000, 300, 160}},
+    };
+    for (const auto& test : readBacks) {
+        UninstallRun run;
+        run.begin({installedApp("/a")}, 200, 1000, 300, test.disposal);
+        run.freedBytes = 150;
+        if (test.trashed > 0) run.departed.addTrashed(test.trashed);
+        if (test.gone > 0) run.departed.addGone(test.gone);
+        run.stages["/a"] = UninstallStage::done("Deleted");
+        run.finish(test.measured);
+        EXPECT_EQ(run.drivePicture(), test.picture)
+            << static_cast<int>(test.disposal) << " trashed " << test.trashed << " gone " << test.gone;
+    }
 }
 
 TEST(UninstallRunTest, NamesOfCopiesInTheTrashAndChosenLeftovers) {

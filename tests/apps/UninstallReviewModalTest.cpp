@@ -306,11 +306,14 @@ TEST(UninstallReviewModal, TheHeroSaysWhereTheSelectionGoes) {
     EXPECT_FALSE(f.settings.values().appRemovalPermanent);
     EXPECT_EQ(heroWords(), (std::vector<std::string>{size, "will be moved to the Trash"}));
     EXPECT_EQ(heroLabel(), size + " will be moved to the Trash");
+    // The Trash keeps it on the disk: the free space after is the free space now.
+    EXPECT_EQ(f.modal().reviewBody()->freeLine()->text().toStdString(), "100 GB free now \u2192 100 GB after");
     EXPECT_EQ(f.modal().reviewBody()->driveBar()->segments().at(1).label, "To the Trash");
 
     QTest::mouseClick(f.modal().removalChoice()->segments().at(1), Qt::LeftButton);
     f.settle();
     EXPECT_EQ(heroWords(), (std::vector<std::string>{size, "will be freed"}));
+    EXPECT_EQ(f.modal().reviewBody()->freeLine()->text().toStdString(), "100 GB free now \u2192 100.01 GB after");
     EXPECT_EQ(heroLabel(), size + " will be freed");
     EXPECT_EQ(f.modal().reviewBody()->driveBar()->segments().at(1).label, "Will be freed");
 }
@@ -359,6 +362,50 @@ TEST(UninstallReviewModal, CommittingWithACardOpenSwapsInTheRunBody) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(column);
     EXPECT_EQ(f.modal().title()->text(), "Uninstalling 2 Apps");
+}
+
+// One app under review, its card opened (by Expand All, or a click on the
+// card), held to commit: the service starts the run inside the press, as the
+// real one does, and the run body takes the review's place while the hold's
+// button and the card's rows are still on their way out.
+TEST(UninstallReviewModal, HoldingWithOneOpenCardStartsTheRunWhateverOpenedIt) {
+    for (const bool byExpandAll : {true, false}) {
+        SCOPED_TRACE(byExpandAll ? "Expand All" : "a click on the card");
+        ModalFixture f;
+        f.apps.setReviewIDs(std::set<std::string>{"/Apps/Alpha.app"});
+        f.overlay->place(f.window.rect());
+        f.settle();
+        ASSERT_EQ(f.modal().commitButton()->label(), "Move 1 App to Trash");
+        if (byExpandAll) {
+            ASSERT_TRUE(f.modal().reviewBody()->headerButton());
+            QTest::mouseClick(f.modal().reviewBody()->headerButton(), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(f.row("/Apps/Alpha.app"), Qt::LeftButton);
+        }
+        f.settle();
+        QApplication::processEvents();
+        ASSERT_EQ(f.apps.reviewExpanded(), (std::set<std::string>{"/Apps/Alpha.app"}));
+        QPointer<WindowedRowColumn> column = f.modal().reviewBody()->leftoverColumns("/Apps/Alpha.app").front();
+        ASSERT_FALSE(column->liveRows().empty());
+
+        f.appsService.onUninstall = [&](const std::vector<InstalledApp>& apps) {
+            UninstallRun run;
+            run.begin(apps, 0, 500'000'000'000, 100'000'000'000, DisposalPreference::trash);
+            f.apps.setUninstallRun(run);
+            f.apps.setBusy(apps.front().id, "Removing");
+        };
+        auto* hold = f.modal().commitButton();
+        QTest::mousePress(hold, Qt::LeftButton, {}, hold->rect().center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.appsService.calls.empty(); }, 5'000));
+        QTest::qWait(100);
+        if (QWidget* grabbed = QWidget::mouseGrabber()) QTest::mouseRelease(grabbed, Qt::LeftButton);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(f.modal().runBody());
+        EXPECT_FALSE(f.modal().reviewBody());
+        EXPECT_FALSE(column);
+        EXPECT_EQ(f.modal().title()->text().toStdString(), "Uninstalling 1 App");
+    }
 }
 
 // The review judges paths by the place table it is given: a browser profile

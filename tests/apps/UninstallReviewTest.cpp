@@ -191,6 +191,21 @@ TEST(UninstallResultWording, SubtitleAndCaption) {
         {"three failed", runOf({a, b, c}, {failed, failed, failed}, false), 1, "Nothing was removed \u00B7 1 dock or panel tile",
          "A and B and 1 more could not be removed."},
     };
+    // What the run read back of where its bytes went, in the result's words.
+    const std::string mb = formatByteCount(40'000'000);
+    auto trashed = runOf({a}, {done}, false, DisposalPreference::trash, 2'000'000'000);
+    trashed.departed.addTrashed(2'000'000'000, 3);
+    cases.push_back({"trashed with tiles", trashed, 3, gb + " moved to the Trash \u00B7 3 dock or panel tiles",
+                     gb + " moved to the Trash. That space is freed when you empty the Trash."});
+    auto deleted = runOf({a}, {done}, false, DisposalPreference::permanent, 2'000'000'000);
+    deleted.departed.addGone(2'000'000'000, 3);
+    cases.push_back({"deleted for good", deleted, 0, gb + " freed", gb + " freed."});
+    // A package's removal leaves for good beside leftovers in the Trash.
+    auto both = runOf({a}, {done}, false, DisposalPreference::trash, 2'040'000'000);
+    both.departed.addGone(2'000'000'000, 1);
+    both.departed.addTrashed(40'000'000, 2);
+    cases.push_back({"freed and trashed", both, 1, gb + " freed \u00B7 " + mb + " moved to the Trash \u00B7 1 dock or panel tile",
+                     gb + " freed and " + mb + " moved to the Trash. That space is freed when you empty the Trash."});
     // An app the run has no name for is named by its id.
     UninstallRun unnamed = runOf({a}, {failed}, false);
     unnamed.processed.clear();
@@ -253,6 +268,41 @@ TEST(UninstallHeroWording, SentencesWarningAndFreeSpace) {
     // Gigabytes and terabytes only, even for a few megabytes; zero is a number.
     EXPECT_EQ(UninstallWording::freeSpaceLine(0, 3'000'000), "0 GB free now \u2192 0 GB after");
     EXPECT_EQ(UninstallWording::freeSpaceLine(100'000'000'000, 2'500'000'000'000), "100 GB free now \u2192 2.5 TB after");
+}
+
+// Only what leaves the disk for good adds to the free space after: under the
+// Trash choice that is the apps their owner removes, never the leftovers.
+TEST(UninstallHeroWording, WhatLeavesForGood) {
+    const auto plain = uapp("/A.app", "A", 1'000);
+    const auto cask = uapp("/C.app", "C", 20'000, false, false, true);
+    const auto packaged = uapp("/P.app", "P", 300'000);
+    const auto departed = uapp("/G.app", "G", 0, true);
+    const std::vector<UninstallItem> items{uitem("/A.app", "/h/a-cache", 4, AttributionEvidence::bundleIDAnchored),
+                                           uitem("/C.app", "/h/c-cache", 50, AttributionEvidence::bundleIDAnchored),
+                                           uitem("/P.app", "/h/p-cache", 600, AttributionEvidence::bundleIDAnchored),
+                                           uitem("/G.app", "/h/g-cache", 7'000, AttributionEvidence::bundleIDAnchored)};
+    const std::set<std::string> everyPath{"/h/a-cache", "/h/c-cache", "/h/p-cache", "/h/g-cache"};
+    const struct {
+        const char* name;
+        std::set<std::string> apps;
+        DisposalPreference disposal;
+        std::int64_t leaving;
+    } cases[] = {
+        {"an app to the Trash", {"/A.app"}, DisposalPreference::trash, 0},
+        {"an app for good", {"/A.app"}, DisposalPreference::permanent, 1'004},
+        {"a cask beside an app", {"/A.app", "/C.app"}, DisposalPreference::trash, 20'000},
+        {"a package", {"/P.app"}, DisposalPreference::trash, 300'000},
+        {"a gone app's leftovers", {"/G.app"}, DisposalPreference::trash, 0},
+        {"a gone app's leftovers for good", {"/G.app"}, DisposalPreference::permanent, 7'000},
+        {"nothing chosen", {}, DisposalPreference::permanent, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto plan = planOf({plain, cask, packaged, departed}, items, c.disposal);
+        const auto selection = chosen(c.apps, everyPath);
+        EXPECT_EQ(UninstallWording::bytesLeavingForGood(plan, selection, {"/P.app", "/G.app"}, selection.tally(plan)),
+                  c.leaving);
+    }
 }
 
 TEST(UninstallDriveSegments, ReclaimNeverExceedsWhatIsInUse) {

@@ -4,9 +4,12 @@
 #include "apps/UpdateEntries.h"
 #include "apps/views/AppCells.h"
 #include "apps/views/UpdatesListView.h"
+#include "ui/views/CollectionBrowser.h"
 #include "ui/views/PageChrome.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -48,6 +51,24 @@ TEST(UpdatesPage, RowButtonsAndMenuReachTheServices) {
                                  test::findText(page->browser()->itemFrame(QStringLiteral("apt:gimp")),
                                                 QStringLiteral("Updating\u2026")),
                              5000);
+}
+
+// Scrolled to its end, the list leaves room below its last row.
+TEST(UpdatesPage, TheListEndsWithRoomBelowItsLastRow) {
+    Harness h;
+    std::vector<InstalledApp> installed;
+    for (int i = 0; i < 40; ++i) installed.push_back(app("Tool" + std::to_string(10 + i)));
+    h.apps.setInstalled(installed);
+    h.apps.updatesWaiting().setSystemUpdates({});
+    h.apps.setUpdates({});
+    auto page = h.show(std::make_unique<UpdatesListView>(h.apps));
+    CollectionBrowser* browser = page->browser();
+    QApplication::processEvents();
+    browser->verticalScrollBar()->setValue(browser->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    const QString last = QString::fromStdString(installed.back().id);
+    ASSERT_GT(browser->verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(browser->viewport()->height() - browser->itemRectInView(last).bottom(), 24);
 }
 
 TEST(UpdatesPage, CheckingLineAndEmptyNote) {

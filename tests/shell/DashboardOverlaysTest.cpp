@@ -9,8 +9,10 @@
 #include "app/views/OverviewBoardSources.h"
 #include "app/views/SheetHost.h"
 #include "support/TestEnvironment.h"
+#include "running/views/AppAccentSampling.h"
 
 #include <QApplication>
+#include <QPixmap>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -93,6 +95,27 @@ TEST(DashboardFirstFrame, TheBoardAsksForNoRefreshBeforeTheFirstFrame) {
     EXPECT_TRUE(sources.shown());
     view.hide();
     EXPECT_FALSE(sources.shown());
+}
+
+// Both boards' day strips ask for an app's accent by its path, measured from its icon.
+TEST(DashboardOverlays, TheBoardsTintAnAppWithItsIconsAccent) {
+    test::ensureApp();
+    AppAccentSampling::forgetAll();
+    AppAccentSampling::setIconSource([](const std::string& path) {
+        QPixmap picture(32, 32);
+        picture.fill(path == "/Apps/Blue.app" ? QColor(0, 0, 255) : QColor(90, 90, 90));
+        return QIcon(picture);
+    });
+    VantryModel model;
+    QWidget view;
+    const OverviewSources sources = overviewBoardSources(model, &view);
+    ASSERT_TRUE(sources.tileLookups.accents);
+    const auto blue = sources.tileLookups.accents("/Apps/Blue.app");
+    ASSERT_TRUE(blue);
+    EXPECT_NEAR(blue->hue, 2.0 / 3, 1e-9);
+    EXPECT_FALSE(sources.tileLookups.accents("/Apps/Grey.app"));
+    AppAccentSampling::setIconSource({});
+    AppAccentSampling::forgetAll();
 }
 
 // Asking the dashboard for an overlay makes it, before any frame too.

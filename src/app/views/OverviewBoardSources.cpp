@@ -12,6 +12,7 @@
 #include "model/services/AppServices.h"
 #include "app/services/PermissionsState.h"
 #include "ui/views/KitEnvironment.h"
+#include "running/views/AppAccentSampling.h"
 
 namespace vantry {
 
@@ -43,6 +44,8 @@ OverviewSources overviewBoardSources(VantryModel& model, QPointer<QWidget> view)
     OverviewSources sources = overviewModelSources(model);
     sources.moreStates = {&model.disk(), &model.diskScan(), &model.permissions(), &model.browsers()};
     sources.readingStates = {&model.docket()};
+    // The day strip tints an app's hours with the colour of its icon.
+    sources.tileLookups.accents = [](const std::string& path) { return AppAccentSampling::forBundlePath(path); };
     // A board behind a closed window draws nothing; showing it refreshes it.
     // At launch the live cards fill after the first frame (the grid
     // refreshes then), so the window shows without building them first.

@@ -65,6 +65,8 @@ MiniChip* makeHomebrewChip(bool withHelp) {
 
 SelectionMark::SelectionMark(bool isSelected, QWidget* parent) : QWidget(parent), selected_(isSelected) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A symbol at its own size: a row taller than it never draws it as an oval.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName({});
 }
 

@@ -215,6 +215,8 @@ void UninstallListView::rebuild() {
     showBrowser();
     const bool selecting = bindings_.isSelecting.value();
     const std::set<QString> selection = bindings_.selection.value();
+    // The selection bar, or the Trash bar, floats over the list's foot.
+    browser()->setBottomMargin(!selection.empty() || trash_.emptyTrashPromptGB() ? 88 : 16);
     const auto busy = apps_.busy();
     CollectionItemViews<InstalledApp, std::string> views;
     views.id = [](const InstalledApp& app) { return QString::fromStdString(app.id); };

@@ -70,7 +70,10 @@ QWidget* UninstallReviewBody::makeHero() {
     summaryColumn->addWidget(figure);
     auto* lines = new QWidget;
     auto* linesColumn = column(lines, 4);
-    freeLine_ = new KitText(viewText(UninstallWording::freeSpaceLine(free, free + std::max<std::int64_t>(0, reclaim))),
+    // What goes to the Trash stays on the disk: only what leaves for good adds to the space after.
+    const std::int64_t leaving =
+        std::min(total - free, UninstallWording::bytesLeavingForGood(plan_, selection, throughOwner, tally_));
+    freeLine_ = new KitText(viewText(UninstallWording::freeSpaceLine(free, free + std::max<std::int64_t>(0, leaving))),
                             styleFont(TextStyle::caption).monospacedDigits(), tokens::inkBody);
     linesColumn->addWidget(freeLine_);
     sentence_ = new KitText(viewText(UninstallWording::heroSentence(allDeparted, appCount, fileCount, plan_.disposal)),

@@ -382,6 +382,7 @@ void UpdatesListView::rebuild() {
         views.cell = [this](const UpdateEntry& entry) { return makeTile(entry); };
         views.rowMenu = [this](const UpdateEntry& entry, QMenu& menu) { fillMenu(entry, menu); };
         browser()->setContent(std::move(sections), layout_, false, Binding<std::set<QString>>{}, std::move(views));
+        browser()->setBottomMargin(24);
         return;
     }
     showMessage(text, [this, &text, checking] { return messagePage(text, checking); });

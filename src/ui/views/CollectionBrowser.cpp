@@ -206,7 +206,15 @@ void CollectionBrowser::rebuildGeometry() {
 void CollectionBrowser::updateScrollRange() {
     const int height = viewport()->height();
     verticalScrollBar()->setPageStep(height);
-    verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(geometry_.contentHeight())) - height));
+    const int content = static_cast<int>(std::ceil(geometry_.contentHeight())) + bottomMargin_;
+    verticalScrollBar()->setRange(0, std::max(0, content - height));
+}
+
+void CollectionBrowser::setBottomMargin(int margin) {
+    margin = std::max(0, margin);
+    if (margin == bottomMargin_) return;
+    bottomMargin_ = margin;
+    updateScrollRange();
 }
 
 int CollectionBrowser::scrollTop() const {

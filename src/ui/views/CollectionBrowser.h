@@ -187,6 +187,11 @@ public:
     std::unique_ptr<QMenu> contextMenuFor(const QString& id) const;
     void scrollToItem(const QString& id);
 
+    // Room below the last item, so a bar floating over the browser's foot
+    // never covers it; none at first.
+    void setBottomMargin(int margin);
+    int bottomMargin() const { return bottomMargin_; }
+
     std::optional<QString> focusedItem() const { return focused_; }
     bool isAnimatingLayout() const;
     KitAnimation& layoutAnimation() { return *move_; }
@@ -231,6 +236,7 @@ private:
     std::vector<QString> ids_;
     QHash<QString, int> flatByID_;
     CollectionGeometry geometry_;
+    int bottomMargin_ = 0;
     double rowHeight_ = 44;
     double cellHeight_ = 120;
     std::vector<double> headerHeights_;
