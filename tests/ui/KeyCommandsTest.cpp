@@ -131,6 +131,23 @@ TEST_F(KeyCommands, AHandlerThatDeclinesLetsTheKeyThrough) {
     EXPECT_FALSE(escapeReached);
 }
 
+TEST_F(KeyCommands, CapsLockHoldsACommandBackOtherLocksDoNot) {
+    view->setFocusPolicy(Qt::StrongFocus);
+    view->setFocus();
+    // The desktop's modifier state as X11 (and Wayland's mask) gives it:
+    // 0x2 Lock (Caps Lock), 0x10 Mod2 (Num Lock).
+    const struct {
+        quint32 nativeModifiers;
+        bool handled;
+    } cases[] = {{0x0, true}, {0x2, false}, {0x10, true}, {0x12, false}};
+    for (const auto& c : cases) {
+        seen.clear();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, 0, 0, c.nativeModifiers);
+        QCoreApplication::sendEvent(window->windowHandle(), &press);
+        EXPECT_EQ(seen.size(), c.handled ? 1u : 0u) << std::hex << c.nativeModifiers;
+    }
+}
+
 TEST_F(KeyCommands, OtherWindowsOfTheAppAreWatchedWhileTheViewIsOnScreen) {
     QWidget other;
     other.resize(100, 100);

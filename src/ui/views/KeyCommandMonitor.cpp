@@ -21,7 +21,6 @@ void KeyCommandMonitor::setHandler(Handler handler) {
 }
 
 std::optional<KeyCommand> KeyCommandMonitor::command(int key, Qt::KeyboardModifiers modifiers) {
-    // Caps Lock is no modifier to Qt, so it cannot hold a command back here.
     if (modifiers &
         (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::GroupSwitchModifier)) {
         return std::nullopt;
@@ -36,6 +35,11 @@ std::optional<KeyCommand> KeyCommandMonitor::command(int key, Qt::KeyboardModifi
         case Qt::Key_Escape: return KeyCommand::escape;
         default: return std::nullopt;
     }
+}
+
+bool KeyCommandMonitor::capsLockEngaged(quint32 nativeModifiers) {
+    constexpr quint32 kLockBit = 0x2;  // X11's LockMask, the same bit in the Wayland mask
+    return (nativeModifiers & kLockBit) != 0;
 }
 
 bool KeyCommandMonitor::focusTakesText() {
@@ -68,7 +72,7 @@ bool KeyCommandMonitor::eventFilter(QObject* watched, QEvent* event) {
     if (!installed_ || event->type() != QEvent::KeyPress || !watched->isWindowType()) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     const std::optional<KeyCommand> found = command(key->key(), key->modifiers());
-    if (!found) return false;
+    if (!found || capsLockEngaged(key->nativeModifiers())) return false;
     if (*found != KeyCommand::escape && focusTakesText()) return false;
     const Handler handler = installedHandler_;
     return handler && handler(*found);

@@ -16,7 +16,7 @@ enum class KeyCommand { left, right, up, down, space, delete_, escape };
 
 // While its view is on screen, watches the key presses of all of the app's
 // windows for the arrows, Space, Backspace and Escape without Shift,
-// Control, Alt or Meta (the keypad flag does not count), hands each to the
+// Control, Alt, Meta or Caps Lock (the keypad flag does not count), hands each to the
 // handler and swallows the ones the handler claims (returns true for);
 // every other key goes on unchanged. Auto-repeats count as presses. A key
 // aimed at a focused text field still reaches the field (the handler is not
@@ -38,6 +38,11 @@ public:
 
     // The command of a key, or nothing for a key (or modifiers) that is not one.
     static std::optional<KeyCommand> command(int key, Qt::KeyboardModifiers modifiers);
+
+    // Whether Caps Lock is on in a key event's desktop modifier state. Qt
+    // has no flag for it; X11's state and Wayland's modifier mask both hold
+    // it as the Lock bit.
+    static bool capsLockEngaged(quint32 nativeModifiers);
 
     // Whether the focus is in a widget that takes typed text.
     static bool focusTakesText();
