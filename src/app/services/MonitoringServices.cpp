@@ -290,6 +290,7 @@ ProcessService& MonitoringServices::processes() {
         parts.audit = parts_.audit;
         parts.showToast = parts_.showToast;
         parts.pausedOverlay = parts_.pausedOverlay;
+        parts.desktopApp = sharedDesktopAppLookup();
         parts.refreshAfterQuit = [self] {
             if (self) self->calls_.refreshMemory(false);
         };
