@@ -142,6 +142,12 @@ MemoryService& MonitoringServices::memory() {
         parts.notificationsTick = [self] {
             if (self) self->parts_.evaluateMemoryAlerts();
         };
+        parts.runningApps = [self] {
+            if (!self) return RunningAppsNow{};
+            const ProcessState& process = self->model_.process();
+            const auto scan = process.sharedSnapshot();
+            return runningAppsNow(runningApps(process, std::chrono::system_clock::now()), scan.get());
+        };
         parts.freeFlow = &freeFlow();
         memory_ = std::make_unique<MemoryService>(std::move(parts));
     }
