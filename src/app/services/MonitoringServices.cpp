@@ -184,6 +184,15 @@ MonitoringCoordinator& MonitoringServices::monitoring() {
         parts.process = &model_.process();
         parts.vitals = &model_.vitals();
         parts.desktopApp = sharedDesktopAppLookup();
+        // The running apps by name, for the awake history's holders.
+        parts.runningAppNames = [self] {
+            std::map<std::string, std::string> names;
+            if (!self) return names;
+            for (const auto& app : runningApps(self->model_.process(), std::chrono::system_clock::now())) {
+                names.emplace(app.name, app.bundlePath);
+            }
+            return names;
+        };
         parts.noteFrontmost = [self](const std::string& bundlePath) {
             if (self && self->parts_.noteFrontmost) self->parts_.noteFrontmost(bundlePath);
         };
