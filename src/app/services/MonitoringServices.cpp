@@ -7,6 +7,7 @@
 #include "app/services/PermissionsState.h"
 #include "app/services/ServiceCalls.h"
 #include "app/services/VantryModel.h"
+#include "apps/BuildActivity.h"
 #include "apps/PackageStateMemo.h"
 #include "apps/services/AppDisappearanceWatcher.h"
 #include "checkup/services/CheckupBusReaders.h"
@@ -27,6 +28,7 @@
 #include "system/services/VitalsState.h"
 #include "overview/BackupReading.h"
 #include "overview/LinuxSoftwareUpdates.h"
+#include "overview/services/OverviewCardsState.h"
 #include "overview/services/OverviewState.h"
 #include "platform/CommandRunner.h"
 #include "platform/OwnFolders.h"
@@ -221,7 +223,14 @@ MonitoringCoordinator& MonitoringServices::monitoring() {
         };
         // No input for a while reads as "not idle" when logind cannot tell.
         parts.idleSeconds = [] { return secondsSinceLastInput().value_or(0); };
+        parts.storeRestartReceipt = [self](ActReceipt receipt, Date at) {
+            if (self) self->model_.overviewCards().stamp(std::move(receipt), BentoWidget::restart, at);
+        };
         parts.commands = systemCommandRunner();
+        // A build tool among the scan's processes (ps without a scan); off the main thread.
+        parts.buildActive = [runner = parts.commands](const std::optional<ProcessSnapshot>& scan) {
+            return isBuildRunning(scan ? &*scan : nullptr, *runner);
+        };
         parts.audio = std::make_shared<SystemAudioProcesses>(parts.commands);
         parts.wifi = [] { return readWiFiDetails(); };
         parts.ownPid = ::getpid();
@@ -306,6 +315,9 @@ ProcessService& MonitoringServices::processes() {
         parts.showToast = parts_.showToast;
         parts.pausedOverlay = parts_.pausedOverlay;
         parts.desktopApp = sharedDesktopAppLookup();
+        parts.setReceipt = [self](const ActReceipt& receipt, BentoWidget widget, Date at) {
+            if (self) self->model_.overviewCards().stamp(receipt, widget, at);
+        };
         parts.refreshAfterQuit = [self] {
             if (self) self->calls_.refreshMemory(false);
         };
