@@ -50,11 +50,11 @@ TEST_F(Stripe, TheRowFitsTheLaneWithThePausedTileBehindTheSeparatorAndAnOverflow
     EXPECT_GT(stripe->separator()->x(), stripe->card(bundle("C"))->x());
 }
 
-// From the least window's lane up, whatever is running and paused, every piece
+// From the least window's lane up, whatever is running and paused, every tile
 // of the row stays inside the card and the overflow sentence has room for its
 // lines: beside a paused tile the overflow tile narrows instead of running
 // past the card's edge, where its sentence was cut.
-TEST_F(Stripe, EveryPieceOfTheRowStaysInsideTheCardFromTheLeastLaneUp) {
+TEST_F(Stripe, EveryTileOfTheRowStaysInsideTheCardFromTheLeastLaneUp) {
     scanApps(1);
     open(1000);
     auto run = test::runProperty("stripe row inside its card", [this] {
