@@ -149,11 +149,17 @@ std::optional<std::string> editorOwner(std::int32_t pid, const std::optional<Pro
     return std::nullopt;
 }
 
-std::set<std::int32_t> bundlePids(const AppEntry& app, const std::vector<TrackedProcess>& processes) {
+std::set<std::int32_t> bundlePids(const AppEntry& app, const std::vector<TrackedProcess>& processes,
+                                  const std::map<std::int32_t, std::string>& appOf) {
     std::set<std::int32_t> pids{static_cast<std::int32_t>(app.pid)};
     for (const auto& p : processes) {
         auto cut = p.executablePath.find(".app/");
-        if (cut == std::string::npos) continue;
+        if (cut == std::string::npos) {
+            if (auto member = appOf.find(p.pid); member != appOf.end() && member->second == app.bundlePath) {
+                pids.insert(p.pid);
+            }
+            continue;
+        }
         if (p.executablePath.substr(0, cut) + ".app" == app.bundlePath) pids.insert(p.pid);
     }
     return pids;
@@ -165,7 +171,7 @@ std::optional<AppEntry> pickAppToQuit(const std::vector<AppEntry>& apps, const s
     for (const auto& app : apps)
         if (app.totalGB >= 0.5) candidates.push_back(&app);
     auto free = [&](const AppEntry& app) {
-        for (std::int32_t pid : bundlePids(app, processes))
+        for (std::int32_t pid : bundlePids(app, processes, tools.appOf))
             if (tools.holdsUserFileForWriting && tools.holdsUserFileForWriting(pid)) return false;
         return true;
     };

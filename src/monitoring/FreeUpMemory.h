@@ -75,6 +75,9 @@ struct PlanTools {
     std::function<std::vector<Leftover>(const std::vector<TrackedProcess>&, int limit, double smallestGB)> idleServers;
     std::function<bool(std::int32_t pid)> holdsUserFileForWriting;
     std::function<std::optional<SignerIdentity>(const std::string& path)> signer;
+    // The app of each process that lies in no bundle (a desktop app's), as
+    // the main thread read it when the plan was asked for.
+    std::map<std::int32_t, std::string> appOf;
     static PlanTools system();
 };
 
@@ -104,8 +107,10 @@ MemoryPlan assembleMemoryPlan(std::vector<MemoryPlanItem> items, const std::vect
 std::optional<AppEntry> pickAppToQuit(const std::vector<AppEntry>& apps, const std::vector<TrackedProcess>& processes,
                                       const PlanTools& tools);
 
-// The app's pid and every process running from inside its bundle, ascending.
-std::set<std::int32_t> bundlePids(const AppEntry& app, const std::vector<TrackedProcess>& processes);
+// The app's pid and every process running from inside its bundle, or that
+// `appOf` gives to it, ascending.
+std::set<std::int32_t> bundlePids(const AppEntry& app, const std::vector<TrackedProcess>& processes,
+                                  const std::map<std::int32_t, std::string>& appOf = {});
 
 // Ends the chosen processes, lets editors respawn what they own, waits up to
 // 1.5 s for the asked apps to quit, then measures.

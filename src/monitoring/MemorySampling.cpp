@@ -1,10 +1,12 @@
 #include "monitoring/MemorySampling.h"
 
 #include "monitoring/MemorySampler.h"
+#include "model/AppBundlePaths.h"
 #include "platform/Log.h"
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 
 namespace vantry {
 
@@ -73,7 +75,7 @@ MemorySample sampleMemory(const MemorySampleRequest& request, const MemorySource
             }
         }
         if (request.plan.uiVisible) {
-            sample.apps = appEntries(request.runningApps, processes);
+            sample.apps = appEntries(request.runningApps.apps, processes, request.runningApps.appOf);
             sample.quitSuggestion = restartableHog(s.hogs);
         }
     }
@@ -106,6 +108,28 @@ std::vector<RescueCandidate> memoryRescueTargets(const std::vector<OrphanedProce
         out.push_back({ProcessToken{pid, start->second}, p ? p->footprintGB : 0});
     }
     return out;
+}
+
+RunningAppsNow runningAppsNow(const std::vector<RunningApp>& apps, const ProcessSnapshot* scan) {
+    RunningAppsNow now;
+    for (const auto& app : apps) {
+        if (app.pids.empty()) continue;
+        const std::set<std::int32_t> members(app.pids.begin(), app.pids.end());
+        std::int32_t main = app.pids.front();
+        for (std::int32_t pid : app.pids) {
+            const TrackedProcess* process = scan ? scan->process(pid) : nullptr;
+            if (process && !members.contains(process->ppid)) {
+                main = pid;
+                break;
+            }
+        }
+        now.apps.push_back(RunningAppInfo{main, app.name, app.bundlePath, false});
+        for (std::int32_t pid : app.pids) {
+            const TrackedProcess* process = scan ? scan->process(pid) : nullptr;
+            if (!process || !owningAppBundlePath(process->executablePath, {})) now.appOf.emplace(pid, app.bundlePath);
+        }
+    }
+    return now;
 }
 
 }  // namespace vantry

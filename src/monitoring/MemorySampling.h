@@ -8,11 +8,14 @@
 #include "platform/ProcessControl.h"
 #include "processes/MemoryHogFinders.h"
 #include "processes/ProcessSnapshot.h"
+#include "running/RunningApp.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vantry {
@@ -31,6 +34,18 @@ inline constexpr double kTrendSaveInterval = 60;     // seconds
 MemoryRefreshPlan planMemoryRefresh(bool force, bool uiVisible, bool menuBarNudge, bool sustainedPressureAlerts,
                                     double now, double lastLeftoverScanAt);
 
+// The running apps, and the app each of their processes that lies in no
+// bundle belongs to (a desktop entry's path), read together.
+struct RunningAppsNow {
+    std::vector<RunningAppInfo> apps;
+    std::map<std::int32_t, std::string> appOf;
+};
+
+// The running apps as the board groups them, for the memory figures: each
+// app stands for its main process (the first whose parent is not the app's)
+// and every process of it that lies in no bundle is given to it.
+RunningAppsNow runningAppsNow(const std::vector<RunningApp>& apps, const ProcessSnapshot* scan);
+
 // What one sampling is given (copies taken on the main thread; the
 // process scan is shared, never copied).
 struct MemorySampleRequest {
@@ -40,7 +55,7 @@ struct MemorySampleRequest {
     double carriedReclaimGB = 0;
     std::vector<int> carriedReclaimPids;
     std::map<int, std::uint64_t> carriedReclaimStarts;
-    std::vector<RunningAppInfo> runningApps;
+    RunningAppsNow runningApps;
     Date now{};
     // Which refresh this is: later refreshes carry larger numbers. Samples
     // are ordered by it, never by `now`, which moves with the wall clock.

@@ -25,14 +25,23 @@ bool processScanDue(long tick, bool popoverVisible, bool mainWindowVisible, Desk
 
 bool vitalsSampleDue(long tick, bool uiVisible) { return uiVisible || tick % 5 == 0; }
 
-ProcessRankings buildRankings(const ProcessSnapshot& snapshot, std::int32_t ownPid) {
+ProcessRankings buildRankings(const ProcessSnapshot& snapshot, std::int32_t ownPid,
+                              const ProcessAppLookup& desktopApp) {
     const auto& processes = snapshot.processes();
     std::vector<std::optional<std::string>> bundles;
     bundles.reserve(processes.size());
+    // A desktop app's entry stands for its bundle; its name is the entry's.
+    std::map<std::string, std::string> desktopNames;
     bool anyDrain = false;
     for (const auto& p : processes) {
         auto bundle = owningAppBundlePath(p.executablePath, {});
         if (!bundle && p.executablePath.ends_with(".app")) bundle = p.executablePath;
+        if (!bundle && desktopApp && p.pid != ownPid) {
+            if (auto app = desktopApp(p)) {
+                desktopNames.emplace(app->bundlePath, app->name);
+                bundle = app->bundlePath;
+            }
+        }
         bundles.push_back(std::move(bundle));
         if (ProcessRanking::energyScore(p) > 0) anyDrain = true;
     }
@@ -42,6 +51,12 @@ ProcessRankings buildRankings(const ProcessSnapshot& snapshot, std::int32_t ownP
     rankings.batteryDrainers = ProcessRanking::rankByEnergy(processes, bundles, ownPid, 4);
     rankings.topConsumers = anyDrain ? ProcessRanking::rankByEnergy(processes, bundles, ownPid, 24)
                                      : ProcessRanking::rankByMemory(processes, bundles, ownPid, 24);
+    for (auto* list : {&rankings.topAppsByCPU, &rankings.topAppsByMemory, &rankings.batteryDrainers,
+                       &rankings.topConsumers}) {
+        for (auto& app : *list) {
+            if (auto found = desktopNames.find(app.bundlePath); found != desktopNames.end()) app.name = found->second;
+        }
+    }
     std::vector<const TrackedProcess*> byCPU;
     byCPU.reserve(processes.size());
     for (const auto& p : processes) byCPU.push_back(&p);

@@ -3,6 +3,7 @@
 #include "base/Dates.h"
 #include "model/DesktopSection.h"
 #include "model/OrphanedProcess.h"
+#include "processes/AppUsageGathering.h"
 #include "processes/ProcessRankings.h"
 #include "processes/ProcessSnapshot.h"
 
@@ -22,8 +23,11 @@ bool processScanDue(long tick, bool popoverVisible, bool mainWindowVisible, Desk
 // window or the popover shows, else every fifth.
 bool vitalsSampleDue(long tick, bool uiVisible);
 
-// The five leaderboards of one scan; `ownPid` never counts.
-ProcessRankings buildRankings(const ProcessSnapshot& snapshot, std::int32_t ownPid);
+// The five leaderboards of one scan; `ownPid` never counts. A process in no
+// ".app" bundle counts for the desktop app `desktopApp` names for it, under
+// that app's name; without a lookup it counts for no app.
+ProcessRankings buildRankings(const ProcessSnapshot& snapshot, std::int32_t ownPid,
+                              const ProcessAppLookup& desktopApp = {});
 
 // "Orphans appeared · 2 from Claude Code, 1 from Codex" (groups in name order).
 std::string orphanToastText(const std::vector<OrphanedProcess>& appeared);

@@ -127,7 +127,8 @@ std::optional<Hog> restartableHog(const std::vector<Hog>& hogs) {
     return *best;
 }
 
-std::vector<AppEntry> appEntries(const std::vector<RunningAppInfo>& apps, const std::vector<TrackedProcess>& processes) {
+std::vector<AppEntry> appEntries(const std::vector<RunningAppInfo>& apps, const std::vector<TrackedProcess>& processes,
+                                 const std::map<std::int32_t, std::string>& appOf) {
     std::set<std::string> known;
     for (const auto& app : apps) known.insert(app.path);
     struct Totals {
@@ -139,6 +140,9 @@ std::vector<AppEntry> appEntries(const std::vector<RunningAppInfo>& apps, const 
     std::map<std::string, Totals> byBundle;
     for (const auto& process : processes) {
         auto bundle = owningAppBundlePath(process.executablePath, known);
+        if (!bundle) {
+            if (auto member = appOf.find(process.pid); member != appOf.end()) bundle = member->second;
+        }
         if (!bundle) continue;
         Totals& totals = byBundle[*bundle];
         totals.memory += process.footprintGB;

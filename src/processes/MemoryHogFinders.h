@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,8 +39,10 @@ std::vector<Hog> findHogs(const std::vector<TrackedProcess>& processes);
 std::optional<Hog> restartableHog(const std::vector<Hog>& hogs);
 
 // Per running app, the memory, processor and energy of every process inside
-// its bundle; entries of at least 0.05 GB, largest first.
-std::vector<AppEntry> appEntries(const std::vector<RunningAppInfo>& apps, const std::vector<TrackedProcess>& processes);
+// its bundle, or that `appOf` gives to it (a desktop app's processes, which
+// lie in no bundle); entries of at least 0.05 GB, largest first.
+std::vector<AppEntry> appEntries(const std::vector<RunningAppInfo>& apps, const std::vector<TrackedProcess>& processes,
+                                 const std::map<std::int32_t, std::string>& appOf = {});
 
 // Development tools that lost their parent (adopted by init or by the user's
 // service manager), belong to the user and write no file; in input order.

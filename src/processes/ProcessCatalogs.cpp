@@ -2,6 +2,7 @@
 
 #include "base/PathText.h"
 #include "base/TextCase.h"
+#include "privileged/DaemonIdentity.h"
 #include "processes/ASCIINeedle.h"
 
 #include <unistd.h>
@@ -153,7 +154,11 @@ const std::string& ownExecutablePath() {
 bool isThisApp(const Probe& probe, const std::string& executablePath) {
     if (probe.base == "Vantry" || probe.lowerPath.find("/vantry.app/") != std::string::npos) return true;
     // The installed app and daemon executables count as well.
-    if (probe.base == "com.vantry.bellows") return true;
+    if (probe.base == DaemonIdentity::kServiceName) return true;
+    if (executablePath == DaemonIdentity::kInstalledAppExecutable ||
+        executablePath == DaemonIdentity::kInstalledDaemonExecutable) {
+        return true;
+    }
     return !executablePath.empty() && executablePath == ownExecutablePath();
 }
 

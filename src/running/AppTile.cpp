@@ -201,7 +201,8 @@ RunningStripFit fitStripTiles(double width, int running, int paused) {
     fit.pausedSlot = paused > 0 ? 1 : 0;
     int columns = 1;
     if (width >= 0) {
-        const double left = paused > 0 ? width - 205 : width;
+        // The paused group is a gap, the separator, a gap and its tile.
+        const double left = paused > 0 ? width - 221 : width;
         if (left >= 164) columns = std::max(1, static_cast<int>(std::floor((left + 16) / 180)));
     }
     const int rest = paused - fit.pausedSlot;

@@ -97,7 +97,7 @@ std::vector<AppTile> composeAppTiles(const std::vector<RunningApp>& apps, const 
                                      RunningReading reading, Date now);
 
 // How many tiles fit a strip `width` points wide: tiles of 164 on a 180
-// pitch, 205 for the paused slot, at least one column; when not everything
+// pitch, 221 for the paused group, at least one column; when not everything
 // fits one slot (of at least two) goes to an overflow tile.
 struct RunningStripFit {
     int shown = 0;       // running tiles shown

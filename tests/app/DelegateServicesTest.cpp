@@ -1,4 +1,7 @@
 #include "DelegateHarness.h"
+#include "overview/services/OverviewCardsState.h"
+#include "monitoring/RestartReceipt.h"
+#include "app/services/AutopilotState.h"
 
 #include "ai/services/AIService.h"
 #include "ai/services/AIState.h"
@@ -253,6 +256,56 @@ TEST_F(DelegateTest, TheOverviewPassFillsTheModelsOverview) {
     ASSERT_EQ(overview.baselines().count("speed"), 1u);
     EXPECT_DOUBLE_EQ(overview.baselines().at("speed").front().concern, 0.35);
     AppDefaults::store().remove(OverviewBaselines::kKey);
+}
+
+// The sensors tick asks whether a build runs among the scan's processes: the
+// app's own wiring sets the build phase while builds pause the autopilot.
+TEST_F(DelegateTest, TheSensorsTickSeesABuildAmongTheScansProcesses) {
+    DelegateHarness harness;
+    auto& coordinator = harness.delegate->monitoring();
+    auto& autopilot = harness.model().autopilot();
+    autopilot.set(&AutopilotValues::pauseDuringBuilds, true);
+    TrackedProcess ninja;
+    ninja.pid = 4100;
+    ninja.comm = "ninja";
+    ninja.executablePath = "/usr/bin/ninja";
+    ninja.args = "ninja -C build";
+    harness.model().process().setSnapshot(ProcessSnapshot(std::chrono::system_clock::now(), {ninja}));
+    QSignalSpy phase(&autopilot, &AutopilotState::buildPhaseChanged);
+    coordinator.sensorsTick();
+    ASSERT_TRUE(phase.count() > 0 || phase.wait(20'000));
+    EXPECT_EQ(autopilot.buildPhase(), BuildPhase::running);
+
+    TrackedProcess editor = ninja;
+    editor.comm = "gedit";
+    editor.executablePath = "/usr/bin/gedit";
+    editor.args = "gedit notes.txt";
+    harness.model().process().setSnapshot(ProcessSnapshot(std::chrono::system_clock::now(), {editor}));
+    phase.clear();
+    coordinator.sensorsTick();
+    ASSERT_TRUE(phase.count() > 0 || phase.wait(20'000));
+    EXPECT_EQ(autopilot.buildPhase(), BuildPhase::watching);
+}
+
+// What the readings were before a restart, saved at quit, comes back as the
+// Restart card's receipt once memory is read after the boot.
+TEST_F(DelegateTest, TheRestartReceiptLandsOnTheOverviewsRestartCard) {
+    using namespace std::chrono_literals;
+    DelegateHarness harness;
+    auto& coordinator = harness.delegate->monitoring();
+    const Date now = std::chrono::system_clock::now();
+    RestartReadings::save(RestartReadings{1.0, 6.0, MemoryPressureLevel::critical, now - 2h, now - 1min},
+                          AppDefaults::store());
+    Snapshot reading;
+    reading.totalGB = 16;
+    reading.freeGB = 9;
+    reading.pressureLevel = MemoryPressureLevel::normal;
+    harness.model().memory().setSnapshot(reading);
+    coordinator.settleRestartReceipt(now - 5min);
+    auto receipt = harness.model().overviewCards().freshReceipt(BentoWidget::restart, std::chrono::system_clock::now());
+    ASSERT_TRUE(receipt);
+    EXPECT_EQ(receipt->act, "Restarted");
+    AppDefaults::store().remove(RestartReadings::kKey);
 }
 
 TEST_F(DelegateTest, TheCleanServiceAsksForTheDiskSpaceThroughTheServiceCalls) {

@@ -1,4 +1,5 @@
 #include "ConsumerStripeFixture.h"
+#include "support/GenProperty.h"
 
 #include "running/views/AppTileCard.h"
 #include "ui/views/KitEnvironment.h"
@@ -47,6 +48,41 @@ TEST_F(Stripe, TheRowFitsTheLaneWithThePausedTileBehindTheSeparatorAndAnOverflow
     open(932);
     EXPECT_GT(stripe->card(bundle("D"))->x(), stripe->separator()->x());
     EXPECT_GT(stripe->separator()->x(), stripe->card(bundle("C"))->x());
+}
+
+// From the least window's lane up, whatever is running and paused, every tile
+// of the row stays inside the card and the overflow sentence has room for its
+// lines: beside a paused tile the overflow tile narrows instead of running
+// past the card's edge, where its sentence was cut.
+TEST_F(Stripe, EveryTileOfTheRowStaysInsideTheCardFromTheLeastLaneUp) {
+    scanApps(1);
+    open(1000);
+    auto run = test::runProperty("stripe row inside its card", [this] {
+        const int lane = *rc::gen::inRange(600, 1400);
+        const int apps = *rc::gen::inRange(1, 13);
+        const int paused = *rc::gen::inRange(0, apps + 1);
+        std::set<std::int32_t> pausedPids;
+        for (int i = 0; i < paused; ++i) pausedPids.insert(100 + apps - 1 - i);
+        scanApps(apps, pausedPids);
+        stripe->setLane(lane);
+        stripe->resize(std::min(lane, 1300), 300);
+        QApplication::sendPostedEvents();
+        stripe->layout()->activate();
+        QApplication::sendPostedEvents();
+        const QRect area = stripe->tileArea()->rect();
+        RC_ASSERT(area.width() == std::min(lane, 1300) - 48);
+        for (const auto& tile : stripe->shownTiles()) {
+            RC_ASSERT(area.contains(stripe->card(tile.app.bundlePath)->geometry()));
+        }
+        if (!stripe->separator()->isHidden()) RC_ASSERT(area.contains(stripe->separator()->geometry()));
+        if (auto* overflow = stripe->overflowTile()) {
+            RC_ASSERT(area.contains(overflow->geometry()));
+            auto* text = stripe->overflowText();
+            RC_ASSERT(text->width() <= overflow->width());
+            RC_ASSERT(text->heightForWidth(text->width()) <= text->height());
+        }
+    }, 500);
+    EXPECT_TRUE(run.passed) << run.report;
 }
 
 // Scans come every few seconds: a stripe whose window is minimised keeps its

@@ -123,6 +123,7 @@ struct CoordinatorFixture : ::testing::Test {
     std::vector<std::vector<ProcessToken>> terminated;
     std::vector<IdleServer> idleServers;
     bool trackFront = false;
+    ProcessAppLookup desktopApp;
     std::optional<std::int32_t> frontPid;
     std::vector<std::string> fronts;
 
@@ -160,6 +161,7 @@ struct CoordinatorFixture : ::testing::Test {
         parts.clock = [this] { return clock; };
         parts.ownPid = 4242;
         parts.scanBoundSeconds = scanBound;
+        parts.desktopApp = desktopApp;
         if (trackFront) {
             parts.frontmostPid = [this] { return frontPid; };
             parts.noteFrontmost = [this](const std::string& path) { fronts.push_back(path); };

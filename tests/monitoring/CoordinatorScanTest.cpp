@@ -4,10 +4,14 @@
 #include "monitoring/services/MonitoringCoordinator.h"
 #include "processes/services/ProcessState.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include <nlohmann/json.hpp>
 
@@ -89,6 +93,41 @@ TEST_F(CoordinatorFixture, AUtilityScanPublishesOnlyAfterEnrichmentOnceASnapshot
     coordinator->scanProcesses(QualityOfService::userInitiated);
     while (coordinator->processScanRunning()) published.wait(50);
     EXPECT_EQ(published.count(), 2);
+}
+
+// A desktop app's processes rank as that app in both publications of a
+// round, and the lookup is asked on the main thread only.
+TEST_F(CoordinatorFixture, TheRankingsCountDesktopAppsAskedOnTheMainThread) {
+    popover = true;
+    auto browser = proc(10, "firefox-esr");
+    browser.executablePath = "/usr/lib/firefox-esr/firefox-esr";
+    browser.footprintGB = 1.5;
+    auto content = proc(11, "Isolated Web Co");
+    content.executablePath = "/usr/lib/firefox-esr/firefox-esr";
+    content.footprintGB = 0.5;
+    scanner->tables = {{browser, content, proc(12, "make")}};
+    std::atomic<bool> offMain{false};
+    desktopApp = [&offMain](const TrackedProcess& p) -> std::optional<ProcessApp> {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread()) offMain = true;
+        if (p.executablePath != "/usr/lib/firefox-esr/firefox-esr") return std::nullopt;
+        return ProcessApp{"/usr/share/applications/firefox-esr.desktop", "Firefox ESR"};
+    };
+    auto coordinator = make();
+    QSignalSpy published(coordinator.get(), &MonitoringCoordinator::scanPublished);
+    std::vector<std::vector<std::string>> seen;
+    QObject::connect(&process, &ProcessState::rankingsChanged, [&] {
+        std::vector<std::string> names;
+        for (const auto& app : process.rankings().topAppsByMemory) names.push_back(app.name);
+        seen.push_back(names);
+    });
+    coordinator->scanProcesses(QualityOfService::userInitiated);
+    while (coordinator->processScanRunning()) published.wait(50);
+    ASSERT_EQ(published.count(), 2);
+    ASSERT_FALSE(seen.empty());
+    for (const auto& names : seen) EXPECT_EQ(names, std::vector<std::string>{"Firefox ESR"});
+    ASSERT_EQ(process.rankings().topAppsByMemory.size(), 1u);
+    EXPECT_EQ(process.rankings().topAppsByMemory[0].pids, (std::vector<std::int32_t>{10, 11}));
+    EXPECT_FALSE(offMain);
 }
 
 // A round's tables go back to the system once, after its last publication

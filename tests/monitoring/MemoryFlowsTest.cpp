@@ -342,6 +342,50 @@ TEST(MemoryFlowsTest, BundlePidsAndSecondPassPick) {
     ASSERT_TRUE(picked);
     EXPECT_EQ(picked->name, "Safari");
     EXPECT_FALSE(pickAppToQuit({app(60, "Safari", 0.49, false)}, {}, planTools({}, {})));
+
+    // A desktop app's processes are its own through the members the main thread read:
+    // one of them writing a file keeps the app out of the plan.
+    const std::string entry = "/usr/share/applications/firefox-esr.desktop";
+    const AppEntry browser{entry, "Firefox ESR", 70, 2, 0, std::nullopt, false};
+    auto content = proc(71, "Isolated Web Co");
+    content.executablePath = "/usr/lib/firefox-esr/firefox-esr";
+    auto loose = proc(72, "make");
+    loose.executablePath = "/usr/bin/make";
+    EXPECT_EQ(bundlePids(browser, {content, loose}, {{71, entry}}), (std::set<std::int32_t>{70, 71}));
+    auto tools = planTools({}, {}, {71});
+    EXPECT_TRUE(pickAppToQuit({browser}, {content, loose}, tools)) << "the writer is no member without the map";
+    tools.appOf = {{71, entry}};
+    EXPECT_FALSE(pickAppToQuit({browser}, {content, loose}, tools));
+}
+
+// The board's apps as the memory figures take them: the main process is the
+// first whose parent is not the app's, and only processes in no bundle are
+// given to the app.
+TEST(MemoryFlowsTest, RunningAppsNowNamesTheMainProcessAndTheMembers) {
+    auto launcher = proc(80, "firefox-esr");
+    launcher.executablePath = "/usr/lib/firefox-esr/firefox-esr";
+    launcher.ppid = 79;  // the desktop's launcher
+    auto content = proc(81, "Isolated Web Co");
+    content.executablePath = "/usr/lib/firefox-esr/firefox-esr";
+    content.ppid = 80;
+    auto bundled = proc(90, "Foo");
+    bundled.executablePath = "/Applications/Foo.app/Contents/MacOS/Foo";
+    const ProcessSnapshot scan = snap({content, launcher, bundled});
+    RunningApp browser;
+    browser.bundlePath = "/usr/share/applications/firefox-esr.desktop";
+    browser.name = "Firefox ESR";
+    browser.pids = {81, 80};  // the child first, as the table may list them
+    RunningApp foo;
+    foo.bundlePath = "/Applications/Foo.app";
+    foo.name = "Foo";
+    foo.pids = {90};
+    auto now = runningAppsNow({browser, foo, RunningApp{}}, &scan);
+    ASSERT_EQ(now.apps.size(), 2u);
+    EXPECT_EQ(now.apps[0], (RunningAppInfo{80, "Firefox ESR", "/usr/share/applications/firefox-esr.desktop", false}));
+    EXPECT_EQ(now.apps[1], (RunningAppInfo{90, "Foo", "/Applications/Foo.app", false}));
+    EXPECT_EQ(now.appOf, (std::map<std::int32_t, std::string>{{80, browser.bundlePath}, {81, browser.bundlePath}}));
+    // Without a scan the first pid stands for the app.
+    EXPECT_EQ(runningAppsNow({browser}, nullptr).apps.front().pid, 81);
 }
 
 TEST(MemoryFlowsTest, ClosingSelectedItemsOutcomeTable) {

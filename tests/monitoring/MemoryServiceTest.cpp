@@ -62,6 +62,8 @@ struct MemoryServiceFixture : ::testing::Test {
     double freeAfter = 6.5;
 
     std::function<Date()> wallClock;
+    std::optional<RunningAppsNow> running;
+    std::set<std::int32_t> writers;
 
     std::unique_ptr<MemoryService> make(std::optional<MemorySources> readings = std::nullopt) {
         MemoryServiceParts parts;
@@ -77,6 +79,7 @@ struct MemoryServiceFixture : ::testing::Test {
         parts.defaults = defaults;
         parts.askAppToQuit = [this](const ProcessToken& t) { quitRequests.push_back(t); };
         parts.clock = [this] { return clock; };
+        if (running) parts.runningApps = [this] { return *running; };
         MemorySources sources;
         sources.counters = [this] { return counters; };
         sources.kernelLevel = [] { return MemoryPressureLevel::normal; };
@@ -113,7 +116,7 @@ struct MemoryServiceFixture : ::testing::Test {
         PlanTools plan;
         plan.idleLeftovers = [this](const auto&) { return leftovers; };
         plan.idleServers = [](const auto&, int, double) { return std::vector<Leftover>{}; };
-        plan.holdsUserFileForWriting = [](std::int32_t) { return false; };
+        plan.holdsUserFileForWriting = [this](std::int32_t pid) { return writers.contains(pid); };
         parts.planTools = plan;
         return std::make_unique<MemoryService>(std::move(parts));
     }
@@ -328,6 +331,43 @@ TEST_F(MemoryServiceFixture, PlanThenCloseSelectedUsesThePlansStartTimes) {
     EXPECT_EQ(flow.runs.size(), 1u);
     service->discardPlan();
     EXPECT_FALSE(memory.confirm());
+}
+
+// A desktop app lies in no bundle: the running apps the board reads, with
+// their members, put it in the memory figures, and the plan offers it to
+// quit, unless one of its processes writes a file.
+TEST_F(MemoryServiceFixture, ADesktopAppIsCountedAndOfferedToQuit) {
+    const std::string entry = "/usr/share/applications/firefox-esr.desktop";
+    auto browser = proc(60, "firefox-esr", SpawnerKind::user, "", {}, 1.0);
+    browser.executablePath = "/usr/lib/firefox-esr/firefox-esr";
+    auto content = proc(61, "Isolated Web Co", SpawnerKind::user, "", {60}, 0.75);
+    content.executablePath = "/usr/lib/firefox-esr/firefox-esr";
+    process.setSnapshot(snap({browser, content}));
+    running = RunningAppsNow{{{60, "Firefox ESR", entry, false}}, {{60, entry}, {61, entry}}};
+    visible = true;
+    auto service = make();
+    refreshAndWait(*service, true);
+    ASSERT_EQ(memory.apps().size(), 1u);
+    EXPECT_EQ(memory.apps()[0].name, "Firefox ESR");
+    EXPECT_DOUBLE_EQ(memory.apps()[0].totalGB, 1.75);
+
+    QSignalSpy spy(service.get(), &MemoryService::planReady);
+    service->preparePlan();
+    ASSERT_TRUE(spy.count() > 0 || spy.wait(5000));
+    ASSERT_TRUE(memory.confirm());
+    ASSERT_EQ(memory.confirm()->items.size(), 1u);
+    EXPECT_EQ(memory.confirm()->items[0].title, "Firefox ESR");
+    EXPECT_TRUE(memory.confirm()->items[0].isApp);
+    EXPECT_EQ(memory.confirm()->items[0].id, 60);
+
+    // Its content process writes a file: nothing is offered.
+    writers = {61};
+    service = make();
+    QSignalSpy again(service.get(), &MemoryService::planReady);
+    service->preparePlan();
+    ASSERT_TRUE(again.count() > 0 || again.wait(5000));
+    ASSERT_TRUE(memory.confirm());
+    EXPECT_TRUE(memory.confirm()->items.empty());
 }
 
 }  // namespace

@@ -74,6 +74,51 @@ TEST(MonitoringTicksTest, RankingsFromASnapshot) {
     EXPECT_EQ(rankings.topProcessesByCPU[1].pid, 10);
 }
 
+// Outside any bundle a process counts for the desktop app the lookup names,
+// under that app's name; a process no app claims, and this app, count for none.
+TEST(MonitoringTicksTest, RankingsCountDesktopAppsUnderTheirNames) {
+    auto main = proc(20, "firefox-esr");
+    main.executablePath = "/usr/lib/firefox-esr/firefox-esr";
+    main.footprintGB = 1.5;
+    main.cpuPct = 12;
+    auto content = proc(21, "Isolated Web Co");
+    content.executablePath = "/usr/lib/firefox-esr/firefox-esr";
+    content.footprintGB = 0.5;
+    content.cpuPct = 3;
+    auto editor = proc(22, "gedit");
+    editor.executablePath = "/usr/bin/gedit";
+    editor.footprintGB = 0.25;
+    auto loose = proc(23, "make");
+    loose.executablePath = "/usr/bin/make";
+    loose.footprintGB = 4;
+    auto own = proc(12, "vantry");
+    own.executablePath = "/usr/bin/vantry";
+    own.footprintGB = 9;
+    const std::map<std::string, ProcessApp> apps{
+        {"/usr/lib/firefox-esr/firefox-esr", {"/usr/share/applications/firefox-esr.desktop", "Firefox ESR"}},
+        {"/usr/bin/gedit", {"/usr/share/applications/org.gnome.gedit.desktop", "Text Editor"}},
+        {"/usr/bin/vantry", {"/usr/share/applications/vantry.desktop", "Vantry"}},
+    };
+    const ProcessAppLookup lookup = [&apps](const TrackedProcess& p) -> std::optional<ProcessApp> {
+        auto found = apps.find(p.executablePath);
+        return found == apps.end() ? std::nullopt : std::optional(found->second);
+    };
+    auto rankings = buildRankings(snap({main, content, editor, loose, own}), 12, lookup);
+    ASSERT_EQ(rankings.topAppsByMemory.size(), 2u);
+    EXPECT_EQ(rankings.topAppsByMemory[0].bundlePath, "/usr/share/applications/firefox-esr.desktop");
+    EXPECT_EQ(rankings.topAppsByMemory[0].name, "Firefox ESR");
+    EXPECT_EQ(rankings.topAppsByMemory[0].pids, (std::vector<std::int32_t>{20, 21}));
+    EXPECT_DOUBLE_EQ(rankings.topAppsByMemory[0].footprintGB, 2.0);
+    EXPECT_EQ(rankings.topAppsByMemory[1].name, "Text Editor");
+    ASSERT_EQ(rankings.topAppsByCPU.size(), 1u);  // the editor uses no processor
+    EXPECT_EQ(rankings.topAppsByCPU[0].name, "Firefox ESR");
+    ASSERT_FALSE(rankings.topConsumers.empty());
+    EXPECT_EQ(rankings.topConsumers[0].name, "Firefox ESR");
+
+    // Without a lookup nothing outside a bundle is an app.
+    EXPECT_TRUE(buildRankings(snap({main, content, editor, loose, own}), 12).topAppsByMemory.empty());
+}
+
 }  // namespace
 }  // namespace monitoringTicksTest
 }  // namespace vantry

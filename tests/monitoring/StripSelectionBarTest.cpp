@@ -1,4 +1,5 @@
 #include "ConsumerStripeFixture.h"
+#include "support/GenProperty.h"
 
 #include "monitoring/views/StripFace.h"
 #include "running/views/StripMarqueeOverlay.h"
@@ -73,6 +74,49 @@ TEST(SelectionBar, ChipMenuAndButtonsFollowTheSelection) {
     EXPECT_TRUE(bar.quitButton()->isEnabled());
     ASSERT_EQ(bar.menu()->actions().size(), 1);
     EXPECT_EQ(bar.menu()->actions().front()->text(), "Deselect");
+}
+
+// From the least lane up, whatever the selected app is called, the title, the
+// chip and every button stay on the bar: a long name ends in an ellipsis (the
+// whole name in its tooltip and read out), a short one is shown whole.
+TEST(SelectionBar, EveryControlStaysOnTheBarWhateverTheAppIsCalled) {
+    test::ensureApp();
+    StripSelectionActions::Actions actions;
+    actions.openPage = [] {};
+    StripSelectionActions bar("Applications running", actions);
+    bar.show();
+    auto run = test::runProperty("selection bar controls on the bar", [&bar] {
+        const int width = *rc::gen::inRange(555, 1300);
+        const int length = *rc::gen::inRange(1, 90);
+        const int count = *rc::gen::inRange(1, 4);
+        std::string name;
+        for (int i = 0; i < length; ++i) name += (i % 7 == 6) ? ' ' : char('a' + i % 26);
+        std::vector<SelectedApp> apps;
+        for (int i = 0; i < count; ++i) apps.push_back({"/A/" + std::to_string(i), name, "/A/" + std::to_string(i), true});
+        bar.setSelection({}, apps);
+        bar.resize(width, bar.sizeHint().height());
+        QApplication::sendPostedEvents();
+        bar.layout()->activate();
+        RC_ASSERT(bar.width() == width);
+        const QRect inside = bar.rect();
+        for (QWidget* control : {bar.titleView(), bar.chip(), static_cast<QWidget*>(bar.pauseButton()),
+                                 static_cast<QWidget*>(bar.quitButton()), static_cast<QWidget*>(bar.menuButton())}) {
+            RC_ASSERT(inside.contains(QRect(control->mapTo(&bar, QPoint(0, 0)), control->size())));
+            RC_ASSERT(control->width() >= control->minimumSizeHint().width());
+        }
+        const QString label = bar.chipLabel()->text();
+        RC_ASSERT(QAccessible::queryAccessibleInterface(bar.chip())->text(QAccessible::Name) == label + " selected");
+        if (count == 1) {
+            RC_ASSERT(label == QString::fromStdString(name));
+            RC_ASSERT(bar.chip()->toolTip() == label);
+        } else {
+            RC_ASSERT(label == QString::number(count) + " apps");
+            RC_ASSERT(bar.chipLabel()->width() >= bar.chipLabel()->sizeHint().width());
+        }
+        // Room for the whole name: nothing is cut.
+        if (width >= bar.sizeHint().width()) RC_ASSERT(bar.chipLabel()->width() >= bar.chipLabel()->sizeHint().width());
+    }, 500);
+    EXPECT_TRUE(run.passed) << run.report;
 }
 
 TEST(SelectionBar, TheGroupFadesInAndOutAndANewCountFadesTheChipOverWithTheSpringOrAtOnceUnderReduceMotion) {

@@ -87,6 +87,19 @@ TEST(MemoryHogFindersTest, AppEntriesAddUpEachBundle) {
     EXPECT_EQ(withBar[0].name, "Bar");
     EXPECT_TRUE(withBar[0].hidden);
     EXPECT_FALSE(withBar[0].energyImpact.has_value());
+
+    // A desktop app's processes lie in no bundle: the app they were given to counts them.
+    const std::string entry = "/usr/share/applications/firefox-esr.desktop";
+    std::vector<RunningAppInfo> desktop{{200, "Firefox ESR", entry, false}};
+    auto browser = proc(200, "/usr/lib/firefox-esr/firefox-esr", 0.5);
+    auto content = proc(201, "/usr/lib/firefox-esr/firefox-esr", 0.25);
+    auto stray = proc(202, "/usr/lib/firefox-esr/firefox-esr", 2.0);  // another user's copy, given to no app
+    auto counted = appEntries(desktop, {browser, content, stray}, {{200, entry}, {201, entry}});
+    ASSERT_EQ(counted.size(), 1u);
+    EXPECT_EQ(counted[0].name, "Firefox ESR");
+    EXPECT_EQ(counted[0].pid, 200);
+    EXPECT_DOUBLE_EQ(counted[0].totalGB, 0.75);
+    EXPECT_TRUE(appEntries(desktop, {browser, content}).empty()) << "without members nothing reaches 0.05 GB";
 }
 
 TEST(MemoryHogFindersTest, IdleLeftoversAreTheUsersOrphanedDevToolsThatWriteNothing) {

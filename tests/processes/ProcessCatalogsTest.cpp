@@ -25,6 +25,9 @@ TEST(ProcessCatalogsTest, DecisionList) {
         {"helper", "/Applications/VANTRY.APP/Contents/Helpers/nvim", "", SpawnerKind::tool, "Vantry"},
         {"Vantry", "/opt/x/Vantry", "", SpawnerKind::tool, "Vantry"},
         {"com.vantry.bel", "/usr/libexec/vantry/com.vantry.bellows", "", SpawnerKind::tool, "Vantry"},
+        // The installed app by its path, whichever copy asks.
+        {"vantry", "/usr/bin/vantry", "vantry --type=extensionhost claude", SpawnerKind::tool, "Vantry"},
+        {"vantry", "/opt/other/vantry", "", SpawnerKind::user, "vantry"},
         // Extension hosts.
         {"Code Helper (Plugin)", "/x/Code Helper (Plugin)",
          "/x --type=extensionHost /Users/me/.vscode/extensions/SaoudRizwan.Claude-Dev-3.1/dist", SpawnerKind::agent,

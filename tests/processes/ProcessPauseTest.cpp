@@ -249,6 +249,42 @@ TEST_F(ProcessServiceTest, ResumeAppResumesThePausedProcessesOfTheOutermostBundl
     EXPECT_EQ(toasts[2].text, "Resumed app");
 }
 
+// An app of this desktop has no bundle: the desktop app each process was
+// found to belong to groups them, so resuming one window's process thaws the
+// app's other processes too, and nothing of another app.
+TEST_F(ProcessServiceTest, ResumeAppResumesThePausedProcessesOfTheSameDesktopApp) {
+    SleepingChild main;
+    SleepingChild content;
+    SleepingChild other;
+    SleepingChild loose;
+    desktopApps["/usr/lib/firefox-esr/firefox-esr"] = {"firefox-esr", "Firefox ESR"};
+    desktopApps["/usr/bin/gedit"] = {"org.gnome.gedit", "Text Editor"};
+    state.setSnapshot(ProcessSnapshot(
+        std::chrono::system_clock::now(),
+        {tracked(main.pid(), main.token().startTime, "/usr/lib/firefox-esr/firefox-esr"),
+         tracked(content.pid(), content.token().startTime, "/usr/lib/firefox-esr/firefox-esr"),
+         tracked(other.pid(), other.token().startTime, "/usr/bin/gedit"),
+         tracked(loose.pid(), loose.token().startTime, "/usr/local/bin/tool")}));
+    service->pause({main.token(), content.token(), other.token(), loose.token()});
+    ASSERT_TRUE(waitForToasts(1));
+
+    service->resumeApp(main.token());
+    ASSERT_TRUE(waitForToasts(2));
+    EXPECT_EQ(toasts[1].text, "Resumed 2 processes");
+    EXPECT_TRUE(main.waitUntilStopped(false));
+    EXPECT_TRUE(content.waitUntilStopped(false));
+    EXPECT_TRUE(other.waitUntilStopped(true));
+    EXPECT_TRUE(loose.waitUntilStopped(true));
+    EXPECT_EQ(state.suspendedPids(), (std::set<std::int32_t>{other.pid(), loose.pid()}));
+
+    // A process no desktop app claims is resumed alone, named "app".
+    service->resumeApp(loose.token());
+    ASSERT_TRUE(waitForToasts(3));
+    EXPECT_EQ(toasts[2].text, "Resumed app");
+    EXPECT_TRUE(loose.waitUntilStopped(false));
+    EXPECT_TRUE(other.waitUntilStopped(true));
+}
+
 }  // namespace
 }  // namespace processPauseTest
 }  // namespace vantry

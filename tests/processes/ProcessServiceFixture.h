@@ -159,6 +159,11 @@ protected:
                 for (int i = 0; i < count; ++i) listed.push_back(static_cast<std::uint32_t>(pid * 10 + i));
             return listed;
         };
+        parts.desktopApp = [this](const TrackedProcess& process) -> std::optional<ProcessApp> {
+            auto found = desktopApps.find(process.executablePath);
+            if (found == desktopApps.end()) return std::nullopt;
+            return found->second;
+        };
         parts.refreshAfterQuit = [this] { ++refreshes; };
         parts.setReceipt = [this](const ActReceipt& receipt, BentoWidget widget, Date) {
             receipts.emplace_back(receipt, widget);
@@ -216,6 +221,8 @@ protected:
         vitals.setNow(now);
     }
     int refreshes = 0;
+    // The desktop app of an executable outside any bundle.
+    std::map<std::string, ProcessApp> desktopApps;
     std::vector<std::pair<ActReceipt, BentoWidget>> receipts;
     std::vector<Toast> toasts;
     std::unique_ptr<ProcessService> service;

@@ -171,6 +171,8 @@ TEST(RunningApps, StripFitTable) {
         {884, 3, 2, {2, 1, true, 2}},  {0, 3, 0, {1, 0, true, 2}},    {1252, 7, 0, {7, 0, false, 0}},
         {884, 0, 3, {0, 1, true, 2}},  {100, 2, 0, {1, 0, true, 1}},  {1000, 3, 2, {3, 1, true, 1}},
         {884, 6, 0, {4, 0, true, 2}},
+        // Two tiles and the paused group take 565: at 552 one of them goes.
+        {552, 2, 1, {1, 1, true, 1}},  {565, 2, 1, {2, 1, false, 0}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fitStripTiles(c.width, c.running, c.paused), c.fit) << c.width << " " << c.running << " " << c.paused;

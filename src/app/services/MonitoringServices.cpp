@@ -7,6 +7,7 @@
 #include "app/services/PermissionsState.h"
 #include "app/services/ServiceCalls.h"
 #include "app/services/VantryModel.h"
+#include "apps/BuildActivity.h"
 #include "apps/PackageStateMemo.h"
 #include "apps/services/AppDisappearanceWatcher.h"
 #include "checkup/services/CheckupBusReaders.h"
@@ -27,6 +28,7 @@
 #include "system/services/VitalsState.h"
 #include "overview/BackupReading.h"
 #include "overview/LinuxSoftwareUpdates.h"
+#include "overview/services/OverviewCardsState.h"
 #include "overview/services/OverviewState.h"
 #include "platform/CommandRunner.h"
 #include "platform/OwnFolders.h"
@@ -142,6 +144,12 @@ MemoryService& MonitoringServices::memory() {
         parts.notificationsTick = [self] {
             if (self) self->parts_.evaluateMemoryAlerts();
         };
+        parts.runningApps = [self] {
+            if (!self) return RunningAppsNow{};
+            const ProcessState& process = self->model_.process();
+            const auto scan = process.sharedSnapshot();
+            return runningAppsNow(runningApps(process, std::chrono::system_clock::now()), scan.get());
+        };
         parts.freeFlow = &freeFlow();
         memory_ = std::make_unique<MemoryService>(std::move(parts));
     }
@@ -178,6 +186,15 @@ MonitoringCoordinator& MonitoringServices::monitoring() {
         parts.process = &model_.process();
         parts.vitals = &model_.vitals();
         parts.desktopApp = sharedDesktopAppLookup();
+        // The running apps by name, for the awake history's holders.
+        parts.runningAppNames = [self] {
+            std::map<std::string, std::string> names;
+            if (!self) return names;
+            for (const auto& app : runningApps(self->model_.process(), std::chrono::system_clock::now())) {
+                names.emplace(app.name, app.bundlePath);
+            }
+            return names;
+        };
         parts.noteFrontmost = [self](const std::string& bundlePath) {
             if (self && self->parts_.noteFrontmost) self->parts_.noteFrontmost(bundlePath);
         };
@@ -206,7 +223,14 @@ MonitoringCoordinator& MonitoringServices::monitoring() {
         };
         // No input for a while reads as "not idle" when logind cannot tell.
         parts.idleSeconds = [] { return secondsSinceLastInput().value_or(0); };
+        parts.storeRestartReceipt = [self](ActReceipt receipt, Date at) {
+            if (self) self->model_.overviewCards().stamp(std::move(receipt), BentoWidget::restart, at);
+        };
         parts.commands = systemCommandRunner();
+        // A build tool among the scan's processes (ps without a scan); off the main thread.
+        parts.buildActive = [runner = parts.commands](const std::optional<ProcessSnapshot>& scan) {
+            return isBuildRunning(scan ? &*scan : nullptr, *runner);
+        };
         parts.audio = std::make_shared<SystemAudioProcesses>(parts.commands);
         parts.wifi = [] { return readWiFiDetails(); };
         parts.ownPid = ::getpid();
@@ -290,6 +314,10 @@ ProcessService& MonitoringServices::processes() {
         parts.audit = parts_.audit;
         parts.showToast = parts_.showToast;
         parts.pausedOverlay = parts_.pausedOverlay;
+        parts.desktopApp = sharedDesktopAppLookup();
+        parts.setReceipt = [self](const ActReceipt& receipt, BentoWidget widget, Date at) {
+            if (self) self->model_.overviewCards().stamp(receipt, widget, at);
+        };
         parts.refreshAfterQuit = [self] {
             if (self) self->calls_.refreshMemory(false);
         };

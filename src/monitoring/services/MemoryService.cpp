@@ -146,6 +146,8 @@ void MemoryService::preparePlan() {
 QCoro::Task<> MemoryService::runPlan(QPointer<MemoryService> self, std::vector<TrackedProcess> processes,
                                      std::optional<ProcessSnapshot> snapshot, std::vector<AppEntry> apps) {
     PlanTools tools = self->planTools_;
+    // The desktop lookup is the main thread's: what it found goes along.
+    if (self->parts_.runningApps) tools.appOf = self->parts_.runningApps().appOf;
     auto pending = self->offMain_.run(QualityOfService::userInitiated, [=] { return buildMemoryPlan(processes, snapshot, apps, tools); });
     BuiltMemoryPlan built = co_await pending;
     if (!self) co_return;

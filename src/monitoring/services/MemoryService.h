@@ -40,7 +40,7 @@ struct MemoryServiceParts {
     std::function<bool()> menuBarNudge;
     std::function<bool()> sustainedPressureAlerts;
     std::function<bool()> autopilotEnabled;
-    std::function<std::vector<RunningAppInfo>()> runningApps;  // main thread
+    std::function<RunningAppsNow()> runningApps;  // main thread
     // The watchdog: its last kernel level (any thread) and the rescue targets.
     std::function<MemoryPressureLevel()> kernelLevel;
     std::function<void(std::vector<RescueCandidate>, bool allowed)> setRescueTargets;

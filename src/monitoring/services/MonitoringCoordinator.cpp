@@ -3,7 +3,6 @@
 #include <QCoro/QCoroSignal>
 
 #include "running/ProcessorTrailRecording.h"
-
 #include "model/AppDefaults.h"
 #include "model/services/MemoryState.h"
 #include "monitoring/MonitoringTicks.h"
@@ -26,7 +25,6 @@
 #include <QTimer>
 
 #include <unistd.h>
-
 #include <unicode/calendar.h>
 
 #include <algorithm>
@@ -42,6 +40,11 @@ double steadyClockSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// The desktop lookup is the main thread's: rankings counting desktop apps are made there.
+ProcessRankings rankedHere(const ProcessSnapshot& scan, ProcessRankings offMain,
+                           const MonitoringCoordinatorParts& parts) {
+    return parts.desktopApp ? buildRankings(scan, parts.ownPid, parts.desktopApp) : std::move(offMain);
+}
 
 }  // namespace
 
@@ -246,6 +249,7 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
             second.snapshot = *second.cheap;
             second.snapshot.signersResolved = true;
         }
+        second.rankings = rankedHere(second.snapshot, std::move(second.rankings), self->parts_);
         state.setSnapshot(std::move(second.snapshot));
         state.setRankings(std::move(second.rankings));
     }
@@ -277,7 +281,7 @@ std::shared_ptr<const ProcessSnapshot> MonitoringCoordinator::publishCheap(Cheap
     }
     if (cheap.rankings) {
         state.setSnapshot(raw);
-        state.setRankings(*cheap.rankings);
+        state.setRankings(rankedHere(raw, std::move(*cheap.rankings), parts_));
     }
     // One processor sample per app and scan; a failed (empty) read records
     // nothing rather than wiping every trail.

@@ -108,7 +108,8 @@ struct MonitoringCoordinatorParts {
     std::function<std::optional<std::string>()> productName;
     std::function<std::map<std::string, std::string>()> runningAppNames;
     // The desktop application a process runs as (decision 13), on the main
-    // thread; the processor trail counts such processes for their app.
+    // thread; the processor trail and the rankings count such processes
+    // for their app.
     ProcessAppLookup desktopApp;
     // The app in front, learned at each process scan: the pid owning the
     // active window (off the main thread; the window server's when empty),

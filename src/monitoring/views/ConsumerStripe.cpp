@@ -38,6 +38,10 @@ namespace {
 constexpr int kTile = 164;
 constexpr int kGap = 16;
 constexpr int kSeparatorFrame = 25;
+// The fit counts the paused group without the gap before the overflow tile,
+// so beside a paused tile the overflow tile narrows rather than run past the
+// row; its sentence wraps in what is left, never narrower than this.
+constexpr int kLeastOverflow = 120;
 
 // The hairline between the running and the paused tiles.
 class PausedSeparator : public QWidget {
@@ -288,7 +292,8 @@ void ConsumerStripe::layoutRow(bool animated) {
     cardMoves_ = std::move(moves);
     separator_->setVisible(separated);
     if (overflowTile_) {
-        const QRect target(x, 0, kTile, kTile);
+        const int room = static_cast<int>(usableWidth(lane_)) - x;
+        const QRect target(x, 0, std::clamp(room, kLeastOverflow, kTile), kTile);
         overflowMove_ = {target, target};
     }
     skeleton_->setGeometry(tiles_->rect());

@@ -300,15 +300,25 @@ void ProcessService::resumeApp(ProcessToken process) {
         }
     }
     if (!found) return resumeProcess(process, "app");
-    auto marker = found->executablePath.find(".app/");
-    if (marker == std::string::npos) return resumeProcess(process, "app");
-    // The outermost bundle in the path owns the process.
-    std::string prefix = found->executablePath.substr(0, marker + 5);
     const auto& paused = parts_.process->suspendedPids();
     std::vector<ProcessToken> processes;
-    for (const auto& candidate : snapshot->processes()) {
-        if (candidate.executablePath.starts_with(prefix) && paused.contains(candidate.pid)) {
-            processes.push_back(candidate.token());
+    auto marker = found->executablePath.find(".app/");
+    if (marker != std::string::npos) {
+        // The outermost bundle in the path owns the process.
+        std::string prefix = found->executablePath.substr(0, marker + 5);
+        for (const auto& candidate : snapshot->processes()) {
+            if (candidate.executablePath.starts_with(prefix) && paused.contains(candidate.pid)) {
+                processes.push_back(candidate.token());
+            }
+        }
+    } else {
+        // Without a bundle the desktop app it was paused with owns it.
+        auto app = parts_.desktopApp ? parts_.desktopApp(*found) : std::nullopt;
+        if (!app) return resumeProcess(process, "app");
+        for (const auto& candidate : snapshot->processes()) {
+            if (!paused.contains(candidate.pid)) continue;
+            auto owner = parts_.desktopApp(candidate);
+            if (owner && owner->bundlePath == app->bundlePath) processes.push_back(candidate.token());
         }
     }
     if (processes.empty()) processes.push_back(process);

@@ -8,6 +8,7 @@
 #include "platform/ProcessControl.h"
 #include "platform/WindowServer.h"
 #include "processes/AppQuit.h"
+#include "processes/AppUsageGathering.h"
 #include "processes/RelaunchRecipe.h"
 #include "processes/SpeedDiagnosis.h"
 #include "processes/services/ProcessServicing.h"
@@ -62,6 +63,9 @@ struct ProcessServiceParts {
     // The windows the window manager lists now, nothing when the display
     // cannot be read (clientWindows by default). Background lane.
     std::function<std::optional<std::vector<std::uint32_t>>()> openWindows;
+    // The desktop app a process outside any ".app" bundle belongs to, so a
+    // resume from the overlay thaws the whole app; none when empty.
+    ProcessAppLookup desktopApp;
     // Fresh memory readings after a relaunch (MemoryService.refresh(false)).
     std::function<void()> refreshAfterQuit;
     // Keeps a receipt for an overview widget (OverviewCardsState.setReceipt).

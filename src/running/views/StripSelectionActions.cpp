@@ -126,6 +126,9 @@ StripSelectionActions::StripSelectionActions(QString title, Actions actions, QWi
     chipRow->setSpacing(9);
     icons_ = new AppIconStack({}, 20, 0.4, tokens::surfaceCard);
     chipLabel_ = new KitText(QString(), FontSpec{13, FontWeight::semibold}.monospacedDigits(), tokens::inkLabel);
+    // An app's name is as long as its maker made it: on a narrow strip it
+    // ends in an ellipsis rather than push the buttons off the bar.
+    chipLabel_->setElideMode(Qt::ElideRight);
     chipRow->addWidget(icons_);
     chipRow->addWidget(chipLabel_);
     groupRow->addWidget(chip_);
@@ -186,6 +189,7 @@ void StripSelectionActions::setSelection(const StripSelection&, std::vector<Sele
     icons_->setIcons(std::move(icons));
     const QString label = selectionLabel(apps_);
     chipLabel_->setText(label);
+    chip_->setToolTip(apps_.size() == 1 ? label : QString());
     static_cast<SelectionChip*>(chip_)->label = label;
     const bool anyPausable = std::any_of(apps_.begin(), apps_.end(), [](const SelectedApp& app) { return app.pausable; });
     pauseButton_->setEnabled(anyPausable);
