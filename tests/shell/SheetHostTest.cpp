@@ -15,6 +15,8 @@
 #include "support/RecordingServices.h"
 #include "support/TestEnvironment.h"
 #include "processes/views/BatterySaverView.h"
+#include "processes/services/ProcessState.h"
+#include "running/views/AppDetailSheet.h"
 #include "ui/views/AboutView.h"
 #include "ui/views/ControlPillButton.h"
 #include "ui/views/DetailSheet.h"
@@ -255,6 +257,36 @@ TEST(SheetHost, AnOverviewSheetOpensClosesAndGivesWayToAnother) {
     QApplication::processEvents();
     EXPECT_FALSE(window.model.overviewSheet());
     EXPECT_FALSE(window.host->current());
+}
+
+// A tile of the overview's strip opens its app's detail over the page; its
+// "See everything running" lowers the sheet and goes to the Running page.
+TEST(SheetHost, AnAppsDetailOpensOverTheOverviewAndLeadsToRunningNow) {
+    Window window;
+    TrackedProcess notes;
+    notes.pid = 80;
+    notes.uid = ::getuid();
+    notes.executablePath = "/Applications/Notes.app/Contents/MacOS/Notes";
+    notes.residentGB = 1;
+    notes.cpuSampled = true;
+    notes.startTime = 5080;
+    window.model.process().setSnapshot(ProcessSnapshot(std::chrono::system_clock::now(), {notes}));
+    openAppDetailSheet(window.model, "/Applications/Notes.app");
+    auto* panel = qobject_cast<MetricSheetPanel*>(window.host->card());
+    ASSERT_TRUE(panel);
+    auto* detail = qobject_cast<AppDetailSheet*>(panel->content());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->bundlePath(), "/Applications/Notes.app");
+    ASSERT_TRUE(detail->content());
+    EXPECT_EQ(panel->accessibleLabel().toStdString(), detail->content()->title);
+    QAbstractButton* everything = nullptr;
+    for (auto* link : detail->findChildren<QAbstractButton*>())
+        if (link->text() == "See everything running") everything = link;
+    ASSERT_TRUE(everything);
+    everything->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(window.model.overviewSheet());
+    EXPECT_EQ(window.model.desktopSection(), DesktopSection::appsRunning);
 }
 
 TEST(SheetHost, ReviewOnTheSpaceSheetGoesToTheDiskPage) {

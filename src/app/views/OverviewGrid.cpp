@@ -128,9 +128,7 @@ OverviewGrid::OverviewGrid(VantryModel& model, QWidget* parent, Machine machine)
                               below_);
     stripe_ = new ConsumerStripe(
         model.process(), model.memory(), *strip_, laneFor(0),
-        [](const std::string&) {
-            // The app detail sheet joins when it lands.
-        },
+        [&model](const std::string& bundlePath) { openAppDetailSheet(model, bundlePath); },
         [&model] { model.navigate(DesktopSection::appsRunning); }, std::move(machine.desktopApp), below_);
     static_cast<BelowBand*>(below_)->heightFor = [this](int width) {
         const double lane = laneFor(width);

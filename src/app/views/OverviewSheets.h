@@ -3,6 +3,7 @@
 #include "overview/OverviewSheet.h"
 
 #include <functional>
+#include <string>
 
 class QWidget;
 
@@ -18,6 +19,8 @@ class VantryModel;
 
 // Opens the sheet that explains a metric, with its tile as it is now.
 void openMetricSheet(VantryModel& model, MetricTile tile);
+// Opens the detail of one running app, by its bundle path.
+void openAppDetailSheet(VantryModel& model, std::string bundlePath);
 // Opens the profile of this computer.
 void openMachineProfileSheet(VantryModel& model);
 
