@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace vantry::test {
@@ -382,7 +383,8 @@ std::string described(const ExpectedEnding& expected) {
     static const char* const kinds[] = {"done",   "nothing to do", "refused", "unavailable", "could not read",
                                         "stopped", "busy",         "timed out", "failed"};
     static const char* const refusals[] = {"dismissed", "no way to ask", "not permitted"};
-    static const char* const absents[] = {"", " (the prompt)", " (the tool)", " (the unit)"};
+    static const char* const absents[] = {"", " (the prompt)", " (the tool)", " (the unit)", " (the service manager)"};
+    static_assert(std::size(absents) == static_cast<std::size_t>(ExpectedEnding::Absent::manager) + 1);
     std::string text = kinds[static_cast<int>(expected.kind)];
     if (expected.refusal) text += std::string(": ") + refusals[static_cast<int>(*expected.refusal)];
     text += absents[static_cast<int>(expected.absent)];

@@ -51,6 +51,10 @@ ProcessRankings rankedHere(const ProcessSnapshot& scan, ProcessRankings offMain,
 MonitoringCoordinator::MonitoringCoordinator(MonitoringCoordinatorParts parts, QObject* parent)
     : QObject(parent), parts_(std::move(parts)) {}
 
+// A wait for the updates whose reading this coordinator will not finish ends
+// here (it does nothing after its wait), so no waiting frame outlives it.
+MonitoringCoordinator::~MonitoringCoordinator() { emit updatesWaitEnded(); }
+
 double MonitoringCoordinator::now() const { return parts_.clock ? parts_.clock() : steadyClockSeconds(); }
 
 bool MonitoringCoordinator::uiVisible() const {
@@ -444,7 +448,7 @@ QCoro::Task<> MonitoringCoordinator::readUpdatesAgain() {
         updatesReading_ = true;
         runUpdates(self);
     }
-    co_await qCoro(self.data(), &MonitoringCoordinator::updatesReadingEnded);
+    co_await qCoro(self.data(), &MonitoringCoordinator::updatesWaitEnded);
 }
 
 QCoro::Task<> MonitoringCoordinator::runStorageHistory(QPointer<MonitoringCoordinator> self) {
@@ -586,6 +590,7 @@ QCoro::Task<> MonitoringCoordinator::runUpdates(QPointer<MonitoringCoordinator> 
     } while (self->updatesAgain_);
     self->updatesReading_ = false;
     emit self->updatesReadingEnded();
+    if (self) emit self->updatesWaitEnded();
 }
 
 QCoro::Task<> MonitoringCoordinator::runModelName(QPointer<MonitoringCoordinator> self) {
