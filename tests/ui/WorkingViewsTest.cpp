@@ -15,6 +15,8 @@
 #include "ui/views/WorkingScreen.h"
 
 #include <QAccessible>
+#include <QHash>
+#include <QImage>
 #include <QPaintEngine>
 #include <QRegularExpression>
 #include <QProgressBar>
@@ -29,6 +31,7 @@
 #include <climits>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace vantry {
 namespace workingViewsTest {
@@ -494,6 +497,98 @@ TEST_F(WorkingViews, TheCheckupCountIsWholeAtEveryFrameOfItsRoll) {
             seen.insert(done);
         }
         EXPECT_EQ(seen, (std::set<int>{roll.from, roll.to})) << "the roll shows where it starts and where it ends";
+        box->removeWidget(readouts);
+        delete readouts;
+    }
+}
+
+// The rows of a frame that hold ink within columns [left, right): pixels
+// that stand apart from the ground, which is the frame's commonest colour.
+struct InkBand {
+    int top = INT_MAX;
+    int bottom = -1;
+    int height() const { return bottom - top + 1; }
+};
+
+InkBand inkBand(const QImage& frame, int left, int right) {
+    const QImage image = frame.convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+    QRgb ground = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) most = it.value(), ground = it.key();
+    InkBand band;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, image.width()); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            const int apart = std::abs(qRed(pixel) - qRed(ground)) + std::abs(qGreen(pixel) - qGreen(ground)) +
+                              std::abs(qBlue(pixel) - qBlue(ground));
+            if (apart <= 40) continue;
+            band.top = std::min(band.top, y);
+            band.bottom = std::max(band.bottom, y);
+        }
+    return band;
+}
+
+// Mid-roll the changing digit stays on the figure's line: read from the
+// pixels of every frame, the last place of the figure is neither raised nor
+// lowered against where its digits stand at rest, the way a numerator and a
+// denominator are ("1⁸⁄₉ of 26 checks"). A quarter of a digit's height is the
+// most a frame may move its edges off that line.
+TEST_F(WorkingViews, ARollingCheckupDigitStaysOnTheFiguresLine) {
+    const test::ScopedAppOverrides motion({.reduceMotion = false});
+    const struct {
+        int from, to, total;
+    } rolls[] = {{18, 19, 26}, {19, 18, 26}, {9, 10, 26}, {99, 100, 118}, {0, 1, 1}};
+    for (const auto& roll : rolls) {
+        SCOPED_TRACE(testing::Message() << roll.from << " to " << roll.to);
+        auto* readouts = new WorkingReadouts(WorkingReadoutsModel::checkup(std::nullopt, roll.from, roll.total, [] {},
+                                                                           "this computer"));
+        box->addWidget(readouts);
+        show();
+        HeroReadout* figure = readouts->figure();
+        ASSERT_TRUE(shown(figure));
+        const QImage start = figure->grab().toImage();
+        readouts->setModel(WorkingReadoutsModel::checkup(std::nullopt, roll.to, roll.total, [] {}, "this computer"));
+        auto* digits = figure->findChild<RollingDigits*>();
+        ASSERT_TRUE(digits && digits->isRolling());
+        const int length = digits->animation().totalDuration();
+        ASSERT_GT(length, 0);
+        // Every frame of the roll first: at its end the roll is over.
+        std::vector<QImage> frames;
+        for (int moment = 0; moment < length; moment += std::max(1, length / 40)) {
+            digits->animation().setCurrentTime(moment);
+            ASSERT_TRUE(digits->isRolling());
+            frames.push_back(figure->grab().toImage());
+        }
+        digits->animation().setCurrentTime(length);
+        ASSERT_FALSE(digits->isRolling());
+        // The last place's columns, from the settled figure as it is painted.
+        PaintedTexts settled(figure->size());
+        figure->render(&settled);
+        const QString to = QString::number(roll.to);
+        const auto piece = std::find_if(settled.pieces.begin(), settled.pieces.end(),
+                                        [&](const PaintedTexts::Piece& p) { return p.text.trimmed() == to; });
+        ASSERT_NE(piece, settled.pieces.end());
+        const int right = static_cast<int>(piece->left + piece->width);
+        const int left = static_cast<int>(piece->left + piece->width * (to.size() - 1) / to.size());
+        const InkBand before = inkBand(start, left, right);
+        const InkBand after = inkBand(figure->grab().toImage(), left, right);
+        ASSERT_GT(after.height(), 10);
+        const InkBand line = before.bottom < 0 ? after
+                                               : InkBand{std::min(before.top, after.top), std::max(before.bottom, after.bottom)};
+        const int slack = line.height() / 4;
+        for (std::size_t index = 0; index < frames.size(); ++index) {
+            SCOPED_TRACE(testing::Message() << "frame " << index << " of " << frames.size());
+            const InkBand frame = inkBand(frames[index], left, right);
+            ASSERT_GE(frame.bottom, 0) << "the last place stands empty";
+            EXPECT_GE(frame.top, line.top - slack) << "the digit rises above the figure";
+            EXPECT_LE(frame.bottom, line.bottom + slack) << "the digit sinks below the figure";
+            EXPECT_LE(frame.top, line.top + slack) << "the digit stands low, as a denominator";
+            EXPECT_GE(frame.bottom, line.bottom - slack) << "the digit stands high, as a numerator";
+        }
         box->removeWidget(readouts);
         delete readouts;
     }
