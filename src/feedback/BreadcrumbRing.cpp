@@ -21,7 +21,7 @@ void BreadcrumbRing::record(Breadcrumb::Kind kind, Breadcrumb::Subject subject, 
     written_.store(n + 1, std::memory_order_release);
 }
 
-std::size_t BreadcrumbRing::copyLatest(Breadcrumb* destination, std::size_t capacity) const {
+std::size_t BreadcrumbRing::recent(Breadcrumb* destination, std::size_t capacity) const {
     if (destination == nullptr || capacity == 0) return 0;
     const std::uint64_t n = written_.load(std::memory_order_acquire);
     if (n == 0) return 0;

@@ -28,7 +28,7 @@ public:
     // Copies the newest min(capacity, written, 32) breadcrumbs, oldest first,
     // and returns how many. Safe from any thread; a slot that the writer is
     // rewriting at that very moment is left out.
-    std::size_t copyLatest(Breadcrumb* destination, std::size_t capacity) const;
+    std::size_t recent(Breadcrumb* destination, std::size_t capacity) const;
 
     std::uint64_t written() const { return written_.load(std::memory_order_acquire); }
 

@@ -176,7 +176,7 @@ public:
 // The breadcrumbs the delegate dropped into the hang watchdog's ring, oldest first.
 inline std::vector<Breadcrumb> breadcrumbsOf(VantryAppDelegate& delegate) {
     std::array<Breadcrumb, BreadcrumbRing::kCapacity> buffer{};
-    auto count = delegate.hangs().crumbs().copyLatest(buffer.data(), buffer.size());
+    auto count = delegate.hangs().crumbs().recent(buffer.data(), buffer.size());
     return {buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(count)};
 }
 

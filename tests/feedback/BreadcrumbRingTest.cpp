@@ -16,7 +16,7 @@ using Subject = Breadcrumb::Subject;
 
 std::vector<Breadcrumb> copyAll(const BreadcrumbRing& ring, std::size_t capacity) {
     std::vector<Breadcrumb> out(capacity == 0 ? 1 : capacity);
-    out.resize(ring.copyLatest(out.data(), capacity));
+    out.resize(ring.recent(out.data(), capacity));
     return out;
 }
 
@@ -52,9 +52,9 @@ TEST(BreadcrumbRingTest, NoRoomOrNoDestinationCopiesNothing) {
     BreadcrumbRing ring;
     ring.record(Kind::route, Subject::menuBar, 7);
     Breadcrumb one{};
-    EXPECT_EQ(ring.copyLatest(&one, 0), 0u);
-    EXPECT_EQ(ring.copyLatest(nullptr, 32), 0u);
-    EXPECT_EQ(ring.copyLatest(&one, 1), 1u);
+    EXPECT_EQ(ring.recent(&one, 0), 0u);
+    EXPECT_EQ(ring.recent(nullptr, 32), 0u);
+    EXPECT_EQ(ring.recent(&one, 1), 1u);
     EXPECT_EQ(one, (Breadcrumb{Kind::route, Subject::menuBar, 7}));
 }
 
@@ -104,7 +104,7 @@ TEST(BreadcrumbRingTest, AReaderNeverMixesTwoRecords) {
     std::array<Breadcrumb, 32> copy{};
     std::size_t mixed = 0;
     while (!done) {
-        auto count = ring.copyLatest(copy.data(), copy.size());
+        auto count = ring.recent(copy.data(), copy.size());
         for (std::size_t i = 0; i < count; ++i) {
             if (copy[i].kind != kindFor(copy[i].uptimeNanos) || copy[i].subject != subjectFor(copy[i].uptimeNanos)) {
                 ++mixed;

@@ -1,5 +1,8 @@
 #include "KitTesting.h"
 
+#include "support/TestEnvironment.h"
+#include "ui/services/IconCaches.h"
+
 #include "ui/views/ControlPillButton.h"
 #include "ui/views/DetailSheet.h"
 #include "ui/views/DetailSheetActions.h"
@@ -13,6 +16,8 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -244,6 +249,48 @@ TEST(DetailSheetSlots, FactsSubjectsAndProvenanceAreLaidOutAndReadAsTold) {
     ASSERT_TRUE(withEyebrow.eyebrow());
     EXPECT_EQ(withEyebrow.eyebrow()->contentsMargins().right(), 32);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(withEyebrow.eyebrow())->role(), QAccessible::Heading);
+}
+
+// The subject's icon is the app's own: a desktop entry shows its Icon=, and
+// an app whose path is gone shows the icon remembered for it, or else the
+// generic application icon, never an empty square.
+TEST(DetailSheetSlots, ASubjectShowsItsAppsOwnIconOrTheOneRememberedForIt) {
+    test::ensureApp();
+    test::TempFolder folder;
+    QImage cyan(64, 64, QImage::Format_ARGB32);
+    cyan.fill(Qt::cyan);
+    const std::string picture = folder / "tool.png";
+    ASSERT_TRUE(cyan.save(QString::fromStdString(picture)));
+    const std::string entry = folder.write(
+        "applications/org.example.Subject.desktop",
+        "[Desktop Entry]\nType=Application\nName=Subject\nExec=subject\nIcon=" + picture + "\n");
+    QImage magenta(64, 64, QImage::Format_ARGB32);
+    magenta.fill(Qt::magenta);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && magenta.save(&buffer, "PNG"));
+    const std::string removed = folder / "Removed.app";
+    rememberedIconDataCache().insert(png, removed);
+
+    // The colour at the middle of the subject's 34-point icon.
+    auto iconCentre = [](const std::string& path) -> std::optional<QColor> {
+        DetailSheetSubject subject(QStringLiteral("Subject"), std::nullopt, QString::fromStdString(path), std::nullopt,
+                                   nullptr);
+        subject.resize(300, 60);
+        subject.show();
+        if (!QTest::qWaitForWindowExposed(&subject)) return std::nullopt;
+        for (QWidget* child : subject.findChildren<QWidget*>()) {
+            if (child->size() != QSize(DetailSheetSubject::kIconSide, DetailSheetSubject::kIconSide)) continue;
+            const QImage drawn = child->grab().toImage();
+            return drawn.pixelColor(drawn.width() / 2, drawn.height() / 2);
+        }
+        return std::nullopt;
+    };
+    EXPECT_EQ(iconCentre(entry), QColor(Qt::cyan)) << "a desktop application shows its entry's icon";
+    EXPECT_EQ(iconCentre(removed), QColor(Qt::magenta)) << "a removed app shows the icon remembered for it";
+    const auto gone = iconCentre(folder / "Forgotten.app");
+    ASSERT_TRUE(gone) << "an app neither here nor remembered still has an icon";
+    EXPECT_NE(gone->alpha(), 0) << "an app neither here nor remembered still shows an icon";
 }
 
 TEST(DetailSheetSlots, NestedGroupCardsEachStandOffWhatTheyLieOn) {

@@ -252,11 +252,22 @@ TEST_F(Sections, ReadoutRowsLineUpTheirTextsAndReadAsOneElement) {
     EXPECT_FALSE(plain->trailingLabel());
     ASSERT_TRUE(twoPart->trailingLabel());
     EXPECT_EQ(twoPart->trailingLabel()->x() - twoPart->textLabel()->geometry().right() - 1, 12);
+    // The room a wide row leaves lies after the texts: the main phrase's
+    // box is as wide as its words, so the trailing one follows them 12 on.
+    const QFontMetrics words(twoPart->textLabel()->font());
+    EXPECT_LE(twoPart->textLabel()->width(), words.horizontalAdvance(QStringLiteral("Frees 1.2 GB")) + 2);
     EXPECT_EQ(twoPart->trailingLabel()->y(), twoPart->textLabel()->y());
     QAccessibleInterface* row = QAccessible::queryAccessibleInterface(twoPart);
     EXPECT_EQ(row->text(QAccessible::Name), "Frees 1.2 GB, on this Mac");
     EXPECT_EQ(row->childCount(), 0);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(plain)->text(QAccessible::Name), "Moves the app to the Trash");
+
+    // A row narrower than its sentence wraps it rather than cutting it.
+    window.resize(150, 200);
+    QTest::qWait(1);
+    window.layout()->activate();
+    EXPECT_LE(plain->geometry().right(), window.width());
+    EXPECT_GT(plain->textLabel()->height(), words.height() * 3 / 2) << "the sentence keeps one line";
 }
 
 TEST_F(Sections, RescanButtonSpinsAndRefusesWhileScanning) {

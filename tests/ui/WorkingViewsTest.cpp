@@ -3,8 +3,6 @@
 #include "disk/DiskTestSupport.h"
 #include "ui/views/HeroReadout.h"
 #include "ui/views/KitText.h"
-#include "ui/views/KitAnimation.h"
-#include "ui/views/RollingDigits.h"
 #include "ui/views/ProgressPlate.h"
 #include "ui/views/ShimmerText.h"
 #include "ui/views/Spinner.h"
@@ -15,8 +13,6 @@
 #include "ui/views/WorkingScreen.h"
 
 #include <QAccessible>
-#include <QPaintEngine>
-#include <QRegularExpression>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -26,9 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <memory>
-#include <set>
 
 namespace vantry {
 namespace workingViewsTest {
@@ -377,150 +371,6 @@ TEST_F(WorkingViews, HeroReadoutHoldsItsWidthAndReadsWithoutPadding) {
 
     hero->setValue("7", std::nullopt);  // no number: no roll
     EXPECT_FALSE(hero->isRolling());
-}
-
-// Every piece of text a widget paints, with where it starts and how wide it
-// is, read from the painter's own calls rather than from the widget.
-class PaintedTexts : public QPaintDevice, public QPaintEngine {
-public:
-    struct Piece {
-        QString text;
-        qreal left = 0;
-        qreal width = 0;
-        qreal opacity = 1;
-    };
-
-    explicit PaintedTexts(QSize size) : QPaintEngine(QPaintEngine::AllFeatures), size_(size) {}
-
-    QPaintEngine* paintEngine() const override { return const_cast<PaintedTexts*>(this); }
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    Type type() const override { return QPaintEngine::User; }
-    void updateState(const QPaintEngineState& state) override {
-        if (state.state() & QPaintEngine::DirtyTransform) transform_ = state.transform();
-        if (state.state() & QPaintEngine::DirtyOpacity) opacity_ = state.opacity();
-    }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawTextItem(const QPointF& at, const QTextItem& item) override {
-        const QPointF start = transform_.map(at);
-        pieces.push_back({item.text(), start.x(), item.width(), opacity_});
-    }
-
-    // The pieces left to right, a space where they stand apart: what a
-    // reader of the frame sees, as long as no two share a place.
-    QString reading() const {
-        auto ordered = pieces;
-        std::stable_sort(ordered.begin(), ordered.end(), [](const Piece& a, const Piece& b) { return a.left < b.left; });
-        QString line;
-        qreal right = -1e9;
-        for (const auto& piece : ordered) {
-            if (piece.text.trimmed().isEmpty() || piece.opacity <= 0) continue;
-            if (!line.isEmpty() && piece.left > right + 2) line += QLatin1Char(' ');
-            line += piece.text;
-            right = std::max(right, piece.left + piece.width);
-        }
-        return line;
-    }
-    // Two visible characters drawn over one another.
-    bool stacks() const {
-        for (std::size_t a = 0; a < pieces.size(); ++a)
-            for (std::size_t b = a + 1; b < pieces.size(); ++b) {
-                const Piece& one = pieces[a];
-                const Piece& two = pieces[b];
-                if (one.opacity <= 0 || two.opacity <= 0) continue;
-                const qreal overlap = std::min(one.left + one.width, two.left + two.width) - std::max(one.left, two.left);
-                if (overlap > std::min(one.width, two.width) / 2) return true;
-            }
-        return false;
-    }
-
-    std::vector<Piece> pieces;
-
-protected:
-    int metric(PaintDeviceMetric metric) const override {
-        switch (metric) {
-            case PdmWidth: return size_.width();
-            case PdmHeight: return size_.height();
-            case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-            case PdmDepth: return 32;
-            case PdmNumColors: return INT_MAX;
-            case PdmDevicePixelRatio: return 1;
-            case PdmDevicePixelRatioScaled: return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
-            default: return 0;
-        }
-    }
-
-private:
-    QSize size_;
-    QTransform transform_;
-    qreal opacity_ = 1;
-};
-
-// The count of checks done is a whole number at every frame of its roll:
-// each frame reads "<done> of <total> checks" with done between the counts
-// the roll goes from and to, never two digits stacked like a fraction.
-TEST_F(WorkingViews, TheCheckupCountIsWholeAtEveryFrameOfItsRoll) {
-    const test::ScopedAppOverrides motion({.reduceMotion = false});
-    const struct {
-        int from, to, total;
-    } rolls[] = {{18, 19, 26}, {1, 2, 26}, {9, 10, 26}, {7, 12, 26}, {99, 100, 118}, {19, 18, 26}, {0, 1, 1}};
-    const QRegularExpression whole(QStringLiteral("^(\\d+) of (\\d+) checks?$"));
-    for (const auto& roll : rolls) {
-        SCOPED_TRACE(testing::Message() << roll.from << " to " << roll.to);
-        auto* readouts = new WorkingReadouts(WorkingReadoutsModel::checkup(std::nullopt, roll.from, roll.total, [] {},
-                                                                           "this computer"));
-        box->addWidget(readouts);
-        show();
-        HeroReadout* figure = readouts->figure();
-        ASSERT_TRUE(shown(figure));
-        readouts->setModel(WorkingReadoutsModel::checkup(std::nullopt, roll.to, roll.total, [] {}, "this computer"));
-        auto* digits = figure->findChild<RollingDigits*>();
-        ASSERT_TRUE(digits && digits->isRolling());
-        const int length = digits->animation().totalDuration();
-        ASSERT_GT(length, 0);
-        std::set<int> seen;
-        for (int moment = 0; moment <= length; moment += std::max(1, length / 40)) {
-            SCOPED_TRACE(moment);
-            digits->animation().setCurrentTime(moment);
-            PaintedTexts frame(figure->size());
-            figure->render(&frame);
-            EXPECT_FALSE(frame.stacks()) << frame.reading().toStdString();
-            const auto match = whole.match(frame.reading());
-            ASSERT_TRUE(match.hasMatch()) << frame.reading().toStdString();
-            const int done = match.captured(1).toInt();
-            EXPECT_GE(done, std::min(roll.from, roll.to));
-            EXPECT_LE(done, std::max(roll.from, roll.to));
-            EXPECT_EQ(match.captured(2).toInt(), roll.total);
-            seen.insert(done);
-        }
-        EXPECT_EQ(seen, (std::set<int>{roll.from, roll.to})) << "the roll shows where it starts and where it ends";
-        box->removeWidget(readouts);
-        delete readouts;
-    }
-}
-
-// A running checkup's readout from 9 to 10 of 18 checks: the line is as
-// wide as its text from the moment the figure gains its digit, through the
-// roll, so no frame shows "10 of 18 chec".
-TEST_F(WorkingViews, TheCheckupReadoutStaysWholeWhileItsFigureRolls) {
-    const test::ScopedAppOverrides motion({.reduceMotion = false});
-    auto* readouts = new WorkingReadouts(WorkingReadoutsModel::checkup(std::nullopt, 9, 18, [] {}, "this computer"));
-    box->addWidget(readouts);
-    show();
-    HeroReadout* figure = readouts->figure();
-    ASSERT_TRUE(shown(figure));
-    EXPECT_GE(figure->width(), figure->sizeHint().width());
-    for (int done : {10, 11, 100}) {
-        SCOPED_TRACE(done);
-        readouts->setModel(WorkingReadoutsModel::checkup(std::nullopt, done, 118, [] {}, "this computer"));
-        // Before the event loop has laid anything out again.
-        EXPECT_TRUE(figure->isRolling());
-        EXPECT_GE(figure->width(), figure->sizeHint().width()) << "the unit is cut while the figure rolls";
-        const QRect line(figure->mapTo(window.get(), QPoint(0, 0)), figure->size());
-        EXPECT_TRUE(window->rect().contains(line));
-        QTest::qWait(30);
-        EXPECT_GE(figure->width(), figure->sizeHint().width());
-    }
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ bool MainThreadWatchdog::sample() {
 
     // The stall path: no allocation, no logging, one positioned write.
     if (action.recordStallNanos) {
-        capturedCount_ = crumbs_->copyLatest(capturedCrumbs_.data(), capturedCrumbs_.size());
+        capturedCount_ = crumbs_->recent(capturedCrumbs_.data(), capturedCrumbs_.size());
         if (marker_) {
             marker_->writeStall(*action.recordStallNanos, lastHealthyPressure_, capturedCrumbs_.data(),
                                 capturedCount_);

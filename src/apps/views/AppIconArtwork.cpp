@@ -1,6 +1,7 @@
 #include "apps/views/AppIconArtwork.h"
 
 #include "ui/services/IconCaches.h"
+#include "ui/views/AppIcons.h"
 #include "ui/views/SystemArtwork.h"
 
 #include <QBuffer>
@@ -9,18 +10,8 @@
 #include <QPainter>
 #include <QPixmapCache>
 
-#include <sys/stat.h>
 
 namespace vantry {
-
-namespace {
-
-bool exists(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0;
-}
-
-}  // namespace
 
 std::optional<std::string> AppIconArtwork::appIconPNG(const std::string& path, int pixels) {
     if (pixels <= 0) return std::nullopt;
@@ -64,11 +55,6 @@ std::optional<QIcon> AppIconArtwork::rememberedIcon(const std::string& ledgerKey
     return icon;
 }
 
-QIcon AppIconArtwork::icon(const std::string& bundlePath) {
-    if (!exists(bundlePath)) {
-        if (auto remembered = rememberedIcon(bundlePath)) return *remembered;
-    }
-    return SystemArtwork::iconForFile(bundlePath);
-}
+QIcon AppIconArtwork::icon(const std::string& bundlePath) { return AppIcons::appPathIcon(bundlePath); }
 
 }  // namespace vantry

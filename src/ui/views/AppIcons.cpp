@@ -6,6 +6,7 @@
 #include "ui/services/IconCaches.h"
 #include "ui/views/ArtworkLookups.h"
 #include "ui/views/SystemArtwork.h"
+#include "ui/views/WidgetArtworkIcon.h"
 
 #include <sys/stat.h>
 
@@ -40,6 +41,14 @@ QIcon iconForBundle(std::string_view name, const std::optional<std::string>& ide
     const AppIconSource::ApplicationLookup lookup =
         applications ? ask : [&](std::string_view id) { return cachedApplicationURL(std::string(id), ask); };
     return iconOfLocation(AppIconSource::forBundle(name, identifier, path, apps, lookup));
+}
+
+QIcon appPathIcon(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (auto remembered = widgetArtworkIcon(WidgetArtworkRef::remembered(path))) return *remembered;
+    }
+    return SystemArtwork::iconForFile(path);
 }
 
 QIcon resolveAppIcon(std::string_view name, const std::optional<std::string>& path,

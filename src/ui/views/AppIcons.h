@@ -31,6 +31,12 @@ QIcon iconForBundle(std::string_view name, const std::optional<std::string>& ide
 QIcon resolveAppIcon(std::string_view name, const std::optional<std::string>& path,
                      const std::vector<InstalledApp>& apps);
 
+// The icon of an app's own path (a bundle or a desktop entry): the icon the
+// ledger remembered for it when nothing is at the path any more, else the
+// desktop's icon for the path (shared icon cache), which is the generic one
+// where the path names nothing.
+QIcon appPathIcon(const std::string& path);
+
 }  // namespace AppIcons
 
 }  // namespace vantry

@@ -29,11 +29,11 @@ QVBoxLayout* column(QWidget* owner, int spacing, QMargins margins = {}) {
     return layout;
 }
 
-// The app icon of a bundle path at a fixed side, hidden from assistive technology.
+// The app icon of an app's path at a fixed side, hidden from assistive
+// technology: a removed app's remembered icon, else the desktop's.
 class SubjectIcon : public QWidget {
 public:
-    SubjectIcon(const QString& title, const QString& path)
-        : icon_(AppIcons::resolveAppIcon(title.toStdString(), path.toStdString(), {})) {
+    explicit SubjectIcon(const QString& path) : icon_(AppIcons::appPathIcon(path.toStdString())) {
         setFixedSize(DetailSheetSubject::kIconSide, DetailSheetSubject::kIconSide);
         hideFromAccessibility(this);
     }
@@ -149,7 +149,7 @@ DetailSheetSubject::DetailSheetSubject(const QString& title, const std::optional
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(10);
-    if (iconPath) line->addWidget(new SubjectIcon(title, *iconPath), 0, Qt::AlignVCenter);
+    if (iconPath) line->addWidget(new SubjectIcon(*iconPath), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     texts->addWidget(slotText(title, tokens::semibold13, tokens::inkLabel));

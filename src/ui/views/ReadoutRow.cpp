@@ -1,10 +1,14 @@
 #include "ui/views/ReadoutRow.h"
 
 #include "ui/DesignTokens.h"
+#include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/SymbolGlyph.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
+
+#include <cmath>
 
 namespace vantry {
 
@@ -28,6 +32,19 @@ ReadoutRow::ReadoutRow(std::string symbol, const Color& tint, const QString& tex
     }
     // A wider container leaves the room after the texts, never between them.
     row->addStretch(1);
+    holdTextWidth();
+}
+
+void ReadoutRow::holdTextWidth() {
+    const QFont font = KitText::fontFor(styleFont(TextStyle::callout), KitEnvironment::of(this));
+    const QMargins margins = text_->contentsMargins();
+    text_->setMaximumWidth(static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text_->shownText()))) +
+                           margins.left() + margins.right());
+}
+
+bool ReadoutRow::event(QEvent* event) {
+    if (event->type() == QEvent::Polish || KitEnvironment::changedFor(event)) holdTextWidth();
+    return QWidget::event(event);
 }
 
 QString ReadoutRow::accessibleLabel() const {

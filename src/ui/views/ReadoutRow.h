@@ -37,7 +37,14 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
     QString accessibleLabel() const override;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    // The main phrase is no wider than its words at the current text size,
+    // so a wide row leaves its room after the texts, not between them.
+    void holdTextWidth();
+
     SymbolGlyph* glyph_;
     KitText* text_;
     KitText* trailing_ = nullptr;

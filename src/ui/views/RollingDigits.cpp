@@ -12,8 +12,10 @@ namespace vantry {
 namespace {
 
 // How far a changing character slides, in lines, and how faint it gets
-// where the old one gives way to the new.
-constexpr double kTravel = 0.4;
+// where the old one gives way to the new. The slide stays short of a
+// digit's height: a digit lifted or dropped further reads as a numerator
+// or a denominator beside the steady ones ("1⁸⁄₉").
+constexpr double kTravel = 0.1;
 constexpr double kFaintest = 0.25;
 
 }  // namespace
@@ -68,8 +70,8 @@ void RollingDigits::paint(QPainter& painter, const QRectF& rect, Qt::Alignment a
     // One text per frame: the old characters that change slide out over the
     // first half of the roll, then the new ones slide in over the second.
     // Drawing both at once stacks two digits in one place, which reads as a
-    // fraction ("1⁸⁄₉"); a slide short of a full line that never fades out
-    // keeps every place filled, so each frame reads as a whole number.
+    // fraction; a short slide that never fades out keeps every place filled
+    // and on the line, so each frame reads as a whole number.
     painter.setClipRect(rect.adjusted(0, -2, 0, 2));
     const double p = progress();
     const bool incoming = p >= 0.5;
