@@ -21,6 +21,7 @@
 #include "removal/CleanTarget.h"
 #include "ui/views/KitEnvironment.h"
 
+#include <QGuiApplication>
 #include <QListView>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -210,7 +211,9 @@ double medianOf(std::vector<double> values) {
 // ahead_ms), then the page made, laid out and painted. The medians of each
 // part go beside the time, since the goal quotes them when it is missed; the
 // slowest frame (the first of a run, which meets every font and icon for the
-// first time) goes beside them too.
+// first time, as a launch's first look does) goes beside them too, and is
+// graded with them: every frame within the goal. Offscreen the frame paints
+// into memory alone, so only a run on a display is graded.
 void BM_CleanPageFirstFrame(benchmark::State& state) {
     bench::widgetApp();
     std::vector<double> ahead, look, made, layout, paint, total;
@@ -236,10 +239,13 @@ void BM_CleanPageFirstFrame(benchmark::State& state) {
     state.counters["layout_ms"] = medianOf(layout);
     state.counters["paint_ms"] = medianOf(paint);
     const double frame = medianOf(total);
+    const double slowest = total.empty() ? 0 : *std::max_element(total.begin(), total.end());
+    const bool onDisplay = QGuiApplication::platformName() != QLatin1String("offscreen");
     state.counters["frame_ms"] = frame;
-    state.counters["frame_max_ms"] = total.empty() ? 0 : *std::max_element(total.begin(), total.end());
-    state.SetLabel("100000 findings; goal 120 ms from the look to the page painted: " +
-                   std::string(frame <= 120 ? "met" : "missed"));
+    state.counters["frame_max_ms"] = slowest;
+    state.counters["on_display"] = onDisplay ? 1 : 0;
+    state.SetLabel("100000 findings; goal 120 ms from the look to the page painted, every frame: " +
+                   std::string(!onDisplay ? "not graded offscreen" : slowest <= 120 ? "met" : "missed"));
 }
 BENCHMARK(BM_CleanPageFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 

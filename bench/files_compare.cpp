@@ -3,7 +3,11 @@
 // (vantry_files_probe) against `du -s`, which reads the status of every file
 // once, and `gdu -np`, pinned to cores 8-15 (or VANTRY_BENCH_CORES) and not, on every shape of tree
 // at 200,000 and 800,000 files and on one folder of 1,000,000, with the
-// allocated-size pass alone, and the
+// allocated-size pass alone, and the floor the walk is graded against
+// beside them: a bare walk (getdents64 and statx, nothing kept) on one
+// thread, whose CPU the walk's is held to on the even and uneven trees, and
+// on one thread a core, whose time the walk's is held to on the deep
+// (chain) trees; and the
 // duplicate ladder (walk and ladder in one process) against a `find | xargs -P sha256sum` pipeline on the even and
 // uneven trees, every duplicate set checked against that pipeline's sums,
 // and against `jdupes -r -q`, every set checked against jdupes' sets. The
@@ -136,15 +140,20 @@ void BM_FilesVersusTools(benchmark::State& state, const TreeShape& shape, bool p
     const std::string probe = siblingProgram("vantry_files_probe");
     for (auto _ : state) {
         auto runs = runAllByTurns({pinnedTo(cores, {probe, "walk", *root}), pinnedTo(cores, {"du", "-s", *root}),
-                                   pinnedTo(cores, {"gdu", "-np", *root})},
+                                   pinnedTo(cores, {"gdu", "-np", *root}), pinnedTo(cores, {probe, "bare", *root}),
+                                   pinnedTo(cores, {probe, "bare-parallel", *root})},
                                   kWalkPairs);
         const Pairing walks{runs[0], runs[1]};
         const Figures& gdu = runs[2];
+        const Figures& bare = runs[3];
+        const Figures& bareParallel = runs[4];
         Figures size;
         for (int round = 0; round < kSizeRounds; ++round) size.add(runProgram(pinnedTo(cores, {probe, "size", *root})));
         if (!walks.theirs.ran) state.SkipWithError("du failed");
         if (!gdu.ran) state.SkipWithError("gdu failed");
-        if (!walks.ours.ran || !size.ran) state.SkipWithError("vantry_files_probe failed");
+        if (!walks.ours.ran || !size.ran || !bare.ran || !bareParallel.ran) {
+            state.SkipWithError("vantry_files_probe failed");
+        }
         double seconds = 0, items = 0;
         if (!walks.ours.outputs.empty()) std::sscanf(walks.ours.outputs.front().c_str(), "%lf %lf", &seconds, &items);
         const long found = findCount(*root);
@@ -165,7 +174,21 @@ void BM_FilesVersusTools(benchmark::State& state, const TreeShape& shape, bool p
         printRow("inventory walk", walks.ours);
         printRow("du -s", walks.theirs);
         printRow("gdu -np", gdu);
+        printRow("bare, one thread", bare);
+        printRow("bare, parallel", bareParallel);
         printRow("allocated size", size);
+        // The floor: the walk's CPU against one thread's bare walk where the
+        // folders are many and shallow, its time against the bare parallel
+        // walk's where one chain of folders is deep.
+        const double bareCpu = ratio(Figures::median(walks.ours.cpu), Figures::median(bare.cpu));
+        const double bareTime = ratio(walks.ours.medianSeconds(), bareParallel.medianSeconds());
+        const bool cpuGraded = shape.layout == TreeLayout::even || shape.layout == TreeLayout::uneven;
+        const bool timeGraded = shape.layout == TreeLayout::chain;
+        std::fprintf(stderr,
+                     "    walk / bare  cpu %.2f against one thread (goal 1.15: %s)   time %.2f against the parallel "
+                     "one (goal 1.15: %s)\n",
+                     bareCpu, cpuGraded ? verdict(bareCpu, 1.15) : "not graded on this shape", bareTime,
+                     timeGraded ? verdict(bareTime, 1.15) : "not graded on this shape");
         std::fprintf(stderr,
                      "    walk / gdu   time %.2f, the median of the runs' ratios (goal 0.35: %s)   memory %.2f\n"
                      "    walk / du    time %.2f   memory %.2f   cpu %.2f\n"
@@ -180,6 +203,8 @@ void BM_FilesVersusTools(benchmark::State& state, const TreeShape& shape, bool p
         state.counters["walk_per_du_time"] = timeRatio;
         state.counters["walk_per_du_memory"] = memoryRatio;
         state.counters["walk_slowest_per_fastest"] = spread;
+        state.counters["walk_per_bare_cpu"] = bareCpu;
+        state.counters["walk_per_bare_parallel_time"] = bareTime;
         state.counters["items"] = items;
         state.counters["find_items"] = static_cast<double>(found);
     }

@@ -3,9 +3,12 @@
 // engines only, as a tool of that kind would be.
 //
 //   vantry_files_probe walk <root>            seconds items bytes
+//   vantry_files_probe bare <root>            seconds items bytes (BareWalk.h, one thread)
+//   vantry_files_probe bare-parallel <root>   seconds items bytes (BareWalk.h, one thread a core)
 //   vantry_files_probe size <root>            seconds files bytes
 //   vantry_files_probe ladder <root> <out>    walk-seconds ladder-seconds confirmed
 //     (the ladder writes "<key>\t<path>" lines to <out>)
+#include "BareWalk.h"
 #include "files/FileDigest.h"
 #include "files/FileInventory.h"
 #include "platform/ProcessMemory.h"
@@ -33,7 +36,7 @@ vantry::InventoryResult walk(const std::string& root) {
 int main(int argc, char** argv) {
     vantry::keepHeapSmall();
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s walk|size|ladder <root> [out]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s walk|bare|bare-parallel|size|ladder <root> [out]\n", argv[0]);
         return 2;
     }
     const std::string mode = argv[1];
@@ -43,6 +46,10 @@ int main(int argc, char** argv) {
         auto result = walk(root);
         std::printf("%.6f %zu %lld\n", secondsSince(start), result.items.size(),
                     static_cast<long long>(result.bytesSeen));
+    } else if (mode == "bare" || mode == "bare-parallel") {
+        const auto count = mode == "bare" ? vantry::bench::bareWalk(root) : vantry::bench::bareParallelWalk(root);
+        std::printf("%.6f %llu %llu\n", secondsSince(start), static_cast<unsigned long long>(count.items),
+                    static_cast<unsigned long long>(count.bytes));
     } else if (mode == "size") {
         auto totals = vantry::FileInventory::allocatedSize(root, keepGoing);
         if (!totals) return 1;

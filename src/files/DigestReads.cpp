@@ -78,6 +78,20 @@ std::optional<std::uint32_t> prefixHash(int fd, std::int64_t length) {
     return static_cast<std::uint32_t>(hash ^ (hash >> 32)) | 1u;
 }
 
+std::optional<Sha256> hashHeld(std::int64_t length) {
+    const HashContext& hashing = threadContext();
+    const DigestModule* module = hashing.module();
+    void* context = hashing.get();
+    unsigned char* buffer = chunkBuffer();
+    if (!module || !buffer || length < 0 || length > kPrefixRead || !module->sha256Begin(context)) return std::nullopt;
+    Sha256 value{};
+    if (!module->sha256Add(context, buffer, static_cast<std::size_t>(length)) ||
+        !module->sha256End(context, value.data())) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 Comparison compareContent(int firstFd, int secondFd, std::int64_t length, const CancelCheck& isCancelled) {
     unsigned char* first = chunkBuffer();
     if (!first) return Comparison::firstFailed;

@@ -39,6 +39,9 @@ constexpr std::int64_t kPrefixRead = 4096;
 // not be a digest, nor wide: two pages that share 31 bits of it only cost
 // the whole rung a comparison. Never 0, which stands for "not read".
 std::optional<std::uint32_t> prefixHash(int fd, std::int64_t length);
+// The SHA-256 of the first `length` bytes the last prefix read left in the
+// worker's buffer: a file of one page is digested from that read alone.
+std::optional<Sha256> hashHeld(std::int64_t length);
 
 // The whole rung reads in steps this long, two files side by side in the
 // worker's buffer: only these pages of it become resident, where a digest's

@@ -103,8 +103,9 @@ private:
 };
 
 // A file replaced or rewritten to another length since it was measured is
-// not the file the length rung matched: left out of the whole rung, which
-// alone confirms. The prefix rung only groups, so it reads without asking.
+// not the file the length rung matched: left out of the rung that confirms
+// it (the whole rung, or the prefix rung for a file its first page holds).
+// Otherwise the prefix rung only groups, so it reads without asking.
 bool isMeasured(const Rung& file, std::uint64_t inode, int fd, const DevicePlaces& devices) {
     auto opened = FileStatus::readOpen(fd);
     return opened && opened->device == devices.device(file.device) && opened->inode == inode &&
@@ -305,16 +306,32 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
     // sorts files into groups that may be equal; the whole rung compares.
     // The hashes stand beside the collided files rather than in records of
     // their own: on a large tree this rung is the ladder's peak.
+    // A file no longer than that page is held whole by its read: its digest
+    // is taken from it, once the open file is known for the one measured,
+    // and the whole rung never opens it again. Those digests are kept
+    // beside those files only, by their place in `collided`.
     if (progress) progress(0, static_cast<int>(collided.size()));
     std::vector<std::uint32_t> prefixes(collided.size(), 0);
+    std::vector<std::pair<std::uint32_t, Sha256>> heldWhole;
     {
+        heldWhole.reserve(static_cast<std::size_t>(std::count_if(
+            collided.begin(), collided.end(), [](const Rung& file) { return file.length <= kPrefixRead; })));
+        std::mutex heldMutex;
         std::vector<std::uint32_t> order = inOrder(collided.size());
         std::sort(order.begin(), order.end(),
                   [&](std::uint32_t a, std::uint32_t b) { return collided[a].candidate < collided[b].candidate; });
         const bool finished = visitFiles(
             order, [&](std::uint32_t index) { return placeOf(collided[index].candidate); }, progress, isCancelled,
             [&](std::uint32_t index, int fd) {
-                if (auto hash = prefixHash(fd, collided[index].length)) prefixes[index] = *hash;
+                const Rung& file = collided[index];
+                const std::optional<std::uint32_t> hash = prefixHash(fd, file.length);
+                if (!hash) return;
+                prefixes[index] = *hash;
+                if (file.length > kPrefixRead || !isMeasured(file, inodeOf(file), fd, devices)) return;
+                if (std::optional<Sha256> digest = hashHeld(file.length)) {
+                    std::lock_guard lock(heldMutex);
+                    heldWhole.emplace_back(index, *digest);
+                }
             });
         if (!finished) return finish();
     }
@@ -345,6 +362,18 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
     }
     const std::size_t groups = starts.size();
     starts.push_back(static_cast<std::uint32_t>(inGroups));
+    // The held digests follow their files into `grouped`, by position there
+    // (`prefixes` becomes that position plus one); those of files in no
+    // group go.
+    std::fill(prefixes.begin(), prefixes.end(), 0u);
+    for (std::size_t index = 0; index < inGroups; ++index) prefixes[order[index]] = static_cast<std::uint32_t>(index + 1);
+    std::size_t heldKept = 0;
+    for (const auto& [file, digest] : heldWhole) {
+        if (prefixes[file] != 0) heldWhole[heldKept++] = {prefixes[file] - 1, digest};
+    }
+    heldWhole.resize(heldKept);
+    if (heldWhole.capacity() > 2 * heldKept) heldWhole.shrink_to_fit();
+    std::sort(heldWhole.begin(), heldWhole.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::uint32_t>().swap(prefixes);
     std::vector<Rung> grouped;
     grouped.reserve(inGroups);
@@ -364,40 +393,52 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
         return finish();
     }
 
-    // Whole rung, a group at a time; then the files of a group sharing a
-    // digest are one set.
-    std::vector<Sha256> digests(grouped.size());
-    std::vector<bool> digested(grouped.size(), false);
+    // Whole rung, a group at a time, over the groups of files longer than
+    // a page (the groups run by length, so theirs come last); then the files
+    // of a group sharing a digest are one set.
+    const std::size_t firstLong = static_cast<std::size_t>(
+        std::partition_point(grouped.begin(), grouped.end(),
+                             [](const Rung& file) { return file.length <= kPrefixRead; }) -
+        grouped.begin());
+    std::vector<Sha256> digests(grouped.size() - firstLong);
+    std::vector<bool> digested(grouped.size() - firstLong, false);
     {
         std::mutex digestedMutex;  // vector<bool> packs neighbours into one word
         concurrentReads(groups, [&](std::size_t group) {
             if (isCancelled && isCancelled()) return;
             const std::size_t begin = starts[group];
+            if (begin < firstLong) return;
             confirmGroup(std::span<const Rung>(grouped).subspan(begin, starts[group + 1] - begin), devices, placeOf,
                          inodeOf, isCancelled, [&](std::size_t file, const Sha256& digest) {
-                             digests[begin + file] = digest;
+                             digests[begin - firstLong + file] = digest;
                              std::lock_guard lock(digestedMutex);
-                             digested[begin + file] = true;
+                             digested[begin - firstLong + file] = true;
                          });
         });
         if (isCancelled && isCancelled()) return finish();
     }
-    std::vector<std::uint32_t> members;
+    std::size_t held = 0;  // heldWhole runs in the groups' order
+    std::vector<std::pair<const Sha256*, std::uint32_t>> members;
     for (std::size_t group = 0; group < groups; ++group) {
         members.clear();
         for (std::uint32_t file = starts[group]; file < starts[group + 1]; ++file) {
-            if (digested[file]) members.push_back(file);
+            if (file >= firstLong) {
+                if (digested[file - firstLong]) members.emplace_back(&digests[file - firstLong], file);
+                continue;
+            }
+            while (held < heldWhole.size() && heldWhole[held].first < file) ++held;
+            if (held < heldWhole.size() && heldWhole[held].first == file) members.emplace_back(&heldWhole[held].second, file);
         }
         std::sort(members.begin(), members.end(),
-                  [&](std::uint32_t a, std::uint32_t b) { return std::tie(digests[a], a) < std::tie(digests[b], b); });
+                  [](const auto& a, const auto& b) { return std::tie(*a.first, a.second) < std::tie(*b.first, b.second); });
         for (std::size_t first = 0; first < members.size();) {
             std::size_t last = first + 1;
-            while (last < members.size() && digests[members[last]] == digests[members[first]]) ++last;
+            while (last < members.size() && *members[last].first == *members[first].first) ++last;
             if (last - first >= 2) {
                 const auto digest = static_cast<std::uint32_t>(confirmed.digests.size());
-                confirmed.digests.push_back({grouped[members[first]].length, digests[members[first]]});
+                confirmed.digests.push_back({grouped[members[first].second].length, *members[first].first});
                 for (std::size_t index = first; index < last; ++index) {
-                    confirmed.entries.push_back({grouped[members[index]].candidate, digest});
+                    confirmed.entries.push_back({grouped[members[index].second].candidate, digest});
                 }
             }
             first = last;

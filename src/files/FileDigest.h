@@ -18,9 +18,11 @@ namespace vantry {
 class InventoryItems;
 
 // Decides which files are byte-for-byte identical, reading as little as it
-// can: equal lengths first, then the SHA-256 of the first 64 KiB, then the
-// SHA-256 of the whole content. Two names of one file (hard links, or a link
-// and its target) are never reported as copies of each other.
+// can: equal lengths first, then a quick hash of the first page, then the
+// SHA-256 of the whole content (taken from the first read when that held
+// the whole file, so such a file is opened once). Two names of one file
+// (hard links, or a link and its target) are never reported as copies of
+// each other.
 struct FileDigest {
     // One regular file in the ladder: the candidate as given and its length
     // when the ladder began (1 or more).

@@ -2,7 +2,7 @@
 // process read, from /proc/self/io): a file alone in its length is never
 // read, files that differ in their first page are read no further, and
 // copies are each read once in full, the first hashed while the next is
-// compared with it.
+// compared with it; a file no longer than the first page is read once.
 #include "files/FileDigest.h"
 #include "files/FilesTestSupport.h"
 #include "support/TestEnvironment.h"
@@ -65,6 +65,9 @@ TEST(LadderReads, EachFileIsReadNoMoreThanItsRungNeeds) {
         {"one length, different first pages", {{kMiB, 1}, {kMiB, 2}}, 0, 2 * kPage, 0},
         {"two copies", {{kMiB, 1}, {kMiB, 1}}, 0, 2 * kPage + 2 * kMiB, 2},
         {"two copies of one step", {{60'000, 1}, {60'000, 1}}, 0, 2 * kPage + 2 * 60'000, 2},
+        // The first page is the whole file: its one read decides.
+        {"two copies shorter than a page", {{3'000, 1}, {3'000, 1}}, 0, 2 * 3'000, 2},
+        {"three copies a page long", {{kPage, 1}, {kPage, 1}, {kPage, 1}}, 0, 3 * kPage, 3},
         // The first is read beside the second, then beside the third.
         {"three copies", {{kMiB, 1}, {kMiB, 1}, {kMiB, 1}}, 0, 3 * kPage + 4 * kMiB, 3},
         // Both read in full in one pass; the one that differs then hashed.
