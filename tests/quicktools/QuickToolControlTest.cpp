@@ -1,6 +1,12 @@
 #include "quicktools/views/QuickToolControl.h"
 
 #include "QuickToolFakes.h"
+#include "model/services/QuickToolsState.h"
+#include "quicktools/views/AwakeOptionsView.h"
+#include "quicktools/views/QuickToolOptionsPanel.h"
+#include "ui/KitTesting.h"
+#include "ui/views/CardSurface.h"
+#include "ui/views/WindowTranslucency.h"
 #include "monitoring/views/StripFace.h"
 #include "quicktools/views/QuickToolFace.h"
 #include "ui/DesignTokens.h"
@@ -253,6 +259,46 @@ TEST_F(QuickToolControls, WithoutServicesPressesDoNothingButMenusStillOpen) {
     control->menu()->actions()[0]->trigger();
     button(control->confirmation(), "Stop it")->click();
     EXPECT_TRUE(world.networkService.closed.empty());
+}
+
+// Without a compositor the popover is masked to the pixels it paints, and the
+// X server shows a kept pixel's stored colour as it is: a half-covered one
+// (an antialiased rim, the card's shadow) comes out dark. So there every
+// pixel the mask keeps is opaque; with a compositor the shadow is back.
+TEST_F(QuickToolControls, WithoutACompositorTheOptionsCardKeepsNoHalfCoveredPixel) {
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        test::ScopedAppOverrides still({.colorScheme = scheme, .reduceMotion = true});
+        WindowTranslucency::shared().forceCompositing(false);
+        QuickToolsState quickTools;
+        auto popover = std::make_unique<QuickToolPopover>(new AwakeOptionsView(quickTools, [] {}));
+        popover->adjustSize();
+        popover->show();
+        QApplication::processEvents();
+        const QRegion kept = popover->mask();
+        ASSERT_FALSE(kept.isEmpty());
+        const QImage pixels = test::snapshot(popover.get(), QStringLiteral("awake-options-uncomposited"))
+                                  .convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(pixels.devicePixelRatio(), 1.0);
+        int halfCovered = 0;
+        for (int y = 0; y < pixels.height(); ++y) {
+            for (int x = 0; x < pixels.width(); ++x) {
+                if (kept.contains(QPoint(x, y)) && qAlpha(pixels.pixel(x, y)) < 255) ++halfCovered;
+            }
+        }
+        EXPECT_EQ(halfCovered, 0) << (scheme == ColorScheme::dark ? "dark" : "light");
+        // The card's rounded corner lies outside the mask.
+        const QWidget* card = popover->findChild<QuickToolOptionsPanel*>()->card();
+        const QPoint cardCorner = card->mapTo(popover.get(), QPoint(1, 1));
+        EXPECT_FALSE(kept.contains(cardCorner));
+
+        WindowTranslucency::shared().forceCompositing(true);
+        QApplication::processEvents();
+        EXPECT_TRUE(popover->mask().isEmpty());
+        const QImage composited = popover->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QPoint underCard = card->mapTo(popover.get(), QPoint(card->width() / 2, card->height() + 4));
+        EXPECT_GT(qAlpha(composited.pixel(underCard)), 0) << "the shadow under the card";
+        WindowTranslucency::shared().forceCompositing(std::nullopt);
+    }
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ protected:
 TEST(QuickToolPopoverOnDisplay, DISABLED_WithoutACompositorTheCornersShowWhatLiesBehind) {
     test::ensureApp();
     test::failOnPaintWarnings();
-    test::ScopedAppOverrides still({.colorScheme = ColorScheme::dark, .reduceMotion = true});
+    // Light: a darkened rim shows plainest on a pale card.
+    test::ScopedAppOverrides still({.colorScheme = ColorScheme::light, .reduceMotion = true});
     ASSERT_EQ(compositorRunning(), false) << "the private display has no compositor";
     EXPECT_FALSE(WindowTranslucency::shared().compositing());
 
@@ -78,6 +79,23 @@ TEST(QuickToolPopoverOnDisplay, DISABLED_WithoutACompositorTheCornersShowWhatLie
         EXPECT_EQ(screen.pixelColor(corner), green) << corner.x() << "," << corner.y() << " is "
                                                     << screen.pixelColor(corner).name().toStdString();
     }
+    // In each corner square of the card (its rounding, inside its margins)
+    // a pixel shows the backdrop or the card: none darkened, as a kept
+    // half-covered pixel would be.
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 && std::abs(a.blue() - b.blue()) <= 8;
+    };
+    int darkened = 0;
+    for (const QPoint origin : {card.topLeft(), card.topRight() - QPoint(9, 0), card.bottomLeft() - QPoint(0, 9),
+                                card.bottomRight() - QPoint(9, 9)}) {
+        for (int dy = 0; dy < 10; ++dy) {
+            for (int dx = 0; dx < 10; ++dx) {
+                const QColor seen = screen.pixelColor(origin + QPoint(dx, dy));
+                if (seen != green && !near(seen, fill)) ++darkened;
+            }
+        }
+    }
+    EXPECT_EQ(darkened, 0);
     // Inside the card, above its heading, its own fill.
     const QPoint middle(card.center().x(), card.top() + 4);
     EXPECT_EQ(screen.pixelColor(middle).rgb(), fill.rgb())

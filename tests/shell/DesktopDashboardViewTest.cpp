@@ -2,6 +2,7 @@
 
 #include "developer/views/DesktopDeveloperView.h"
 #include "FakeShellServices.h"
+#include "support/RecordingQuickTools.h"
 #include "ask/views/AskThreadView.h"
 
 #include "checkup/views/CheckupPage.h"
@@ -171,6 +172,27 @@ TEST(DesktopDashboardView, TheNetworkPageRefreshesSocketsAndUsageAsItComesOnScre
     EXPECT_EQ(page->section(), NetworkSection::traffic);
     // No usage scan has measured a rate yet: the header says it is collecting.
     EXPECT_EQ(dashboard.view->chromeBar()->subtitle(), "Collecting traffic · 0 listening · live");
+}
+
+TEST(DesktopDashboardView, TheToolsPageReadsTheSwitchesBackThenTheSocketsEachTimeItShows) {
+    Dashboard dashboard;
+    dashboard.model.setNeedsOnboarding(false);
+    // Its calls join the shell's, so their order shows.
+    struct Tools final : test::RecordingQuickTools {
+        std::vector<std::string>* shell = nullptr;
+        void refreshSwitchStates() override { shell->push_back("quickTools.refreshSwitchStates"); }
+    } tools;
+    tools.shell = &dashboard.fake.calls;
+    dashboard.fake.services.quickTools = &tools;
+    dashboard.show();
+    const std::vector<std::string> entry{"quickTools.refreshSwitchStates", "network.refreshSockets"};
+    dashboard.fake.calls.clear();
+    dashboard.model.navigate(DesktopSection::toolbox);
+    EXPECT_EQ(dashboard.fake.calls, entry);
+    dashboard.model.navigate(DesktopSection::dashboard);
+    dashboard.fake.calls.clear();
+    dashboard.model.navigate(DesktopSection::toolbox);
+    EXPECT_EQ(dashboard.fake.calls, entry);
 }
 
 TEST(DesktopDashboardView, PageEntryLoadsThroughServicesWhenAPageComesOnScreen) {

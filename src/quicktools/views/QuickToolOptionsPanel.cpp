@@ -3,6 +3,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/services/HoldToCommit.h"
 #include "ui/views/CardSurface.h"
+#include "ui/views/ContinuousShape.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
@@ -12,6 +13,7 @@
 #include "ui/views/SymbolImage.h"
 #include "ui/views/TextFit.h"
 #include "ui/views/ViewText.h"
+#include "ui/views/WindowTranslucency.h"
 #include "ui/views/WrappedText.h"
 
 #include <QAccessibleActionInterface>
@@ -204,6 +206,7 @@ QuickToolOptionsPanel::QuickToolOptionsPanel(QuickToolOptions options,
                                              std::function<void(const QuickToolOptionRow&)> perform, QWidget* parent)
     : QWidget(parent), options_(std::move(options)) {
     AccessibleControl::installFactory();
+    connect(&WindowTranslucency::shared(), &WindowTranslucency::compositingChanged, this, [this] { update(); });
     // Room around the card for its shadow.
     const int reach = static_cast<int>(std::ceil(ShadowPainter::reach(shadow())));
     auto* outer = new QVBoxLayout(this);
@@ -247,6 +250,13 @@ Shadow QuickToolOptionsPanel::shadow() const { return Shadow::of(tokens::floatSh
 
 void QuickToolOptionsPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (WindowTranslucency::masksWindowOf(this)) {
+        // No shadow, and the card's shape filled without antialiasing under
+        // its own rim: every pixel whose centre the card covers is opaque,
+        // and the rest stays under half covered, outside the mask.
+        painter.fillPath(ContinuousShape::roundedRect(QRectF(card_->geometry()), 26), toQColor(card_->fill()));
+        return;
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     ShadowPainter::paint(painter, QRectF(card_->geometry()), 26, shadow());
 }

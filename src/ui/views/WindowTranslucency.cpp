@@ -117,6 +117,10 @@ void WindowTranslucency::fit(QWidget* window) {
     window->setProperty(kMaskedProperty, true);
 }
 
+bool WindowTranslucency::masksWindowOf(const QWidget* widget) {
+    return translucent(widget->window()) && !shared().compositing();
+}
+
 void WindowTranslucency::shown(QWidget* window) {
     if (!translucent(window)) return;
     WindowTranslucency& watch = shared();

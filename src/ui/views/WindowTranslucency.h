@@ -32,6 +32,11 @@ public:
     static void shown(QWidget* window);
     static void resized(QWidget* window);
 
+    // Whether `widget` lies in a translucent window masked for want of a
+    // compositor: there the server shows a kept half-covered pixel dark, so
+    // what paints there paints each pixel opaque or clear.
+    static bool masksWindowOf(const QWidget* widget);
+
     // The part of the window its painting covers (alpha at least one half).
     static QRegion paintedShape(QWidget* window);
 
