@@ -6,6 +6,12 @@
 #include "support/SnapshotDisks.h"
 #include "support/ViewQueries.h"
 #include "DiskHomeFixture.h"
+#include "disk/DiskFolderTree.h"
+#include "model/BTMItem.h"
+#include "disk/views/DiskBrowseControls.h"
+#include "platform/SystemRoot.h"
+#include "ui/views/KitText.h"
+#include "ui/views/PageChrome.h"
 
 namespace vantry {
 namespace diskHomeNavigationTest {
@@ -116,6 +122,15 @@ TEST_F(DiskHomeFixture, ACategoryAndAFolderOpenTheFileBrowsersAndASubfolderGoesD
     ASSERT_TRUE(view);
     EXPECT_EQ(DiskSectionView::titleOf(page->routes().back()), QFileInfo(root.path()).fileName());
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->browser() && view->browser()->hasResolved() && view->browser()->list(); }, 60'000));
+    // The folder fills the section's toolbar: its parent as the subtitle, a
+    // search naming it and the layouts; the page itself draws no title.
+    const PageChromeModifier& chrome = PageChrome::of(page.get())->modifier();
+    EXPECT_EQ(chrome.subtitle, abbreviatingHome(DiskFolderTree::parentPath(folder), homeFolder()));
+    EXPECT_EQ(chrome.searchPrompt, "Search " + QFileInfo(root.path()).fileName().toStdString());
+    ASSERT_TRUE(chrome.actions);
+    EXPECT_TRUE(chrome.actions->findChild<DiskBrowseControls*>());
+    for (const KitText* text : view->findChildren<KitText*>())
+        EXPECT_NE(text->text(), QFileInfo(root.path()).fileName()) << "the folder's title drawn twice";
     // A row of the folder opens as the next route, under the same category.
     view->browser()->list()->openSelection({folder + "/inner"});
     ASSERT_EQ(page->routes().size(), 3u);
