@@ -66,6 +66,23 @@ TEST(FileIconShape, AThumbnailShowingTheTypeIconKeepsItsShape) {
     EXPECT_LE(drawn.height(), 104 + 1) << "the icon was stretched to the pane's height";
 }
 
+// A folder without a picture shows the folder icon whatever its name says:
+// a folder named like a PDF draws what any folder draws, and not what the
+// PDF does. (A folder in the column preview was once a large document.)
+TEST(FileIconShape, AFolderShowsTheFolderIconWhateverItsName) {
+    test::ensureApp();
+    const auto drawn = [](const char* path, bool folder) {
+        FileThumbnail thumbnail(path, 256, FileThumbnail::ContentMode::fit, tokens::surfaceWell);
+        thumbnail.setFolder(folder);
+        thumbnail.resize(160, 160);
+        return thumbnail.grab().toImage();
+    };
+    const QImage pdfFolder = drawn("/nowhere/report.pdf", true);
+    EXPECT_EQ(pdfFolder, drawn("/nowhere/huggingface", true));
+    EXPECT_NE(pdfFolder, drawn("/nowhere/report.pdf", false));
+    EXPECT_NE(drawn("/nowhere/huggingface", false), pdfFolder) << "a name without an extension drew a folder";
+}
+
 }  // namespace
 }  // namespace fileIconShapeTest
 }  // namespace vantry
