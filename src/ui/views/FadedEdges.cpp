@@ -35,8 +35,8 @@ protected:
         QLinearGradient fade(edge, inward);
         fade.setColorAt(0, Qt::black);
         fade.setColorAt(1, Qt::transparent);
-        // What lies under the view: a card's ground, else the window's own
-        // ground (its glow included) at this place in the window.
+        // What lies under the view: the window's own ground (its glow
+        // included) at this place in the window, else a card's ground.
         QImage layer(size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
         layer.setDevicePixelRatio(devicePixelRatioF());
         layer.fill(Qt::transparent);
@@ -49,8 +49,11 @@ protected:
             paint.translate(-mapTo(window, QPoint(0, 0)));
             WindowGround::paint(paint, QRectF(window->rect()), window->base(), environment);
             paint.resetTransform();
+        } else if (environment.cardGround) {
+            paint.fillRect(rect(), toQColor(*environment.cardGround));
         } else {
-            paint.fillRect(rect(), toQColor(environment.ground()));
+            // Neither: the window's palette, as a filled window paints it.
+            paint.fillRect(rect(), palette().color(QPalette::Window));
         }
         paint.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         paint.fillRect(rect(), fade);

@@ -10,8 +10,8 @@ namespace vantry {
 // direction instead of ending in a hard cut: over each end a band that goes
 // from the ground the view stands on (at the edge) to that ground at 0,
 // `length` pixels in, never over more than a third of the extent at each
-// end. The ground is a card's when the view stands in one, else the
-// window's ground at that place. The bands lie over the view (made on its
+// end. The ground is the window's ground at that place, a card's when the
+// view stands in one, else the window's palette. The bands lie over the view (made on its
 // parent, like the top fade of a list), take no clicks or wheel turns, and
 // follow its place and size.
 // No graphics effect: a mask on a scroll viewport left stale pixels at its
