@@ -116,8 +116,15 @@ TEST(DiskFolderViewTest, StopEndsMeasuringAndSaysSo) {
     EXPECT_TRUE(toolbar.stopShown(view));
     EXPECT_TRUE(toolbar.bar.subtitle().startsWith("Measuring "));
     QTest::mouseClick(view.stopButton(), Qt::LeftButton);
+    // A deeper folder covers this one meanwhile: the toolbar is not this page's to change.
+    view.hide();
+    const QString covered = toolbar.bar.subtitle();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.isStopped(); }, 60'000));
     EXPECT_EQ(view.measuring(), 0);
+    EXPECT_EQ(toolbar.bar.subtitle(), covered) << "a covered page wrote the toolbar";
+    // Back on top, the section fills the toolbar from the page again.
+    view.show();
+    view.applyChrome(&view);
     EXPECT_FALSE(toolbar.stopShown(view));
     EXPECT_EQ(toolbar.bar.subtitle().toStdString(), "Stopped \u2014 some folders were never measured.");
     EXPECT_TRUE(view.sectionStat().ends_with(" so far"));
