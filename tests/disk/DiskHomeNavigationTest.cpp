@@ -7,6 +7,7 @@
 #include "support/ViewQueries.h"
 #include "DiskHomeFixture.h"
 #include "disk/DiskFolderTree.h"
+#include "disk/views/DiskAllFilesView.h"
 #include "model/BTMItem.h"
 #include "disk/views/DiskBrowseControls.h"
 #include "platform/SystemRoot.h"
@@ -138,6 +139,39 @@ TEST_F(DiskHomeFixture, ACategoryAndAFolderOpenTheFileBrowsersAndASubfolderGoesD
     EXPECT_TRUE(qobject_cast<DiskFolderView*>(page->topScreen()));
     page->pop();
     EXPECT_EQ(page->topScreen(), view);
+}
+
+// A folder opened from All Files keeps the toolbar its own while the page
+// under it composes again (a scan that ended meanwhile changes its pool).
+TEST_F(DiskHomeFixture, APageUnderAFolderLeavesTheToolbarToIt) {
+    finishScan();
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkpath("inner"));
+    QFile note(root.path() + "/note.txt");
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("hello");
+    note.close();
+    auto page = std::make_unique<DiskSectionView>(scan);
+    show(page);
+    page->push(DiskRoute::allFiles(DiskAllLens::everything));
+    auto* all = qobject_cast<DiskAllFilesView*>(page->topScreen());
+    ASSERT_TRUE(all);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return all->hasComposed(); }, 60'000));
+    const std::string folder = root.path().toStdString();
+    page->push(DiskRoute::folder(folder, DiskCategoryID::other));
+    auto* view = qobject_cast<DiskFolderView*>(page->topScreen());
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isListed() && view->measuring() == 0; }, 60'000));
+    const int composed = all->compositionsApplied();
+    scan.setLastScanned(std::chrono::system_clock::now() + std::chrono::hours(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return all->compositionsApplied() > composed; }, 60'000));
+    for (int round = 0; round < 6; ++round) QApplication::processEvents();
+    const PageChromeModifier& chrome = PageChrome::of(page.get())->modifier();
+    EXPECT_EQ(chrome.title, QFileInfo(root.path()).fileName().toStdString());
+    EXPECT_EQ(chrome.subtitle, view->subtitleText().toStdString());
+    // Back on All Files, its own title and summary return.
+    page->pop();
+    EXPECT_EQ(PageChrome::of(page.get())->modifier().title, all->pageTitle());
 }
 
 TEST_F(DiskHomeFixture, TheDiskMenuSwitchesDiskOrGoesToEveryDisk) {

@@ -262,10 +262,8 @@ void DiskFolderView::applyChrome(QWidget* host) {
 }
 
 void DiskFolderView::refreshView() {
-    // The toolbar follows the measuring in place, while it is this page's:
-    // under a deeper folder the section's toolbar speaks for that one, and
-    // this page fills it again when it comes back on top.
-    if (chromeHost_ && isVisible()) PageChrome::of(chromeHost_)->setSubtitle(subtitleText().toStdString());
+    // The toolbar follows the measuring in place, while it is this page's.
+    if (chromeHost_ && !isCovered(this)) PageChrome::of(chromeHost_)->setSubtitle(subtitleText().toStdString());
     if (stop_) stop_->setVisible(measuring_ >= 1);
     if (!listed_) return;
     if (!browser_) {
