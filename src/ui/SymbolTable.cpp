@@ -19,7 +19,8 @@ constexpr std::string_view kPlus[] = {"list-add"};
 constexpr std::string_view kMinus[] = {"list-remove"};
 constexpr std::string_view kSearch[] = {"edit-find", "search"};
 constexpr std::string_view kInfo[] = {"help-about", "dialog-information"};
-constexpr std::string_view kHelp[] = {"help-contents", "help-hint"};
+// A question mark in a circle; breeze has none in one colour, so our own drawing stands in.
+constexpr std::string_view kHelp[] = {"dialog-question"};
 constexpr std::string_view kRepeat[] = {"media-playlist-repeat"};
 constexpr std::string_view kMemoryChip[] = {"media-flash-symbolic", "media-flash", "cpu"};
 constexpr std::string_view kStacked[] = {"view-multiple-objects", "applications-all"};

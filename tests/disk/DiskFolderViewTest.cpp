@@ -4,6 +4,9 @@
 #include "disk/views/DiskFolderView.h"
 #include "disk/services/DiskScanState.h"
 #include "ui/views/KitText.h"
+#include "ui/views/OutlineButton.h"
+#include "ui/views/PageChrome.h"
+#include "ui/views/PageChromeBar.h"
 
 #include <QTest>
 
@@ -14,6 +17,18 @@ namespace diskFolderViewTest {
 namespace {
 
 using namespace diskbrowsertest;
+
+// The window's toolbar over the view, as the Disk section puts it there.
+struct FolderToolbar {
+    explicit FolderToolbar(DiskFolderView& view) {
+        view.applyChrome(&view);
+        bar.setPage(&view);
+        bar.resize(1000, 52);
+        bar.show();
+    }
+    bool stopShown(const DiskFolderView& view) const { return view.stopButton() && view.stopButton()->isVisibleTo(&bar); }
+    PageChromeBar bar;
+};
 
 // MARK: Looking inside a folder
 
@@ -30,11 +45,12 @@ TEST(DiskFolderViewTest, ListsThenMeasuresSubfoldersAndOpensThem) {
                         [&opened](const std::string& path) { opened.push_back(path); });
     view.resize(1000, 600);
     view.show();
+    FolderToolbar toolbar(view);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.isListed(); }, 60'000));
     EXPECT_EQ(view.rows().size(), 3u);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.measuring() == 0 && view.browser(); }, 60'000));
     EXPECT_FALSE(view.isStopped());
-    EXPECT_FALSE(view.stopButton()->isVisible());
+    EXPECT_FALSE(toolbar.stopShown(view));
     const auto photos = std::find_if(view.rows().begin(), view.rows().end(),
                                      [](const DiskFileRow& row) { return row.name() == "photos"; });
     ASSERT_NE(photos, view.rows().end());
@@ -43,8 +59,12 @@ TEST(DiskFolderViewTest, ListsThenMeasuresSubfoldersAndOpensThem) {
     EXPECT_FALSE(view.sectionStat().ends_with(" so far"));
     // The files listed join what the scan state knows.
     EXPECT_TRUE(scan.openedFolderFiles().contains(tree / "note.txt"));
-    // Its subtitle is the parent folder; opening a folder row goes to the caller.
+    // Its subtitle, in the toolbar, is the parent folder; the search there
+    // names the folder; opening a folder row goes to the caller.
     EXPECT_EQ(view.subtitleText().toStdString(), DiskFolderTree::parentPath(tree.path()));
+    EXPECT_EQ(toolbar.bar.subtitle().toStdString(), DiskFolderTree::parentPath(tree.path()));
+    EXPECT_EQ(PageChrome::of(&view)->modifier().searchPrompt, "Search " + DiskFolderTree::displayName(tree.path()));
+    EXPECT_EQ(view.pageTitle(), DiskFolderTree::displayName(tree.path()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.browser()->hasResolved() && view.browser()->list(); }, 60'000));
     view.browser()->list()->openSelection({tree / "photos"});
     EXPECT_EQ(opened, (std::vector<std::string>{tree / "photos"}));
@@ -90,15 +110,23 @@ TEST(DiskFolderViewTest, StopEndsMeasuringAndSaysSo) {
     DiskScanState scan;
     DiskFolderView view(scan, tree.path(), DiskCategoryID::documents, {});
     view.show();
+    FolderToolbar toolbar(view);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.isListed(); }, 60'000));
     if (view.measuring() == 0) GTEST_SKIP() << "measured before the listing applied";
-    EXPECT_TRUE(view.stopButton()->isVisible());
-    EXPECT_TRUE(view.subtitleText().startsWith("Measuring "));
-    view.stopMeasuring();
+    EXPECT_TRUE(toolbar.stopShown(view));
+    EXPECT_TRUE(toolbar.bar.subtitle().startsWith("Measuring "));
+    QTest::mouseClick(view.stopButton(), Qt::LeftButton);
+    // A deeper folder covers this one meanwhile: the toolbar is not this page's to change.
+    view.hide();
+    const QString covered = toolbar.bar.subtitle();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.isStopped(); }, 60'000));
     EXPECT_EQ(view.measuring(), 0);
-    EXPECT_FALSE(view.stopButton()->isVisible());
-    EXPECT_EQ(view.subtitleText().toStdString(), "Stopped \u2014 some folders were never measured.");
+    EXPECT_EQ(toolbar.bar.subtitle(), covered) << "a covered page wrote the toolbar";
+    // Back on top, the section fills the toolbar from the page again.
+    view.show();
+    view.applyChrome(&view);
+    EXPECT_FALSE(toolbar.stopShown(view));
+    EXPECT_EQ(toolbar.bar.subtitle().toStdString(), "Stopped \u2014 some folders were never measured.");
     EXPECT_TRUE(view.sectionStat().ends_with(" so far"));
 }
 

@@ -7,6 +7,13 @@
 #include "support/SnapshotDisks.h"
 #include "support/ViewQueries.h"
 #include "DiskHomeFixture.h"
+#include "disk/DiskFolderTree.h"
+#include "disk/views/DiskAllFilesView.h"
+#include "model/BTMItem.h"
+#include "disk/views/DiskBrowseControls.h"
+#include "platform/SystemRoot.h"
+#include "ui/views/KitText.h"
+#include "ui/views/PageChrome.h"
 
 namespace vantry {
 namespace diskHomeNavigationTest {
@@ -117,6 +124,15 @@ TEST_F(DiskHomeFixture, ACategoryAndAFolderOpenTheFileBrowsersAndASubfolderGoesD
     ASSERT_TRUE(view);
     EXPECT_EQ(DiskSectionView::titleOf(page->routes().back()), QFileInfo(root.path()).fileName());
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->browser() && view->browser()->hasResolved() && view->browser()->list(); }, 60'000));
+    // The folder fills the section's toolbar: its parent as the subtitle, a
+    // search naming it and the layouts; the page itself draws no title.
+    const PageChromeModifier& chrome = PageChrome::of(page.get())->modifier();
+    EXPECT_EQ(chrome.subtitle, abbreviatingHome(DiskFolderTree::parentPath(folder), homeFolder()));
+    EXPECT_EQ(chrome.searchPrompt, "Search " + QFileInfo(root.path()).fileName().toStdString());
+    ASSERT_TRUE(chrome.actions);
+    EXPECT_TRUE(chrome.actions->findChild<DiskBrowseControls*>());
+    for (const KitText* text : view->findChildren<KitText*>())
+        EXPECT_NE(text->text(), QFileInfo(root.path()).fileName()) << "the folder's title drawn twice";
     // A row of the folder opens as the next route, under the same category.
     view->browser()->list()->openSelection({folder + "/inner"});
     ASSERT_EQ(page->routes().size(), 3u);
@@ -124,6 +140,39 @@ TEST_F(DiskHomeFixture, ACategoryAndAFolderOpenTheFileBrowsersAndASubfolderGoesD
     EXPECT_TRUE(qobject_cast<DiskFolderView*>(page->topScreen()));
     page->pop();
     EXPECT_EQ(page->topScreen(), view);
+}
+
+// A folder opened from All Files keeps the toolbar its own while the page
+// under it composes again (a scan that ended meanwhile changes its pool).
+TEST_F(DiskHomeFixture, APageUnderAFolderLeavesTheToolbarToIt) {
+    finishScan();
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkpath("inner"));
+    QFile note(root.path() + "/note.txt");
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("hello");
+    note.close();
+    auto page = std::make_unique<DiskSectionView>(scan);
+    show(page);
+    page->push(DiskRoute::allFiles(DiskAllLens::everything));
+    auto* all = qobject_cast<DiskAllFilesView*>(page->topScreen());
+    ASSERT_TRUE(all);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return all->hasComposed(); }, 60'000));
+    const std::string folder = root.path().toStdString();
+    page->push(DiskRoute::folder(folder, DiskCategoryID::other));
+    auto* view = qobject_cast<DiskFolderView*>(page->topScreen());
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isListed() && view->measuring() == 0; }, 60'000));
+    const int composed = all->compositionsApplied();
+    scan.setLastScanned(std::chrono::system_clock::now() + std::chrono::hours(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return all->compositionsApplied() > composed; }, 60'000));
+    for (int round = 0; round < 6; ++round) QApplication::processEvents();
+    const PageChromeModifier& chrome = PageChrome::of(page.get())->modifier();
+    EXPECT_EQ(chrome.title, QFileInfo(root.path()).fileName().toStdString());
+    EXPECT_EQ(chrome.subtitle, view->subtitleText().toStdString());
+    // Back on All Files, its own title and summary return.
+    page->pop();
+    EXPECT_EQ(PageChrome::of(page.get())->modifier().title, all->pageTitle());
 }
 
 TEST_F(DiskHomeFixture, TheDiskMenuSwitchesDiskOrGoesToEveryDisk) {

@@ -158,7 +158,8 @@ struct AllFilesWindow {
 // ticked, the search field stays in the toolbar, whole, and Ctrl+F puts
 // the caret in it; what does not fit is in "More", which holds no field.
 // (At 1080 px the field once went into "More", which then offered only
-// its "Clear" button, and came back only when two ticks hid a button.)
+// its "Clear" button, and came back only when two ticks hid a button; and
+// "Save This Search" was drawn squeezed to "e This Sea" beside the field.)
 TEST(PagesAtWindowWidths, AllFilesKeepsItsSearchFieldAndMoreWithAnyTicks) {
     for (const int width : kWidths) {
         SCOPED_TRACE(std::to_string(width) + " px");
@@ -185,13 +186,21 @@ TEST(PagesAtWindowWidths, AllFilesKeepsItsSearchFieldAndMoreWithAnyTicks) {
                 EXPECT_FALSE(menu.isEmpty());
                 for (QAction* entry : menu.actions()) EXPECT_NE(entry->text(), "Clear") << "a field went into More";
             }
-            for (const char* name : {"groupBy", "infoPanel"}) {
+            // Two questions make no one search to save: the page hides that button.
+            const bool offersSave = ticked.size() < 2;
+            for (const char* name : {"groupBy", "infoPanel", "saveThisSearch"}) {
                 auto* control = bar->findChild<QWidget*>(name);
                 ASSERT_TRUE(control) << name;
+                if (std::string_view(name) == "saveThisSearch" && !offersSave) {
+                    EXPECT_FALSE(control->isVisibleTo(bar) || bar->overflowed().contains(control));
+                    continue;
+                }
                 const bool inBar = control->isVisibleTo(bar);
                 EXPECT_TRUE(inBar != bar->overflowed().contains(control)) << name;
                 if (inBar) {
                     EXPECT_TRUE(wholeAcross(control)) << name << " is cut";
+                    // Laid out at its own width, never squeezed by the bar's other groups.
+                    EXPECT_GE(control->width(), control->sizeHint().width()) << name << " is squeezed";
                 }
             }
             // Ctrl+F from the list.

@@ -35,6 +35,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -495,14 +497,59 @@ TEST(FadedEdges, FadeReachesLengthButNeverMoreThanAThird) {
     test::ensureApp();
     QWidget strip;
     strip.resize(300, 40);
-    new FadedEdges(&strip, 0, Qt::Horizontal);
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(strip.graphicsEffect());
-    ASSERT_TRUE(effect);
-    EXPECT_FALSE(effect->isEnabled());  // no fade at all
+    auto* none = new FadedEdges(&strip, 0, Qt::Horizontal);
+    EXPECT_FALSE(none->startBand()->isVisibleTo(&strip));  // no fade at all
+    EXPECT_FALSE(none->endBand()->isVisibleTo(&strip));
     QWidget faded;
     faded.resize(300, 40);
-    new FadedEdges(&faded, 30, Qt::Horizontal);
-    EXPECT_TRUE(qobject_cast<QGraphicsOpacityEffect*>(faded.graphicsEffect())->isEnabled());
+    auto* edges = new FadedEdges(&faded, 30, Qt::Horizontal);
+    EXPECT_EQ(edges->startBand()->geometry(), QRect(0, 0, 30, 40));
+    EXPECT_EQ(edges->endBand()->geometry(), QRect(270, 0, 30, 40));
+    EXPECT_EQ(faded.graphicsEffect(), nullptr);
+}
+
+// A scrolled view of white content on a grey ground: at both ends of the
+// viewport the ground shows, in the middle the content, and nothing darker
+// than the ground is drawn anywhere (a mask effect once left stale pixels
+// at the top edge and drew the faded ends black), also once it has scrolled.
+TEST(FadedEdges, TheEndsShowTheGroundAndTheMiddleTheContent) {
+    test::ensureApp();
+    const QColor grey(200, 200, 200);
+    QWidget window;
+    window.resize(200, 300);
+    KitEnvironment::setOverrides(&window, EnvironmentOverrides{.cardGround = Rgba{200 / 255.0, 200 / 255.0, 200 / 255.0, 1}});
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setAutoFillBackground(true);
+    QPalette white = content->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    content->setPalette(white);
+    content->setFixedSize(200, 900);
+    scroll->setWidget(content);
+    column->addWidget(scroll);
+    new FadedEdges(scroll->viewport(), 28, Qt::Vertical);
+    window.show();
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 4 && std::abs(a.green() - b.green()) <= 4 && std::abs(a.blue() - b.blue()) <= 4;
+    };
+    for (int scrolled : {0, 250}) {
+        SCOPED_TRACE(scrolled);
+        scroll->verticalScrollBar()->setValue(scrolled);
+        QApplication::processEvents();
+        const QImage image = scroll->grab().toImage();
+        const int bottom = image.height() - 1;
+        EXPECT_TRUE(near(QColor(image.pixel(100, 0)), grey)) << "the top edge is not the ground";
+        EXPECT_TRUE(near(QColor(image.pixel(100, bottom)), grey)) << "the bottom edge is not the ground";
+        EXPECT_EQ(QColor(image.pixel(100, image.height() / 2)), QColor(Qt::white)) << "the middle is not the content";
+        for (int y = 0; y <= bottom; ++y) {
+            EXPECT_GE(QColor(image.pixel(100, y)).red(), grey.red() - 4) << "row " << y << " is darker than the ground";
+        }
+    }
 }
 
 }  // namespace

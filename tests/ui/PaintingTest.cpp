@@ -113,6 +113,9 @@ TEST(SymbolImage, EveryTableSymbolHasAOneColourDrawing) {
     }
     EXPECT_EQ(SymbolImage::source("chevron.right"), SymbolImage::Source::theme);  // from breeze
     EXPECT_EQ(SymbolImage::source("checkmark.circle.fill"), SymbolImage::Source::own);
+    // The "why" mark beside a finding: breeze's one-colour help icon is a
+    // life ring, so the question mark is our own drawing.
+    EXPECT_EQ(SymbolImage::source("questionmark.circle"), SymbolImage::Source::own);
     EXPECT_TRUE(QSvgRenderer(OwnSymbols::fallbackSvg()).isValid());
     for (const SymbolEntry& entry : symbolEntries()) {
         const QByteArray svg = OwnSymbols::svg(entry.symbol);

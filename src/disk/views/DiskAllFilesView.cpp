@@ -382,7 +382,8 @@ void DiskAllFilesView::selectionMoved() {
         for (const auto& lens : ScanSelection::lensScans(railSelection_, pool_->rail)) tokens.emplace_back(lens.id, lens.name);
         search_->setTokens(std::move(tokens));
     }
-    if (!chromeHost_) return;
+    // Under a deeper screen the toolbar is that screen's.
+    if (!chromeHost_ || isCovered(this)) return;
     PageChrome* chrome = PageChrome::of(chromeHost_);
     chrome->setSubtitle(summaryLine());
     chrome->setTitle(pageTitle());

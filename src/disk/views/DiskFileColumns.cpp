@@ -127,6 +127,7 @@ DiskFilePreviewPane::DiskFilePreviewPane(const DiskFileRow& row, std::function<v
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(12);
     auto* picture = new FileThumbnail(row.path(), 256, FileThumbnail::ContentMode::fit, tokens::surfaceWell);
+    picture->setFolder(row.isFolder());
     picture->setMinimumHeight(120);
     column->addWidget(picture, 1);
     auto* text = new QVBoxLayout;

@@ -235,6 +235,8 @@ QString DiskFileInfoPanel::subtitle() const {
 
 void DiskFileInfoPanel::setFacts(FilePanelFacts facts) {
     facts_ = std::move(facts);
+    // A folder's picture is the folder icon until something better comes.
+    thumbnail_->setFolder(facts_->general.typeIdentifier == "inode/directory");
     rebuild();
 }
 

@@ -31,6 +31,7 @@ DiskFilePreview::DiskFilePreview(DiskFileRow row, std::vector<std::string> neigh
     auto* layers = new QStackedLayout(this);
     layers->setStackingMode(QStackedLayout::StackAll);
     layers->setContentsMargins(0, 0, 0, 0);
+    thumbnail_->setFolder(row_.isFolder());
     layers->addWidget(thumbnail_);
     GraphicsEffects::attach(thumbnail_, new QGraphicsOpacityEffect(thumbnail_));
 }
@@ -44,6 +45,7 @@ void DiskFilePreview::setRow(DiskFileRow row, std::vector<std::string> neighbour
     row_ = std::move(row);
     neighbours_ = std::move(neighbours);
     if (!moved) return;
+    thumbnail_->setFolder(row_.isFolder());
     thumbnail_->setPath(row_.path());
     arrived_ = false;
     if (isVisible()) arrive();

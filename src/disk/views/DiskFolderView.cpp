@@ -15,15 +15,14 @@
 #include "model/services/AppServices.h"
 #include "platform/SystemRoot.h"
 #include "ui/DesignTokens.h"
-#include "ui/views/ClearableField.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/OutlineButton.h"
+#include "ui/views/PageChrome.h"
 
 #include <QCoreApplication>
 #include <QFuture>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -53,49 +52,15 @@ DiskFolderView::DiskFolderView(DiskScanState& scan, std::string path, DiskCatego
       path_(std::move(path)),
       category_(category),
       onOpenFolder_(std::move(onOpenFolder)),
-      heading_(new KitText({}, FontSpec{17, FontWeight::semibold}, tokens::inkLabel)),
-      subtitle_(new KitText({}, FontSpec{12}, tokens::inkBody)),
-      stop_(new OutlineButton(tr("Stop"), tokens::inkLabel, [this] { stopMeasuring(); })),
-      controls_(nullptr),
       content_(new QWidget) {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 8, 12, 0);
-    column->setSpacing(4);
-    auto* top = new QHBoxLayout;
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    heading_->setText(title());
-    titles->addWidget(heading_);
-    subtitle_->setElideMode(Qt::ElideMiddle);
-    titles->addWidget(subtitle_);
-    top->addLayout(titles, 1);
-    stop_->setToolTip(tr("Stop measuring the folders in this list"));
-    stop_->hide();
-    top->addWidget(stop_);
-    controls_ = new DiskBrowseControls({[this] { return scan_.browseView(); },
-                                        [this](DiskBrowseView view) { scan_.setBrowseView(view); }},
-                                       {[this] { return sort_; },
-                                        [this](DiskFileSortOrder order) {
-                                            sort_ = std::move(order);
-                                            if (browser_) browser_->sortChanged();
-                                        }});
-    top->addWidget(controls_);
-    auto* search = new QLineEdit;
-    search->setPlaceholderText(tr("Search %1").arg(title()));
-    showClearButton(search);
-    search->setMaximumWidth(220);
-    connect(search, &QLineEdit::textChanged, this, [this](const QString& text) {
-        query_ = text.toStdString();
-        if (browser_) browser_->setQuery(query_);
-    });
-    top->addWidget(search);
-    column->addLayout(top);
+    column->setContentsMargins(0, 0, 0, 0);
     auto* holder = new QVBoxLayout(content_);
     holder->setContentsMargins(0, 0, 0, 0);
     column->addWidget(content_, 1);
     connect(&scan_, &DiskScanState::browseViewChanged, this, [this] {
         if (browser_) browser_->setView(scan_.browseView());
-        controls_->refresh();
+        if (controls_) controls_->refresh();
     });
     refreshView();
     list();
@@ -254,9 +219,52 @@ void DiskFolderView::rebuildPool() {
     if (browser_) browser_->setInspector(DiskBrowserInspector{pool_, true, false});
 }
 
+OutlineButton* DiskFolderView::stopButton() const { return stop_; }
+
+void DiskFolderView::applyChrome(QWidget* host) {
+    chromeHost_ = host;
+    QPointer<DiskFolderView> self(this);
+    PageChromeSlots toolbar;
+    toolbar.actions = [self]() -> QWidget* {
+        if (!self) return nullptr;
+        auto* group = new QWidget;
+        auto* row = DiskBrowseControls::actionRow(group);
+        auto* stop = new OutlineButton(tr("Stop"), tokens::inkLabel, [self] {
+            if (self) self->stopMeasuring();
+        });
+        stop->setToolTip(tr("Stop measuring the folders in this list"));
+        stop->setVisible(self->measuring_ >= 1);
+        self->stop_ = stop;
+        row->addWidget(stop);
+        // The browser comes with the listing, after the toolbar: it is looked up at each sort.
+        auto* controls = new DiskBrowseControls({[self] { return self ? self->scan_.browseView() : DiskBrowseView{}; },
+                                                 [self](DiskBrowseView view) {
+                                                     if (self) self->scan_.setBrowseView(view);
+                                                 }},
+                                                {[self] { return self ? self->sort_ : DiskFileSortOrder{}; },
+                                                 [self](DiskFileSortOrder order) {
+                                                     if (!self) return;
+                                                     self->sort_ = std::move(order);
+                                                     if (self->browser_) self->browser_->sortChanged();
+                                                 }});
+        self->controls_ = controls;
+        row->addWidget(controls);
+        return group;
+    };
+    pageChrome(host, subtitleText().toStdString(),
+               Binding<QString>{[self] { return self ? QString::fromStdString(self->query_) : QString(); },
+                                [self](QString text) {
+                                    if (!self) return;
+                                    self->query_ = text.toStdString();
+                                    if (self->browser_) self->browser_->setQuery(self->query_);
+                                }},
+               tr("Search %1").arg(title()).toStdString(), std::move(toolbar));
+}
+
 void DiskFolderView::refreshView() {
-    subtitle_->setText(subtitleText());
-    stop_->setVisible(measuring_ >= 1);
+    // The toolbar follows the measuring in place, while it is this page's.
+    if (chromeHost_ && !isCovered(this)) PageChrome::of(chromeHost_)->setSubtitle(subtitleText().toStdString());
+    if (stop_) stop_->setVisible(measuring_ >= 1);
     if (!listed_) return;
     if (!browser_) {
         DiskFileListActions actions;

@@ -2,6 +2,7 @@
 
 #include "disk/CategoryFile.h"
 #include "disk/DiskFileListPreparation.h"
+#include "disk/views/DiskRoutedPage.h"
 #include "files/FolderListing.h"
 #include "model/DiskCategoryID.h"
 
@@ -27,7 +28,9 @@ class OutlineButton;
 // measured off the main thread (Stop ends that); a folder that cannot be
 // read shows the lock face, an empty one says so. Opening a subfolder goes
 // to the caller; the files listed join the disk scan state's known files.
-class DiskFolderView : public QWidget {
+// Its subtitle, Stop, layouts, sort and search stand in the window's
+// toolbar, as every Disk page's do.
+class DiskFolderView : public QWidget, public DiskRoutedPage {
     Q_OBJECT
 public:
     DiskFolderView(DiskScanState& scan, std::string path, DiskCategoryID category,
@@ -44,8 +47,10 @@ public:
     std::string sectionStat() const;
     bool isDiskRoot() const;
 
-    KitText* subtitle() const { return subtitle_; }
-    OutlineButton* stopButton() const { return stop_; }
+    void applyChrome(QWidget* host) override;
+    std::optional<std::string> pageTitle() const override { return title().toStdString(); }
+    // The toolbar's Stop, while the chrome is applied.
+    OutlineButton* stopButton() const;
     DiskFileBrowser* browser() const { return browser_; }
     QWidget* unavailableFace() const { return face_; }
     // Stops measuring; what was measured keeps its size.
@@ -78,10 +83,9 @@ private:
     std::string query_;
     std::shared_ptr<FolderSizeStream> sizing_;
 
-    KitText* heading_;
-    KitText* subtitle_;
-    OutlineButton* stop_;
-    DiskBrowseControls* controls_;
+    QPointer<QWidget> chromeHost_;
+    QPointer<OutlineButton> stop_;
+    QPointer<DiskBrowseControls> controls_;
     QWidget* content_;
     DiskFileBrowser* browser_ = nullptr;
     QPointer<QWidget> face_;

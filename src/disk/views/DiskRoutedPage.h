@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-class QWidget;
+#include <QWidget>
 
 namespace vantry {
 
@@ -16,6 +16,13 @@ public:
     virtual void applyChrome(QWidget* host) = 0;
     // A title that follows the page's data; none keeps the route's own.
     virtual std::optional<std::string> pageTitle() const { return std::nullopt; }
+
+    // The section has put a deeper screen over the page (its stack hid it):
+    // the toolbar speaks for that one, and this page fills it again when it
+    // comes back on top. A page not yet shown, or in a hidden window, is not covered.
+    static bool isCovered(const QWidget* page) {
+        return page->isHidden() && page->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    }
 };
 
 }  // namespace vantry

@@ -34,6 +34,13 @@ void FileThumbnail::setPath(std::string path) {
     refresh();
 }
 
+void FileThumbnail::setFolder(bool folder) {
+    if (folder == folder_) return;
+    folder_ = folder;
+    ask_.reset();  // the type icon is made again with the path's next ask
+    refresh();
+}
+
 void FileThumbnail::setPoints(qreal points) {
     points_ = points;
     refresh();
@@ -60,7 +67,7 @@ void FileThumbnail::refresh() {
     if (ask_ == ask) return;
     if (!ask_ || ask_->path != path_) {
         const auto slash = path_.rfind('/');
-        typeIcon_ = FileTypeIcon::image(slash == std::string::npos ? path_ : path_.substr(slash + 1), false);
+        typeIcon_ = FileTypeIcon::image(slash == std::string::npos ? path_ : path_.substr(slash + 1), folder_);
     }
     ask_ = ask;
     if (auto cached = store_.cachedThumbnail(path_, requested)) {

@@ -27,6 +27,9 @@ public:
                   QWidget* parent = nullptr, ThumbnailStore* store = nullptr);
 
     void setPath(std::string path);
+    // The path names a folder: while there is no picture it shows the folder
+    // icon, not a document's (the type icon is read from the name alone).
+    void setFolder(bool folder);
     void setPoints(qreal points);
     // Called with `isIcon` each time a thumbnail is shown from the store.
     void setOnResolved(std::function<void(bool isIcon)> onResolved) { onResolved_ = std::move(onResolved); }
@@ -57,6 +60,7 @@ private:
     std::function<void(bool)> onResolved_;
     std::optional<ThumbnailStore::Thumbnail> thumbnail_;
     QIcon typeIcon_;  // drawn while the thumbnail is an icon
+    bool folder_ = false;
     std::optional<Ask> ask_;
 };
 

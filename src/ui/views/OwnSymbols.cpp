@@ -45,6 +45,8 @@ constexpr std::pair<std::string_view, const char*> kDrawings[] = {
          R"(/><path d="M3.5 9h17M3.5 15h17")" STROKE "/>")},
     {"terminal",
      SVG(R"(<rect x="3" y="4.5" width="18" height="15" rx="3")" STROKE R"(/><path d="M7.5 9.5l3 2.5-3 2.5M12.5 15h4")" STROKE "/>")},
+    {"questionmark.circle",
+     SVG(R"(<circle cx="12" cy="12" r="9")" STROKE R"(/><path d="M9.5 9.5a2.5 2.5 0 1 1 3.6 2.2c-.7.4-1.1 1-1.1 1.8v.5")" STROKE R"(/><circle cx="12" cy="16.8" r="1.2"/>)")},
     {"xmark.circle", SVG(R"(<circle cx="12" cy="12" r="9")" STROKE R"(/><path d="M9 9l6 6M15 9l-6 6")" STROKE "/>")},
     {"wifi.slash",
      SVG(R"(<path d="M3.5 9.5a12 12 0 0 1 17 0M6.5 12.7a7.5 7.5 0 0 1 11 0M9.5 15.8a3.2 3.2 0 0 1 5 0")" STROKE

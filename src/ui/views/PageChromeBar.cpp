@@ -86,8 +86,10 @@ bool holdsField(const QWidget* control) {
 QWidget* group(QWidget* parent, const char* name) {
     auto* holder = new QWidget(parent);
     holder->setObjectName(name);
-    // The controls keep their whole width; the title column gives way.
-    holder->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    // The controls keep their whole width; the title column gives way. A
+    // group is as narrow as its controls' least widths (a field may shrink),
+    // as the overflow counts it, so a control that fits is never squeezed.
+    holder->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kSpacing);

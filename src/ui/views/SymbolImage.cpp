@@ -65,9 +65,13 @@ bool isMonochrome(const QIcon& icon) {
 // A one-colour drawing (a symbolic icon): nearly every drawn pixel is the
 // same colour. A full-colour picture in greys (a white page with grey lines,
 // a dark terminal with a light prompt) is not one, and is never tinted into
-// a slab of the ink.
-bool isOneColour(const QIcon& icon) {
-    const QImage image = icon.pixmap(QSize(24, 24), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+// a slab of the ink. Judged on the drawing at the size it is drawn: a theme
+// may draw a type in one grey at 22 px and in full colour at 64.
+bool isOneColour(const QPixmap& drawing) {
+    // Sampled (never blended) down to at most 48 px, so a large drawing costs no more.
+    QImage image = drawing.toImage().convertToFormat(QImage::Format_ARGB32);
+    if (image.width() > 48 || image.height() > 48)
+        image = image.scaled(48, 48, Qt::KeepAspectRatio, Qt::FastTransformation);
     std::map<QRgb, int> counts;
     int opaque = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -213,7 +217,7 @@ void SymbolImage::paintIcon(QPainter& painter, const QRectF& box, const QIcon& i
         drawing = *held;
     } else {
         drawing = icon.pixmap(QSize(pixels, pixels), ratio);
-        if (isOneColour(icon)) {
+        if (isOneColour(drawing)) {
             QImage image = drawing.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
             QPainter tint(&image);
             tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
