@@ -264,6 +264,8 @@ public:
     MotionAnimating& motion() { return motion_; }
     // Every service behind its interface; the first call builds them all.
     const AppServices& services();
+    // The services once built; nothing before (asking builds nothing).
+    const AppServices* builtServices() const { return services_ ? &*services_ : nullptr; }
 
     // Launch.
     void willFinishLaunching();

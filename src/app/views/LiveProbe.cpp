@@ -36,6 +36,8 @@ constexpr int kTextLimit = 160;
 // How deep the app is in handling a person's press or key, and what states
 // changed meanwhile (main thread only).
 int pressDepth = 0;
+// The probe whose watched states a press catches up first.
+LiveProbe* pressProbe = nullptr;
 int pressChanges = 0;
 QString pressChanged;
 
@@ -206,21 +208,37 @@ std::unique_ptr<QApplication> LiveProbe::application(int& argc, char** argv) {
     return std::make_unique<ProbedApplication>(argc, argv);
 }
 
-LiveProbe::PressScope::PressScope() { ++pressDepth; }
+LiveProbe::PressScope::PressScope() {
+    if (pressDepth++ == 0 && pressProbe) pressProbe->catchUp();
+}
 LiveProbe::PressScope::~PressScope() { --pressDepth; }
 
-void LiveProbe::watchStates(QObject& model) {
+void LiveProbe::watch(QObject& state) {
+    if (!watched_.insert(&state).second) return;
+    connect(&state, &QObject::destroyed, this, [this, gone = &state] { watched_.erase(gone); });
     const QMetaMethod note = staticMetaObject.method(staticMetaObject.indexOfSlot("noteStateChange()"));
-    std::vector<QObject*> states{&model};
-    for (QObject* child : model.children()) states.push_back(child);
-    for (QObject* state : states) {
-        const QMetaObject* meta = state->metaObject();
-        // Its own signals, not QObject's (destroyed, objectNameChanged).
-        for (int index = QObject::staticMetaObject.methodCount(); index < meta->methodCount(); ++index)
-            if (meta->method(index).methodType() == QMetaMethod::Signal) connect(state, meta->method(index), this, note);
-    }
+    const QMetaObject* meta = state.metaObject();
+    // Its own signals, not QObject's (destroyed, objectNameChanged).
+    for (int index = QObject::staticMetaObject.methodCount(); index < meta->methodCount(); ++index)
+        if (meta->method(index).methodType() == QMetaMethod::Signal) connect(&state, meta->method(index), this, note);
+}
+
+void LiveProbe::watchStates(QObject& model) {
+    watch(model);
+    for (QObject* child : model.children()) watch(*child);
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         connect(clipboard, &QClipboard::dataChanged, this, &LiveProbe::noteStateChange);
+}
+
+void LiveProbe::watchStatesToo(std::function<std::vector<QObject*>()> more) {
+    more_ = std::move(more);
+    pressProbe = this;
+}
+
+void LiveProbe::catchUp() {
+    if (!more_) return;
+    for (QObject* state : more_())
+        if (state) watch(*state);
 }
 
 void LiveProbe::noteStateChange() {
@@ -234,7 +252,9 @@ LiveProbe::LiveProbe(QLocalServer* server) : server_(server) {
     connect(server_, &QLocalServer::newConnection, this, &LiveProbe::answer);
 }
 
-LiveProbe::~LiveProbe() = default;
+LiveProbe::~LiveProbe() {
+    if (pressProbe == this) pressProbe = nullptr;
+}
 
 void LiveProbe::answer() {
     while (QLocalSocket* client = server_->nextPendingConnection()) {

@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <vector>
 
 class QApplication;
 class QLocalServer;
@@ -52,6 +54,11 @@ public:
     // the latest in "pressChanged". A change that comes later, from a tick or
     // a reading, is not counted: the map shows what it changed.
     void watchStates(QObject& model);
+    // And the states `more` names (the services, built lazily): asked again
+    // as each press or key begins, each new one watched from then on, so a
+    // press that only changed a service's state (a look that ends before
+    // the screen is read again) is counted too.
+    void watchStatesToo(std::function<std::vector<QObject*>()> more);
     // While one lives, changes count as a press's (what the application
     // above marks around a press or key).
     struct PressScope {
@@ -84,8 +91,13 @@ private:
     void answer();
     QByteArray reply(const QByteArray& line);
 
+    void watch(QObject& state);
+    void catchUp();
+
     QLocalServer* server_;
     Pages pages_;
+    std::function<std::vector<QObject*>()> more_;
+    std::set<QObject*> watched_;
     QString plantedWarning_;
 };
 

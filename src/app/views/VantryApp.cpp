@@ -15,6 +15,7 @@
 #include "app/services/VantryModel.h"
 #include "app/views/AppWindows.h"
 #include "app/views/LaterStandardIcons.h"
+#include "app/services/AnnouncingServices.h"
 #include "app/views/LiveProbe.h"
 #include "base/services/BackgroundLane.h"
 #include "base/SentenceLanguage.h"
@@ -61,6 +62,7 @@
 namespace vantry {
 
 namespace {
+
 
 // How long the quit waits for work off the main thread.
 constexpr int kQuitDrainMilliseconds = 3000;
@@ -188,6 +190,10 @@ int VantryApp::run(int argc, char** argv) {
     if (liveProbe) {
         liveProbe->setPages(LiveProbe::pagesOf(delegate.model()));
         liveProbe->watchStates(delegate.model());
+        liveProbe->watchStatesToo([&delegate] {
+            const AppServices* built = delegate.builtServices();
+            return built ? announcingServices(*built) : std::vector<QObject*>{};
+        });
     }
     QObject::connect(&quitRequests, &QuitRequests::requested, &delegate, [&delegate] { delegate.requestQuit(); });
     QObject::connect(&instance, &SingleInstance::routeReceived, &delegate,
