@@ -223,6 +223,40 @@ TEST_F(FleetTest, TheHeaderCountsAndTheUsageSummary) {
     EXPECT_TRUE(view.usageToolTip().startsWith("Today: 2345678 tokens"));
 }
 
+// The header's counts and usage share one line while the page holds them;
+// on a narrow page the usage goes under the counts and the reap control
+// stays inside the card, so the page never needs more than its width.
+TEST_F(FleetTest, TheHeaderWrapsOnANarrowPage) {
+    process.setSnapshot(ProcessSnapshot(Date{}, {agent(10, "Claude Code"), agent(20, "Codex CLI"), mcp(30)}));
+    AgentUsageReport usage;
+    usage.todayTokens = 18'400'000;
+    usage.todayUSD = 14.82;
+    usage.todayInput = 100;
+    usage.todayCacheRead = 900;
+    usage.lastHourUSD = 2.35;
+    state.setAgentUsage(usage);
+    DesktopFleetView view(context());
+    host(view);
+    auto find = [&](const QString& spoken) -> QWidget* {
+        for (QWidget* child : view.header()->findChildren<QWidget*>())
+            if (child->accessibleName().startsWith(spoken)) return child;
+        return nullptr;
+    };
+    QWidget* agents = find("2 agents");
+    QWidget* summary = find("18400000 tokens today");
+    QWidget* reap = view.header()->findChild<QWidget*>(QStringLiteral("reapOrphans"));
+    ASSERT_TRUE(agents && summary && reap);
+    auto centre = [&](QWidget* w) { return w->mapTo(view.header(), w->rect().center()).y(); };
+    EXPECT_NEAR(centre(summary), centre(agents), 4);
+
+    view.resize(620, 800);
+    QCoreApplication::processEvents();
+    EXPECT_LE(view.minimumSizeHint().width(), 620);
+    EXPECT_LE(view.header()->width(), 620);
+    EXPECT_GT(summary->mapTo(view.header(), QPoint(0, 0)).y(), agents->mapTo(view.header(), QPoint(0, agents->height())).y());
+    EXPECT_LE(reap->mapTo(view.header(), QPoint(reap->width(), 0)).x(), view.header()->width());
+}
+
 TEST(FleetRowsView, ChildRolesAndStatesAndSidebarSymbols) {
     test::ensureApp();
     const struct {

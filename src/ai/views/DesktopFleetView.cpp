@@ -13,6 +13,7 @@
 #include "ui/ValueFormatting.h"
 #include "ui/views/CardSurface.h"
 #include "ui/views/ChildSwap.h"
+#include "ui/views/ChipFlow.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/Hairline.h"
 #include "ui/views/KitEnvironment.h"
@@ -290,13 +291,19 @@ QWidget* DesktopFleetView::buildHeader() {
     line->setContentsMargins(16, 12, 16, 12);
     line->setSpacing(16);
     card->contentLayout()->addLayout(line);
-    line->addWidget(new VitalEyebrow("sparkles", nullptr, tr("AGENTS"), tokens::violet));
-    line->addWidget(stat(static_cast<int>(data_.instances.size()), tr("agents"), tokens::inkLabel));
-    if (const int active = data_.activeCount(); active > 0) line->addWidget(stat(active, tr("active"), tokens::greenChipInk));
-    if (const int idle = data_.idleCount(); idle > 0) line->addWidget(stat(idle, tr("idle"), tokens::inkMuted));
+    // The counts and the usage go on one line while it holds them, and onto
+    // more where the page is narrow; the reap control keeps the end.
+    auto* counts = new QWidget;
+    auto* flow = new ChipFlow(16, 8, counts);
+    flow->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(counts, 1);
+    flow->addWidget(new VitalEyebrow("sparkles", nullptr, tr("AGENTS"), tokens::violet));
+    flow->addWidget(stat(static_cast<int>(data_.instances.size()), tr("agents"), tokens::inkLabel));
+    if (const int active = data_.activeCount(); active > 0) flow->addWidget(stat(active, tr("active"), tokens::greenChipInk));
+    if (const int idle = data_.idleCount(); idle > 0) flow->addWidget(stat(idle, tr("idle"), tokens::inkMuted));
     if (!data_.orphans.empty()) {
-        line->addWidget(stat(static_cast<int>(data_.orphans.size()), tr("orphans"), tokens::amberText2));
-        line->addWidget(new KitText(viewText(formatSizeGB(data_.orphanFootprintGB())),
+        flow->addWidget(stat(static_cast<int>(data_.orphans.size()), tr("orphans"), tokens::amberText2));
+        flow->addWidget(new KitText(viewText(formatSizeGB(data_.orphanFootprintGB())),
                                     FontSpec{pixelSize(TextStyle::subheadline), FontWeight::regular, FontDesign::monospaced},
                                     tokens::inkMuted));
     }
@@ -330,9 +337,8 @@ QWidget* DesktopFleetView::buildHeader() {
         summary->setAccessibleName(tr("%1 tokens today, about %2 estimated")
                                        .arg(usage->todayTokens)
                                        .arg(viewText(formatUSD(usage->todayUSD, locale))));
-        line->addWidget(summary);
+        flow->addWidget(summary);
     }
-    line->addStretch(1);
     if (!data_.orphans.empty()) {
         if (!confirmReapAll_) {
             VantryButtonStyle style;
