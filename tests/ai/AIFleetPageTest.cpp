@@ -257,6 +257,32 @@ TEST_F(FleetTest, TheHeaderWrapsOnANarrowPage) {
     EXPECT_LE(reap->mapTo(view.header(), QPoint(reap->width(), 0)).x(), view.header()->width());
 }
 
+// On a narrow page the split's detail keeps its lead row whole: the
+// sidebar gives up width before the figures at the row's end leave the card.
+TEST_F(FleetTest, TheSplitDetailKeepsItsFiguresOnANarrowPage) {
+    process.setSnapshot(ProcessSnapshot(
+        Date{}, {agent(10, "Claude Code"), agent(11, "chrome-headless", {10}), agent(12, "node", {10}), mcp(30)}));
+    DesktopFleetView view(context());
+    host(view);
+    view.setMode(DesktopFleetView::Mode::split);
+    for (const int width : {1000, 705}) {
+        view.resize(width, 800);
+        // The sidebar's width is set as the split is laid out, then laid out again.
+        for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+        const auto leads = view.content()->findChildren<FleetLeadRow*>();
+        ASSERT_EQ(leads.size(), 1);
+        FleetLeadRow* lead = leads.front();
+        auto* area = qobject_cast<QScrollArea*>(lead->parentWidget());
+        for (QWidget* up = lead; up && !area; up = up->parentWidget()) area = qobject_cast<QScrollArea*>(up);
+        ASSERT_TRUE(area);
+        const int right = lead->mapTo(area->viewport(), QPoint(lead->width(), 0)).x();
+        EXPECT_LE(right, area->viewport()->width()) << width;
+        EXPECT_GE(lead->width(), lead->minimumSizeHint().width()) << width;
+        // The split never needs more than the page gives it.
+        EXPECT_LE(area->parentWidget()->mapTo(&view, QPoint(area->parentWidget()->width(), 0)).x(), width) << width;
+    }
+}
+
 TEST(FleetRowsView, ChildRolesAndStatesAndSidebarSymbols) {
     test::ensureApp();
     const struct {

@@ -27,10 +27,13 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -77,11 +80,50 @@ QWidget* sectionHeader(const char* symbol, const QString& label, ColorToken colo
     return row;
 }
 
-QScrollArea* scrolled(QWidget* content) {
+ClearScrollArea* scrolled(QWidget* content) {
     auto* scroll = new ClearScrollArea;
     scroll->setWidget(content);
     return scroll;
 }
+
+// The split keeps its sidebar at 260 points while the detail's rows fit
+// beside it, and narrows it to 170 on a small page before the figures at
+// the detail's right edge would leave the card.
+class SplitLine : public QWidget {
+public:
+    void hold(QWidget* sidebar, QWidget* detail) {
+        sidebar_ = sidebar;
+        detail_ = detail;
+        fit();
+    }
+
+    // As narrow as the smallest sidebar allows, not the one shown now.
+    QSize minimumSizeHint() const override {
+        QSize least = QWidget::minimumSizeHint();
+        if (sidebar_ && detail_) least.setWidth(kLeast + kGap + detail_->minimumSizeHint().width());
+        return least;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        fit();
+        QWidget::resizeEvent(event);
+    }
+
+private:
+    void fit() {
+        if (!sidebar_ || !detail_) return;
+        const int room = width() - kGap - detail_->minimumSizeHint().width();
+        sidebar_->setFixedWidth(std::clamp(room, kLeast, kWidth));
+    }
+
+    static constexpr int kWidth = 260;
+    static constexpr int kLeast = 170;
+    static constexpr int kGap = 12;
+
+    QWidget* sidebar_ = nullptr;
+    QWidget* detail_ = nullptr;
+};
 
 
 }  // namespace
@@ -466,7 +508,7 @@ QWidget* DesktopFleetView::buildFlat() {
 }
 
 QWidget* DesktopFleetView::buildSplit() {
-    auto* split = new QWidget;
+    auto* split = new SplitLine;
     auto* line = new QHBoxLayout(split);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
@@ -540,7 +582,10 @@ QWidget* DesktopFleetView::buildSplit() {
         detailColumn->addSpacing(24);
     }
     detailColumn->addStretch(1);
-    line->addWidget(scrolled(detailContent), 1);
+    auto* detail = scrolled(detailContent);
+    detail->setHoldsContentWidth(true);
+    line->addWidget(detail, 1);
+    split->hold(sidebar, detail);
     return split;
 }
 
