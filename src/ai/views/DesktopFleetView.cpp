@@ -4,6 +4,7 @@
 #include "ai/services/AIState.h"
 #include "ai/views/AIPlate.h"
 #include "ai/views/FleetRows.h"
+#include "ai/views/FleetSplitLine.h"
 #include "model/services/AppServices.h"
 #include "processes/MemoryHogFinders.h"
 #include "processes/services/ProcessServicing.h"
@@ -27,13 +28,10 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 #include <unistd.h>
 
@@ -86,44 +84,6 @@ ClearScrollArea* scrolled(QWidget* content) {
     return scroll;
 }
 
-// The split keeps its sidebar at 260 points while the detail's rows fit
-// beside it, and narrows it to 170 on a small page before the figures at
-// the detail's right edge would leave the card.
-class SplitLine : public QWidget {
-public:
-    void hold(QWidget* sidebar, QWidget* detail) {
-        sidebar_ = sidebar;
-        detail_ = detail;
-        fit();
-    }
-
-    // As narrow as the smallest sidebar allows, not the one shown now.
-    QSize minimumSizeHint() const override {
-        QSize least = QWidget::minimumSizeHint();
-        if (sidebar_ && detail_) least.setWidth(kLeast + kGap + detail_->minimumSizeHint().width());
-        return least;
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        fit();
-        QWidget::resizeEvent(event);
-    }
-
-private:
-    void fit() {
-        if (!sidebar_ || !detail_) return;
-        const int room = width() - kGap - detail_->minimumSizeHint().width();
-        sidebar_->setFixedWidth(std::clamp(room, kLeast, kWidth));
-    }
-
-    static constexpr int kWidth = 260;
-    static constexpr int kLeast = 170;
-    static constexpr int kGap = 12;
-
-    QWidget* sidebar_ = nullptr;
-    QWidget* detail_ = nullptr;
-};
 
 
 }  // namespace
@@ -508,10 +468,10 @@ QWidget* DesktopFleetView::buildFlat() {
 }
 
 QWidget* DesktopFleetView::buildSplit() {
-    auto* split = new SplitLine;
+    auto* split = new FleetSplitLine;
     auto* line = new QHBoxLayout(split);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
+    line->setSpacing(FleetSplitLine::kGap);
 
     auto* sidebarContent = new QWidget;
     auto* sidebarColumn = fleetColumn(sidebarContent, 0);
