@@ -283,6 +283,22 @@ TEST_F(FleetTest, TheSplitDetailKeepsItsFiguresOnANarrowPage) {
     }
 }
 
+// A page too short for the flat list scrolls it: every row keeps the
+// height it needs.
+TEST_F(FleetTest, AShortPageScrollsTheFlatListRatherThanSqueezingIt) {
+    std::vector<TrackedProcess> processes;
+    for (std::int32_t pid = 10; pid < 30; ++pid) processes.push_back(agent(pid, "Claude Code"));
+    process.setSnapshot(ProcessSnapshot(Date{}, processes));
+    DesktopFleetView view(context());
+    host(view);
+    view.setMode(DesktopFleetView::Mode::flat);
+    view.resize(705, 360);
+    for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+    const auto rows = view.content()->findChildren<FleetFlatProcessRow*>();
+    ASSERT_FALSE(rows.empty());
+    for (FleetFlatProcessRow* row : rows) EXPECT_GE(row->height(), row->sizeHint().height());
+}
+
 TEST(FleetRowsView, ChildRolesAndStatesAndSidebarSymbols) {
     test::ensureApp();
     const struct {

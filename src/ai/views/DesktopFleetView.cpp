@@ -439,7 +439,6 @@ QWidget* DesktopFleetView::buildFlat() {
     auto* content = new QWidget;
     auto* stack = fleetColumn(content, 12);
     auto* list = rowsCard();
-    list->setMinimumHeight(24);
     list->contentLayout()->addStretch(1);
     std::vector<std::function<QWidget*()>> makers;
     for (const FleetFlatRow& row : FleetFlatRow::ranked(data_.shownOrphans, data_.shownInstances)) {
@@ -456,6 +455,9 @@ QWidget* DesktopFleetView::buildFlat() {
             });
         }
     }
+    // An empty list keeps a card's height; a full one its rows' own, so a
+    // short page scrolls them rather than squeezing them.
+    if (makers.empty()) list->setMinimumHeight(24);
     auto rows = std::make_shared<LazyRows>(list->contentLayout(), std::move(makers));
     rows->makeAtLeast(lazyMade_);
     lazyRows_ = rows;
