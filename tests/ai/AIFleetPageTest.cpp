@@ -223,6 +223,82 @@ TEST_F(FleetTest, TheHeaderCountsAndTheUsageSummary) {
     EXPECT_TRUE(view.usageToolTip().startsWith("Today: 2345678 tokens"));
 }
 
+// The header's counts and usage share one line while the page holds them;
+// on a narrow page the usage goes under the counts and the reap control
+// stays inside the card, so the page never needs more than its width.
+TEST_F(FleetTest, TheHeaderWrapsOnANarrowPage) {
+    process.setSnapshot(ProcessSnapshot(Date{}, {agent(10, "Claude Code"), agent(20, "Codex CLI"), mcp(30)}));
+    AgentUsageReport usage;
+    usage.todayTokens = 18'400'000;
+    usage.todayUSD = 14.82;
+    usage.todayInput = 100;
+    usage.todayCacheRead = 900;
+    usage.lastHourUSD = 2.35;
+    state.setAgentUsage(usage);
+    DesktopFleetView view(context());
+    host(view);
+    auto find = [&](const QString& spoken) -> QWidget* {
+        for (QWidget* child : view.header()->findChildren<QWidget*>())
+            if (child->accessibleName().startsWith(spoken)) return child;
+        return nullptr;
+    };
+    QWidget* agents = find("2 agents");
+    QWidget* summary = find("18400000 tokens today");
+    QWidget* reap = view.header()->findChild<QWidget*>(QStringLiteral("reapOrphans"));
+    ASSERT_TRUE(agents && summary && reap);
+    auto centre = [&](QWidget* w) { return w->mapTo(view.header(), w->rect().center()).y(); };
+    EXPECT_NEAR(centre(summary), centre(agents), 4);
+
+    view.resize(620, 800);
+    QCoreApplication::processEvents();
+    EXPECT_LE(view.minimumSizeHint().width(), 620);
+    EXPECT_LE(view.header()->width(), 620);
+    EXPECT_GT(summary->mapTo(view.header(), QPoint(0, 0)).y(), agents->mapTo(view.header(), QPoint(0, agents->height())).y());
+    EXPECT_LE(reap->mapTo(view.header(), QPoint(reap->width(), 0)).x(), view.header()->width());
+}
+
+// On a narrow page the split's detail keeps its lead row whole: the
+// sidebar gives up width before the figures at the row's end leave the card.
+TEST_F(FleetTest, TheSplitDetailKeepsItsFiguresOnANarrowPage) {
+    process.setSnapshot(ProcessSnapshot(
+        Date{}, {agent(10, "Claude Code"), agent(11, "chrome-headless", {10}), agent(12, "node", {10}), mcp(30)}));
+    DesktopFleetView view(context());
+    host(view);
+    view.setMode(DesktopFleetView::Mode::split);
+    for (const int width : {1000, 705}) {
+        view.resize(width, 800);
+        // The sidebar's width is set as the split is laid out, then laid out again.
+        for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+        const auto leads = view.content()->findChildren<FleetLeadRow*>();
+        ASSERT_EQ(leads.size(), 1);
+        FleetLeadRow* lead = leads.front();
+        auto* area = qobject_cast<QScrollArea*>(lead->parentWidget());
+        for (QWidget* up = lead; up && !area; up = up->parentWidget()) area = qobject_cast<QScrollArea*>(up);
+        ASSERT_TRUE(area);
+        const int right = lead->mapTo(area->viewport(), QPoint(lead->width(), 0)).x();
+        EXPECT_LE(right, area->viewport()->width()) << width;
+        EXPECT_GE(lead->width(), lead->minimumSizeHint().width()) << width;
+        // The split never needs more than the page gives it.
+        EXPECT_LE(area->parentWidget()->mapTo(&view, QPoint(area->parentWidget()->width(), 0)).x(), width) << width;
+    }
+}
+
+// A page too short for the flat list scrolls it: every row keeps the
+// height it needs.
+TEST_F(FleetTest, AShortPageScrollsTheFlatListRatherThanSqueezingIt) {
+    std::vector<TrackedProcess> processes;
+    for (std::int32_t pid = 10; pid < 30; ++pid) processes.push_back(agent(pid, "Claude Code"));
+    process.setSnapshot(ProcessSnapshot(Date{}, processes));
+    DesktopFleetView view(context());
+    host(view);
+    view.setMode(DesktopFleetView::Mode::flat);
+    view.resize(705, 360);
+    for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+    const auto rows = view.content()->findChildren<FleetFlatProcessRow*>();
+    ASSERT_FALSE(rows.empty());
+    for (FleetFlatProcessRow* row : rows) EXPECT_GE(row->height(), row->sizeHint().height());
+}
+
 TEST(FleetRowsView, ChildRolesAndStatesAndSidebarSymbols) {
     test::ensureApp();
     const struct {

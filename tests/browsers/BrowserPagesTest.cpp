@@ -189,6 +189,28 @@ TEST_F(BrowserPagesTest, SectionsChipsAndNotes) {
     EXPECT_EQ(page->subtitle(), "3 extensions \u00b7 4 profiles \u00b7 1 account \u00b7 1 browser couldn't be read");
 }
 
+// The second line of a profile's header: the browser's name, then the
+// address or "· Signed out" right after it, the address shown whole while
+// the row has room for it.
+TEST_F(BrowserPagesTest, AProfileHeaderKeepsTheAddressBesideTheBrowsersName) {
+    publish(state, twoBrowsers());
+    auto page = show<DesktopBrowsersView>();
+    // The inspector open beside the list leaves it its narrower width.
+    press(rowOf(*page, "google-chrome/Default/" + std::string(32, 'a')));
+    QCoreApplication::processEvents();
+    KitText* address = findText(page.get(), "ana@example.com");
+    KitText* chrome = findText(page.get(), "Google Chrome");
+    ASSERT_TRUE(address && chrome);
+    EXPECT_GE(address->width(), address->sizeHint().width());
+    EXPECT_LT(address->mapTo(page.get(), QPoint(0, 0)).x() - chrome->mapTo(page.get(), QPoint(chrome->width(), 0)).x(), 40);
+    KitText* brave = findText(page.get(), "Brave");
+    KitText* signedOut = findText(page.get(), "\u00b7 Signed out");
+    ASSERT_TRUE(brave && signedOut);
+    EXPECT_LT(signedOut->mapTo(page.get(), QPoint(0, 0)).x() - brave->mapTo(page.get(), QPoint(brave->width(), 0)).x(), 12);
+    // With the room to spare, each stays on one line.
+    for (KitText* text : {chrome, brave, signedOut}) EXPECT_EQ(text->height(), address->height()) << text->text().toStdString();
+}
+
 // A profile with five extensions listed, some of its records unread: the
 // Profiles page and the extensions list both count the five, and neither
 // calls them unknown.

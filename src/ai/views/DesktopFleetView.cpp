@@ -4,6 +4,7 @@
 #include "ai/services/AIState.h"
 #include "ai/views/AIPlate.h"
 #include "ai/views/FleetRows.h"
+#include "ai/views/FleetSplitLine.h"
 #include "model/services/AppServices.h"
 #include "processes/MemoryHogFinders.h"
 #include "processes/services/ProcessServicing.h"
@@ -13,6 +14,7 @@
 #include "ui/ValueFormatting.h"
 #include "ui/views/CardSurface.h"
 #include "ui/views/ChildSwap.h"
+#include "ui/views/ChipFlow.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/Hairline.h"
 #include "ui/views/KitEnvironment.h"
@@ -76,11 +78,12 @@ QWidget* sectionHeader(const char* symbol, const QString& label, ColorToken colo
     return row;
 }
 
-QScrollArea* scrolled(QWidget* content) {
+ClearScrollArea* scrolled(QWidget* content) {
     auto* scroll = new ClearScrollArea;
     scroll->setWidget(content);
     return scroll;
 }
+
 
 
 }  // namespace
@@ -290,13 +293,19 @@ QWidget* DesktopFleetView::buildHeader() {
     line->setContentsMargins(16, 12, 16, 12);
     line->setSpacing(16);
     card->contentLayout()->addLayout(line);
-    line->addWidget(new VitalEyebrow("sparkles", nullptr, tr("AGENTS"), tokens::violet));
-    line->addWidget(stat(static_cast<int>(data_.instances.size()), tr("agents"), tokens::inkLabel));
-    if (const int active = data_.activeCount(); active > 0) line->addWidget(stat(active, tr("active"), tokens::greenChipInk));
-    if (const int idle = data_.idleCount(); idle > 0) line->addWidget(stat(idle, tr("idle"), tokens::inkMuted));
+    // The counts and the usage go on one line while it holds them, and onto
+    // more where the page is narrow; the reap control keeps the end.
+    auto* counts = new QWidget;
+    auto* flow = new ChipFlow(16, 8, counts);
+    flow->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(counts, 1);
+    flow->addWidget(new VitalEyebrow("sparkles", nullptr, tr("AGENTS"), tokens::violet));
+    flow->addWidget(stat(static_cast<int>(data_.instances.size()), tr("agents"), tokens::inkLabel));
+    if (const int active = data_.activeCount(); active > 0) flow->addWidget(stat(active, tr("active"), tokens::greenChipInk));
+    if (const int idle = data_.idleCount(); idle > 0) flow->addWidget(stat(idle, tr("idle"), tokens::inkMuted));
     if (!data_.orphans.empty()) {
-        line->addWidget(stat(static_cast<int>(data_.orphans.size()), tr("orphans"), tokens::amberText2));
-        line->addWidget(new KitText(viewText(formatSizeGB(data_.orphanFootprintGB())),
+        flow->addWidget(stat(static_cast<int>(data_.orphans.size()), tr("orphans"), tokens::amberText2));
+        flow->addWidget(new KitText(viewText(formatSizeGB(data_.orphanFootprintGB())),
                                     FontSpec{pixelSize(TextStyle::subheadline), FontWeight::regular, FontDesign::monospaced},
                                     tokens::inkMuted));
     }
@@ -330,9 +339,8 @@ QWidget* DesktopFleetView::buildHeader() {
         summary->setAccessibleName(tr("%1 tokens today, about %2 estimated")
                                        .arg(usage->todayTokens)
                                        .arg(viewText(formatUSD(usage->todayUSD, locale))));
-        line->addWidget(summary);
+        flow->addWidget(summary);
     }
-    line->addStretch(1);
     if (!data_.orphans.empty()) {
         if (!confirmReapAll_) {
             VantryButtonStyle style;
@@ -431,7 +439,6 @@ QWidget* DesktopFleetView::buildFlat() {
     auto* content = new QWidget;
     auto* stack = fleetColumn(content, 12);
     auto* list = rowsCard();
-    list->setMinimumHeight(24);
     list->contentLayout()->addStretch(1);
     std::vector<std::function<QWidget*()>> makers;
     for (const FleetFlatRow& row : FleetFlatRow::ranked(data_.shownOrphans, data_.shownInstances)) {
@@ -448,6 +455,9 @@ QWidget* DesktopFleetView::buildFlat() {
             });
         }
     }
+    // An empty list keeps a card's height; a full one its rows' own, so a
+    // short page scrolls them rather than squeezing them.
+    if (makers.empty()) list->setMinimumHeight(24);
     auto rows = std::make_shared<LazyRows>(list->contentLayout(), std::move(makers));
     rows->makeAtLeast(lazyMade_);
     lazyRows_ = rows;
@@ -460,10 +470,10 @@ QWidget* DesktopFleetView::buildFlat() {
 }
 
 QWidget* DesktopFleetView::buildSplit() {
-    auto* split = new QWidget;
+    auto* split = new FleetSplitLine;
     auto* line = new QHBoxLayout(split);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
+    line->setSpacing(FleetSplitLine::kGap);
 
     auto* sidebarContent = new QWidget;
     auto* sidebarColumn = fleetColumn(sidebarContent, 0);
@@ -534,7 +544,10 @@ QWidget* DesktopFleetView::buildSplit() {
         detailColumn->addSpacing(24);
     }
     detailColumn->addStretch(1);
-    line->addWidget(scrolled(detailContent), 1);
+    auto* detail = scrolled(detailContent);
+    detail->setHoldsContentWidth(true);
+    line->addWidget(detail, 1);
+    split->hold(sidebar, detail);
     return split;
 }
 

@@ -51,6 +51,41 @@ KitText* paragraph(const QString& content, const FontSpec& font, const Color& co
     return label;
 }
 
+// Asks for its one line and never grows past it, so the words beside it
+// keep their room; it wraps only in a column too narrow for that line.
+class SnugParagraph : public KitText {
+public:
+    SnugParagraph(const QString& content, const FontSpec& font, const Color& color) : KitText(content, font, color) {
+        measure();
+    }
+
+    QSize sizeHint() const override { return {line_, KitText::sizeHint().height()}; }
+
+protected:
+    // The line is measured in the font of the page it is shown in.
+    void showEvent(QShowEvent* event) override {
+        measure();
+        KitText::showEvent(event);
+    }
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) measure();
+        KitText::changeEvent(event);
+    }
+
+private:
+    void measure() {
+        setWraps(false);
+        line_ = KitText::sizeHint().width();
+        setWraps(true);
+        // The wrapping lays the line out a little wider than its advance.
+        const int oneLine = heightForWidth(QWIDGETSIZE_MAX);
+        for (const int advance = line_; heightForWidth(line_) > oneLine && line_ < advance + 32;) ++line_;
+        setMaximumWidth(line_);
+    }
+
+    int line_ = 0;
+};
+
 QHBoxLayout* rowLayout(QWidget* owner, int spacing, QMargins margins = {}) {
     auto* layout = new QHBoxLayout(owner);
     layout->setContentsMargins(margins);
@@ -84,7 +119,7 @@ QWidget* profileHeader(const DetectedBrowser& browser, const BrowserProfile& pro
     const FontSpec sub = styleFont(TextStyle::subheadline);
     // The browser's name and "Signed out" wrap in a narrow column; only the
     // address is cut, in its middle.
-    detailLine->addWidget(paragraph(viewText(browser.name), sub, tokens::inkMuted));
+    detailLine->addWidget(new SnugParagraph(viewText(browser.name), sub, tokens::inkMuted));
     if (profile.accountEmail) {
         detailLine->addWidget(new KitText(QStringLiteral("\u00b7"), sub, tokens::inkMuted));
         detailLine->addWidget(new SymbolGlyph("person.crop.circle.fill", sub.pixelSize, tokens::inkMuted));
@@ -92,7 +127,7 @@ QWidget* profileHeader(const DetectedBrowser& browser, const BrowserProfile& pro
         email->setElideMode(Qt::ElideMiddle);
         detailLine->addWidget(email, 1);
     } else if (browser.engine == BrowserEngine::chromium) {
-        detailLine->addWidget(paragraph(QObject::tr("\u00b7 Signed out"), sub, tokens::inkMuted));
+        detailLine->addWidget(new SnugParagraph(QObject::tr("\u00b7 Signed out"), sub, tokens::inkMuted));
     }
     detailLine->addStretch(0);
     column->addWidget(detail);
