@@ -113,6 +113,14 @@ TEST(AppProfile, SearchFiltersTheListAndClears) {
     auto page = h.show(std::make_unique<AppProfileView>(editor.id, h.apps, h.power));
     ASSERT_TRUE(page->searchField());
     EXPECT_FALSE(page->clearSearchButton()->isVisibleTo(page.get()));
+    // The capsule hugs its 160-point field at the header's trailing edge
+    // rather than sharing the header's spare width.
+    const QWidget* capsule = page->searchField()->parentWidget();
+    EXPECT_EQ(page->searchField()->width(), 160);
+    EXPECT_LE(capsule->width(), capsule->sizeHint().width());
+    EXPECT_LE(page->searchField()->x(), 12 + 16 + 4);
+    EXPECT_NEAR(capsule->mapTo(page.get(), QPoint(capsule->width(), 0)).x(),
+                capsule->parentWidget()->mapTo(page.get(), QPoint(capsule->parentWidget()->width(), 0)).x(), 1);
     QTest::keyClicks(page->searchField(), QStringLiteral("cache"));
     EXPECT_EQ(page->fileList()->query(), "cache");
     EXPECT_TRUE(page->clearSearchButton()->isVisibleTo(page.get()));

@@ -330,6 +330,8 @@ QWidget* AppProfileView::fileSection(const InstalledApp& app) {
     const AppFootprint* found = footprint();
     if (found) {
         auto* field = new RoundedPanel(tokens::surfaceFill, std::nullopt, 14);
+        // The capsule keeps to its contents; the header's spare width is the stretch's.
+        field->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         auto* fieldRow = row(field, 4, {12, 4, 12, 4});
         fieldRow->addWidget(new SymbolGlyph("magnifyingglass", 11, tokens::inkMuted));
         search_ = new QLineEdit;
