@@ -15,6 +15,7 @@
 #include "support/TestEnvironment.h"
 #include "ui/views/Checkbox.h"
 #include "ui/views/HoldToConfirmButton.h"
+#include "ui/views/InspectorColumn.h"
 #include "ui/views/PageSectionHeader.h"
 #include "ui/views/PillButton.h"
 #include "ui/views/RowsCard.h"
@@ -389,6 +390,29 @@ TEST(LeftoversPage, ARowClickOpensAndClosesTheInspectorWhichAsksWhatIsInside) {
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, row->height() / 2));
     EXPECT_FALSE(page->inspected());
     EXPECT_FALSE(page->inspector());
+}
+
+// The inspector starts at the stored width, held within its limits; nothing
+// stored (or 0) starts it at its preferred width.
+TEST(LeftoversPage, TheInspectorStartsAtItsStoredWidthWithinItsLimits) {
+    const ColumnWidth& column = LeftoversPage::kInspectorColumn;
+    EXPECT_EQ(column.key, "leftoversInspectorWidth");
+    struct Case {
+        double stored;
+        double width;
+    };
+    for (const Case c : {Case{0, 400}, Case{200, 340}, Case{900, 600}, Case{450, 450}}) {
+        SCOPED_TRACE(c.stored);
+        PageFixture f;
+        column.persist(c.stored);
+        auto* page = f.make();
+        f.publish(scanOf({answerItem("a", owned("A", {LeftoverProof::Ledger{}}), 5000)}));
+        page->setInspected("/h/a");
+        ASSERT_TRUE(page->inspector());
+        ASSERT_TRUE(page->inspectorColumn()->panelWidth().has_value());
+        EXPECT_EQ(*page->inspectorColumn()->panelWidth(), c.width);
+    }
+    column.persist(0);
 }
 
 TEST(LeftoverFindingRow, SizesMenusAndSpokenLabel) {
