@@ -3,7 +3,9 @@
 #include "RecordingAppsService.h"
 #include "apps/services/AppsState.h"
 #include "apps/views/AppProfileView.h"
+#include "ui/views/StatStrip.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -86,6 +88,22 @@ TEST(AppProfile, SurveysThenSeedsSelectsAllAndRemoves) {
     smaller.paths.erase(smaller.paths.begin() + 1);
     h.apps.setFootprint(editor.id, smaller);
     EXPECT_EQ(page->selected(), (std::set<std::string>{"/h/.config/editor"}));
+}
+
+TEST(AppProfile, AShortProfileKeepsItsHeaderAtItsOwnHeight) {
+    Harness h;
+    const auto editor = app("An Editor With A Name Long Enough To Take Two Lines Of The Header", 1000);
+    h.apps.setInstalled({editor});
+    h.apps.setFootprint(editor.id, footprintOf(editor));
+    // Taller than the profile: the spare height goes below it, not into the header.
+    auto page = h.show(std::make_unique<AppProfileView>(editor.id, h.apps, h.power), {900, 1000});
+    QApplication::processEvents();
+    ASSERT_TRUE(page->facts());
+    const QWidget* header = page->facts()->parentWidget()->layout()->itemAt(0)->widget();
+    ASSERT_TRUE(header);
+    EXPECT_GT(header->heightForWidth(header->width()), 76);  // the name takes two lines
+    EXPECT_EQ(header->height(), header->heightForWidth(header->width()));
+    EXPECT_EQ(page->facts()->y() - header->geometry().bottom() - 1, 20);
 }
 
 TEST(AppProfile, UninstallOpensAFreshReviewOfTheApp) {
