@@ -11,8 +11,10 @@
 #include "leftovers/views/LeftoversPage.h"
 #include "leftovers/views/LeftoversRemovalBar.h"
 #include "model/services/AppServices.h"
+#include "platform/qt/FileManagerReveal.h"
 #include "support/FakeDiskService.h"
 #include "support/TestEnvironment.h"
+#include "support/ViewQueries.h"
 #include "ui/views/Checkbox.h"
 #include "ui/views/HoldToConfirmButton.h"
 #include "ui/views/InspectorColumn.h"
@@ -446,6 +448,48 @@ TEST(LeftoverFindingRow, SizesMenusAndSpokenLabel) {
     EXPECT_TRUE(watched.isInspected());
     EXPECT_FALSE(watched.isPicked());
     EXPECT_EQ(watched.checkbox()->state(), CheckState::off);
+}
+
+// The inspector's pills keep their whole labels at any width the column
+// takes: side by side while they fit, one to a line when they do not.
+TEST(LeftoversInspector, ThePillsKeepTheirWholeLabelsAtEveryColumnWidth) {
+    test::ensureApp();
+    LeftoversInspectorPanel::Actions actions;
+    const auto& column = LeftoversPage::kInspectorColumn;
+    struct Restore {
+        ~Restore() { setFileManagerProbe([] { return true; }); }
+    } restore;
+    struct Case {
+        bool fileManager;  // without one the reveal pill says why beside its name, its longest label
+        double width;
+    };
+    for (const Case c : {Case{false, column.minimum}, Case{false, column.preferred}, Case{false, column.maximum},
+                         Case{true, column.minimum}}) {
+        SCOPED_TRACE(c.fileManager ? "a file manager answers" : "no file manager");
+        SCOPED_TRACE(c.width);
+        setFileManagerProbe([answers = c.fileManager] { return answers; });
+        LeftoversInspectorPanel panel(answerItem("n", owned("N", {LeftoverProof::Ledger{}}), 10, {"/h/n"}),
+                                      std::vector<CleanInsideEntry>{}, 0, system_clock::now(), DisposalPreference::trash,
+                                      "/h", actions);
+        // The column holds the panel at its own width, whatever the panel asks.
+        EXPECT_LE(panel.minimumSizeHint().width(), column.minimum);
+        panel.setFixedSize(static_cast<int>(c.width), 700);
+        panel.show();
+        QApplication::processEvents();
+        const auto pills = panel.findChildren<PillButton*>();
+        ASSERT_GE(pills.size(), 2);
+        for (const PillButton* pill : pills) {
+            SCOPED_TRACE(pill->text().toStdString());
+            EXPECT_GE(pill->width(), pill->sizeHint().width());
+            const QRect placed(pill->mapTo(&panel, QPoint()), pill->size());
+            EXPECT_TRUE(panel.rect().contains(placed));
+        }
+        // Without a file manager the reveal pill keeps its short name and a line says why.
+        EXPECT_EQ(pills.front()->text(), "Show in Files");
+        EXPECT_EQ(pills.front()->isEnabled(), c.fileManager);
+        const KitText* why = test::findText(&panel, "No file manager is installed, so Files can't show it.");
+        EXPECT_EQ(why != nullptr && why->isVisible(), !c.fileManager);
+    }
 }
 
 TEST(LeftoversInspector, ContentsCasesAndPaths) {

@@ -7,6 +7,7 @@
 #include "files/views/CleanInsideList.h"
 #include "files/views/FinderPathBar.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/ChipFlow.h"
 #include "ui/views/HoldToConfirmButton.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -228,19 +229,31 @@ LeftoversInspectorPanel::LeftoversInspectorPanel(LeftoverItem item, std::optiona
     auto* bar = new QVBoxLayout;
     bar->setContentsMargins(12, 8, 12, 8);
     bar->setSpacing(8);
-    auto* pills = new QHBoxLayout;
-    pills->setSpacing(8);
+    // The two pills share a line while they fit and take one each when they do not.
+    auto* pillArea = new QWidget;
+    auto* pills = new ChipFlow(8, 8, pillArea);
     auto* reveal = new PillButton(tr("Show in Files"), PillButton::Weight::outlined, tokens::brand2, false, [this] {
         if (actions_.reveal) actions_.reveal(item_);
     });
     offerReveal(*reveal);
+    // Where nothing can show it, the pill keeps its short name (the column
+    // has no room for the reason) and a line under the pills says why.
+    std::optional<QString> cannotReveal;
+    if (!reveal->isEnabled()) {
+        cannotReveal = reveal->toolTip();
+        reveal->setText(tr("Show in Files"));
+    }
     pills->addWidget(reveal);
     pills->addWidget(new PillButton(tr(LeftoversWording::keepForever), PillButton::Weight::outlined, tokens::brand2, false,
                                     [this] {
                                         if (actions_.keep) actions_.keep(item_);
                                     }));
-    pills->addStretch();
-    bar->addLayout(pills);
+    bar->addWidget(pillArea);
+    if (cannotReveal) {
+        auto* note = new KitText(*cannotReveal, FontSpec{12, FontWeight::regular}, tokens::inkMuted);
+        note->setWraps(true);
+        bar->addWidget(note);
+    }
     const bool trash = disposal == DisposalPreference::trash;
     dispose_ = new HoldToConfirmButton(trash ? tr("Move to Trash") : tr("Delete for good"), trash ? "trash" : "trash.slash",
                                        tokens::brand2, Color(Rgba::hex(0xFFFFFF)), PrimaryPillStyle::Size::bar, [this] {
