@@ -3,8 +3,10 @@
 #include "RecordingAppsService.h"
 #include "apps/services/AppsState.h"
 #include "apps/views/AppProfileView.h"
+#include "platform/qt/FileManagerReveal.h"
 #include "ui/views/StatStrip.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
 
@@ -104,6 +106,37 @@ TEST(AppProfile, AShortProfileKeepsItsHeaderAtItsOwnHeight) {
     EXPECT_GT(header->heightForWidth(header->width()), 76);  // the name takes two lines
     EXPECT_EQ(header->height(), header->heightForWidth(header->width()));
     EXPECT_EQ(page->facts()->y() - header->geometry().bottom() - 1, 20);
+}
+
+// At the page's least width every control of the removal bar keeps its
+// whole label, with or without a file manager to show the app in.
+TEST(AppProfile, TheRemovalBarKeepsEveryLabelWholeAtTheLeastWidth) {
+    struct Restore {
+        ~Restore() { setFileManagerProbe([] { return true; }); }
+    } restore;
+    for (const bool fileManager : {false, true}) {
+        SCOPED_TRACE(fileManager ? "a file manager answers" : "no file manager");
+        setFileManagerProbe([fileManager] { return fileManager; });
+        Harness h;
+        const auto editor = app("Editor", 1'234'567'890);
+        h.apps.setInstalled({editor});
+        h.apps.setFootprint(editor.id, footprintOf(editor));
+        // The least window (920) less the sidebar.
+        auto page = h.show(std::make_unique<AppProfileView>(editor.id, h.apps, h.power), {696, 680});
+        QApplication::processEvents();
+        ASSERT_TRUE(page->removalBar());
+        const QRect bar(page->removalBar()->mapTo(page.get(), QPoint()), page->removalBar()->size());
+        std::vector<const QWidget*> controls{page->selectAllButton(), page->removeButton(), page->tallyText()};
+        for (const QAbstractButton* button : page->removalBar()->findChildren<QAbstractButton*>()) {
+            if (button->text().startsWith(QStringLiteral("Show in Files"))) controls.push_back(button);
+        }
+        ASSERT_EQ(controls.size(), 4u);
+        for (const QWidget* control : controls) {
+            SCOPED_TRACE(control->metaObject()->className());
+            EXPECT_GE(control->width(), control->sizeHint().width());
+            EXPECT_TRUE(bar.contains(QRect(control->mapTo(page.get(), QPoint()), control->size())));
+        }
+    }
 }
 
 TEST(AppProfile, UninstallOpensAFreshReviewOfTheApp) {
