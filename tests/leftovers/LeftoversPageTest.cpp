@@ -417,6 +417,7 @@ TEST(LeftoversPage, TheInspectorStartsAtItsStoredWidthWithinItsLimits) {
     column.persist(0);
 }
 
+
 TEST(LeftoverFindingRow, SizesMenusAndSpokenLabel) {
     test::ensureApp();
     std::set<std::string> picked;
@@ -464,7 +465,7 @@ TEST(LeftoversInspector, ThePillsKeepTheirWholeLabelsAtEveryColumnWidth) {
         double width;
     };
     for (const Case c : {Case{false, column.minimum}, Case{false, column.preferred}, Case{false, column.maximum},
-                         Case{true, column.minimum}}) {
+                         Case{true, column.minimum}, Case{true, column.preferred}}) {
         SCOPED_TRACE(c.fileManager ? "a file manager answers" : "no file manager");
         SCOPED_TRACE(c.width);
         setFileManagerProbe([answers = c.fileManager] { return answers; });
@@ -489,6 +490,11 @@ TEST(LeftoversInspector, ThePillsKeepTheirWholeLabelsAtEveryColumnWidth) {
         EXPECT_EQ(pills.front()->isEnabled(), c.fileManager);
         const KitText* why = test::findText(&panel, "No file manager is installed, so Files can't show it.");
         EXPECT_EQ(why != nullptr && why->isVisible(), !c.fileManager);
+        // What follows the pills comes right after their last line, with no room kept for a line they do not take.
+        int pillsBottom = 0;
+        for (const PillButton* pill : pills) pillsBottom = std::max(pillsBottom, pill->mapTo(&panel, QPoint(0, pill->height())).y());
+        const QWidget* next = why ? static_cast<const QWidget*>(why) : panel.disposeButton();
+        EXPECT_EQ(next->mapTo(&panel, QPoint()).y() - pillsBottom, 8);
     }
 }
 

@@ -260,7 +260,8 @@ LeftoversInspectorPanel::LeftoversInspectorPanel(LeftoverItem item, std::optiona
                                            if (actions_.dispose) actions_.dispose(item_);
                                        });
     dispose_->setNamesGesture(true);
-    bar->addWidget(dispose_);
+    // Aligned, so its own fixed width does not cap the bar's and fold the pills early.
+    bar->addWidget(dispose_, 0, Qt::AlignLeft);
     outer->addLayout(bar);
 
     auto* pathBar = new FinderPathBar(item_.paths.empty() ? std::string() : item_.paths.front());
