@@ -3,7 +3,11 @@
 #include "RecordingAppsService.h"
 #include "apps/services/AppsState.h"
 #include "apps/views/AppProfileView.h"
+#include "platform/qt/FileManagerReveal.h"
+#include "ui/views/StatStrip.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -88,6 +92,53 @@ TEST(AppProfile, SurveysThenSeedsSelectsAllAndRemoves) {
     EXPECT_EQ(page->selected(), (std::set<std::string>{"/h/.config/editor"}));
 }
 
+TEST(AppProfile, AShortProfileKeepsItsHeaderAtItsOwnHeight) {
+    Harness h;
+    const auto editor = app("An Editor With A Name Long Enough To Take Two Lines Of The Header", 1000);
+    h.apps.setInstalled({editor});
+    h.apps.setFootprint(editor.id, footprintOf(editor));
+    // Taller than the profile: the spare height goes below it, not into the header.
+    auto page = h.show(std::make_unique<AppProfileView>(editor.id, h.apps, h.power), {900, 1000});
+    QApplication::processEvents();
+    ASSERT_TRUE(page->facts());
+    const QWidget* header = page->facts()->parentWidget()->layout()->itemAt(0)->widget();
+    ASSERT_TRUE(header);
+    EXPECT_GT(header->heightForWidth(header->width()), 76);  // the name takes two lines
+    EXPECT_EQ(header->height(), header->heightForWidth(header->width()));
+    EXPECT_EQ(page->facts()->y() - header->geometry().bottom() - 1, 20);
+}
+
+// At the page's least width every control of the removal bar keeps its
+// whole label, with or without a file manager to show the app in.
+TEST(AppProfile, TheRemovalBarKeepsEveryLabelWholeAtTheLeastWidth) {
+    struct Restore {
+        ~Restore() { setFileManagerProbe([] { return true; }); }
+    } restore;
+    for (const bool fileManager : {false, true}) {
+        SCOPED_TRACE(fileManager ? "a file manager answers" : "no file manager");
+        setFileManagerProbe([fileManager] { return fileManager; });
+        Harness h;
+        const auto editor = app("Editor", 1'234'567'890);
+        h.apps.setInstalled({editor});
+        h.apps.setFootprint(editor.id, footprintOf(editor));
+        // The least window (920) less the sidebar.
+        auto page = h.show(std::make_unique<AppProfileView>(editor.id, h.apps, h.power), {696, 680});
+        QApplication::processEvents();
+        ASSERT_TRUE(page->removalBar());
+        const QRect bar(page->removalBar()->mapTo(page.get(), QPoint()), page->removalBar()->size());
+        std::vector<const QWidget*> controls{page->selectAllButton(), page->removeButton(), page->tallyText()};
+        for (const QAbstractButton* button : page->removalBar()->findChildren<QAbstractButton*>()) {
+            if (button->text().startsWith(QStringLiteral("Show in Files"))) controls.push_back(button);
+        }
+        ASSERT_EQ(controls.size(), 4u);
+        for (const QWidget* control : controls) {
+            SCOPED_TRACE(control->metaObject()->className());
+            EXPECT_GE(control->width(), control->sizeHint().width());
+            EXPECT_TRUE(bar.contains(QRect(control->mapTo(page.get(), QPoint()), control->size())));
+        }
+    }
+}
+
 TEST(AppProfile, UninstallOpensAFreshReviewOfTheApp) {
     Harness h;
     const auto editor = app("Editor", 1000);
@@ -113,6 +164,14 @@ TEST(AppProfile, SearchFiltersTheListAndClears) {
     auto page = h.show(std::make_unique<AppProfileView>(editor.id, h.apps, h.power));
     ASSERT_TRUE(page->searchField());
     EXPECT_FALSE(page->clearSearchButton()->isVisibleTo(page.get()));
+    // The capsule hugs its 160-point field at the header's trailing edge
+    // rather than sharing the header's spare width.
+    const QWidget* capsule = page->searchField()->parentWidget();
+    EXPECT_EQ(page->searchField()->width(), 160);
+    EXPECT_LE(capsule->width(), capsule->sizeHint().width());
+    EXPECT_LE(page->searchField()->x(), 12 + 16 + 4);
+    EXPECT_NEAR(capsule->mapTo(page.get(), QPoint(capsule->width(), 0)).x(),
+                capsule->parentWidget()->mapTo(page.get(), QPoint(capsule->parentWidget()->width(), 0)).x(), 1);
     QTest::keyClicks(page->searchField(), QStringLiteral("cache"));
     EXPECT_EQ(page->fileList()->query(), "cache");
     EXPECT_TRUE(page->clearSearchButton()->isVisibleTo(page.get()));

@@ -193,6 +193,15 @@ TEST(AppsPage, SelectionBarWinsOverTheTrashBarUntilDeselected) {
     ASSERT_TRUE(page->trashBar());
     EXPECT_TRUE(page->trashBar()->isVisible());
 
+    // This app alone, or apps no longer installed, count for nothing: the Trash bar stays.
+    for (const std::string& id : {self().id, std::string("/nowhere/Gone.desktop")}) {
+        SCOPED_TRACE(id);
+        page->setSelection({QString::fromStdString(id)});
+        EXPECT_FALSE(page->selectionBar());
+        ASSERT_TRUE(page->trashBar());
+        EXPECT_TRUE(page->trashBar()->isVisible());
+    }
+
     page->setSelection({QString::fromStdString(app("Editor").id)});
     ASSERT_TRUE(page->selectionBar());
     EXPECT_FALSE(page->trashBar() && page->trashBar()->isVisible());

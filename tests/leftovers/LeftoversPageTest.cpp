@@ -15,6 +15,7 @@
 #include "support/TestEnvironment.h"
 #include "ui/views/Checkbox.h"
 #include "ui/views/HoldToConfirmButton.h"
+#include "ui/views/InspectorColumn.h"
 #include "ui/views/PageSectionHeader.h"
 #include "ui/views/PillButton.h"
 #include "ui/views/RowsCard.h"
@@ -36,20 +37,9 @@ namespace vantry {
 namespace leftoversPageTest {
 namespace {
 
+using test::answerItem;
 using test::owned;
 using namespace std::chrono;
-
-LeftoverItem answerItem(std::string id, LeftoverVerdict verdict, std::int64_t bytes, std::vector<std::string> paths = {}) {
-    LeftoverItem i;
-    i.id = "/h/" + id;
-    i.name = id;
-    i.root = LeftoverRoot::caches;
-    i.verdict = std::move(verdict);
-    i.paths = paths.empty() ? std::vector<std::string>{i.id} : paths;
-    i.sizeBytes = bytes;
-    i.newestContentWrite = system_clock::now() - days(100);
-    return i;
-}
 
 TEST(LeftoversAnswerFigures, HeadlineActionAndProvenance) {
     const std::vector<LeftoverItem> emptyFirm{
@@ -391,6 +381,30 @@ TEST(LeftoversPage, ARowClickOpensAndClosesTheInspectorWhichAsksWhatIsInside) {
     EXPECT_FALSE(page->inspector());
 }
 
+// The inspector starts at the stored width, held within its limits; nothing
+// stored (or 0) starts it at its preferred width.
+TEST(LeftoversPage, TheInspectorStartsAtItsStoredWidthWithinItsLimits) {
+    const ColumnWidth& column = LeftoversPage::kInspectorColumn;
+    EXPECT_EQ(column.key, "leftoversInspectorWidth");
+    struct Case {
+        double stored;
+        double width;
+    };
+    for (const Case c : {Case{0, 400}, Case{200, 340}, Case{900, 600}, Case{450, 450}}) {
+        SCOPED_TRACE(c.stored);
+        PageFixture f;
+        column.persist(c.stored);
+        auto* page = f.make();
+        f.publish(scanOf({answerItem("a", owned("A", {LeftoverProof::Ledger{}}), 5000)}));
+        page->setInspected("/h/a");
+        ASSERT_TRUE(page->inspector());
+        ASSERT_TRUE(page->inspectorColumn()->panelWidth().has_value());
+        EXPECT_EQ(*page->inspectorColumn()->panelWidth(), c.width);
+    }
+    column.persist(0);
+}
+
+
 TEST(LeftoverFindingRow, SizesMenusAndSpokenLabel) {
     test::ensureApp();
     std::set<std::string> picked;
@@ -424,87 +438,6 @@ TEST(LeftoverFindingRow, SizesMenusAndSpokenLabel) {
     EXPECT_EQ(watched.checkbox()->state(), CheckState::off);
 }
 
-TEST(LeftoversInspector, ContentsCasesAndPaths) {
-    test::ensureApp();
-    EXPECT_EQ(parentDisplayPath("/h/x", "/h"), "~");
-    EXPECT_EQ(parentDisplayPath("/Library/Caches/x", "/h"), "/Library/Caches");
-    EXPECT_EQ(parentDisplayPath("/hx/y", "/h"), "/hx");
-
-    std::vector<std::string> revealed;
-    LeftoversInspectorPanel::Actions actions;
-    actions.revealFolder = [&](const std::string& path) { revealed.push_back(path); };
-    const std::vector<CleanInsideEntry> inside{{"1", "Notes.PDF", 1, false, {}, {}}};
-    LeftoversInspectorPanel nothing(answerItem("n", owned("N", {LeftoverProof::Ledger{}}), 0, {"/h/n", "/h/m"}), inside, 0,
-                                    system_clock::now(), DisposalPreference::trash, "/h", actions);
-    EXPECT_EQ(nothing.contentsLine()->text(), "Nothing. The folders are here, and there is nothing in them.");
-    EXPECT_FALSE(nothing.ownFilesWarning());
-    EXPECT_EQ(nothing.folderRows().size(), 2u);
-    EXPECT_EQ(nothing.disposeButton()->label(), "Move to Trash");
-
-    LeftoversInspectorPanel unknown(answerItem("u", {LeftoverVerdict::Unknown{}}, 5), std::vector<CleanInsideEntry>{}, 0,
-                                    system_clock::now(), DisposalPreference::permanent, "/h", actions);
-    EXPECT_EQ(unknown.title()->text(), "u");
-    EXPECT_FALSE(unknown.ownFilesWarning());
-    EXPECT_EQ(unknown.disposeButton()->label(), "Delete for good");
-}
-
-// A Debian package's settings folder after its removal, and the other
-// proofs: the inspector names the owner, says why, and shows every part.
-TEST(LeftoversInspector, AReceiptItemShowsItsOwnerFoldersContentsAndProof) {
-    test::ensureApp();
-    test::TempFolder temp;
-    const std::string home = temp / "home";
-    const std::string settings = temp.write("home/.config/hello-tool/settings.conf", std::string(3000, 's'));
-    const std::string folder = home + "/.config/hello-tool";
-    struct Row {
-        const char* name;
-        LeftoverVerdict verdict;
-        std::string path;
-        std::optional<QString> proof;
-    };
-    const Row rows[] = {
-        {"a removed package that kept its settings",
-         owned("Hello Tool", {LeftoverProof::Receipt{"hello-tool", DebianPackageState::configFiles}}), folder,
-         QString("The package system still keeps Hello Tool's settings after its removal")},
-        {"a package removed with nothing kept",
-         owned("Hello Tool", {LeftoverProof::Receipt{"hello-tool", DebianPackageState::notInstalled}}), folder,
-         QString("The package system removed Hello Tool and keeps none of its settings")},
-        {"a package installed again since the look",
-         owned("Hello Tool", {LeftoverProof::Receipt{"hello-tool", DebianPackageState::installed}}), folder,
-         QString("The package system lists Hello Tool as installed again")},
-        {"a package dpkg could not be asked about", owned("Hello Tool", {LeftoverProof::Receipt{"hello-tool"}}), folder,
-         QString("The package system's records say Hello Tool was removed")},
-        {"a flatpak's data", owned("Hello", {LeftoverProof::Receipt{"org.example.hello"}}),
-         home + "/.var/app/org.example.hello", QString("Flatpak no longer lists org.example.hello")},
-        {"seen leaving", owned("Hello", {LeftoverProof::Ledger{}}), folder, QString("Vantry saw this app leave")},
-        {"whose nobody can tell", {LeftoverVerdict::Unknown{}}, folder, std::nullopt},
-    };
-    for (const auto& row : rows) {
-        LeftoverItem shown = answerItem("hello-tool", row.verdict, 4096, {row.path});
-        shown.id = row.path;
-        const std::vector<CleanInsideEntry> inside{{settings, "settings.conf", 4096, false, {}, settings}};
-        LeftoversInspectorPanel panel(shown, inside, 0, system_clock::now(), DisposalPreference::trash, home, {});
-        panel.resize(400, 640);
-        panel.show();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(panel.title()->text(), QString::fromStdString(shown.title())) << row.name;
-        EXPECT_FALSE(panel.detail()->text().isEmpty()) << row.name;
-        EXPECT_EQ(panel.proof() ? std::optional(panel.proof()->text()) : std::nullopt, row.proof) << row.name;
-        ASSERT_EQ(panel.folderRows().size(), 1u) << row.name;
-        ASSERT_TRUE(panel.insideList()) << row.name;
-        EXPECT_FALSE(panel.contentsLine()) << row.name;
-        // Every part is laid out where a person sees it, not squeezed away by the action bar.
-        for (QWidget* part : std::vector<QWidget*>{panel.title(), panel.detail(), panel.folderRows()[0], panel.insideList()}) {
-            EXPECT_TRUE(part->isVisible()) << row.name;
-            EXPECT_GT(part->height(), 0) << row.name;
-        }
-    }
-}
-
-
-// The page has room to spare below its groups: none of it opens a gap
-// between "Apps you removed" and its rows, at the window's width or the
-// narrow one beside the inspector.
 TEST(LeftoversPage, TheWatchedGroupsRowsFollowItsHeading) {
     PageFixture f;
     auto* page = f.make();

@@ -12,7 +12,9 @@
 #include "support/RecordingServices.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewQueries.h"
+#include "ui/views/Bone.h"
 #include "ui/views/DetailSheet.h"
+#include "ui/views/Hairline.h"
 #include "ui/views/HoldToConfirmButton.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
@@ -35,6 +37,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -132,6 +136,22 @@ TEST_F(RunningPage, RankByShowsEachReadingToTheScreenMapByName) {
 TEST_F(RunningPage, ShowsTheSkeletonUntilTheFirstScanThenTheBoard) {
     EXPECT_TRUE(view->skeleton()->isVisible());
     EXPECT_EQ(view->skeleton()->accessibleLabel(), "Reading what is running");
+    // Seven placeholder rows; a hairline between each two, none above the first.
+    std::vector<int> icons;
+    for (const Bone* bone : view->skeleton()->findChildren<Bone*>()) {
+        if (bone->width() == 28 && bone->height() == 28) icons.push_back(bone->mapTo(view->skeleton(), QPoint()).y());
+    }
+    std::vector<int> lines;
+    for (const Hairline* line : view->skeleton()->findChildren<Hairline*>())
+        lines.push_back(line->mapTo(view->skeleton(), QPoint()).y());
+    std::sort(icons.begin(), icons.end());
+    std::sort(lines.begin(), lines.end());
+    ASSERT_EQ(icons.size(), 7u);
+    ASSERT_EQ(lines.size(), 6u);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        EXPECT_GT(lines[index], icons[index]);
+        EXPECT_LT(lines[index], icons[index + 1]);
+    }
     EXPECT_FALSE(view->subtitle());
     EXPECT_FALSE(view->grid()->isVisible());
 

@@ -246,6 +246,9 @@ QWidget* AppProfileView::header(const InstalledApp& app) {
     // Each item keeps to the top on its own: a row aligned as a whole would
     // keep the height of its one-line hint when the name wraps onto two.
     auto* line = row(holder, 16);
+    // The texts keep to the top through a stretch of their own; that stretch
+    // must not claim the page's spare height below a short profile.
+    holder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     line->addWidget(new AppIconImage(app.bundlePath, 76), 0, Qt::AlignTop);
     auto* texts = new QWidget;
     auto* stack = column(texts, 4);
@@ -330,6 +333,8 @@ QWidget* AppProfileView::fileSection(const InstalledApp& app) {
     const AppFootprint* found = footprint();
     if (found) {
         auto* field = new RoundedPanel(tokens::surfaceFill, std::nullopt, 14);
+        // The capsule keeps to its contents; the header's spare width is the stretch's.
+        field->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         auto* fieldRow = row(field, 4, {12, 4, 12, 4});
         fieldRow->addWidget(new SymbolGlyph("magnifyingglass", 11, tokens::inkMuted));
         search_ = new QLineEdit;

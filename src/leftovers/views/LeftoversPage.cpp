@@ -308,7 +308,7 @@ void LeftoversPage::buildResults(const LeftoverScan& scan) {
     listLayout->addWidget(scroll, 1);
     listLayout->addWidget(commitHolder_);
 
-    column_ = new InspectorColumn(list, ColumnWidth{"vantry.leftovers.inspectorWidth", 340, 400, 600});
+    column_ = new InspectorColumn(list, kInspectorColumn);
     body_ = column_;
     layout()->addWidget(body_);
     selectionChanged();

@@ -2,6 +2,7 @@
 
 #include "leftovers/LeftoverScan.h"
 #include "leftovers/LeftoversWording.h"
+#include "ui/ColumnWidth.h"
 
 #include <QWidget>
 
@@ -75,6 +76,12 @@ public:
     LeftoversInspectorPanel* inspector() const { return inspector_; }
     HoldToConfirmButton* selectionCommit() const { return selectionCommit_; }
     LeftoversRemovalBar* removalBar() const { return removalBar_; }
+    InspectorColumn* inspectorColumn() const { return column_; }
+
+    // The inspector's width, kept under "leftoversInspectorWidth". Wider than
+    // 300 to 520 (360 at first): below 340 its "Show in Files" and removal
+    // buttons do not fit side by side.
+    static inline const ColumnWidth kInspectorColumn{"leftoversInspectorWidth", 340, 400, 600};
 
 private:
     LeftoversServicing* service() const;
