@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyleHints>
@@ -45,6 +46,13 @@ QWidget* busyRowLabel(const std::string& label) {
                                Color(tokens::inkMuted)),
                    0, Qt::AlignVCenter);
     return holder;
+}
+
+QWidget* caskIconLabel(const QIcon& icon, int side) {
+    auto* label = new QLabel;
+    label->setPixmap(icon.pixmap(side, side));
+    label->setFixedSize(side, side);
+    return label;
 }
 
 bool closeRowText(QHBoxLayout* row, QVBoxLayout* text, const std::string* busy) {

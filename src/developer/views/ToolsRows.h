@@ -7,6 +7,7 @@
 #include "developer/views/PageHandle.h"
 #include "ui/views/HoverHighlight.h"
 
+#include <QIcon>
 #include <QPointer>
 #include <QTimer>
 
@@ -30,6 +31,9 @@ Color toolColor(const ToolColour& colour);
 // A row's progress while an action runs: a small spinner and the label
 // followed by "…".
 QWidget* busyRowLabel(const std::string& label);
+
+// A cask's app icon, `side` points square.
+QWidget* caskIconLabel(const QIcon& icon, int side);
 
 // Ends a row's text column; while an action runs (`busy` set) its label
 // takes the place of the row's actions. True when it did: the row then
