@@ -65,9 +65,12 @@ QWidget* HomebrewTab::make(ToolsPageActions* page, const ToolsState& tools, cons
         });
         header->addWidget(all);
     }
-    header->addWidget(filledPill(QObject::tr("Install"), Color(tokens::brand2), 4, [target] {
-        if (target) target->showInstall(true);
-    }));
+    header->addWidget(filledPill(
+        QObject::tr("Install"), Color(tokens::brand2), 4,
+        [target] {
+            if (target) target->showInstall(true);
+        },
+        "plus"));
     column->addLayout(header);
 
     if (items.empty()) {

@@ -63,8 +63,9 @@ bool closeRowText(QHBoxLayout* row, QVBoxLayout* text, const std::string* busy) 
     return true;
 }
 
-VantryButton* filledPill(const QString& title, const Color& tint, double verticalPadding, std::function<void()> action) {
-    auto* pill = new TintPillButton(title, std::nullopt, tint,
+VantryButton* filledPill(const QString& title, const Color& tint, double verticalPadding, std::function<void()> action,
+                         std::optional<std::string> symbol) {
+    auto* pill = new TintPillButton(title, std::move(symbol), tint,
                                     TintPillButton::Look{FontSpec{12, FontWeight::semibold}, 12, verticalPadding, 1, 0,
                                                          Color(tokens::white), false});
     QObject::connect(pill, &QAbstractButton::clicked, pill, [action = std::move(action)] { action(); });

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <optional>
+
 #include <functional>
 #include <string>
 
@@ -40,8 +42,10 @@ QWidget* caskIconLabel(const QIcon& icon, int side);
 // offers no actions.
 bool closeRowText(QHBoxLayout* row, QVBoxLayout* text, const std::string* busy);
 
-// A filled capsule with white text ("Install", "Update"), dimmed while disabled.
-VantryButton* filledPill(const QString& title, const Color& tint, double verticalPadding, std::function<void()> action);
+// A filled capsule with white text ("Install", "Update"), after `symbol`
+// when given, dimmed while disabled.
+VantryButton* filledPill(const QString& title, const Color& tint, double verticalPadding, std::function<void()> action,
+                         std::optional<std::string> symbol = std::nullopt);
 
 // Whether a newer version is known: a non-empty latest other than the version.
 bool hasUpdate(const GlobalPackage& package);
