@@ -146,7 +146,7 @@ StoredSettings load(Date now) {
     settings.clearBuildArtifacts = readBool("vantry.clear.build", true);
     settings.clearAppCaches = readBool("vantry.clear.app", true);
     settings.watchedFolders = readStringArray("vantry.watched");
-    stored.preferredEditor = readString("vantry.editor");
+    stored.preferredEditor = storedPreferredEditor();
     stored.needsOnboarding = !readBool("vantry.onboarded", false);
     stored.quickTools.focusShortcutName = readString("vantry.pres.focusShortcut");
     settings.temperatureUnit = readChoice("vantry.tempUnit", TempUnit::automatic);
@@ -332,6 +332,8 @@ void setMaintenanceDryRun(bool& dryRun, bool value) {
     dryRun = value;
     writeBool("vantry.maintenanceDryRun", value);
 }
+
+std::string storedPreferredEditor() { return readString("vantry.editor"); }
 
 void setPreferredEditor(const std::string& name) { shared().set("vantry.editor", PropertyValue(name)); }
 

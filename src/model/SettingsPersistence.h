@@ -130,7 +130,9 @@ void toggleAwakeReminders(SettingsValues& settings);
 void toggleNotchAnnouncement(SettingsValues& settings);
 
 void setMaintenanceDryRun(bool& dryRun, bool value);
-// "vantry.editor": the editor's name, "" for the system's default.
+// "vantry.editor": the editor's name, "" for the system's default (and for
+// a stored value that is not text).
+std::string storedPreferredEditor();
 void setPreferredEditor(const std::string& name);
 void setToolOrder(QuickToolsValues& quickTools, std::vector<QuickToolID> order);
 void savePresentationConfig(const PresentationConfig& config);

@@ -33,7 +33,9 @@ public:
     void removeLoginItem(const LoginItem&) override {}
     void openLoginItemsSettings() override {}
     void refresh() override { calls.push_back("rescan"); }
-    void refreshIfStale() override {}
+    // How often a page asked for a rescan if the list is stale.
+    int staleChecks = 0;
+    void refreshIfStale() override { ++staleChecks; }
     void surveyFootprint(const InstalledApp& app) override { calls.push_back("survey " + app.id); }
     void surveyMissingFootprints(const std::vector<InstalledApp>& apps) override {
         surveyedMissing.push_back(apps.size());

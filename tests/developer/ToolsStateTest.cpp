@@ -1,5 +1,7 @@
 // The tools state's starting values and when its setters notify.
 #include "developer/services/ToolsState.h"
+#include "model/AppDefaults.h"
+#include "model/SettingsPersistence.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,21 @@ TEST(ToolsStateTest, AFreshStateIsEmptyWithHomebrewAssumedInstalled) {
                 state.containerImages().empty() && state.containers().empty());
     EXPECT_FALSE(state.confirmingCLI() || state.pendingToolchain());
     EXPECT_EQ(state.preferredEditor(), "");
+}
+
+TEST(ToolsStateTest, TheChosenEditorIsReadWhenTheStateIsMade) {
+    auto& defaults = AppDefaults::store();
+    struct Restore {
+        ~Restore() { AppDefaults::store().remove("vantry.editor"); }
+    } restore;
+    defaults.set("vantry.editor", PropertyValue("Zed"));
+    EXPECT_EQ(ToolsState().preferredEditor(), "Zed");
+    // "System default" is stored as the empty text, not as a missing key.
+    SettingsPersistence::setPreferredEditor("");
+    EXPECT_TRUE(defaults.hasObject("vantry.editor"));
+    EXPECT_EQ(ToolsState().preferredEditor(), "");
+    defaults.set("vantry.editor", PropertyValue(3));
+    EXPECT_EQ(ToolsState().preferredEditor(), "");
 }
 
 TEST(ToolsStateTest, EqualValuesNotifyNobodyWhileListsAndInPlaceChangesAlwaysDo) {

@@ -229,11 +229,13 @@ TEST(DesktopDashboardView, TheDiskPagesLoadThroughTheDiskService) {
     EXPECT_EQ(dashboard.fake.calls, std::vector<std::string>{"disk.refreshVolumes"});
     dashboard.fake.calls.clear();
     dashboard.model.navigate(DesktopSection::developer);
-    // The Tools sub-page asks for the developer survey it still lacks as it
-    // comes on screen, then the page's entry asks for its three surveys (the
-    // disk service runs one developer survey at a time).
-    EXPECT_EQ(dashboard.fake.calls, (std::vector<std::string>{"disk.scanDeveloperTools", "disk.scanDeveloperTools",
-                                                              "disk.scanConfig", "disk.scanEnvironment"}));
+    // The Tools sub-page asks for the developer survey it still lacks and for
+    // the installed apps unless they are fresh (its casks' icons) as it comes
+    // on screen, then the page's entry asks for its three surveys (the disk
+    // service runs one developer survey at a time).
+    EXPECT_EQ(dashboard.fake.calls,
+              (std::vector<std::string>{"disk.scanDeveloperTools", "apps.refreshIfStale", "disk.scanDeveloperTools",
+                                        "disk.scanConfig", "disk.scanEnvironment"}));
     // The page is the developer page, opening on its Tools sub-page.
     auto* developer = qobject_cast<DesktopDeveloperView*>(dashboard.view->page());
     ASSERT_TRUE(developer);

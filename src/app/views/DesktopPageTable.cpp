@@ -328,7 +328,7 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
         case DesktopSection::developer:
             page.make = [](VantryModel& model) -> QWidget* {
                 return new DesktopDeveloperView(
-                    {&model.disk(), &model.settings(), Places::current().home(), &model.tools()});
+                    {&model.disk(), &model.settings(), Places::current().home(), &model.tools(), &model.apps()});
             };
             page.enter = [](const AppServices& services, VantryModel&) {
                 if (!services.disk) return;

@@ -1,10 +1,13 @@
 #include "developer/services/ToolsState.h"
 
 #include "base/services/StateFields.h"
+#include "model/SettingsPersistence.h"
 
 namespace vantry {
 
-ToolsState::ToolsState(QObject* parent) : QObject(parent) {}
+// The editor chosen is known from the start, before the settings load.
+ToolsState::ToolsState(QObject* parent)
+    : QObject(parent), preferredEditor_(SettingsPersistence::storedPreferredEditor()) {}
 
 void ToolsState::setBrewItems(std::vector<BrewItem> items) {
     brewItems_ = std::move(items);

@@ -17,6 +17,7 @@
 #include "ui/views/MiniChip.h"
 #include "ui/views/SecondaryNoteText.h"
 #include "ui/views/SheetCloseButton.h"
+#include "ui/views/Spinner.h"
 #include "ui/views/SymbolGlyph.h"
 #include "ui/views/VantryButton.h"
 
@@ -35,8 +36,8 @@ QString trimmedQuery(const QString& text) {
 
 }  // namespace
 
-BrewInstallPanel::BrewInstallPanel(ToolsState& tools, std::function<void()> close, QWidget* parent)
-    : QWidget(parent), tools_(tools) {
+BrewInstallPanel::BrewInstallPanel(ToolsState& tools, std::function<void()> close, CaskIcon caskIcon, QWidget* parent)
+    : QWidget(parent), tools_(tools), caskIcon_(std::move(caskIcon)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -62,6 +63,9 @@ BrewInstallPanel::BrewInstallPanel(ToolsState& tools, std::function<void()> clos
     field_->setPalette(palette);
     field_->setPlaceholderText(tr("Search formulae & casks\u2026"));
     inside->addWidget(field_, 1);
+    searching_ = new Spinner(Spinner::Size::mini);
+    searching_->setVisible(tools_.brewSearching());
+    inside->addWidget(searching_, 0, Qt::AlignVCenter);
     capsule->contentLayout()->addLayout(inside);
     bar->addWidget(capsule, 1);
     search_ = filledPill(tr("Search"), Color(tokens::brand2), 8, [this] { runSearch(); });
@@ -112,6 +116,7 @@ void BrewInstallPanel::runSearch() {
 
 void BrewInstallPanel::rebuildResults() {
     ChildSwap::retire(list_);
+    searching_->setVisible(tools_.brewSearching());
     const auto& names = tools_.brewSearchResults();
     auto* fresh = new QWidget;
     auto* column = new QVBoxLayout(fresh);
@@ -130,7 +135,11 @@ void BrewInstallPanel::rebuildResults() {
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(0, 8, 0, 8);
             line->setSpacing(12);
-            line->addWidget(new IconTile(cask ? "shippingbox" : "mug", Color(tokens::inkBody), Color(tokens::surfaceTile), 28));
+            if (cask && caskIcon_) {
+                line->addWidget(caskIconLabel(caskIcon_(name), 28));
+            } else {
+                line->addWidget(new IconTile("mug", Color(tokens::inkBody), Color(tokens::surfaceTile), 28));
+            }
             line->addWidget(new KitText(QString::fromStdString(name), FontSpec{13, FontWeight::semibold, FontDesign::monospaced},
                                         Color(tokens::inkLabel)));
             line->addWidget(new MiniChip(cask ? tr("cask") : tr("formula"), std::nullopt, Color(tokens::inkMuted),

@@ -68,7 +68,7 @@ void DesktopDeveloperView::showTab() {
     ChildSwap::retire(content_);
     switch (tab_) {
         case DevSubTab::tools:
-            content_ = context_.tools ? static_cast<QWidget*>(new DesktopToolsView(*context_.tools, *context_.disk, context_.home))
+            content_ = context_.tools ? static_cast<QWidget*>(new DesktopToolsView(*context_.tools, *context_.disk, context_.home, context_.apps))
                                       : toolsPlaceholder();
             break;
         case DevSubTab::config:

@@ -14,6 +14,7 @@ class QVBoxLayout;
 
 namespace vantry {
 
+class AppsState;
 class DiskState;
 class SettingsState;
 class ToolsState;
@@ -30,6 +31,7 @@ struct DeveloperPageContext {
     SettingsState* settings = nullptr;  // required
     std::string home;                   // the home folder, written "~" on the page
     ToolsState* tools = nullptr;        // the Tools sub-page's state (none: a plain placeholder)
+    const AppsState* apps = nullptr;    // the installed apps, for the casks' icons
 };
 
 // The main window's Developer page: a switch in the toolbar between Tools

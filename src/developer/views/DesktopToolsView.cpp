@@ -1,5 +1,7 @@
 #include "developer/views/DesktopToolsView.h"
 
+#include "apps/services/AppsServicing.h"
+#include "apps/services/AppsState.h"
 #include "base/CountWording.h"
 #include "base/TextCase.h"
 #include "developer/services/ToolsServicing.h"
@@ -16,6 +18,7 @@
 #include "model/services/AppServices.h"
 #include "model/services/FileActionsServicing.h"
 #include "ui/DesignTokens.h"
+#include "ui/views/AppIcons.h"
 #include "ui/views/CardSurface.h"
 #include "ui/views/ChildSwap.h"
 #include "ui/views/ClearScrollArea.h"
@@ -71,17 +74,19 @@ std::optional<ToolsSubTab> toolsSubTabFromRaw(std::string_view raw) {
     return std::nullopt;
 }
 
-DesktopToolsView::DesktopToolsView(ToolsState& tools, DiskState& disk, std::string home, QWidget* parent)
+DesktopToolsView::DesktopToolsView(ToolsState& tools, DiskState& disk, std::string home, const AppsState* apps,
+                                   QWidget* parent)
     : QWidget(parent),
       tools_(tools),
       disk_(disk),
       home_(std::move(home)),
+      apps_(apps),
       globals_(*this, tools_, disk_, [this] { rebuild(); }),
       brew_(tools_,
             [this] {
                 if (tab_ == ToolsSubTab::homebrew) rebuild();
             }),
-      sheets_(*this, tools_, disk_, home_),
+      sheets_(*this, tools_, disk_, home_, [this](const std::string& name) { return caskIcon(name); }),
       confirmations_(*this) {
     page_ = new QVBoxLayout(this);
     page_->setContentsMargins(0, 0, 0, 0);
@@ -97,6 +102,12 @@ DesktopToolsView::DesktopToolsView(ToolsState& tools, DiskState& disk, std::stri
         refreshHeader();
         if (tab_ == ToolsSubTab::homebrew) rebuild();
     });
+    if (apps) {
+        // A cask's icon is its app's once the apps are read.
+        connect(apps, &AppsState::installedChanged, this, [this] {
+            if (tab_ == ToolsSubTab::homebrew) rebuild();
+        });
+    }
     connect(&tools_, &ToolsState::globalsChanged, this, [this] {
         refreshHeader();
         if (tab_ == ToolsSubTab::global) globals_.refreshInPlace();
@@ -157,6 +168,7 @@ void DesktopToolsView::loadVisibleTab() {
     AppServices* services = toolsServices(this);
     if (!services) return;
     if (disk_.devTools().empty() && services->disk) services->disk->scanDeveloperTools();
+    if (services->apps) services->apps->refreshIfStale();
     if (!services->tools) return;
     switch (tab_) {
         case ToolsSubTab::homebrew:
@@ -394,8 +406,14 @@ void DesktopToolsView::askUninstallSelectedBrew() {
     });
 }
 
+QIcon DesktopToolsView::caskIcon(const std::string& name) const {
+    static const std::vector<InstalledApp> none;
+    return AppIcons::resolveAppIcon(name, std::nullopt, apps_ ? apps_->installed() : none);
+}
+
 ProfileData DesktopToolsView::brewProfile(const BrewItem& item) {
     ProfileData data;
+    if (item.isCask) data.icon = caskIcon(item.name);
     data.symbol = "mug";
     data.symbolTint = Color(tokens::brand2);
     data.title = item.name;

@@ -33,6 +33,7 @@ class QVBoxLayout;
 
 namespace vantry {
 
+class AppsState;
 class DiskState;
 class ToolsState;
 
@@ -49,7 +50,9 @@ class ToolsState;
 class DesktopToolsView : public QWidget, public ToolsPageActions {
     Q_OBJECT
 public:
-    DesktopToolsView(ToolsState& tools, DiskState& disk, std::string home, QWidget* parent = nullptr);
+    // `apps`, when given, names the casks' icons after the installed apps.
+    DesktopToolsView(ToolsState& tools, DiskState& disk, std::string home, const AppsState* apps = nullptr,
+                     QWidget* parent = nullptr);
 
     QWidget* pageWidget() override { return this; }
 
@@ -103,6 +106,7 @@ public:
     void askRemoveBrew(const BrewItem& item) override;
     void askUninstallSelectedBrew() override;
     ProfileData brewProfile(const BrewItem& item) override;
+    QIcon caskIcon(const std::string& name) const override;
     QWidget* bulkBar() const { return sheets_.bulkBar(); }
     // The Homebrew install sheet, opened by the tab's "Install" pill.
     void showInstall(bool shown) override;
@@ -142,6 +146,7 @@ private:
     ToolsState& tools_;
     DiskState& disk_;
     std::string home_;
+    const AppsState* apps_;
     ToolsSubTab tab_ = ToolsSubTab::languages;
     GlobalToolsTab globals_;
     BrewSelection brew_;

@@ -65,9 +65,12 @@ QWidget* HomebrewTab::make(ToolsPageActions* page, const ToolsState& tools, cons
         });
         header->addWidget(all);
     }
-    header->addWidget(filledPill(QObject::tr("Install"), Color(tokens::brand2), 4, [target] {
-        if (target) target->showInstall(true);
-    }));
+    header->addWidget(filledPill(
+        QObject::tr("Install"), Color(tokens::brand2), 4,
+        [target] {
+            if (target) target->showInstall(true);
+        },
+        "plus"));
     column->addLayout(header);
 
     if (items.empty()) {
@@ -136,8 +139,11 @@ BrewRow::BrewRow(ToolsPageActions* page, BrewItem item, bool selected, const std
     });
     check->setAccessibleName(tr("Select %1").arg(viewText(item_.name)));
     row->addWidget(check, 0, Qt::AlignVCenter);
-    row->addWidget(new IconTile(item_.isCask ? "shippingbox" : "mug", Color(tokens::inkBody), Color(tokens::surfaceTile), 28), 0,
-                   Qt::AlignVCenter);
+    if (item_.isCask) {
+        row->addWidget(caskIconLabel(page->caskIcon(item_.name), 28), 0, Qt::AlignVCenter);
+    } else {
+        row->addWidget(new IconTile("mug", Color(tokens::inkBody), Color(tokens::surfaceTile), 28), 0, Qt::AlignVCenter);
+    }
     row->addWidget(new KitText(viewText(item_.name), FontSpec{13, FontWeight::semibold, FontDesign::monospaced}, Color(tokens::inkLabel)),
                    0, Qt::AlignVCenter);
     if (item_.outdated) {

@@ -7,6 +7,8 @@
 #include "model/RuntimeInfo.h"
 #include "ui/views/ProfileData.h"
 
+#include <QIcon>
+
 #include <array>
 #include <optional>
 #include <set>
@@ -56,6 +58,8 @@ public:
     virtual void askRemoveBrew(const BrewItem& item) = 0;
     virtual void askUninstallSelectedBrew() = 0;
     virtual ProfileData brewProfile(const BrewItem& item) = 0;
+    // The installed app matching a cask's name, else the generic app icon.
+    virtual QIcon caskIcon(const std::string& name) const = 0;
     virtual void showInstall(bool shown) = 0;
     // The profile sheet.
     virtual void showProfile(ProfileData data) = 0;

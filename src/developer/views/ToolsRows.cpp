@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyleHints>
@@ -47,6 +48,13 @@ QWidget* busyRowLabel(const std::string& label) {
     return holder;
 }
 
+QWidget* caskIconLabel(const QIcon& icon, int side) {
+    auto* label = new QLabel;
+    label->setPixmap(icon.pixmap(side, side));
+    label->setFixedSize(side, side);
+    return label;
+}
+
 bool closeRowText(QHBoxLayout* row, QVBoxLayout* text, const std::string* busy) {
     row->addLayout(text, 1);
     row->addSpacing(8);
@@ -55,8 +63,9 @@ bool closeRowText(QHBoxLayout* row, QVBoxLayout* text, const std::string* busy) 
     return true;
 }
 
-VantryButton* filledPill(const QString& title, const Color& tint, double verticalPadding, std::function<void()> action) {
-    auto* pill = new TintPillButton(title, std::nullopt, tint,
+VantryButton* filledPill(const QString& title, const Color& tint, double verticalPadding, std::function<void()> action,
+                         std::optional<std::string> symbol) {
+    auto* pill = new TintPillButton(title, std::move(symbol), tint,
                                     TintPillButton::Look{FontSpec{12, FontWeight::semibold}, 12, verticalPadding, 1, 0,
                                                          Color(tokens::white), false});
     QObject::connect(pill, &QAbstractButton::clicked, pill, [action = std::move(action)] { action(); });

@@ -7,8 +7,11 @@
 #include "developer/views/PageHandle.h"
 #include "ui/views/HoverHighlight.h"
 
+#include <QIcon>
 #include <QPointer>
 #include <QTimer>
+
+#include <optional>
 
 #include <functional>
 #include <string>
@@ -31,13 +34,18 @@ Color toolColor(const ToolColour& colour);
 // followed by "…".
 QWidget* busyRowLabel(const std::string& label);
 
+// A cask's app icon, `side` points square.
+QWidget* caskIconLabel(const QIcon& icon, int side);
+
 // Ends a row's text column; while an action runs (`busy` set) its label
 // takes the place of the row's actions. True when it did: the row then
 // offers no actions.
 bool closeRowText(QHBoxLayout* row, QVBoxLayout* text, const std::string* busy);
 
-// A filled capsule with white text ("Install", "Update"), dimmed while disabled.
-VantryButton* filledPill(const QString& title, const Color& tint, double verticalPadding, std::function<void()> action);
+// A filled capsule with white text ("Install", "Update"), after `symbol`
+// when given, dimmed while disabled.
+VantryButton* filledPill(const QString& title, const Color& tint, double verticalPadding, std::function<void()> action,
+                         std::optional<std::string> symbol = std::nullopt);
 
 // Whether a newer version is known: a non-empty latest other than the version.
 bool hasUpdate(const GlobalPackage& package);

@@ -20,8 +20,9 @@ constexpr QSize kToolchainSheetSize{480, 580};
 
 }  // namespace
 
-ToolsSheets::ToolsSheets(QWidget& page, ToolsState& tools, DiskState& disk, std::string home)
-    : page_(page), tools_(tools), disk_(disk), home_(std::move(home)) {}
+ToolsSheets::ToolsSheets(QWidget& page, ToolsState& tools, DiskState& disk, std::string home,
+                         BrewInstallPanel::CaskIcon caskIcon)
+    : page_(page), tools_(tools), disk_(disk), home_(std::move(home)), caskIcon_(std::move(caskIcon)) {}
 
 void ToolsSheets::inspect(std::optional<std::string> toolId) {
     ChildSwap::retire(toolchain_);
@@ -79,7 +80,7 @@ void ToolsSheets::showInstall(bool shown) {
     };
     auto* sheet = new PopoverBackground;
     sheet->setFixedSize(BrewInstallPanel::kSize);
-    sheet->contentLayout()->addWidget(new BrewInstallPanel(tools_, close));
+    sheet->contentLayout()->addWidget(new BrewInstallPanel(tools_, close, caskIcon_));
     install_ = new SheetScrim(sheet, close, &page_);
     place();
     install_->show();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "developer/views/BrewInstallPanel.h"
 #include "developer/views/SheetScrim.h"
 #include "ui/views/ProfileData.h"
 
@@ -20,7 +21,7 @@ class ToolsState;
 // `page` and follows it through place().
 class ToolsSheets {
 public:
-    ToolsSheets(QWidget& page, ToolsState& tools, DiskState& disk, std::string home);
+    ToolsSheets(QWidget& page, ToolsState& tools, DiskState& disk, std::string home, BrewInstallPanel::CaskIcon caskIcon);
 
     const std::optional<std::string>& inspected() const { return inspected_; }
     void inspect(std::optional<std::string> toolId);
@@ -41,6 +42,7 @@ private:
     ToolsState& tools_;
     DiskState& disk_;
     std::string home_;
+    BrewInstallPanel::CaskIcon caskIcon_;
     std::optional<std::string> inspected_;
     QPointer<SheetScrim> toolchain_;
     QPointer<SheetScrim> profile_;
