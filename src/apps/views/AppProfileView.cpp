@@ -246,9 +246,6 @@ QWidget* AppProfileView::header(const InstalledApp& app) {
     // Each item keeps to the top on its own: a row aligned as a whole would
     // keep the height of its one-line hint when the name wraps onto two.
     auto* line = row(holder, 16);
-    // The texts keep to the top through a stretch of their own; that stretch
-    // must not claim the page's spare height below a short profile.
-    holder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     line->addWidget(new AppIconImage(app.bundlePath, 76), 0, Qt::AlignTop);
     auto* texts = new QWidget;
     auto* stack = column(texts, 4);
@@ -462,7 +459,9 @@ QWidget* AppProfileView::profile(const InstalledApp& app) {
         stack->addWidget(updateBanner_);
     }
     stack->addWidget(fileSection(app));
-    stack->addStretch();
+    // The page's spare height below a short profile goes here, not into the
+    // header, whose texts keep to its top by a stretch of their own.
+    stack->addStretch(1);
     return content;
 }
 

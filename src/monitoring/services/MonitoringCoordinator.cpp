@@ -10,7 +10,6 @@
 #include "processes/ProcessVerdicts.h"
 #include "processes/services/ProcessState.h"
 #include "system/services/VitalsState.h"
-
 #include "model/MachineProfile.h"
 #include "monitoring/HealthScore.h"
 #include "monitoring/OverviewBaselines.h"
@@ -29,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace vantry {
 
@@ -51,8 +51,6 @@ ProcessRankings rankedHere(const ProcessSnapshot& scan, ProcessRankings offMain,
 MonitoringCoordinator::MonitoringCoordinator(MonitoringCoordinatorParts parts, QObject* parent)
     : QObject(parent), parts_(std::move(parts)) {}
 
-// A wait for the updates whose reading this coordinator will not finish ends
-// here (it does nothing after its wait), so no waiting frame outlives it.
 MonitoringCoordinator::~MonitoringCoordinator() { emit updatesWaitEnded(); }
 
 double MonitoringCoordinator::now() const { return parts_.clock ? parts_.clock() : steadyClockSeconds(); }
@@ -442,12 +440,9 @@ void MonitoringCoordinator::packageStateChanged() {
 QCoro::Task<> MonitoringCoordinator::readUpdatesAgain() {
     QPointer self(this);
     if (!parts_.overview) co_return;
-    if (updatesReading_) {
-        updatesAgain_ = true;
-    } else {
-        updatesReading_ = true;
-        runUpdates(self);
-    }
+    // A reading under way reads again once it ends; else one starts.
+    if (std::exchange(updatesReading_, true)) updatesAgain_ = true;
+    else runUpdates(self);
     co_await qCoro(self.data(), &MonitoringCoordinator::updatesWaitEnded);
 }
 
