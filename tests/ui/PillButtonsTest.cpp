@@ -12,7 +12,6 @@
 #include "ui/views/MeteredCommitButton.h"
 #include "ui/views/MorphActionButton.h"
 #include "ui/views/PrimaryPillButton.h"
-#include "ui/views/PrimaryPillSurface.h"
 #include "ui/views/Spinner.h"
 
 #include <QAccessible>
@@ -73,49 +72,6 @@ TEST_F(Pills, APrimaryPillIsItsPaddedLabelAtTheHeightOfItsSize) {
         EXPECT_NEAR(symbol.sizeHint().width() - plain.sizeHint().width(), symbolSide + 8, 1.0);
         EXPECT_EQ(symbol.sizeHint().height(), metrics.height);
     }
-}
-
-// A pill held by a wrapper no bigger than itself still casts its glow and
-// drop shadow around it: the shadows are drawn beside the wrapper, follow
-// it when it moves, and show on the page below the pill's edge.
-TEST_F(Pills, APillInAWrapperOfItsOwnSizeCastsItsShadowsBeyondTheWrapper) {
-    window->setPalette(QPalette(Qt::white));
-    window->setAutoFillBackground(true);
-    auto* wrapper = new QWidget;
-    auto* inside = new QHBoxLayout(wrapper);
-    inside->setContentsMargins(0, 0, 0, 0);
-    auto* pill = new PrimaryPillButton("Review", PrimaryPillStyle::Size::bar, tokens::brand2, tokens::white,
-                                       std::nullopt, false, {});
-    inside->addWidget(pill);
-    row->addWidget(wrapper, 0, Qt::AlignLeft | Qt::AlignTop);
-    row->addStretch(1);
-    window->resize(300, 120);
-    show();
-    QWidget* shadows = pill->shadowLayer();
-    ASSERT_TRUE(shadows);
-    EXPECT_EQ(shadows->parentWidget(), window.get());
-    const auto expected = [&] {
-        return QRect(pill->mapTo(window.get(), QPoint(0, 0)), pill->size())
-            .marginsAdded(PrimaryPillSurface::outset().toMargins());
-    };
-    EXPECT_EQ(shadows->geometry(), expected());
-    EXPECT_TRUE(shadows->isVisible());
-
-    // Below the pill's bottom edge the glow tints the white page.
-    auto glowBelow = [&] {
-        const QImage shot = window->grab().toImage();
-        const QPoint pillBottom = pill->mapTo(window.get(), QPoint(pill->width() / 2, pill->height() + 3));
-        return shot.pixelColor(pillBottom);
-    };
-    EXPECT_NE(glowBelow(), QColor(Qt::white)) << "the glow is cut at the pill's edge";
-
-    // The wrapper moves; the shadows go with it.
-    row->setContentsMargins(40, 30, 20, 20);
-    window->layout()->activate();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(shadows->geometry(), expected());
-    wrapper->hide();
-    EXPECT_FALSE(shadows->isVisible());
 }
 
 TEST_F(Pills, AFillingPillSpansItsContainerAndAClickRunsItsAction) {

@@ -17,7 +17,6 @@
 #include <QPointer>
 
 #include <cmath>
-#include <vector>
 
 namespace vantry {
 
@@ -31,9 +30,7 @@ constexpr const char* kUnderlayName = "vantry.pillShadows";
 // lies just under the pill in the pill's parent and reaches
 // `PrimaryPillSurface::outset()` beyond it. A graphics effect would draw
 // nothing inside a fading page (Qt cannot draw an effect within another),
-// which left the pill blank until hovered. A parent no bigger than the pill
-// (a wrapper that holds just the pill) would cut the shadows at the pill's
-// edge, so they go to the nearest ancestor larger than the pill instead.
+// which left the pill blank until hovered.
 class PillShadowLayer final : public QWidget {
 public:
     explicit PillShadowLayer(PrimaryPillButton* pill) : pill_(pill) {
@@ -44,49 +41,24 @@ public:
         hideFromAccessibility(this);
     }
 
-    // Follows the pill: its place, size, visibility and stacking, and those
-    // of the wrappers it stands in.
+    // Follows the pill: its parent, place, size, visibility and stacking.
     void follow() {
         if (!pill_) return;
-        QWidget* host = pill_->isWindow() ? nullptr : pill_->parentWidget();
-        QWidget* below = pill_;  // the host's child that holds the pill
-        std::vector<QPointer<QWidget>> wrappers;
-        while (host && !host->isWindow() && host->parentWidget() &&
-               QRect(pill_->mapTo(host, QPoint(0, 0)), pill_->size()).contains(host->rect())) {
-            wrappers.emplace_back(host);
-            below = host;
-            host = host->parentWidget();
-        }
-        watch(std::move(wrappers));
-        if (parentWidget() != host) setParent(host);
-        if (!host) {
+        QWidget* parent = pill_->isWindow() ? nullptr : pill_->parentWidget();
+        if (parentWidget() != parent) setParent(parent);
+        if (!parent) {
             hide();
             return;
         }
-        const QRect pill(pill_->mapTo(host, QPoint(0, 0)), pill_->size());
-        setGeometry(pill.marginsAdded(PrimaryPillSurface::outset().toMargins()));
-        setVisible(pill_->isVisibleTo(host));
-        stackUnder(below);
+        setGeometry(pill_->geometry().marginsAdded(PrimaryPillSurface::outset().toMargins()));
+        setVisible(!pill_->isHidden());
+        stackUnder(pill_);
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-            case QEvent::Move:
-            case QEvent::Resize:
-            case QEvent::Show:
-            case QEvent::Hide:
-            case QEvent::ParentChange:
-            case QEvent::ZOrderChange: follow(); break;
-            default: break;
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-
     void paintEvent(QPaintEvent*) override {
-        if (!pill_ || !parentWidget()) return;
-        const QRectF pill =
-            QRectF(QRect(pill_->mapTo(parentWidget(), QPoint(0, 0)), pill_->size())).translated(-QPointF(pos()));
+        if (!pill_) return;
+        const QRectF pill = QRectF(pill_->geometry()).translated(-QPointF(pos()));
         const double scale = pill_->drawnScale();
         const QPointF centre = pill.center();
         const QRectF drawn(centre.x() - pill.width() * scale / 2, centre.y() - pill.height() * scale / 2,
@@ -98,16 +70,7 @@ protected:
     }
 
 private:
-    void watch(std::vector<QPointer<QWidget>> wrappers) {
-        if (wrappers == wrappers_) return;
-        for (const auto& wrapper : wrappers_)
-            if (wrapper) wrapper->removeEventFilter(this);
-        wrappers_ = std::move(wrappers);
-        for (const auto& wrapper : wrappers_) wrapper->installEventFilter(this);
-    }
-
     QPointer<PrimaryPillButton> pill_;
-    std::vector<QPointer<QWidget>> wrappers_;
 };
 
 
