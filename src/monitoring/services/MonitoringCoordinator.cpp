@@ -1,7 +1,6 @@
 #include "monitoring/services/MonitoringCoordinator.h"
 
 #include <QCoro/QCoroSignal>
-
 #include "running/ProcessorTrailRecording.h"
 #include "model/AppDefaults.h"
 #include "model/services/MemoryState.h"
@@ -50,8 +49,6 @@ ProcessRankings rankedHere(const ProcessSnapshot& scan, ProcessRankings offMain,
 
 MonitoringCoordinator::MonitoringCoordinator(MonitoringCoordinatorParts parts, QObject* parent)
     : QObject(parent), parts_(std::move(parts)) {}
-
-MonitoringCoordinator::~MonitoringCoordinator() { emit updatesWaitEnded(); }
 
 double MonitoringCoordinator::now() const { return parts_.clock ? parts_.clock() : steadyClockSeconds(); }
 
@@ -434,16 +431,20 @@ void MonitoringCoordinator::overviewSlowTick() {
 void MonitoringCoordinator::packageStateChanged() {
     if (!parts_.overview) return;
     parts_.overview->updatesOutdated();
-    readUpdatesAgain();
+    readUpdates();
+}
+
+// Starts a reading, or one more after it; no wait: one would outlive us.
+void MonitoringCoordinator::readUpdates() {
+    if (std::exchange(updatesReading_, true)) updatesAgain_ = true;
+    else runUpdates(QPointer(this));
 }
 
 QCoro::Task<> MonitoringCoordinator::readUpdatesAgain() {
     QPointer self(this);
     if (!parts_.overview) co_return;
-    // A reading under way reads again once it ends; else one starts.
-    if (std::exchange(updatesReading_, true)) updatesAgain_ = true;
-    else runUpdates(self);
-    co_await qCoro(self.data(), &MonitoringCoordinator::updatesWaitEnded);
+    readUpdates();
+    co_await qCoro(self.data(), &MonitoringCoordinator::updatesReadingEnded);
 }
 
 QCoro::Task<> MonitoringCoordinator::runStorageHistory(QPointer<MonitoringCoordinator> self) {
@@ -585,7 +586,6 @@ QCoro::Task<> MonitoringCoordinator::runUpdates(QPointer<MonitoringCoordinator> 
     } while (self->updatesAgain_);
     self->updatesReading_ = false;
     emit self->updatesReadingEnded();
-    if (self) emit self->updatesWaitEnded();
 }
 
 QCoro::Task<> MonitoringCoordinator::runModelName(QPointer<MonitoringCoordinator> self) {

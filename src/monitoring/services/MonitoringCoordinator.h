@@ -167,8 +167,6 @@ class MonitoringCoordinator : public QObject {
     Q_OBJECT
 public:
     explicit MonitoringCoordinator(MonitoringCoordinatorParts parts, QObject* parent = nullptr);
-    // Ends every wait for a reading of the updates, so none is left behind.
-    ~MonitoringCoordinator() override;
 
     // A scan published this recently answers every request that follows it:
     // one process scan a tick, however many surfaces ask. A refresh the
@@ -222,12 +220,11 @@ signals:
     // The updates reading has ended, its sizes asked for or not: what apt
     // ran for it is done.
     void updatesReadingEnded();
-    // What a wait for the updates ends on: their reading's end, or this
-    // coordinator's.
-    void updatesWaitEnded();
     void benchRead();
 
 private:
+    // Starts a reading of the updates, or one more after the one under way.
+    void readUpdates();
     struct CheapResult {
         ProcessSnapshot raw;
         ScanCursor cursor;
