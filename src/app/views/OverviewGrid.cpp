@@ -157,6 +157,9 @@ OverviewGrid::~OverviewGrid() {
     // The board's session ends with the page (the model may be gone already
     // when the window goes at quit).
     if (cards_) cards_->setBentoSession({});
+    // The band's children (the board among them) go before it does: asked
+    // for its height meanwhile, it must not read them.
+    static_cast<BelowBand*>(below_)->heightFor = nullptr;
 }
 
 DocketHeaderWords OverviewGrid::words(const Docket& docket) const {
