@@ -28,7 +28,7 @@ MachineProfileContent MachineProfileContent::of(const VitalsSnapshot& v, const M
     if (!v.chip.empty()) parts.push_back(v.chip);
     if (v.ramGB > 0) parts.push_back(memory + " of memory");
     for (const auto& part : parts) c.summary += (c.summary.empty() ? "" : " · ") + part;
-    if (parts.empty()) c.summary = "Still reading this computer's specification.";
+    if (parts.empty()) c.summary = "Still reading this computer's details.";
 
     c.insideLabel = "What is inside";
     if (!v.chip.empty()) c.inside.push_back({"chip", "Chip", v.chip, coreLine(v), false});

@@ -92,7 +92,7 @@ TEST(MachineProfileSheet, WhatIsInsideAndHowToIdentifyIt) {
     MachineProfileContent profile = MachineProfileContent::of(vitals, {std::nullopt, std::nullopt, "ThinkPad X1"}, en);
     EXPECT_EQ(profile.title, "This Computer");
     EXPECT_EQ(profile.title, profile.eyebrow);
-    EXPECT_EQ(profile.summary, "Still reading this computer's specification.");
+    EXPECT_EQ(profile.summary, "Still reading this computer's details.");
     EXPECT_TRUE(profile.inside.empty());
     ASSERT_EQ(profile.identity.size(), 1u);
     EXPECT_EQ(profile.identity[0].id, "model");
