@@ -164,12 +164,14 @@ def read_known(path):
 # --- classes over files that call each other --------------------------------
 
 
-def file_scope_definitions(tokens):
+def file_scope_definitions(tokens, qualified=False):
     """Maps each class name qualifying a definition at file scope
     (`Class::name(`, `Class::~Class(`, `Class<T>::name(`,
     `Class::operator...(`) to the names defined (`~Class`, `operator`):
     outside every brace but a namespace's or a linkage block's, outside
-    every parenthesis, and not after what starts an expression."""
+    every parenthesis, and not after what starts an expression. With
+    `qualified`, a nested class is named with its outer ones
+    (`Outer::Inner`), a namespace's lower-case names left off."""
     found = collections.defaultdict(set)
     braces = []  # True for a namespace's or a linkage block's
     parens = 0
@@ -229,7 +231,13 @@ def file_scope_definitions(tokens):
         before = tokens[start - 1].text if start > 0 else ""
         if before in ("=", ",", ".", "->", "return", "co_await", "co_return", "throw", "!"):
             continue
-        found[tokens[k].text].add(("~" if tilde else "") + tokens[j].text)
+        name = tokens[k].text
+        if qualified:
+            chain = [tokens[n].text for n in range(start, k + 1, 2)]
+            while len(chain) > 1 and chain[0][:1].islower():
+                chain.pop(0)
+            name = "::".join(chain)
+        found[name].add(("~" if tilde else "") + tokens[j].text)
     return found
 
 
