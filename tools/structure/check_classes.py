@@ -52,7 +52,8 @@ def split_classes(root):
             if "class" in text or "struct" in text:
                 in_headers |= defined_classes(cpp_tokens.code(cpp_tokens.lex(text)))
         elif "::" in text:
-            for name, members in file_scope_definitions(cpp_tokens.code(cpp_tokens.lex(text)), qualified=True).items():
+            tokens = cpp_tokens.code(cpp_tokens.lex(text))
+            for name, members in file_scope_definitions(tokens, qualified=True, file=relative).items():
                 defined[name][relative] = members
     return {name: sources for name, sources in defined.items()
             if len(sources) > 1 and name.rsplit("::", 1)[-1] in in_headers}

@@ -79,7 +79,7 @@ class Classes(unittest.TestCase):
                         "int Till::total() const { return 1; }\n}\n")
         self.tree.write("shop/TillClosing.cpp", '#include "shop/Till.h"\nvoid shop::Till::close() {}\n')
         self.assertEqual(self.tree.run(), (1, [
-            "class Till: members defined in 2 sources (one class over several, or classes of one name)",
+            "class shop::Till: members defined in 2 sources (one class over several, or classes of one name)",
             "    src/shop/Till.cpp: Till, total",
             "    src/shop/TillClosing.cpp: close"]))
 
@@ -91,20 +91,28 @@ class Classes(unittest.TestCase):
         self.assertEqual(self.tree.run(), (0, []))
         self.tree.write("shop/TillDrawer.cpp", "namespace shop { int Till::Drawer::count() const { return 2; } }\n")
         code, lines = self.tree.run()
-        self.assertEqual((code, lines[0]), (1, "class Till::Drawer: members defined in 2 sources "
+        self.assertEqual((code, lines[0]), (1, "class shop::Till::Drawer: members defined in 2 sources "
                                                "(one class over several, or classes of one name)"))
 
-    def test_two_classes_of_one_name_are_named_as_one(self):
+    def test_classes_are_told_apart_by_their_namespaces_but_one_whole_name_is_one_class(self):
+        # Two programs may each define a shop::Till of their own: one name, two ideas.
         self.tree.write("stock/Till.h", "#pragma once\nnamespace stock { class Till { void count(); }; }\n")
         self.tree.write("shop/Till.cpp", "namespace shop { Till::Till() {} }\n")
         self.tree.write("stock/Till.cpp", "namespace stock { void Till::count() {} }\n")
-        code, lines = self.tree.run()
-        self.assertEqual(code, 1)
-        self.assertEqual(lines[1:], ["    src/shop/Till.cpp: Till", "    src/stock/Till.cpp: count"])
+        self.assertEqual(self.tree.run(), (0, []))
+        self.tree.write("daemon/Till.h", "#pragma once\nnamespace shop { class Till { void serve(); }; }\n")
+        self.tree.write("daemon/Till.cpp", "void shop::Till::serve() {}\n")
+        self.assertEqual(self.tree.run(), (1, [
+            "class shop::Till: members defined in 2 sources (one class over several, or classes of one name)",
+            "    src/daemon/Till.cpp: serve",
+            "    src/shop/Till.cpp: Till"]))
 
     def test_a_class_a_source_defines_for_itself_is_not_counted(self):
-        self.tree.write("shop/Counting.cpp", "namespace { struct Tally { void add(); }; }\nvoid Tally::add() {}\n")
-        self.tree.write("shop/Other.cpp", "namespace { struct Tally { void add(); }; }\nvoid Tally::add() {}\n")
+        # Even when a header has a class of that name.
+        self.tree.write("shop/Tally.h", "#pragma once\nnamespace shop { struct Tally { void add(); }; }\n")
+        for source in ("shop/Counting.cpp", "shop/Other.cpp"):
+            self.tree.write(source, "namespace shop { namespace {\nstruct Tally { void add(); };\n"
+                            "void Tally::add() {}\n}\n}\n")
         self.assertEqual(self.tree.run(), (0, []))
 
 
@@ -117,7 +125,7 @@ class Declared(unittest.TestCase):
         self.tree.write("shop/TillClosing.cpp", "void shop::Till::close() {}\n")
 
     def test_a_declared_class_passes_over_its_sources_and_fails_over_others(self):
-        self.tree.declare("# kept\nclass Till: shop/TillClosing.cpp shop/Till.cpp  # the closing is generated\n")
+        self.tree.declare("# kept\nclass shop::Till: shop/TillClosing.cpp shop/Till.cpp  # the closing is generated\n")
         code, lines = self.tree.run()
         self.assertEqual(code, 0, lines)
         self.assertEqual(lines[1], "    declared (split-classes.txt:2): the closing is generated")
@@ -128,10 +136,10 @@ class Declared(unittest.TestCase):
                                    "shop/TillClosing.cpp")
 
     def test_a_line_whose_class_is_in_one_source_now_fails(self):
-        self.tree.declare("class Till: shop/Till.cpp shop/TillClosing.cpp  # until the closing moves\n")
+        self.tree.declare("class shop::Till: shop/Till.cpp shop/TillClosing.cpp  # until the closing moves\n")
         os.remove(os.path.join(self.tree.root, "shop/TillClosing.cpp"))
         self.assertEqual(self.tree.run(), (1, [
-            "split-classes.txt:1: the members of class Till are defined in one source now; remove the line"]))
+            "split-classes.txt:1: the members of class shop::Till are defined in one source now; remove the line"]))
 
     def test_a_line_without_its_reason_or_its_sources_stops_the_check(self):
         for line in ("class Till: shop/Till.cpp shop/TillClosing.cpp\n", "class Till: shop/Till.cpp  # one\n",
@@ -170,7 +178,7 @@ class Planted(unittest.TestCase):
             text = source.read()
         defined = check_classes.file_scope_definitions(
             check_classes.cpp_tokens.code(check_classes.cpp_tokens.lex(text)), qualified=True)
-        self.assertIn("FileFacts", defined, "FileFacts.cpp defines no member of FileFacts: plant beside another class")
+        self.assertIn("vantry::FileFacts", defined, "FileFacts.cpp defines no member of FileFacts: plant beside another class")
         planted = os.path.join(self.root, "files", "PlantedSplit.cpp")
         with open(planted, "w", encoding="utf-8") as out:
             out.write('#include "files/FileFacts.h"\nnamespace vantry {\n'
@@ -180,7 +188,7 @@ class Planted(unittest.TestCase):
         finally:
             os.remove(planted)
         self.assertEqual(code, 1)
-        self.assertEqual(lines, ["class FileFacts: members defined in 2 sources "
+        self.assertEqual(lines, ["class vantry::FileFacts: members defined in 2 sources "
                                  "(one class over several, or classes of one name)"])
 
 
