@@ -231,10 +231,36 @@ BentoSection::BentoSection(OverviewCardsState& cards, OverviewBoardState& board,
 
     lifted_ = new LiftedCard(this);
     landing_ = new KitAnimation(this);
-    connect(landing_, &KitAnimation::valueChanged, this, [this](double progress) {
-        carry_.pointer = landingFrom_ + (landingTo_ - landingFrom_) * progress + carry_.grab;
-        placeLifted();
+    carry_ = std::make_unique<BentoCarry>(BentoCarryReach{
+        .section = this,
+        .grid = grid_,
+        .gridLayout = gridLayout_,
+        .trayArea = trayArea_,
+        .lifted = lifted_,
+        .landing = landing_,
+        .cards = &cards_,
+        .lane = &lane_,
+        .shown = &shown_,
+        .cardOf = [this](BentoWidget widget) -> const BentoCard* {
+            const auto found = cardMap_.find(widget);
+            return found != cardMap_.end() ? found->second : nullptr;
+        },
+        .cell = [this](BentoWidget widget) { return cell(widget); },
+        .chip = [this](BentoWidget widget) { return chip(widget); },
+        .lattice = [this] { return lattice(); },
+        .sizeOf = [this](BentoWidget widget) { return sizeOf(widget); },
+        .groundOf = [this](BentoWidget widget) { return groundOf(widget); },
+        .moveNextTo =
+            [this](BentoWidget widget, BentoWidget nextTo) {
+                write([&](OverviewArrangement& a) { OverviewArrangementStore::moveWidget(a, widget, nextTo); });
+            },
+        .setOnPage = [this](BentoWidget widget, bool onPage) { setOnPage(widget, onPage); },
+        .setSize = [this](BentoWidget widget, WidgetSize size) { setSize(widget, size); },
+        .refresh = [this] { refresh(); },
+        .carrySpring = kCarrySpring,
+        .settleSpring = kSettleSpring,
     });
+    connect(landing_, &KitAnimation::valueChanged, this, [this](double progress) { carry_->land(progress); });
     // The carry ends once the card has landed.
     connect(landing_, &QAbstractAnimation::finished, this, [this] { endCarry(); });
 
@@ -328,6 +354,24 @@ QMenu* BentoSection::makeMenu(BentoWidget widget, bool inTray, QWidget* parent) 
                     [this, widget, inTray] { setOnPage(widget, inTray); });
     return menu;
 }
+
+// MARK: The carry
+
+void BentoSection::beginCarry(BentoWidget widget, bool fromTray, QPointF grab, QSizeF size) {
+    carry_->begin(widget, fromTray, grab, size);
+}
+
+void BentoSection::moveCarry(BentoWidget widget, QPointF point) { carry_->move(widget, point); }
+
+void BentoSection::dropCarry(BentoWidget widget) { carry_->drop(widget); }
+
+void BentoSection::endCarry() { carry_->end(); }
+
+void BentoSection::resizeTravelled(BentoWidget widget, double distance) { carry_->resizeTravelled(widget, distance); }
+
+void BentoSection::resizeEnded() { carry_->resizeEnded(); }
+
+void BentoSection::nudgeSize(BentoWidget widget, int steps) { carry_->nudgeSize(widget, steps); }
 
 QSize BentoSection::sizeHint() const {
     const int width = static_cast<int>(std::ceil(lattice().lane));

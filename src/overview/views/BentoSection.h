@@ -7,6 +7,7 @@
 #include "overview/BentoLattice.h"
 #include "overview/services/OverviewCardsState.h"
 #include "overview/views/BentoCardCell.h"
+#include "overview/views/BentoCarry.h"
 #include "overview/views/BentoTrayChip.h"
 #include "overview/views/BentoWidgetBack.h"
 #include "ui/AnimationSpec.h"
@@ -19,6 +20,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -127,17 +129,8 @@ public:
     WidgetGround groundOf(BentoWidget widget) const;
 
     // The carry of a card or tray chip: points are in the section's own coordinates.
-    struct Carry {
-        std::optional<BentoWidget> lifted;
-        QPointF pointer;
-        QPointF grab;
-        QSizeF size;
-        bool holding = false;
-        bool overTray = false;
-        std::optional<BentoWidget> over;
-        bool fromTray = false;
-    };
-    const Carry& carry() const { return carry_; }
+    using Carry = BentoCarryState;
+    const Carry& carry() const { return carry_->state(); }
     void beginCarry(BentoWidget widget, bool fromTray, QPointF grab, QSizeF size);
     void moveCarry(BentoWidget widget, QPointF point);
     void dropCarry(BentoWidget widget);
@@ -172,9 +165,6 @@ protected:
 private:
     void write(const std::function<void(struct OverviewArrangement&)>& change);
     void relayout();
-    void placeLifted();
-    QPixmap cardPicture(BentoWidget widget, QSizeF size);
-    QRectF boardFrame() const;
     // The grid's height at `width`: its rows, or more while cards glide up
     // into a board that shrank (so none lies outside it on the way).
     int gridHeight(int width) const;
@@ -195,13 +185,7 @@ private:
     std::map<BentoWidget, QPointer<BentoCardCell>> cells_;
     std::map<BentoWidget, QPointer<BentoTrayChip>> chips_;
     std::optional<BentoWidget> flipped_;
-    Carry carry_;
-    struct Resize {
-        BentoWidget widget;
-        WidgetSize from;
-        int steps = 0;
-    };
-    std::optional<Resize> resize_;
+    std::unique_ptr<BentoCarry> carry_;
     int rows_ = 0;
     // What the gliding cards still cover of the grid; 0 once they landed.
     int heldHeight_ = 0;
@@ -221,8 +205,6 @@ private:
     QWidget* lifted_;
     KitAnimation* landing_;
     MotionScope* arranging_;
-    QPointF landingFrom_;
-    QPointF landingTo_;
 };
 
 }  // namespace vantry

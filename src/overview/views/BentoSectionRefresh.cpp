@@ -109,25 +109,11 @@ void BentoSection::move(BentoWidget widget, bool right, const std::vector<BentoW
 
 // MARK: The board drawn
 
-void BentoSection::placeLifted() {
-    if (!carry_.lifted || !carry_.holding) {
-        lifted_->hide();
-        return;
-    }
-    const double margin = LiftedCard::kMargin;
-    const QPointF origin = carry_.pointer - carry_.grab;
-    lifted_->setGeometry(QRectF(origin.x() - margin, origin.y() - margin, carry_.size.width() + 2 * margin,
-                                carry_.size.height() + 2 * margin)
-                             .toRect());
-    lifted_->show();
-    lifted_->raise();
-}
-
 void BentoSection::boardChanged() {
     if (!cardsAlive_) return;
     const OverviewBoardState::BoardChange& change = board_.lastChange();
     // While arranging, carrying or turning, the whole board follows.
-    if (!change.cardsOnly || editing() || carry_.lifted || resize_ || flipped_) {
+    if (!change.cardsOnly || editing() || carry_->state().lifted || carry_->resizing() || flipped_) {
         refresh();
         return;
     }
@@ -164,7 +150,7 @@ void BentoSection::refresh() {
 
     gridLayout_->setLattice(grid, rows_);
     gridLayout_->setGlide(reduceMotion(this)  ? std::nullopt
-                          : carry_.lifted || resize_ ? std::optional(kCarrySpring)
+                          : carry_->state().lifted || carry_->resizing() ? std::optional(kCarrySpring)
                                                     : std::optional(kSettleSpring));
     // Cells: kept per widget, so hover and focus survive a new reading.
     for (auto it = cells_.begin(); it != cells_.end();) {
@@ -192,13 +178,13 @@ void BentoSection::refresh() {
             gridLayout_->setPlacement(made, placement);
         }
         made->setCard(card, groundOf(slot.id), sizeOf(slot.id), slot.span, arranging, flipped_ == slot.id,
-                      carry_.lifted == slot.id);
+                      carry_->state().lifted == slot.id);
     }
     // The ghost lies where the carried card would land.
     ghost_->setVisible(false);
-    if (carry_.lifted) {
+    if (carry_->state().lifted) {
         for (const auto& slot : packed.placed) {
-            if (slot.id != *carry_.lifted) continue;
+            if (slot.id != *carry_->state().lifted) continue;
             const BentoRect rect = placedRect(grid, {slot.column, slot.row, slot.span}, grid_->width());
             ghost_->setPaper(groundOf(slot.id) == WidgetGround::paper);
             ghost_->setGeometry(QRectF(rect.x, rect.y, rect.width, rect.height).toRect());
@@ -254,7 +240,7 @@ void BentoSection::refresh() {
     chipArea_->setVisible(!tray_.empty());
     for (auto it = chips_.begin(); it != chips_.end();) {
         if (!it->second || std::find(tray_.begin(), tray_.end(), it->first) == tray_.end()) {
-            if (it->second && carry_.lifted != it->first) {
+            if (it->second && carry_->state().lifted != it->first) {
                 it->second->hide();
                 it->second->deleteLater();
             } else if (it->second) {
@@ -277,7 +263,7 @@ void BentoSection::refresh() {
             made->show();
         }
         made->setArrival(arrangement.widgetArrivals.contains(widget));
-        made->setCarried(carry_.lifted == widget && carry_.fromTray);
+        made->setCarried(carry_->state().lifted == widget && carry_->state().fromTray);
     }
     // Chips in the tray's order.
     for (BentoWidget widget : tray_) {
@@ -308,7 +294,7 @@ int BentoSection::gridHeight(int width) const {
 
 void BentoSection::relayout() {
     if (auto* column = layout()) column->activate();
-    placeLifted();
+    carry_->placeLifted();
 }
 
 }  // namespace vantry
