@@ -104,7 +104,9 @@ void BentoCarry::move(BentoWidget widget, QPointF point) {
         carry_.grab = QPointF(w / 2, h / 2);
         carry_.size = QSizeF(w, h);
         if (auto* made = reach_.chip(widget)) made->setCarried(false);
-        if (reach_.cardOf(widget)) static_cast<LiftedCard*>(reach_.lifted)->setPicture(cardPicture(widget, carry_.size));
+        if (reach_.cardOf(widget)) {
+            static_cast<LiftedCard*>(reach_.lifted)->setPicture(cardPicture(widget, carry_.size));
+        }
         placeLifted();
     }
 }
@@ -115,7 +117,8 @@ QPixmap BentoCarry::cardPicture(BentoWidget widget, QSizeF size) {
     cells.columns = std::max(1, std::min(cells.columns, grid.columns));
     // The card's front as the board draws it while arranging, drawn in this
     // section's environment (scheme, ground) and thrown away.
-    auto* front = new BentoWidgetView({*reach_.cardOf(widget), reach_.groundOf(widget), cells, true}, {}, {}, reach_.section);
+    auto* front =
+        new BentoWidgetView({*reach_.cardOf(widget), reach_.groundOf(widget), cells, true}, {}, {}, reach_.section);
     front->hide();
     front->resize(size.toSize());
     const QPixmap picture = front->grab();

@@ -8,6 +8,7 @@
 #include "overview/services/OverviewCardsState.h"
 #include "overview/views/BentoCardCell.h"
 #include "overview/views/BentoCarry.h"
+#include "overview/views/BentoRefresh.h"
 #include "overview/views/BentoTrayChip.h"
 #include "overview/views/BentoWidgetBack.h"
 #include "ui/AnimationSpec.h"
@@ -92,14 +93,14 @@ public:
     BentoLattice lattice() const;
 
     // The widgets on the board in reading order (row, then column).
-    const std::vector<BentoWidget>& shown() const { return shown_; }
-    const std::vector<BentoWidget>& tray() const { return tray_; }
+    const std::vector<BentoWidget>& shown() const { return refresh_->shown(); }
+    const std::vector<BentoWidget>& tray() const { return refresh_->tray(); }
     BentoCardCell* cell(BentoWidget widget) const;
     BentoTrayChip* chip(BentoWidget widget) const;
     QWidget* grid() const { return grid_; }
     QWidget* trayArea() const { return trayArea_; }
     BentoGhost* ghost() const { return ghost_; }
-    BentoWidgetBack* back() const { return back_; }
+    BentoWidgetBack* back() const { return refresh_->back(); }
     QAbstractButton* arrangeButton() const { return arrange_; }
     QWidget* header() const { return header_; }
     QWidget* resetLink() const { return resetLink_; }
@@ -178,17 +179,9 @@ private:
     BentoTrayChipActions chipActions_;
     BentoWidgetBackActions backActions_;
     double lane_ = 760;
-    std::vector<BentoWidget> shown_;
-    std::vector<BentoWidget> tray_;
-    // The board's cards, as the state holds them until its next board.
-    std::map<BentoWidget, const BentoCard*> cardMap_;
-    std::map<BentoWidget, QPointer<BentoCardCell>> cells_;
-    std::map<BentoWidget, QPointer<BentoTrayChip>> chips_;
     std::optional<BentoWidget> flipped_;
+    std::unique_ptr<BentoRefresh> refresh_;
     std::unique_ptr<BentoCarry> carry_;
-    int rows_ = 0;
-    // What the gliding cards still cover of the grid; 0 once they landed.
-    int heldHeight_ = 0;
 
     QWidget* header_;
     PageSectionHeader* title_;
@@ -197,7 +190,6 @@ private:
     QWidget* grid_;
     BentoGridLayout* gridLayout_;
     BentoGhost* ghost_;
-    BentoWidgetBack* back_ = nullptr;
     QWidget* trayArea_;
     QWidget* chipArea_;
     KitText* trayEmpty_;
