@@ -1,9 +1,8 @@
-// AgentEvidence's judging of one process, apart from the record: a
-// TrackedProcess holds its evidence, so the record cannot know the process.
-#include "processes/AgentEvidence.h"
+#include "processes/AgentClassifier.h"
 
 #include "base/TextCase.h"
 #include "processes/ASCIINeedle.h"
+#include "processes/AgentEvidence.h"
 #include "processes/TrackedProcess.h"
 
 #include <algorithm>
@@ -48,19 +47,19 @@ const ASCIINeedle* firstFound(const std::vector<ASCIINeedle>& markers, std::stri
 
 }  // namespace
 
-std::optional<std::string> AgentEvidence::installMarker(const TrackedProcess& process) {
+std::optional<std::string> AgentClassifier::installMarker(const TrackedProcess& process) {
     const std::string subject = lowercased(process.executablePath + " " + process.args);
     if (const auto* marker = firstFound(installMarkers(), subject)) return marker->text;
     return std::nullopt;
 }
 
-bool AgentEvidence::mentionsMCP(std::string_view arguments) {
+bool AgentClassifier::mentionsMCP(std::string_view arguments) {
     return firstFound(mcpMarkers(), lowercased(arguments)) != nullptr;
 }
 
-AgentEvidence AgentEvidence::classify(const TrackedProcess& process) {
+AgentEvidence AgentClassifier::classify(const TrackedProcess& process) {
     const Spawner& spawner = process.spawner;
-    if (spawner.kind == SpawnerKind::tool) return none();
+    if (spawner.kind == SpawnerKind::tool) return AgentEvidence::none();
 
     AgentEvidence evidence;
     const bool spawnedByAgent = spawner.kind == SpawnerKind::agent;
@@ -94,7 +93,7 @@ AgentEvidence AgentEvidence::classify(const TrackedProcess& process) {
         for (std::size_t i = 0; i < names.size(); ++i) text += (i ? ", " : "") + names[i];
         if (evidence.isAgent) {
             evidence.reasons.push_back(std::move(text));
-        } else if (!runtimeNames().contains(lowercased(process.displayName()))) {
+        } else if (!AgentEvidence::runtimeNames().contains(lowercased(process.displayName()))) {
             // A key in a plain interpreter's environment proves nothing.
             evidence.reasons.push_back(std::move(text));
             if (!evidence.role) evidence.role = AgentRole::cli;

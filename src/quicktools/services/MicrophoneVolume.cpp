@@ -1,4 +1,6 @@
-#include "quicktools/services/QuickToolsService.h"
+#include "quicktools/services/MicrophoneVolume.h"
+
+#include "platform/ToolEnding.h"
 
 #include "quicktools/QuickToolOutcomes.h"
 #include "quicktools/QuickToolReplies.h"
@@ -7,8 +9,7 @@
 
 namespace vantry {
 
-// The pactl runs behind the microphone switch, off the main thread.
-QuickToolsService::VolumeReading QuickToolsService::readVolume(CommandRunner& commands) {
+MicrophoneVolume::Reading MicrophoneVolume::read(CommandRunner& commands) {
     const StepRun run =
         runStep(commands, QuickToolOutcomes::micReadStep(), "pactl", {"get-source-volume", "@DEFAULT_SOURCE@"});
     if (!run.outcome.isDone()) return {std::nullopt, run.outcome};
@@ -17,7 +18,7 @@ QuickToolsService::VolumeReading QuickToolsService::readVolume(CommandRunner& co
     return {percent, Outcome::succeeded()};
 }
 
-QuickToolsService::MicChange QuickToolsService::applyMicMute(CommandRunner& commands, bool mute, int saved) {
+MicrophoneVolume::Change MicrophoneVolume::applyMute(CommandRunner& commands, bool mute, int saved) {
     const ToolStep step = QuickToolOutcomes::micStep(mute);
     auto setVolume = [&](int percent) {
         return runStep(commands, step, "pactl",
@@ -26,9 +27,9 @@ QuickToolsService::MicChange QuickToolsService::applyMicMute(CommandRunner& comm
     // What the source reads afterwards decides, never the set's word alone:
     // a set that failed but took is done, and its failure only explains one
     // that did not take. Without pactl or a sound server nothing is read.
-    auto ended = [&](const StepRun& set, int remember) -> MicChange {
+    auto ended = [&](const StepRun& set, int remember) -> Change {
         if (set.outcome.kind == OutcomeKind::unavailable) return {false, remember, set.outcome};
-        const VolumeReading after = readVolume(commands);
+        const Reading after = read(commands);
         if (!after.percent) {
             // Whether it took is not known, so nothing says it did not; a
             // set that failed is the cause, else the read that failed.
@@ -53,7 +54,7 @@ QuickToolsService::MicChange QuickToolsService::applyMicMute(CommandRunner& comm
                 Outcome::failedStep(step.tool, step.doing, true, "read back at " + std::to_string(*after.percent) + "%")};
     };
     if (!mute) return ended(setVolume(std::max(saved, 10)), saved);
-    const VolumeReading before = readVolume(commands);
+    const Reading before = read(commands);
     // Without pactl or a sound server nothing more is tried, nor after a
     // read that ran out of time: the set would wait as long again.
     if (before.outcome.kind == OutcomeKind::unavailable || before.outcome.kind == OutcomeKind::timedOut)

@@ -22,9 +22,9 @@ struct ServiceContext {
 // The object each admitted connection gets, bound to the caller's effective
 // uid; it is the only thing kept about the caller. Every operation runs to its
 // end on the connection's thread and gives exactly one reply.
-class FanService {
+class RequestHandler {
 public:
-    FanService(FanEngine& engine, uid_t peerUid, const ServiceContext& context)
+    RequestHandler(FanEngine& engine, uid_t peerUid, const ServiceContext& context)
         : engine_(engine), peerUid_(peerUid), context_(context) {}
 
     uid_t peerUid() const { return peerUid_; }

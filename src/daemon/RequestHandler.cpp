@@ -1,4 +1,4 @@
-#include "daemon/FanService.h"
+#include "daemon/RequestHandler.h"
 
 #include "daemon/CheckupReadingsCollector.h"
 
@@ -23,7 +23,7 @@ nlohmann::json arrayOf(const auto& records) {
 
 }  // namespace
 
-nlohmann::json FanService::handle(const DaemonRequest& request) {
+nlohmann::json RequestHandler::handle(const DaemonRequest& request) {
     namespace PR = PrivilegedRemoval;
     const auto seq = request.seq;
     const auto& args = request.arguments;
