@@ -108,6 +108,8 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
           if (documents.types == &FileTypes::absent()) documents.types = &QtFileTypes::shared();
           return documents;
       }()),
+      core_(parts_, log_, offMain_),
+      notices_(core_),
       scanBookWriter_(
           parts_.scans ? parts_.scans : (parts_.scans = std::make_shared<FileScanStore>()),
           parts_.scanBookExecutor ? parts_.scanBookExecutor : [](std::function<void()> job) {
@@ -129,7 +131,10 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
         parts_.loadHistory = [ledgers] { return ledgers->history(); };
         parts_.appendHistory = [ledgers](const CleanRecord& record) { return ledgers->appendHistory(record); };
     }
-    if (parts_.removals) connect(parts_.removals, &RemovalBulletin::went, this, &DiskService::followRemoval);
+    if (parts_.removals) {
+        connect(parts_.removals, &RemovalBulletin::went, this,
+                [this](const RemovalNotice& notice) { notices_.follow(notice); });
+    }
     if (!parts_.listVolumes) parts_.listVolumes = [] { return mountedDiskVolumes(); };
     if (!parts_.eject) {
         auto runner = parts_.commands;
@@ -246,66 +251,6 @@ DiskService::~DiskService() {
     }
     if (activeRemover_) activeRemover_->stop();
     if (leftoverStop_) leftoverStop_->request_stop();
-}
-
-// MARK: - Removals other pages made
-
-std::set<std::string> DiskService::listedWithin(const RemovalNotice& notice) const {
-    const auto& scan = diskScan_;
-    std::set<std::string> listed;
-    auto note = [&](const std::string& path) {
-        if (notice.took(path)) listed.insert(path);
-    };
-    for (const auto& file : *scan.safeFiles()) note(file.candidate.path);
-    for (const auto& file : *scan.needsYouFiles()) note(file.candidate.path);
-    const auto& everything = *scan.everything();
-    for (std::size_t index = 0; index < everything.size(); ++index) note(everything.path(index));
-    return listed;
-}
-
-void DiskService::followRemoval(const RemovalNotice& notice) {
-    if (notice.source == kRemovalSource || notice.source == kTrashSource) return;
-    auto& scan = diskScan_;
-    const std::set<std::string> listed = listedWithin(notice);
-    // Each listed entry that went counts once, a file inside a listed folder with it.
-    std::vector<std::string> counted;
-    for (const auto& path : listed) {
-        const bool inside = std::any_of(listed.begin(), listed.end(), [&](const std::string& folder) {
-            return folder != path && path.starts_with(folder) && path[folder.size()] == '/';
-        });
-        if (!inside) counted.push_back(path);
-    }
-    if (auto ledger = scan.ledger(); ledger && !counted.empty()) {
-        scan.setLedger(ledger->applying(
-            CategoryRemoval::tally(counted, *scan.safeFiles(), *scan.needsYouFiles(), *scan.everything())));
-    }
-    std::set<std::string> gone = listed;
-    for (const auto& item : notice.items) gone.insert(item.path);
-    scan.forget(gone);
-    if (FolderSizeCache::shared().count() > 0) FolderSizeCache::shared().clear();
-    if (!scan.selectionBeforeReview()) {
-        DiskSelection selection = scan.selection();
-        std::erase_if(selection.paths, [&](const std::string& path) { return notice.took(path); });
-        scan.setSelection(std::move(selection));
-    }
-    if (parts_.loadHistory) {
-        CleanHistory history = scan.history();
-        history.records = parts_.loadHistory();
-        scan.setHistory(std::move(history));
-    }
-    if (parts_.refreshDiskSpace) parts_.refreshDiskSpace();
-}
-
-void DiskService::toast(const std::string& text, ToastStyle style, std::optional<std::string> icon) const {
-    parts_.showToast(text, style, std::move(icon));
-}
-
-void DiskService::animate(int kind, const std::function<void()>& body) const {
-    if (!parts_.motion) {
-        body();
-        return;
-    }
-    parts_.motion->animate(static_cast<MotionKind>(kind), body);
 }
 
 std::vector<std::string> DiskService::trashItemFolders(const Places& places) {

@@ -184,10 +184,6 @@ void DiskService::applyRemoval(const RemovalProgress& run, const EvidenceIndex& 
     if (auto notice = AdminRemoval::notice(admin)) toast(*notice, ToastStyle::error);
 }
 
-void DiskService::tellRemovals(const char* source, const std::vector<RemovalNotice::Item>& went) {
-    if (parts_.removals) parts_.removals->publish(RemovalNotice{source, went});
-}
-
 CleanRecord DiskService::historyRecord(const RemovalProgress& run, const EvidenceIndex& index, Date now) {
     CleanRecord record;
     record.id = UUID::random();
