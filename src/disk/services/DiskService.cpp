@@ -110,15 +110,13 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
       }()),
       core_(parts_, log_, offMain_),
       notices_(core_),
+      volumeScan_(core_, documents_),
       scanBookWriter_(
           parts_.scans ? parts_.scans : (parts_.scans = std::make_shared<FileScanStore>()),
           parts_.scanBookExecutor ? parts_.scanBookExecutor : [](std::function<void()> job) {
               BackgroundLane::shared().utilityPool().start(std::move(job));
           }) {
     Q_ASSERT(parts_.audit);
-    ejectWaits_ = new StepWaits([this](const std::string& volumeID, const std::optional<std::string>& waiting) {
-        diskScan_.setEjectWait(volumeID, waiting);
-    }, std::chrono::milliseconds(static_cast<int>(kWaitSaidAfterSeconds * 1000)), this);
     if (!parts_.commands) parts_.commands = systemCommandRunner();
     if (!parts_.places) parts_.places = &Places::current();
     if (!parts_.tools) parts_.tools = std::make_shared<ToolLocations>([](std::string_view name) { return findCommand(name); });
@@ -245,7 +243,7 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
 
 DiskService::~DiskService() {
     // Workers still running would otherwise go on after the app let go of them.
-    if (activeScanner_) activeScanner_->stop();
+    volumeScan_.stopWorker();
     for (const auto& weak : startedScreenshots_) {
         if (auto finder = weak.lock()) finder->cancel();
     }

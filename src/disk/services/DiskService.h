@@ -6,6 +6,7 @@
 #include "disk/services/DiskRemovalNotices.h"
 #include "disk/services/DiskServiceCore.h"
 #include "disk/services/DiskServiceParts.h"
+#include "disk/services/DiskVolumeScan.h"
 #include "platform/Log.h"
 #endif
 #include "disk/services/DiskServicing.h"
@@ -43,12 +44,12 @@ public:
     ~DiskService() override;
 
     // MARK: the volume scan
-    void refreshVolumes() override;
-    void selectVolume(const DiskVolume& volume) override;
-    void dismissVolumePicker() override;
-    void startScan() override;
-    void stopScan() override;
-    void ejectVolume(const DiskVolume& volume) override;
+    void refreshVolumes() override { volumeScan_.refreshVolumes(); }
+    void selectVolume(const DiskVolume& volume) override { volumeScan_.selectVolume(volume); }
+    void dismissVolumePicker() override { volumeScan_.dismissVolumePicker(); }
+    void startScan() override { volumeScan_.startScan(); }
+    void stopScan() override { volumeScan_.stopScan(); }
+    void ejectVolume(const DiskVolume& volume) override { volumeScan_.ejectVolume(volume); }
     void deselectPathsWithoutVerdict(std::optional<DiskCategoryID> category) override;
 
     // MARK: categories
@@ -131,7 +132,7 @@ public:
     static std::vector<std::string> trashItemFolders(const Places& places, const std::vector<VolumeDescription>& volumes);
 
     // The workers in their slots, for the removal screen and for tests.
-    const std::shared_ptr<DiskScanWorker>& activeDiskScanner() const { return activeScanner_; }
+    const std::shared_ptr<DiskScanWorker>& activeDiskScanner() const { return volumeScan_.activeScanner(); }
     const std::shared_ptr<DiskRemover>& activeDiskRemover() const { return activeRemover_; }
     const std::shared_ptr<ScreenshotSurveyWorker>& activeScreenshotFinder() const { return activeScreenshots_; }
     DocumentSurveyDriver& documentSurvey() { return documents_; }
@@ -144,16 +145,7 @@ private:
     static constexpr const char* kTrashSource = DiskRemovalNotices::kTrashSource;
     void tellRemovals(const char* source, const std::vector<RemovalNotice::Item>& went) { notices_.tell(source, went); }
     std::set<std::string> listedWithin(const RemovalNotice& notice) const { return notices_.listedWithin(notice); }
-    // Scan control.
-    void applyVolumes(std::vector<DiskVolume> volumes);
-    void reconcileSelectedVolume(const std::vector<DiskVolume>& volumes);
-    void clearScanResults();
-    void cancelActiveScanner();
-    void applyScanSnapshot(const DiskScanSnapshot& snapshot, const DiskVolume& volume, bool complete);
-    static QCoro::Task<> runRefreshVolumes(QPointer<DiskService> self);
-    static QCoro::Task<> runScan(QPointer<DiskService> self, std::shared_ptr<DiskScanWorker> scanner, DiskVolume volume,
-                                 Date now, std::chrono::seconds quietCacheAge);
-    static QCoro::Task<> runEject(QPointer<DiskService> self, DiskVolume volume);
+    void cancelActiveScanner() { volumeScan_.cancelActiveScanner(); }
 
     // Categories.
     RuleSystem ruleSystem() const;
@@ -221,6 +213,7 @@ private:
     // What the parts below share; it refers to offMain_, made after them.
     DiskServiceCore core_;
     DiskRemovalNotices notices_;
+    DiskVolumeScan volumeScan_;
     ScanBookWriter scanBookWriter_;
 
     bool categoryScanInFlight_ = false;
@@ -228,14 +221,11 @@ private:
     std::optional<Date> binReadStamp_;
     bool binRead_ = false;  // a reading was published this run
     bool binRereadInFlight_ = false;
-    std::shared_ptr<DiskScanWorker> activeScanner_;
     std::shared_ptr<DiskRemover> activeRemover_;
     std::shared_ptr<ScreenshotSurveyWorker> activeScreenshots_;
     std::shared_ptr<std::stop_source> leftoverStop_;  // the running look's stop
     // Finders started and not yet ended, so none walks on once the service is gone.
     std::vector<std::weak_ptr<ScreenshotSurveyWorker>> startedScreenshots_;
-    // What each running eject waits for, said on its volume's Eject.
-    StepWaits* ejectWaits_ = nullptr;
     // Last: the work it hands to a pool reads what it holds.
     OwnedWork offMain_;
 };

@@ -1,5 +1,6 @@
 // The review of what a scan offers, files kept out of the offer, the
 // quiet-cache age, and the Quick Look walk-through.
+#include "disk/DiskReviewPlan.h"
 #include "disk/services/DiskScanState.h"
 #include "disk/services/DiskService.h"
 
@@ -118,6 +119,21 @@ void DiskService::setCacheQuietDays(int days) {
         self->diskScan_.setPhase(DiskScanState::Phase::idle());
         self->startScan();
     });
+}
+
+void DiskService::deselectPathsWithoutVerdict(std::optional<DiskCategoryID> category) {
+    auto& scan = diskScan_;
+    auto built = DiskReviewPlan::build(scan.selection().paths, *scan.safeFiles(), *scan.needsYouFiles(),
+                                       scan.candidatesAmong(scan.selection().paths), category);
+    if (built.plan.empty()) return;
+    if (!built.unmatched.empty()) {
+        log_.error("{} selected paths had no verdict and were deselected", built.unmatched.size());
+        DiskSelection selection = scan.selection();
+        for (const auto& path : built.unmatched) selection.paths.erase(path);
+        scan.setSelection(std::move(selection));
+    }
+    scan.setReviewPlan(std::move(built.plan));
+    scan.setReviewCategory(category);
 }
 
 // MARK: - Quick Look
