@@ -111,6 +111,7 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
       core_(parts_, log_, offMain_),
       notices_(core_),
       volumeScan_(core_, documents_),
+      categories_(core_),
       scanBookWriter_(
           parts_.scans ? parts_.scans : (parts_.scans = std::make_shared<FileScanStore>()),
           parts_.scanBookExecutor ? parts_.scanBookExecutor : [](std::function<void()> job) {
@@ -274,15 +275,5 @@ std::vector<std::string> DiskService::trashItemFolders(const Places& places,
 }
 
 VolumeUsageGB DiskService::readHomeVolumeSpace() { return volumeUsageGB(VolumeCapacityReading::read(homeFolder())); }
-
-RuleSystem DiskService::ruleSystem() const {
-    RuleSystem system;
-    system.runner = parts_.commands.get();
-    system.places = parts_.places;
-    auto tools = parts_.tools;
-    system.locate = [tools](std::string_view name) { return tools->path(name); };
-    system.scope = ScanScope::current();
-    return system;
-}
 
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include "base/services/OwnedWork.h"
 
 #ifndef Q_MOC_RUN
+#include "disk/services/DiskCategoryScan.h"
 #include "disk/services/DiskRemovalNotices.h"
 #include "disk/services/DiskServiceCore.h"
 #include "disk/services/DiskServiceParts.h"
@@ -53,9 +54,9 @@ public:
     void deselectPathsWithoutVerdict(std::optional<DiskCategoryID> category) override;
 
     // MARK: categories
-    void scanCategories() override;
-    void remeasureCategories() override;
-    bool categoryScanInFlight() const { return categoryScanInFlight_; }
+    void scanCategories() override { categories_.scanCategories(); }
+    void remeasureCategories() override { categories_.remeasureCategories(); }
+    bool categoryScanInFlight() const { return categories_.inFlight(); }
 
     // MARK: saved scans
     void loadScanBook() override;
@@ -96,7 +97,7 @@ public:
     void closeQuickLook() override;
     void reviewFromQuickLook() override;
     // After each category scan: the "caches have grown back" notice.
-    void cueCacheRegrowth();
+    void cueCacheRegrowth() { categories_.cueCacheRegrowth(); }
 
     // MARK: developer, config and file actions
     void scanConfig() override;
@@ -146,18 +147,6 @@ private:
     void tellRemovals(const char* source, const std::vector<RemovalNotice::Item>& went) { notices_.tell(source, went); }
     std::set<std::string> listedWithin(const RemovalNotice& notice) const { return notices_.listedWithin(notice); }
     void cancelActiveScanner() { volumeScan_.cancelActiveScanner(); }
-
-    // Categories.
-    RuleSystem ruleSystem() const;
-    RuleSettings ruleSettings() const;
-    std::set<std::string> protectedRuleIDs() const;
-    void applyCategoryReadings(const std::vector<std::pair<std::size_t, RuleReading>>& batch);
-    static QCoro::Task<> runCategoryScan(QPointer<DiskService> self, RuleSettings settings,
-                                         std::set<std::string> protectedIDs);
-    static QCoro::Task<> runSummary(QPointer<DiskService> self, std::vector<std::string> watched);
-    static QCoro::Task<> runRemeasure(QPointer<DiskService> self, RuleSettings settings);
-    static QCoro::Task<> measureInto(QPointer<DiskService> self, DiskRule rule, std::size_t position,
-                                     std::function<void(std::size_t, RuleReading)> arrived);
 
     // Saved scans and screenshots.
     void persistScanBook();
@@ -214,9 +203,9 @@ private:
     DiskServiceCore core_;
     DiskRemovalNotices notices_;
     DiskVolumeScan volumeScan_;
+    DiskCategoryScan categories_;
     ScanBookWriter scanBookWriter_;
 
-    bool categoryScanInFlight_ = false;
     bool scanBookRead_ = false;  // the stored scan book has been read into the state
     std::optional<Date> binReadStamp_;
     bool binRead_ = false;  // a reading was published this run
