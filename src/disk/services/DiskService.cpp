@@ -10,7 +10,6 @@
 #include "disk/DiskLedger.h"
 #include "disk/DiskScanner.h"
 #include "disk/DiskScreenshotFinder.h"
-#include "disk/FileScanStore.h"
 #include "disk/StaleProjectCaches.h"
 #include "files/FolderSizeCache.h"
 #include "disk/services/DiskScanState.h"
@@ -109,14 +108,10 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
           return documents;
       }()),
       core_(parts_, log_, offMain_),
+      savedScans_(core_),
       notices_(core_),
       volumeScan_(core_, documents_),
-      categories_(core_),
-      scanBookWriter_(
-          parts_.scans ? parts_.scans : (parts_.scans = std::make_shared<FileScanStore>()),
-          parts_.scanBookExecutor ? parts_.scanBookExecutor : [](std::function<void()> job) {
-              BackgroundLane::shared().utilityPool().start(std::move(job));
-          }) {
+      categories_(core_) {
     Q_ASSERT(parts_.audit);
     if (!parts_.commands) parts_.commands = systemCommandRunner();
     if (!parts_.places) parts_.places = &Places::current();

@@ -5,6 +5,7 @@
 #ifndef Q_MOC_RUN
 #include "disk/services/DiskCategoryScan.h"
 #include "disk/services/DiskRemovalNotices.h"
+#include "disk/services/DiskSavedScans.h"
 #include "disk/services/DiskServiceCore.h"
 #include "disk/services/DiskServiceParts.h"
 #include "disk/services/DiskVolumeScan.h"
@@ -59,9 +60,11 @@ public:
     bool categoryScanInFlight() const { return categories_.inFlight(); }
 
     // MARK: saved scans
-    void loadScanBook() override;
-    void saveScan(const Scan& scan) override;
-    void adjustScan(const UUID& scan, const ScanValue& value, const std::optional<ScanValue>& baseline) override;
+    void loadScanBook() override { savedScans_.load(); }
+    void saveScan(const Scan& scan) override { savedScans_.save(scan); }
+    void adjustScan(const UUID& scan, const ScanValue& value, const std::optional<ScanValue>& baseline) override {
+        savedScans_.adjust(scan, value, baseline);
+    }
 
     // MARK: surveys
     void surveyDocuments(bool force) override { documents_.surveyDocuments(force); }
@@ -139,7 +142,7 @@ public:
     DocumentSurveyDriver& documentSurvey() { return documents_; }
     bool binRereadInFlight() const { return binRereadInFlight_; }
     // Waits for the scan book writes requested so far (tests).
-    void waitForScanBookWrites() { scanBookWriter_.waitUntilIdle(); }
+    void waitForScanBookWrites() { savedScans_.waitForWrites(); }
 
 private:
     static constexpr const char* kRemovalSource = DiskRemovalNotices::kRemovalSource;
@@ -148,9 +151,7 @@ private:
     std::set<std::string> listedWithin(const RemovalNotice& notice) const { return notices_.listedWithin(notice); }
     void cancelActiveScanner() { volumeScan_.cancelActiveScanner(); }
 
-    // Saved scans and screenshots.
-    void persistScanBook();
-    static QCoro::Task<> runLoadScanBook(QPointer<DiskService> self);
+    // Screenshots.
     static QCoro::Task<> runScreenshotSurvey(QPointer<DiskService> self, std::shared_ptr<ScreenshotSurveyWorker> finder);
 
     // Delete run.
@@ -201,12 +202,11 @@ private:
     DocumentSurveyDriver documents_;
     // What the parts below share; it refers to offMain_, made after them.
     DiskServiceCore core_;
+    DiskSavedScans savedScans_;
     DiskRemovalNotices notices_;
     DiskVolumeScan volumeScan_;
     DiskCategoryScan categories_;
-    ScanBookWriter scanBookWriter_;
 
-    bool scanBookRead_ = false;  // the stored scan book has been read into the state
     std::optional<Date> binReadStamp_;
     bool binRead_ = false;  // a reading was published this run
     bool binRereadInFlight_ = false;
