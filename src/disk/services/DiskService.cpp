@@ -111,7 +111,8 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
       savedScans_(core_),
       notices_(core_),
       volumeScan_(core_, documents_),
-      categories_(core_) {
+      categories_(core_),
+      screenshots_(core_) {
     Q_ASSERT(parts_.audit);
     if (!parts_.commands) parts_.commands = systemCommandRunner();
     if (!parts_.places) parts_.places = &Places::current();
@@ -240,9 +241,7 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
 DiskService::~DiskService() {
     // Workers still running would otherwise go on after the app let go of them.
     volumeScan_.stopWorker();
-    for (const auto& weak : startedScreenshots_) {
-        if (auto finder = weak.lock()) finder->cancel();
-    }
+    screenshots_.cancelAll();
     if (activeRemover_) activeRemover_->stop();
     if (leftoverStop_) leftoverStop_->request_stop();
 }

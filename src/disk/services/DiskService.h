@@ -6,6 +6,7 @@
 #include "disk/services/DiskCategoryScan.h"
 #include "disk/services/DiskRemovalNotices.h"
 #include "disk/services/DiskSavedScans.h"
+#include "disk/services/DiskScreenshotSurvey.h"
 #include "disk/services/DiskServiceCore.h"
 #include "disk/services/DiskServiceParts.h"
 #include "disk/services/DiskVolumeScan.h"
@@ -69,9 +70,9 @@ public:
     // MARK: surveys
     void surveyDocuments(bool force) override { documents_.surveyDocuments(force); }
     void stopDocumentSurvey() override { documents_.stopDocumentSurvey(); }
-    void surveyScreenshots(bool force) override;
-    void cancelScreenshotSurvey() override;
-    void selectNeverOpenedScreenshots() override;
+    void surveyScreenshots(bool force) override { screenshots_.survey(force); }
+    void cancelScreenshotSurvey() override { screenshots_.cancel(); }
+    void selectNeverOpenedScreenshots() override { screenshots_.selectNeverOpened(); }
 
     // MARK: review
     void beginReview(const std::vector<std::string>& paths, std::optional<DiskCategoryID> category) override;
@@ -138,7 +139,7 @@ public:
     // The workers in their slots, for the removal screen and for tests.
     const std::shared_ptr<DiskScanWorker>& activeDiskScanner() const { return volumeScan_.activeScanner(); }
     const std::shared_ptr<DiskRemover>& activeDiskRemover() const { return activeRemover_; }
-    const std::shared_ptr<ScreenshotSurveyWorker>& activeScreenshotFinder() const { return activeScreenshots_; }
+    const std::shared_ptr<ScreenshotSurveyWorker>& activeScreenshotFinder() const { return screenshots_.active(); }
     DocumentSurveyDriver& documentSurvey() { return documents_; }
     bool binRereadInFlight() const { return binRereadInFlight_; }
     // Waits for the scan book writes requested so far (tests).
@@ -151,8 +152,6 @@ private:
     std::set<std::string> listedWithin(const RemovalNotice& notice) const { return notices_.listedWithin(notice); }
     void cancelActiveScanner() { volumeScan_.cancelActiveScanner(); }
 
-    // Screenshots.
-    static QCoro::Task<> runScreenshotSurvey(QPointer<DiskService> self, std::shared_ptr<ScreenshotSurveyWorker> finder);
 
     // Delete run.
     static QCoro::Task<> runDelete(QPointer<DiskService> self, std::shared_ptr<DiskRemover> remover,
@@ -206,15 +205,13 @@ private:
     DiskRemovalNotices notices_;
     DiskVolumeScan volumeScan_;
     DiskCategoryScan categories_;
+    DiskScreenshotSurvey screenshots_;
 
     std::optional<Date> binReadStamp_;
     bool binRead_ = false;  // a reading was published this run
     bool binRereadInFlight_ = false;
     std::shared_ptr<DiskRemover> activeRemover_;
-    std::shared_ptr<ScreenshotSurveyWorker> activeScreenshots_;
     std::shared_ptr<std::stop_source> leftoverStop_;  // the running look's stop
-    // Finders started and not yet ended, so none walks on once the service is gone.
-    std::vector<std::weak_ptr<ScreenshotSurveyWorker>> startedScreenshots_;
     // Last: the work it hands to a pool reads what it holds.
     OwnedWork offMain_;
 };
