@@ -112,7 +112,8 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
       notices_(core_),
       volumeScan_(core_, documents_),
       categories_(core_),
-      screenshots_(core_) {
+      screenshots_(core_),
+      review_(core_, volumeScan_) {
     Q_ASSERT(parts_.audit);
     if (!parts_.commands) parts_.commands = systemCommandRunner();
     if (!parts_.places) parts_.places = &Places::current();

@@ -5,6 +5,7 @@
 #ifndef Q_MOC_RUN
 #include "disk/services/DiskCategoryScan.h"
 #include "disk/services/DiskRemovalNotices.h"
+#include "disk/services/DiskReview.h"
 #include "disk/services/DiskSavedScans.h"
 #include "disk/services/DiskScreenshotSurvey.h"
 #include "disk/services/DiskServiceCore.h"
@@ -53,7 +54,9 @@ public:
     void startScan() override { volumeScan_.startScan(); }
     void stopScan() override { volumeScan_.stopScan(); }
     void ejectVolume(const DiskVolume& volume) override { volumeScan_.ejectVolume(volume); }
-    void deselectPathsWithoutVerdict(std::optional<DiskCategoryID> category) override;
+    void deselectPathsWithoutVerdict(std::optional<DiskCategoryID> category) override {
+        review_.deselectPathsWithoutVerdict(category);
+    }
 
     // MARK: categories
     void scanCategories() override { categories_.scanCategories(); }
@@ -75,15 +78,21 @@ public:
     void selectNeverOpenedScreenshots() override { screenshots_.selectNeverOpened(); }
 
     // MARK: review
-    void beginReview(const std::vector<std::string>& paths, std::optional<DiskCategoryID> category) override;
-    void reviewAllSafe() override;
-    void reviewCategories(const std::vector<DiskCategoryID>& categories) override;
-    void reviewSystemData(std::optional<SystemDataItem> item) override;
-    void reviewNeedsYou() override;
-    void keepOutOfOffer(const std::set<std::string>& paths) override;
-    void restoreSelectionBeforeReview(const std::set<std::string>& leaveOut) override;
-    void cancelReview() override;
-    void setCacheQuietDays(int days) override;
+    void beginReview(const std::vector<std::string>& paths, std::optional<DiskCategoryID> category) override {
+        review_.beginReview(paths, category);
+    }
+    void reviewAllSafe() override { review_.reviewAllSafe(); }
+    void reviewCategories(const std::vector<DiskCategoryID>& categories) override {
+        review_.reviewCategories(categories);
+    }
+    void reviewSystemData(std::optional<SystemDataItem> item) override { review_.reviewSystemData(item); }
+    void reviewNeedsYou() override { review_.reviewNeedsYou(); }
+    void keepOutOfOffer(const std::set<std::string>& paths) override { review_.keepOutOfOffer(paths); }
+    void restoreSelectionBeforeReview(const std::set<std::string>& leaveOut) override {
+        review_.restoreSelectionBeforeReview(leaveOut);
+    }
+    void cancelReview() override { review_.cancelReview(); }
+    void setCacheQuietDays(int days) override { review_.setCacheQuietDays(days); }
 
     // MARK: delete run
     void deleteReviewed(const std::vector<std::string>& shownPaths) override;
@@ -94,12 +103,12 @@ public:
     static CleanRecord historyRecord(const RemovalProgress& run, const EvidenceIndex& index, Date now);
 
     // MARK: Quick Look
-    void recordQuickLookVerdict(FileReviewWalk::Verdict verdict) override;
-    void stepQuickLook(int offset) override;
-    void jumpQuickLook(const std::string& path) override;
-    void undoQuickLookVerdict() override;
-    void closeQuickLook() override;
-    void reviewFromQuickLook() override;
+    void recordQuickLookVerdict(FileReviewWalk::Verdict verdict) override { review_.recordQuickLookVerdict(verdict); }
+    void stepQuickLook(int offset) override { review_.stepQuickLook(offset); }
+    void jumpQuickLook(const std::string& path) override { review_.jumpQuickLook(path); }
+    void undoQuickLookVerdict() override { review_.undoQuickLookVerdict(); }
+    void closeQuickLook() override { review_.closeQuickLook(); }
+    void reviewFromQuickLook() override { review_.reviewFromQuickLook(); }
     // After each category scan: the "caches have grown back" notice.
     void cueCacheRegrowth() { categories_.cueCacheRegrowth(); }
 
@@ -150,7 +159,6 @@ private:
     static constexpr const char* kTrashSource = DiskRemovalNotices::kTrashSource;
     void tellRemovals(const char* source, const std::vector<RemovalNotice::Item>& went) { notices_.tell(source, went); }
     std::set<std::string> listedWithin(const RemovalNotice& notice) const { return notices_.listedWithin(notice); }
-    void cancelActiveScanner() { volumeScan_.cancelActiveScanner(); }
 
 
     // Delete run.
@@ -206,6 +214,7 @@ private:
     DiskVolumeScan volumeScan_;
     DiskCategoryScan categories_;
     DiskScreenshotSurvey screenshots_;
+    DiskReview review_;
 
     std::optional<Date> binReadStamp_;
     bool binRead_ = false;  // a reading was published this run
