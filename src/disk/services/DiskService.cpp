@@ -113,7 +113,8 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
       volumeScan_(core_, documents_),
       categories_(core_),
       screenshots_(core_),
-      review_(core_, volumeScan_) {
+      review_(core_, volumeScan_),
+      deleteRun_(core_, review_, notices_) {
     Q_ASSERT(parts_.audit);
     if (!parts_.commands) parts_.commands = systemCommandRunner();
     if (!parts_.places) parts_.places = &Places::current();
@@ -243,7 +244,7 @@ DiskService::~DiskService() {
     // Workers still running would otherwise go on after the app let go of them.
     volumeScan_.stopWorker();
     screenshots_.cancelAll();
-    if (activeRemover_) activeRemover_->stop();
+    deleteRun_.stopDeleting();
     if (leftoverStop_) leftoverStop_->request_stop();
 }
 

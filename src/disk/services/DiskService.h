@@ -4,6 +4,7 @@
 
 #ifndef Q_MOC_RUN
 #include "disk/services/DiskCategoryScan.h"
+#include "disk/services/DiskDeleteRun.h"
 #include "disk/services/DiskRemovalNotices.h"
 #include "disk/services/DiskReview.h"
 #include "disk/services/DiskSavedScans.h"
@@ -95,12 +96,14 @@ public:
     void setCacheQuietDays(int days) override { review_.setCacheQuietDays(days); }
 
     // MARK: delete run
-    void deleteReviewed(const std::vector<std::string>& shownPaths) override;
-    void stopDeleting() override;
+    void deleteReviewed(const std::vector<std::string>& shownPaths) override { deleteRun_.deleteReviewed(shownPaths); }
+    void stopDeleting() override { deleteRun_.stopDeleting(); }
     // The evidence of each offered file of the review, by path (the first wins).
-    using EvidenceIndex = std::map<std::string, std::pair<EvidenceKind, DiskCategoryID>>;
+    using EvidenceIndex = DiskDeleteRun::EvidenceIndex;
     // The clean history record of an applied run.
-    static CleanRecord historyRecord(const RemovalProgress& run, const EvidenceIndex& index, Date now);
+    static CleanRecord historyRecord(const RemovalProgress& run, const EvidenceIndex& index, Date now) {
+        return DiskDeleteRun::historyRecord(run, index, now);
+    }
 
     // MARK: Quick Look
     void recordQuickLookVerdict(FileReviewWalk::Verdict verdict) override { review_.recordQuickLookVerdict(verdict); }
@@ -147,7 +150,7 @@ public:
 
     // The workers in their slots, for the removal screen and for tests.
     const std::shared_ptr<DiskScanWorker>& activeDiskScanner() const { return volumeScan_.activeScanner(); }
-    const std::shared_ptr<DiskRemover>& activeDiskRemover() const { return activeRemover_; }
+    const std::shared_ptr<DiskRemover>& activeDiskRemover() const { return deleteRun_.activeRemover(); }
     const std::shared_ptr<ScreenshotSurveyWorker>& activeScreenshotFinder() const { return screenshots_.active(); }
     DocumentSurveyDriver& documentSurvey() { return documents_; }
     bool binRereadInFlight() const { return binRereadInFlight_; }
@@ -155,18 +158,9 @@ public:
     void waitForScanBookWrites() { savedScans_.waitForWrites(); }
 
 private:
-    static constexpr const char* kRemovalSource = DiskRemovalNotices::kRemovalSource;
     static constexpr const char* kTrashSource = DiskRemovalNotices::kTrashSource;
     void tellRemovals(const char* source, const std::vector<RemovalNotice::Item>& went) { notices_.tell(source, went); }
-    std::set<std::string> listedWithin(const RemovalNotice& notice) const { return notices_.listedWithin(notice); }
 
-
-    // Delete run.
-    static QCoro::Task<> runDelete(QPointer<DiskService> self, std::shared_ptr<DiskRemover> remover,
-                                   std::vector<FileCandidate> items, EvidenceIndex index);
-    static QCoro::Task<AdminRemovalOutcome> removeAdminItemsViaHelper(QPointer<DiskService> self,
-                                                                      std::vector<TrashCan::Blocked> items);
-    void applyRemoval(const RemovalProgress& run, const EvidenceIndex& index, const AdminRemovalOutcome& admin);
 
     // Developer and config.
     static QCoro::Task<> runConfig(QPointer<DiskService> self);
@@ -215,11 +209,11 @@ private:
     DiskCategoryScan categories_;
     DiskScreenshotSurvey screenshots_;
     DiskReview review_;
+    DiskDeleteRun deleteRun_;
 
     std::optional<Date> binReadStamp_;
     bool binRead_ = false;  // a reading was published this run
     bool binRereadInFlight_ = false;
-    std::shared_ptr<DiskRemover> activeRemover_;
     std::shared_ptr<std::stop_source> leftoverStop_;  // the running look's stop
     // Last: the work it hands to a pool reads what it holds.
     OwnedWork offMain_;
