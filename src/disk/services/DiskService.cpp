@@ -114,7 +114,8 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
       categories_(core_),
       screenshots_(core_),
       review_(core_, volumeScan_),
-      deleteRun_(core_, review_, notices_) {
+      deleteRun_(core_, review_, notices_),
+      developer_(core_) {
     Q_ASSERT(parts_.audit);
     if (!parts_.commands) parts_.commands = systemCommandRunner();
     if (!parts_.places) parts_.places = &Places::current();

@@ -5,6 +5,7 @@
 #ifndef Q_MOC_RUN
 #include "disk/services/DiskCategoryScan.h"
 #include "disk/services/DiskDeleteRun.h"
+#include "disk/services/DiskDeveloperSurveys.h"
 #include "disk/services/DiskRemovalNotices.h"
 #include "disk/services/DiskReview.h"
 #include "disk/services/DiskSavedScans.h"
@@ -116,11 +117,13 @@ public:
     void cueCacheRegrowth() { categories_.cueCacheRegrowth(); }
 
     // MARK: developer, config and file actions
-    void scanConfig() override;
-    void scanEnvironment() override;
-    void scanDeveloperTools() override;
-    void refreshReclaimFixes();
-    void clearDotfileCache(const DotfileEntry& entry, const std::vector<std::string>& paths) override;
+    void scanConfig() override { developer_.scanConfig(); }
+    void scanEnvironment() override { developer_.scanEnvironment(); }
+    void scanDeveloperTools() override { developer_.scanDeveloperTools(); }
+    void refreshReclaimFixes() { developer_.refreshReclaimFixes(); }
+    void clearDotfileCache(const DotfileEntry& entry, const std::vector<std::string>& paths) override {
+        developer_.clearDotfileCache(entry, paths);
+    }
     void revealInFinder(const std::vector<std::string>& paths) override;
     void copyToPasteboard(const std::string& text) override;
     void copySecretToPasteboard(const std::string& text) override;
@@ -162,14 +165,6 @@ private:
     void tellRemovals(const char* source, const std::vector<RemovalNotice::Item>& went) { notices_.tell(source, went); }
 
 
-    // Developer and config.
-    static QCoro::Task<> runConfig(QPointer<DiskService> self);
-    static QCoro::Task<> runEnvironment(QPointer<DiskService> self);
-    static QCoro::Task<> runDeveloperTools(QPointer<DiskService> self, std::vector<std::string> watched,
-                                           std::vector<DiskCategory> categories);
-    static QCoro::Task<> runClearDotfileCache(QPointer<DiskService> self, std::string name,
-                                              std::vector<std::string> paths, bool permanent, std::string scope);
-
     // The Trash.
     void publishBinReading(const std::optional<BenchFolder>& reading, std::optional<Date> stamp);
     static QCoro::Task<> runEmptyTrash(QPointer<DiskService> self, std::vector<std::string> folders);
@@ -210,6 +205,7 @@ private:
     DiskScreenshotSurvey screenshots_;
     DiskReview review_;
     DiskDeleteRun deleteRun_;
+    DiskDeveloperSurveys developer_;
 
     std::optional<Date> binReadStamp_;
     bool binRead_ = false;  // a reading was published this run
