@@ -115,7 +115,8 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
       screenshots_(core_),
       review_(core_, volumeScan_),
       deleteRun_(core_, review_, notices_),
-      developer_(core_) {
+      developer_(core_),
+      fileActions_(core_) {
     Q_ASSERT(parts_.audit);
     if (!parts_.commands) parts_.commands = systemCommandRunner();
     if (!parts_.places) parts_.places = &Places::current();

@@ -6,6 +6,7 @@
 #include "disk/services/DiskCategoryScan.h"
 #include "disk/services/DiskDeleteRun.h"
 #include "disk/services/DiskDeveloperSurveys.h"
+#include "disk/services/DiskFileActions.h"
 #include "disk/services/DiskRemovalNotices.h"
 #include "disk/services/DiskReview.h"
 #include "disk/services/DiskSavedScans.h"
@@ -124,9 +125,9 @@ public:
     void clearDotfileCache(const DotfileEntry& entry, const std::vector<std::string>& paths) override {
         developer_.clearDotfileCache(entry, paths);
     }
-    void revealInFinder(const std::vector<std::string>& paths) override;
-    void copyToPasteboard(const std::string& text) override;
-    void copySecretToPasteboard(const std::string& text) override;
+    void revealInFinder(const std::vector<std::string>& paths) override { fileActions_.reveal(paths); }
+    void copyToPasteboard(const std::string& text) override { fileActions_.copy(text); }
+    void copySecretToPasteboard(const std::string& text) override { fileActions_.copySecret(text); }
 
     // MARK: the Trash
     void emptyTrash() override;
@@ -206,6 +207,7 @@ private:
     DiskReview review_;
     DiskDeleteRun deleteRun_;
     DiskDeveloperSurveys developer_;
+    DiskFileActions fileActions_;
 
     std::optional<Date> binReadStamp_;
     bool binRead_ = false;  // a reading was published this run
