@@ -6,7 +6,6 @@
 #include "base/PathText.h"
 #include "clean/CleanLedgerStore.h"
 #include "clean/CleanlinessFixes.h"
-#include "clean/TrashDetector.h"
 #include "disk/DiskLedger.h"
 #include "disk/DiskScanner.h"
 #include "disk/DiskScreenshotFinder.h"
@@ -116,7 +115,8 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
       review_(core_, volumeScan_),
       deleteRun_(core_, review_, notices_),
       developer_(core_),
-      fileActions_(core_) {
+      fileActions_(core_),
+      trash_(core_, notices_) {
     Q_ASSERT(parts_.audit);
     if (!parts_.commands) parts_.commands = systemCommandRunner();
     if (!parts_.places) parts_.places = &Places::current();
@@ -248,28 +248,6 @@ DiskService::~DiskService() {
     screenshots_.cancelAll();
     deleteRun_.stopDeleting();
     if (leftoverStop_) leftoverStop_->request_stop();
-}
-
-std::vector<std::string> DiskService::trashItemFolders(const Places& places) {
-    auto sources = MountedVolumes::Sources::current();
-    sources.home = places.home();
-    return trashItemFolders(places, MountedVolumes::list(sources));
-}
-
-std::vector<std::string> DiskService::trashItemFolders(const Places& places,
-                                                       const std::vector<VolumeDescription>& volumes) {
-    // The home's is the freedesktop Trash (~/.Trash is that Trash only when
-    // it leads there, and then it is the same folder).
-    std::vector<std::string> folders;
-    for (const auto& trash : places.counterparts(Place::userTrash)) folders.push_back(trash + "/files");
-    for (const auto& other : TrashDetector::externalVolumeTrashes(places.home(), places.uid(), volumes)) {
-        folders.push_back(other.path);
-    }
-    // One folder reached twice (~/.Trash made a link to the freedesktop
-    // Trash, a disk mounted at two places) is emptied and measured once.
-    std::vector<std::string> distinct;
-    for (auto index : Trash::distinctFolders(folders)) distinct.push_back(folders[index]);
-    return distinct;
 }
 
 VolumeUsageGB DiskService::readHomeVolumeSpace() { return volumeUsageGB(VolumeCapacityReading::read(homeFolder())); }

@@ -13,6 +13,7 @@
 #include "disk/services/DiskScreenshotSurvey.h"
 #include "disk/services/DiskServiceCore.h"
 #include "disk/services/DiskServiceParts.h"
+#include "disk/services/DiskTrashUpkeep.h"
 #include "disk/services/DiskVolumeScan.h"
 #include "platform/Log.h"
 #endif
@@ -130,10 +131,10 @@ public:
     void copySecretToPasteboard(const std::string& text) override { fileActions_.copySecret(text); }
 
     // MARK: the Trash
-    void emptyTrash() override;
-    void binTick() override;
+    void emptyTrash() override { trash_.emptyTrash(); }
+    void binTick() override { trash_.binTick(); }
     // Reads and publishes the Trash figure whatever its folder's date.
-    void readBin();
+    void readBin() { trash_.readBin(); }
 
     // MARK: leftovers
     void scanLeftovers() override;
@@ -148,33 +149,26 @@ public:
     // The folders whose entries are the user's discarded items: the
     // freedesktop Trash's files/ (what ~/.Trash stands for) and the user's
     // own Trash on every other local, writable disk.
-    static std::vector<std::string> trashItemFolders(const Places& places);
+    static std::vector<std::string> trashItemFolders(const Places& places) {
+        return DiskTrashUpkeep::itemFolders(places);
+    }
     // The same over the volumes already listed.
-    static std::vector<std::string> trashItemFolders(const Places& places, const std::vector<VolumeDescription>& volumes);
+    static std::vector<std::string> trashItemFolders(const Places& places,
+                                                     const std::vector<VolumeDescription>& volumes) {
+        return DiskTrashUpkeep::itemFolders(places, volumes);
+    }
 
     // The workers in their slots, for the removal screen and for tests.
     const std::shared_ptr<DiskScanWorker>& activeDiskScanner() const { return volumeScan_.activeScanner(); }
     const std::shared_ptr<DiskRemover>& activeDiskRemover() const { return deleteRun_.activeRemover(); }
     const std::shared_ptr<ScreenshotSurveyWorker>& activeScreenshotFinder() const { return screenshots_.active(); }
     DocumentSurveyDriver& documentSurvey() { return documents_; }
-    bool binRereadInFlight() const { return binRereadInFlight_; }
+    bool binRereadInFlight() const { return trash_.rereadInFlight(); }
     // Waits for the scan book writes requested so far (tests).
     void waitForScanBookWrites() { savedScans_.waitForWrites(); }
 
 private:
-    static constexpr const char* kTrashSource = DiskRemovalNotices::kTrashSource;
-    void tellRemovals(const char* source, const std::vector<RemovalNotice::Item>& went) { notices_.tell(source, went); }
 
-
-    // The Trash.
-    void publishBinReading(const std::optional<BenchFolder>& reading, std::optional<Date> stamp);
-    static QCoro::Task<> runEmptyTrash(QPointer<DiskService> self, std::vector<std::string> folders);
-    static QCoro::Task<TrashHelperPass> emptyTrashViaHelper(QPointer<DiskService> self,
-                                                            std::vector<TrashCan::Blocked> blocked);
-    static QCoro::Task<> runRereadBinIfChanged(QPointer<DiskService> self);
-    static QCoro::Task<> runReadBin(QPointer<DiskService> self);
-    static QCoro::Task<std::optional<BenchFolder>> measureBin(QPointer<DiskService> self,
-                                                             std::vector<std::string> folders);
 
     // Leftovers.
     static QCoro::Task<> runLeftoverScan(QPointer<DiskService> self, LeftoversPassInput input,
@@ -208,10 +202,8 @@ private:
     DiskDeleteRun deleteRun_;
     DiskDeveloperSurveys developer_;
     DiskFileActions fileActions_;
+    DiskTrashUpkeep trash_;
 
-    std::optional<Date> binReadStamp_;
-    bool binRead_ = false;  // a reading was published this run
-    bool binRereadInFlight_ = false;
     std::shared_ptr<std::stop_source> leftoverStop_;  // the running look's stop
     // Last: the work it hands to a pool reads what it holds.
     OwnedWork offMain_;
