@@ -116,7 +116,8 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
       deleteRun_(core_, review_, notices_),
       developer_(core_),
       fileActions_(core_),
-      trash_(core_, notices_) {
+      trash_(core_, notices_),
+      leftovers_(core_) {
     Q_ASSERT(parts_.audit);
     if (!parts_.commands) parts_.commands = systemCommandRunner();
     if (!parts_.places) parts_.places = &Places::current();
@@ -247,7 +248,7 @@ DiskService::~DiskService() {
     volumeScan_.stopWorker();
     screenshots_.cancelAll();
     deleteRun_.stopDeleting();
-    if (leftoverStop_) leftoverStop_->request_stop();
+    leftovers_.cancelLeftoverScan();
 }
 
 VolumeUsageGB DiskService::readHomeVolumeSpace() { return volumeUsageGB(VolumeCapacityReading::read(homeFolder())); }

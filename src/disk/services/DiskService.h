@@ -7,6 +7,7 @@
 #include "disk/services/DiskDeleteRun.h"
 #include "disk/services/DiskDeveloperSurveys.h"
 #include "disk/services/DiskFileActions.h"
+#include "disk/services/DiskLeftoverLook.h"
 #include "disk/services/DiskRemovalNotices.h"
 #include "disk/services/DiskReview.h"
 #include "disk/services/DiskSavedScans.h"
@@ -137,12 +138,12 @@ public:
     void readBin() { trash_.readBin(); }
 
     // MARK: leftovers
-    void scanLeftovers() override;
-    void cancelLeftoverScan() override;
-    void keepLeftover(const LeftoverItem& item) override;
-    void lookInsideLeftover(const LeftoverItem& item) override;
-    void disposeLeftovers(const std::set<std::string>& ids) override;
-    bool leftoverScanRunning() const { return leftoverStop_ != nullptr; }
+    void scanLeftovers() override { leftovers_.scanLeftovers(); }
+    void cancelLeftoverScan() override { leftovers_.cancelLeftoverScan(); }
+    void keepLeftover(const LeftoverItem& item) override { leftovers_.keepLeftover(item); }
+    void lookInsideLeftover(const LeftoverItem& item) override { leftovers_.lookInsideLeftover(item); }
+    void disposeLeftovers(const std::set<std::string>& ids) override { leftovers_.disposeLeftovers(ids); }
+    bool leftoverScanRunning() const { return leftovers_.running(); }
 
     // The used and total space (GiB) of the volume holding the home folder.
     static VolumeUsageGB readHomeVolumeSpace();
@@ -170,14 +171,6 @@ public:
 private:
 
 
-    // Leftovers.
-    static QCoro::Task<> runLeftoverScan(QPointer<DiskService> self, LeftoversPassInput input,
-                                         std::shared_ptr<std::stop_source> stop);
-    static QCoro::Task<> runLookInside(QPointer<DiskService> self, std::string id, std::string folder);
-    static QCoro::Task<> runDisposeLeftovers(QPointer<DiskService> self, std::set<std::string> ids,
-                                             std::vector<std::string> paths, std::string label, bool permanent);
-    void dropLeftoverItems(const std::set<std::string>& ids);
-
     void toast(const std::string& text, ToastStyle style, std::optional<std::string> icon = std::nullopt) const {
         core_.toast(text, style, std::move(icon));
     }
@@ -203,8 +196,8 @@ private:
     DiskDeveloperSurveys developer_;
     DiskFileActions fileActions_;
     DiskTrashUpkeep trash_;
+    DiskLeftoverLook leftovers_;
 
-    std::shared_ptr<std::stop_source> leftoverStop_;  // the running look's stop
     // Last: the work it hands to a pool reads what it holds.
     OwnedWork offMain_;
 };
