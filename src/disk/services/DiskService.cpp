@@ -1,17 +1,13 @@
-// The disk service: its parts, its slots and what every area shares.
+// The disk service: its parts, with this machine's behaviour for those left
+// empty, and its areas assembled over them.
 #include "disk/services/DiskService.h"
-#include "disk/services/DiskState.h"
-#include "model/services/SettingsState.h"
 
 #include "base/PathText.h"
 #include "clean/CleanLedgerStore.h"
 #include "clean/CleanlinessFixes.h"
-#include "disk/DiskLedger.h"
 #include "disk/DiskScanner.h"
 #include "disk/DiskScreenshotFinder.h"
 #include "disk/StaleProjectCaches.h"
-#include "files/FolderSizeCache.h"
-#include "disk/services/DiskScanState.h"
 #include "model/AppDefaults.h"
 #include "model/AuditLog.h"
 #include "model/EnvCategory.h"
@@ -24,7 +20,6 @@
 #include "platform/qt/UserNotifications.h"
 #include "processes/CommandPresence.h"
 #include "removal/services/RemovalBulletin.h"
-#include "ui/MotionAnimating.h"
 
 #include <QClipboard>
 #include <QMimeData>
@@ -32,9 +27,7 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <mutex>
-#include <set>
 
 namespace vantry {
 
@@ -96,10 +89,6 @@ bool isFolder(const std::string& path) {
 DiskService::DiskService(DiskServiceParts parts, QObject* parent)
     : QObject(parent),
       parts_(std::move(parts)),
-      disk_(*parts_.disk),
-      diskScan_(*parts_.diskScan),
-      overview_(*parts_.overview),
-      settings_(*parts_.settings),
       documents_([this] {
           auto documents = parts_.documents;
           documents.target = parts_.diskScan;

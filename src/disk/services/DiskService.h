@@ -21,18 +21,13 @@
 #include "disk/services/DiskServicing.h"
 #include "disk/services/DocumentSurveyDriver.h"
 
-#include <QCoro/QCoroTask>
 #include <QObject>
-#include <QPointer>
 
-#include <chrono>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace vantry {
@@ -45,7 +40,10 @@ namespace vantry {
 // worker's result lands only while that same worker still holds its slot;
 // a stopped, replaced or cleared worker's late result is dropped. Every
 // task holds the service weakly and publishes nothing once it is gone.
-// Main thread; blocking work runs in the background lane.
+// Main thread; blocking work runs in the background lane. It is a facade:
+// each area is a part of its own (the volume scan, the categories, the saved
+// scans, the screenshots, the review, the delete run, the developer surveys,
+// the file actions, the Trash, the leftovers), handed what they share.
 class DiskService : public QObject, public DiskServicing {
     Q_OBJECT
 public:
@@ -169,19 +167,7 @@ public:
     void waitForScanBookWrites() { savedScans_.waitForWrites(); }
 
 private:
-
-
-    void toast(const std::string& text, ToastStyle style, std::optional<std::string> icon = std::nullopt) const {
-        core_.toast(text, style, std::move(icon));
-    }
-    void animate(int kind, const std::function<void()>& body) const { core_.animate(kind, body); }
-    bool helperApproved() const { return core_.helperApproved(); }
-
     DiskServiceParts parts_;
-    DiskState& disk_;
-    DiskScanState& diskScan_;
-    BinReadingSink& overview_;
-    SettingsState& settings_;
     Log log_{"disk"};
     DocumentSurveyDriver documents_;
     // What the parts below share; it refers to offMain_, made after them.
@@ -197,7 +183,6 @@ private:
     DiskFileActions fileActions_;
     DiskTrashUpkeep trash_;
     DiskLeftoverLook leftovers_;
-
     // Last: the work it hands to a pool reads what it holds.
     OwnedWork offMain_;
 };
