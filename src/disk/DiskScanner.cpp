@@ -3,6 +3,7 @@
 #include "apps/InstallFacts.h"
 #include "apps/InstallerNameKey.h"
 #include "base/PathText.h"
+#include "disk/DiskScanInventory.h"
 #include "disk/ScreenCaptureSurvey.h"
 #include "helper/HelperReadings.h"
 #include "helper/LocalSnapshots.h"
@@ -236,6 +237,23 @@ std::vector<CategoryRoot> DiskScanner::categoryRoots(const DiskVolume& volume) c
 
 AppEvidence DiskScanner::appEvidence() const {
     return environment_.gatherEvidence ? environment_.gatherEvidence() : AppEvidence{};
+}
+
+std::map<std::size_t, InventoryResult> DiskScanner::inventory(const std::vector<CategoryRoot>& roots,
+                                                              const ProgressCallback& onProgress) {
+    // The walk itself never looks at the flag: once it is set every walker
+    // ends at its first test, so the remaining roots finish at once.
+    return DiskScanInventory::walk(roots, onProgress, environment_.uptime, [this] { return isStopped(); });
+}
+
+InventoryResult DiskScanner::enumerate(const CategoryRoot& root, std::size_t index, const StopPredicate& stop,
+                                       ScanReporter& reporter) {
+    return DiskScanInventory::enumerate(root, index, stop, reporter);
+}
+
+InventoryResult DiskScanner::keepBelonging(InventoryResult result,
+                                           const std::function<bool(const std::string& path)>& belongs) {
+    return DiskScanInventory::keepBelonging(std::move(result), belongs);
 }
 
 }  // namespace vantry

@@ -87,13 +87,11 @@ public:
 
     AppEvidence appEvidence() const;
 
-    // Walks every root that is not privileged, one after another; the
-    // result is keyed by the root's position in the list.
+    // The walking stage, as DiskScanInventory says it, stopped by this scanner.
     std::map<std::size_t, InventoryResult> inventory(const std::vector<CategoryRoot>& roots,
                                                      const ProgressCallback& onProgress);
     static InventoryResult enumerate(const CategoryRoot& root, std::size_t index, const StopPredicate& stop,
                                      ScanReporter& reporter);
-    // Only the items the predicate accepts (tested concurrently), in walk order.
     static InventoryResult keepBelonging(InventoryResult result,
                                          const std::function<bool(const std::string& path)>& belongs);
 
