@@ -3,6 +3,7 @@
 #include "apps/InstallFacts.h"
 #include "apps/InstallerNameKey.h"
 #include "base/PathText.h"
+#include "disk/DiskScanClassifier.h"
 #include "disk/DiskScanInventory.h"
 #include "disk/ScreenCaptureSurvey.h"
 #include "helper/HelperReadings.h"
@@ -254,6 +255,30 @@ InventoryResult DiskScanner::enumerate(const CategoryRoot& root, std::size_t ind
 InventoryResult DiskScanner::keepBelonging(InventoryResult result,
                                            const std::function<bool(const std::string& path)>& belongs) {
     return DiskScanInventory::keepBelonging(std::move(result), belongs);
+}
+
+DiskScanClassifier DiskScanner::classifier() const {
+    return DiskScanClassifier(environment_.isAppInstalled, environment_.readCapacity, environment_.countLocalSnapshots);
+}
+
+DiskScanSnapshot DiskScanner::classify(ClassifyInput input) const { return classifier().classify(std::move(input)); }
+
+InventoryItem DiskScanner::enrich(InventoryItem item, const CategoryRoot& root, const AppEvidence& evidence) const {
+    return classifier().enrich(std::move(item), root, evidence);
+}
+
+DiskScanner::ExtensionKind DiskScanner::extensionKind(std::string_view name) {
+    return DiskScanClassifier::extensionKind(name);
+}
+
+FileCandidate DiskScanner::nameCacheGroup(FileCandidate candidate, const AppUsageIndex& launchRecords) {
+    return DiskScanClassifier::nameCacheGroup(std::move(candidate), launchRecords);
+}
+
+bool DiskScanner::userCanRemove(const std::string& path) { return DiskScanClassifier::userCanRemove(path); }
+
+bool DiskScanner::passesOwnershipScreen(const std::string& path) {
+    return DiskScanClassifier::passesOwnershipScreen(path);
 }
 
 }  // namespace vantry
