@@ -1,10 +1,10 @@
-// The cleanup list's categories: the rules that apply, measured in the
-// background and written back in batches, the disk summary beside them,
-// and the "caches have grown back" notice that follows each scan.
+#include "disk/services/DiskCategoryScan.h"
+
 #include "disk/CacheRegrowthCue.h"
 #include "disk/StaleProjectCaches.h"
-#include "disk/services/DiskService.h"
+#include "disk/services/DiskServiceCore.h"
 #include "disk/services/DiskState.h"
+#include "platform/Places.h"
 #include "model/StoredValues.h"
 #include "model/services/SettingsState.h"
 #include "platform/qt/UserNotifications.h"
@@ -29,8 +29,20 @@ Date storedDate(const PreferenceDomain& store, const char* key) {
 
 }  // namespace
 
-RuleSettings DiskService::ruleSettings() const {
-    const auto& values = settings_.values();
+DiskCategoryScan::DiskCategoryScan(DiskServiceCore& core) : core_(core) {}
+
+RuleSystem DiskCategoryScan::ruleSystem() const {
+    RuleSystem system;
+    system.runner = core_.parts.commands.get();
+    system.places = core_.parts.places;
+    auto tools = core_.parts.tools;
+    system.locate = [tools](std::string_view name) { return tools->path(name); };
+    system.scope = ScanScope::current();
+    return system;
+}
+
+RuleSettings DiskCategoryScan::ruleSettings() const {
+    const auto& values = core_.settings.values();
     RuleSettings settings;
     settings.features = values.features;
     settings.clearAppCaches = values.clearAppCaches;
@@ -39,36 +51,36 @@ RuleSettings DiskService::ruleSettings() const {
     return settings;
 }
 
-std::set<std::string> DiskService::protectedRuleIDs() const {
-    auto stored = storedStringArray(*parts_.defaults, "vantry.protected").value_or(std::vector<std::string>{});
+std::set<std::string> DiskCategoryScan::protectedRuleIDs() const {
+    auto stored = storedStringArray(*core_.parts.defaults, "vantry.protected").value_or(std::vector<std::string>{});
     return {stored.begin(), stored.end()};
 }
 
-void DiskService::scanCategories() {
-    if (categoryScanInFlight_) return;
-    categoryScanInFlight_ = true;
-    disk_.setScanning(true);
+void DiskCategoryScan::scanCategories() {
+    if (inFlight_) return;
+    inFlight_ = true;
+    core_.disk.setScanning(true);
     // The main thread reads only the settings; the tools are looked for in the background.
     runCategoryScan(QPointer(this), ruleSettings(), protectedRuleIDs());
-    runSummary(QPointer(this), settings_.values().watchedFolders);
+    runSummary(QPointer(this), core_.settings.values().watchedFolders);
 }
 
-QCoro::Task<> DiskService::runCategoryScan(QPointer<DiskService> self, RuleSettings settings,
-                                           std::set<std::string> protectedIDs) {
-    auto tools = self->parts_.tools;
-    auto applicableNow = self->offMain_.run(QualityOfService::utility, [tools, settings] {
+QCoro::Task<> DiskCategoryScan::runCategoryScan(QPointer<DiskCategoryScan> self, RuleSettings settings,
+                                                std::set<std::string> protectedIDs) {
+    auto tools = self->core_.parts.tools;
+    auto applicableNow = self->core_.offMain.run(QualityOfService::utility, [tools, settings] {
         return DiskRule::applicable(settings, [&](std::string_view tool) { return tools->exists(tool); });
     });
     std::vector<DiskRule> rules = co_await applicableNow;
     if (!self) co_return;
     std::vector<DiskCategory> rows;
     for (const auto& rule : rules) rows.push_back(rule.row(protectedIDs.contains(rule.id)));
-    self->disk_.setCategories(std::move(rows));
+    self->core_.disk.setCategories(std::move(rows));
 
     auto finish = [self] {
         if (!self) return;
         self->cueCacheRegrowth();
-        self->categoryScanInFlight_ = false;
+        self->inFlight_ = false;
     };
     if (rules.empty()) {
         finish();
@@ -77,7 +89,7 @@ QCoro::Task<> DiskService::runCategoryScan(QPointer<DiskService> self, RuleSetti
     // Readings are taken in the order they finish and written together, at
     // most one write per gap; the last ones when the group ends.
     auto batch = std::make_shared<CategoryBatch>();
-    const auto gap = self->parts_.timings.categoryBatchGap;
+    const auto gap = self->core_.parts.timings.categoryBatchGap;
     const std::size_t total = rules.size();
     auto arrived = [self, batch, gap, total, finish](std::size_t position, RuleReading reading) {
         if (!self) return;
@@ -95,40 +107,40 @@ QCoro::Task<> DiskService::runCategoryScan(QPointer<DiskService> self, RuleSetti
     }
 }
 
-QCoro::Task<> DiskService::measureInto(QPointer<DiskService> self, DiskRule rule, std::size_t position,
-                                       std::function<void(std::size_t, RuleReading)> arrived) {
-    auto measure = self->parts_.measureRule;
+QCoro::Task<> DiskCategoryScan::measureInto(QPointer<DiskCategoryScan> self, DiskRule rule, std::size_t position,
+                                            std::function<void(std::size_t, RuleReading)> arrived) {
+    auto measure = self->core_.parts.measureRule;
     auto system = self->ruleSystem();
-    auto runner = self->parts_.commands;  // kept alive for the job
-    auto pending = self->offMain_.run(QualityOfService::utility, [measure, system, runner, rule] {
+    auto runner = self->core_.parts.commands;  // kept alive for the job
+    auto pending = self->core_.offMain.run(QualityOfService::utility, [measure, system, runner, rule] {
         return measure ? measure(rule) : rule.measure(system);
     });
     RuleReading reading = co_await pending;
     arrived(position, std::move(reading));
 }
 
-void DiskService::applyCategoryReadings(const std::vector<std::pair<std::size_t, RuleReading>>& batch) {
+void DiskCategoryScan::applyCategoryReadings(const std::vector<std::pair<std::size_t, RuleReading>>& batch) {
     if (batch.empty()) return;
-    auto rows = disk_.categories();
+    auto rows = core_.disk.categories();
     for (const auto& [position, reading] : batch) {
         if (position >= rows.size()) continue;
         rows[position].sizeGB = reading.gb;
         rows[position].scanning = false;
         rows[position].couldNotLook = reading.couldNotLook;
     }
-    disk_.setCategories(std::move(rows));
+    core_.disk.setCategories(std::move(rows));
 }
 
-QCoro::Task<> DiskService::runSummary(QPointer<DiskService> self, std::vector<std::string> watched) {
+QCoro::Task<> DiskCategoryScan::runSummary(QPointer<DiskCategoryScan> self, std::vector<std::string> watched) {
     struct Summary {
         VolumeUsageGB usage;
         std::optional<SmartFinding> finding;
     };
-    auto space = self->parts_.homeVolumeSpace;
-    auto developer = self->parts_.developerFlag;
-    auto stale = self->parts_.staleProjects;
+    auto space = self->core_.parts.homeVolumeSpace;
+    auto developer = self->core_.parts.developerFlag;
+    auto stale = self->core_.parts.staleProjects;
     auto system = self->ruleSystem();
-    auto pending = self->offMain_.run(QualityOfService::utility, [=] {
+    auto pending = self->core_.offMain.run(QualityOfService::utility, [=] {
         Summary summary;
         summary.usage = space();
         const bool developerOn = developer();
@@ -137,23 +149,23 @@ QCoro::Task<> DiskService::runSummary(QPointer<DiskService> self, std::vector<st
     });
     Summary summary = co_await pending;
     if (!self) co_return;
-    auto& disk = self->disk_;
+    auto& disk = self->core_.disk;
     disk.setUsedGB(summary.usage.used);
     disk.setTotalGB(summary.usage.total);
     disk.setSmartFinding(std::move(summary.finding));
     disk.setScanning(false);
 }
 
-void DiskService::remeasureCategories() { runRemeasure(QPointer(this), ruleSettings()); }
+void DiskCategoryScan::remeasureCategories() { runRemeasure(QPointer(this), ruleSettings()); }
 
-QCoro::Task<> DiskService::runRemeasure(QPointer<DiskService> self, RuleSettings settings) {
-    auto tools = self->parts_.tools;
-    auto applicableNow = self->offMain_.run(QualityOfService::utility, [tools, settings] {
+QCoro::Task<> DiskCategoryScan::runRemeasure(QPointer<DiskCategoryScan> self, RuleSettings settings) {
+    auto tools = self->core_.parts.tools;
+    auto applicableNow = self->core_.offMain.run(QualityOfService::utility, [tools, settings] {
         return DiskRule::applicable(settings, [&](std::string_view tool) { return tools->exists(tool); });
     });
     std::vector<DiskRule> rules = co_await applicableNow;
     if (!self) co_return;
-    const auto rows = self->disk_.categories();
+    const auto rows = self->core_.disk.categories();
     for (std::size_t position = 0; position < rows.size(); ++position) {
         auto rule = std::find_if(rules.begin(), rules.end(),
                                  [&](const DiskRule& each) { return each.id == rows[position].ruleId; });
@@ -161,37 +173,37 @@ QCoro::Task<> DiskService::runRemeasure(QPointer<DiskService> self, RuleSettings
         // Each row is written as soon as its reading is in, if it still is that rule's row.
         measureInto(self, *rule, position, [self, id = rule->id](std::size_t at, RuleReading reading) {
             if (!self) return;
-            auto current = self->disk_.categories();
+            auto current = self->core_.disk.categories();
             if (at >= current.size() || current[at].ruleId != id) return;
-            self->animate(2, [&] {
+            self->core_.animate(2, [&] {
                 current[at].sizeGB = reading.gb;
                 current[at].scanning = false;
                 current[at].couldNotLook = reading.couldNotLook;
-                self->disk_.setCategories(std::move(current));
+                self->core_.disk.setCategories(std::move(current));
             });
         });
     }
 }
 
-void DiskService::cueCacheRegrowth() {
-    if (!settings_.values().reclogAlerts) return;
-    auto& store = *parts_.defaults;
+void DiskCategoryScan::cueCacheRegrowth() {
+    if (!core_.settings.values().reclogAlerts) return;
+    auto& store = *core_.parts.defaults;
     CacheRegrowthRecord record;
     record.baselineGB = store.object(CacheRegrowthRecord::kBaselineGBKey)
                             .and_then(&PropertyValue::doubleReading)
                             .value_or(0);
     record.baselineDate = storedDate(store, CacheRegrowthRecord::kBaselineDateKey);
     record.lastCued = storedDate(store, CacheRegrowthRecord::kLastCuedKey);
-    const bool popover = parts_.popoverIsShown && parts_.popoverIsShown();
-    auto cue = CacheRegrowthCue::decide(record, disk_.cleanableGB(), std::chrono::system_clock::now(), popover);
+    const bool popover = core_.parts.popoverIsShown && core_.parts.popoverIsShown();
+    auto cue = CacheRegrowthCue::decide(record, core_.disk.cleanableGB(), std::chrono::system_clock::now(), popover);
     if (cue.write) {
         PreferenceDomain::Batch batch(store);
         store.set(CacheRegrowthRecord::kBaselineGBKey, cue.write->baselineGB);
         store.set(CacheRegrowthRecord::kBaselineDateKey, cue.write->baselineDate);
         if (cue.write->lastCued != record.lastCued) store.set(CacheRegrowthRecord::kLastCuedKey, cue.write->lastCued);
     }
-    if (cue.notice && parts_.notifications && parts_.notifications->isAvailable()) {
-        parts_.notifications->post(CacheRegrowthCue::kNoticeTitle, QString::fromStdString(*cue.notice),
+    if (cue.notice && core_.parts.notifications && core_.parts.notifications->isAvailable()) {
+        core_.parts.notifications->post(CacheRegrowthCue::kNoticeTitle, QString::fromStdString(*cue.notice),
                                    CacheRegrowthCue::kNoticeID);
     }
 }

@@ -1,8 +1,11 @@
-// The review of what a scan offers, files kept out of the offer, the
-// quiet-cache age, and the Quick Look walk-through.
-#include "disk/services/DiskScanState.h"
-#include "disk/services/DiskService.h"
+#include "disk/services/DiskReview.h"
 
+#include "disk/DiskReviewPlan.h"
+#include "disk/services/DiskScanState.h"
+#include "disk/services/DiskServiceCore.h"
+#include "disk/services/DiskVolumeScan.h"
+
+#include <QPointer>
 #include <QTimer>
 
 namespace vantry {
@@ -21,8 +24,10 @@ std::set<EvidenceKind> offeredEvidence(std::optional<SystemDataItem> item) {
 
 }  // namespace
 
-void DiskService::beginReview(const std::vector<std::string>& paths, std::optional<DiskCategoryID> category) {
-    auto& scan = diskScan_;
+DiskReview::DiskReview(DiskServiceCore& core, DiskVolumeScan& volumeScan) : core_(core), volumeScan_(volumeScan) {}
+
+void DiskReview::beginReview(const std::vector<std::string>& paths, std::optional<DiskCategoryID> category) {
+    auto& scan = core_.diskScan;
     std::vector<std::string> offered;
     for (const auto& path : paths) {
         if (!scan.keptPaths().contains(path)) offered.push_back(path);
@@ -36,8 +41,8 @@ void DiskService::beginReview(const std::vector<std::string>& paths, std::option
     if (!scan.reviewPlan()) restoreSelectionBeforeReview({});
 }
 
-void DiskService::reviewAllSafe() {
-    auto& scan = diskScan_;
+void DiskReview::reviewAllSafe() {
+    auto& scan = core_.diskScan;
     std::vector<std::string> paths;
     for (const auto& file : unkeptFiles(*scan.safeFiles(), std::nullopt, scan.keptPaths())) {
         paths.push_back(file.candidate.path);
@@ -45,8 +50,8 @@ void DiskService::reviewAllSafe() {
     beginReview(paths, std::nullopt);
 }
 
-void DiskService::reviewCategories(const std::vector<DiskCategoryID>& categories) {
-    auto& scan = diskScan_;
+void DiskReview::reviewCategories(const std::vector<DiskCategoryID>& categories) {
+    auto& scan = core_.diskScan;
     std::vector<std::string> paths;
     for (auto category : categories) {
         for (const auto& file : unkeptFiles(*scan.safeFiles(), category, scan.keptPaths())) {
@@ -56,10 +61,10 @@ void DiskService::reviewCategories(const std::vector<DiskCategoryID>& categories
     beginReview(paths, std::nullopt);
 }
 
-void DiskService::reviewSystemData(std::optional<SystemDataItem> item) {
+void DiskReview::reviewSystemData(std::optional<SystemDataItem> item) {
     const auto evidence = offeredEvidence(item);
     std::vector<std::string> paths;
-    for (const auto& file : *diskScan_.safeFiles()) {
+    for (const auto& file : *core_.diskScan.safeFiles()) {
         if (file.candidate.category == DiskCategoryID::systemData && evidence.contains(file.evidence)) {
             paths.push_back(file.candidate.path);
         }
@@ -67,14 +72,14 @@ void DiskService::reviewSystemData(std::optional<SystemDataItem> item) {
     beginReview(paths, DiskCategoryID::systemData);
 }
 
-void DiskService::reviewNeedsYou() {
+void DiskReview::reviewNeedsYou() {
     std::vector<std::string> paths;
-    for (const auto& file : *diskScan_.needsYouFiles()) paths.push_back(file.candidate.path);
+    for (const auto& file : *core_.diskScan.needsYouFiles()) paths.push_back(file.candidate.path);
     beginReview(paths, std::nullopt);
 }
 
-void DiskService::restoreSelectionBeforeReview(const std::set<std::string>& leaveOut) {
-    auto& scan = diskScan_;
+void DiskReview::restoreSelectionBeforeReview(const std::set<std::string>& leaveOut) {
+    auto& scan = core_.diskScan;
     auto remembered = scan.selectionBeforeReview();
     if (!remembered) return;
     scan.setSelectionBeforeReview(std::nullopt);
@@ -87,43 +92,58 @@ void DiskService::restoreSelectionBeforeReview(const std::set<std::string>& leav
     scan.setSelection(std::move(selection));
 }
 
-void DiskService::cancelReview() {
+void DiskReview::cancelReview() {
     restoreSelectionBeforeReview({});
-    auto& scan = diskScan_;
+    auto& scan = core_.diskScan;
     scan.setReviewPlan(std::nullopt);
     if (scan.reviewCategory()) scan.setReviewCategory(std::nullopt);
 }
 
-void DiskService::keepOutOfOffer(const std::set<std::string>& paths) {
+void DiskReview::keepOutOfOffer(const std::set<std::string>& paths) {
     if (paths.empty()) return;
-    auto& scan = diskScan_;
+    auto& scan = core_.diskScan;
     DiskSelection selection = scan.selection();
     for (const auto& path : paths) selection.paths.erase(path);
     scan.setSelection(std::move(selection));
     auto kept = scan.keptPaths();
     kept.insert(paths.begin(), paths.end());
     scan.setKeptPaths(std::move(kept));
-    log_.info("{} files kept out of the offer", paths.size());
+    core_.log.info("{} files kept out of the offer", paths.size());
 }
 
-void DiskService::setCacheQuietDays(int days) {
-    auto& scan = diskScan_;
+void DiskReview::setCacheQuietDays(int days) {
+    auto& scan = core_.diskScan;
     if (scan.cacheQuietDays() == days) return;
     scan.setCacheQuietDays(days);
     // A burst of changes settles into one scan, with the last value.
     QPointer self(this);
-    QTimer::singleShot(parts_.timings.quietDaysSettle, this, [self, days] {
-        if (!self || self->diskScan_.cacheQuietDays() != days) return;
-        self->cancelActiveScanner();
-        self->diskScan_.setPhase(DiskScanState::Phase::idle());
-        self->startScan();
+    QTimer::singleShot(core_.parts.timings.quietDaysSettle, this, [self, days] {
+        if (!self || self->core_.diskScan.cacheQuietDays() != days) return;
+        self->volumeScan_.cancelActiveScanner();
+        self->core_.diskScan.setPhase(DiskScanState::Phase::idle());
+        self->volumeScan_.startScan();
     });
+}
+
+void DiskReview::deselectPathsWithoutVerdict(std::optional<DiskCategoryID> category) {
+    auto& scan = core_.diskScan;
+    auto built = DiskReviewPlan::build(scan.selection().paths, *scan.safeFiles(), *scan.needsYouFiles(),
+                                       scan.candidatesAmong(scan.selection().paths), category);
+    if (built.plan.empty()) return;
+    if (!built.unmatched.empty()) {
+        core_.log.error("{} selected paths had no verdict and were deselected", built.unmatched.size());
+        DiskSelection selection = scan.selection();
+        for (const auto& path : built.unmatched) selection.paths.erase(path);
+        scan.setSelection(std::move(selection));
+    }
+    scan.setReviewPlan(std::move(built.plan));
+    scan.setReviewCategory(category);
 }
 
 // MARK: - Quick Look
 
-void DiskService::recordQuickLookVerdict(FileReviewWalk::Verdict verdict) {
-    auto& scan = diskScan_;
+void DiskReview::recordQuickLookVerdict(FileReviewWalk::Verdict verdict) {
+    auto& scan = core_.diskScan;
     auto quickLook = scan.quickLook();
     if (!quickLook || !quickLook->walk.indexInRange()) return;
     const std::string path = quickLook->walk.paths[static_cast<std::size_t>(quickLook->walk.index)];
@@ -133,11 +153,11 @@ void DiskService::recordQuickLookVerdict(FileReviewWalk::Verdict verdict) {
     selection.setSelected(path, verdict == FileReviewWalk::Verdict::added);
     scan.setSelection(std::move(selection));
     scan.setQuickLook(std::move(quickLook));
-    log_.debug("quick look verdict recorded");
+    core_.log.debug("quick look verdict recorded");
 }
 
-void DiskService::stepQuickLook(int offset) {
-    auto& scan = diskScan_;
+void DiskReview::stepQuickLook(int offset) {
+    auto& scan = core_.diskScan;
     auto quickLook = scan.quickLook();
     if (!quickLook) return;
     auto& walk = quickLook->walk;
@@ -148,8 +168,8 @@ void DiskService::stepQuickLook(int offset) {
     scan.setQuickLook(std::move(quickLook));
 }
 
-void DiskService::jumpQuickLook(const std::string& path) {
-    auto& scan = diskScan_;
+void DiskReview::jumpQuickLook(const std::string& path) {
+    auto& scan = core_.diskScan;
     auto quickLook = scan.quickLook();
     if (!quickLook) return;
     auto& walk = quickLook->walk;
@@ -159,8 +179,8 @@ void DiskService::jumpQuickLook(const std::string& path) {
     scan.setQuickLook(std::move(quickLook));
 }
 
-void DiskService::undoQuickLookVerdict() {
-    auto& scan = diskScan_;
+void DiskReview::undoQuickLookVerdict() {
+    auto& scan = core_.diskScan;
     auto quickLook = scan.quickLook();
     if (!quickLook) return;
     auto undone = quickLook->walk.undo();
@@ -171,15 +191,15 @@ void DiskService::undoQuickLookVerdict() {
     scan.setQuickLook(std::move(quickLook));
 }
 
-void DiskService::closeQuickLook() {
-    auto& scan = diskScan_;
+void DiskReview::closeQuickLook() {
+    auto& scan = core_.diskScan;
     std::optional<DiskCategoryID> category = scan.quickLook() ? scan.quickLook()->category : std::nullopt;
     scan.setQuickLook(std::nullopt);
     deselectPathsWithoutVerdict(category);
 }
 
-void DiskService::reviewFromQuickLook() {
-    auto& scan = diskScan_;
+void DiskReview::reviewFromQuickLook() {
+    auto& scan = core_.diskScan;
     const std::optional<DiskCategoryID> category = scan.quickLook() ? scan.quickLook()->category : std::nullopt;
     scan.setQuickLook(std::nullopt);
     const auto& chosen = scan.selection().paths;

@@ -1,12 +1,11 @@
-// The delete run: what the review approved goes item by item through the
-// removal funnel, what only an administrator may remove goes to the helper,
-// and the outcome reaches the lists, the ledger, the selection, the clean
-// history, the audit log and one sentence for the user.
-#include "disk/DiskLedger.h"
+#include "disk/services/DiskDeleteRun.h"
 
 #include "base/ByteUnits.h"
+#include "disk/DiskLedger.h"
+#include "disk/services/DiskRemovalNotices.h"
+#include "disk/services/DiskReview.h"
 #include "disk/services/DiskScanState.h"
-#include "disk/services/DiskService.h"
+#include "disk/services/DiskServiceCore.h"
 #include "files/FolderSizeCache.h"
 #include "helper/services/PrivilegedRemoving.h"
 #include "model/AuditLog.h"
@@ -30,8 +29,11 @@ void recordRun(AuditLog& audit, const RemovalProgress& run) {
 
 }  // namespace
 
-void DiskService::deleteReviewed(const std::vector<std::string>& shownPaths) {
-    auto& scan = diskScan_;
+DiskDeleteRun::DiskDeleteRun(DiskServiceCore& core, DiskReview& review, DiskRemovalNotices& notices)
+    : core_(core), review_(review), notices_(notices) {}
+
+void DiskDeleteRun::deleteReviewed(const std::vector<std::string>& shownPaths) {
+    auto& scan = core_.diskScan;
     if (!scan.reviewPlan()) return;
     const DiskReviewPlan plan = *scan.reviewPlan();
     const auto& approved = scan.selection().approvedConcerns;
@@ -66,12 +68,12 @@ void DiskService::deleteReviewed(const std::vector<std::string>& shownPaths) {
     runDelete(QPointer(this), std::move(remover), std::move(items), std::move(index));
 }
 
-void DiskService::stopDeleting() {
+void DiskDeleteRun::stopDeleting() {
     if (activeRemover_) activeRemover_->stop();
 }
 
-QCoro::Task<> DiskService::runDelete(QPointer<DiskService> self, std::shared_ptr<DiskRemover> remover,
-                                     std::vector<FileCandidate> items, EvidenceIndex index) {
+QCoro::Task<> DiskDeleteRun::runDelete(QPointer<DiskDeleteRun> self, std::shared_ptr<DiskRemover> remover,
+                                       std::vector<FileCandidate> items, EvidenceIndex index) {
     std::weak_ptr<DiskRemover> weakRemover = remover;
     DiskRemover::Publish publish = [self, weakRemover](const RemovalProgress& progress) {
         QMetaObject::invokeMethod(
@@ -79,13 +81,13 @@ QCoro::Task<> DiskService::runDelete(QPointer<DiskService> self, std::shared_ptr
             [self, weakRemover, progress] {
                 auto reporting = weakRemover.lock();
                 if (!self || !reporting || self->activeRemover_ != reporting) return;
-                self->diskScan_.setRemoval(progress);
+                self->core_.diskScan.setRemoval(progress);
             },
             Qt::QueuedConnection);
     };
-    auto removeItems = self->parts_.removeItems;
-    auto audit = self->parts_.audit;
-    auto pending = self->offMain_.run(QualityOfService::userInitiated, [removeItems, remover, items = std::move(items), publish] {
+    auto removeItems = self->core_.parts.removeItems;
+    auto audit = self->core_.parts.audit;
+    auto pending = self->core_.offMain.run(QualityOfService::userInitiated, [removeItems, remover, items = std::move(items), publish] {
         return removeItems(*remover, items, publish);
     });
     DiskRemovalRun run = co_await pending;
@@ -110,48 +112,48 @@ QCoro::Task<> DiskService::runDelete(QPointer<DiskService> self, std::shared_ptr
     self->applyRemoval(merged, index, admin);
 }
 
-QCoro::Task<AdminRemovalOutcome> DiskService::removeAdminItemsViaHelper(QPointer<DiskService> self,
-                                                                        std::vector<TrashCan::Blocked> items) {
+QCoro::Task<AdminRemovalOutcome> DiskDeleteRun::removeAdminItemsViaHelper(QPointer<DiskDeleteRun> self,
+                                                                          std::vector<TrashCan::Blocked> items) {
     const int count = static_cast<int>(items.size());
     if (count == 0 || !self) co_return AdminRemovalOutcome{};
-    if (!self->helperApproved()) {
-        self->log_.notice("{} removal(s) need the helper, and it is not approved", count);
+    if (!self->core_.helperApproved()) {
+        self->core_.log.notice("{} removal(s) need the helper, and it is not approved", count);
         co_return AdminRemoval::notApproved(count);
     }
     auto passed = AdminRemoval::passed(items);
     if (passed.size() < items.size()) {
-        self->log_.notice("{} blocked path(s) sit outside every allow-listed root and were not asked for",
+        self->core_.log.notice("{} blocked path(s) sit outside every allow-listed root and were not asked for",
                           items.size() - passed.size());
     }
     if (passed.empty()) co_return AdminRemoval::noneAsked(count);
     std::vector<std::string> paths;
     for (const auto& item : passed) paths.push_back(item.path);
-    auto asked = self->parts_.privilegedRemover->removeViaHelper(std::move(paths), PrivilegedRemoval::Target::systemCache);
+    auto asked = self->core_.parts.privilegedRemover->removeViaHelper(std::move(paths), PrivilegedRemoval::Target::systemCache);
     auto answers = co_await asked;
     if (!self) co_return AdminRemoval::afterHelper(count, passed, std::nullopt);
     if (!answers) {
-        self->log_.error("the helper never answered about {} cache item(s)", passed.size());
+        self->core_.log.error("the helper never answered about {} cache item(s)", passed.size());
         co_return AdminRemoval::afterHelper(count, passed, std::nullopt);
     }
     auto tally = HelperRemovalTally::of(passed, *answers);
-    for (const auto& problem : tally.declined) self->log_.error("the helper declined a cache item: {}", pub(problem));
+    for (const auto& problem : tally.declined) self->core_.log.error("the helper declined a cache item: {}", pub(problem));
     if (tally.ignoredAnswers > 0) {
-        self->log_.error("the helper answered about {} path(s) it was never asked about; ignored", tally.ignoredAnswers);
+        self->core_.log.error("the helper answered about {} path(s) it was never asked about; ignored", tally.ignoredAnswers);
     }
     co_return AdminRemoval::afterHelper(count, passed, answers);
 }
 
-void DiskService::applyRemoval(const RemovalProgress& run, const EvidenceIndex& index,
-                               const AdminRemovalOutcome& admin) {
-    auto& scan = diskScan_;
+void DiskDeleteRun::applyRemoval(const RemovalProgress& run, const EvidenceIndex& index,
+                                 const AdminRemovalOutcome& admin) {
+    auto& scan = core_.diskScan;
     activeRemover_.reset();
     // The history first: the freed view that the final record brings up
     // reads the total since a date with this delete in it.
     if (run.bytesRemoved >= 1) {
         auto record = historyRecord(run, index, std::chrono::system_clock::now());
         CleanHistory history = scan.history();
-        if (parts_.appendHistory) {
-            history.records = parts_.appendHistory(record);
+        if (core_.parts.appendHistory) {
+            history.records = core_.parts.appendHistory(record);
         } else {
             history.records.push_back(record);
         }
@@ -159,7 +161,7 @@ void DiskService::applyRemoval(const RemovalProgress& run, const EvidenceIndex& 
     }
     scan.setRemoval(run);
     scan.setLastRemoval(run);
-    if (parts_.refreshDiskSpace) parts_.refreshDiskSpace();
+    if (core_.parts.refreshDiskSpace) core_.parts.refreshDiskSpace();
     if (auto ledger = scan.ledger()) {
         auto tally = CategoryRemoval::tally(run.removedPaths, *scan.safeFiles(), *scan.needsYouFiles(),
                                             *scan.everything());
@@ -169,7 +171,7 @@ void DiskService::applyRemoval(const RemovalProgress& run, const EvidenceIndex& 
     // removed folder held: the lists forget them.
     std::set<std::string> gone(run.removedPaths.begin(), run.removedPaths.end());
     gone.insert(run.alreadyGone.begin(), run.alreadyGone.end());
-    gone.merge(listedWithin(RemovalNotice{kRemovalSource, run.went}));
+    gone.merge(notices_.listedWithin(RemovalNotice{DiskRemovalNotices::kRemovalSource, run.went}));
     scan.forget(gone);
     if (FolderSizeCache::shared().count() > 0) FolderSizeCache::shared().clear();
     if (!scan.selectionBeforeReview()) {
@@ -177,18 +179,14 @@ void DiskService::applyRemoval(const RemovalProgress& run, const EvidenceIndex& 
         for (const auto& path : gone) selection.paths.erase(path);
         scan.setSelection(std::move(selection));
     } else {
-        restoreSelectionBeforeReview(gone);
+        review_.restoreSelectionBeforeReview(gone);
     }
-    tellRemovals(kRemovalSource, run.went);
-    log_.info("removal applied: {} bytes", run.bytesRemoved);
-    if (auto notice = AdminRemoval::notice(admin)) toast(*notice, ToastStyle::error);
+    notices_.tell(DiskRemovalNotices::kRemovalSource, run.went);
+    core_.log.info("removal applied: {} bytes", run.bytesRemoved);
+    if (auto notice = AdminRemoval::notice(admin)) core_.toast(*notice, ToastStyle::error);
 }
 
-void DiskService::tellRemovals(const char* source, const std::vector<RemovalNotice::Item>& went) {
-    if (parts_.removals) parts_.removals->publish(RemovalNotice{source, went});
-}
-
-CleanRecord DiskService::historyRecord(const RemovalProgress& run, const EvidenceIndex& index, Date now) {
+CleanRecord DiskDeleteRun::historyRecord(const RemovalProgress& run, const EvidenceIndex& index, Date now) {
     CleanRecord record;
     record.id = UUID::random();
     record.finishedAt = now;

@@ -1,8 +1,4 @@
-// The sorting stage of a disk scan: root by root in table order, what an
-// earlier root already owns is dropped, every item is completed with the
-// facts only the scanner knows, cache groups nobody here may remove are kept
-// out of the offer, and the rest is classified and totalled.
-#include "disk/DiskScanner.h"
+#include "disk/DiskScanClassifier.h"
 
 #include "apps/InstallerNameKey.h"
 #include "base/PathText.h"
@@ -115,7 +111,11 @@ constexpr std::size_t kTriageSlice = 1024;
 
 }  // namespace
 
-DiskScanSnapshot DiskScanner::classify(ClassifyInput input) const {
+DiskScanClassifier::DiskScanClassifier(const IsAppInstalled& isAppInstalled, const ReadCapacity& readCapacity,
+                                       const CountLocalSnapshots& countLocalSnapshots)
+    : isAppInstalled_(isAppInstalled), readCapacity_(readCapacity), countLocalSnapshots_(countLocalSnapshots) {}
+
+DiskScanSnapshot DiskScanClassifier::classify(Input input) const {
     const auto& roots = input.roots;
     std::map<DiskCategoryID, CategoryTally> totals;
     for (auto category : input.volume.categories()) totals[category] = {};
@@ -288,7 +288,7 @@ DiskScanSnapshot DiskScanner::classify(ClassifyInput input) const {
         if (tally == totals.end() || tally->second.totalBytes == 0) locked.insert(category);
     }
 
-    auto reading = environment_.readCapacity ? environment_.readCapacity(input.volume.mountPath) : std::nullopt;
+    auto reading = readCapacity_ ? readCapacity_(input.volume.mountPath) : std::nullopt;
     if (!reading) {
         reading = VolumeCapacityReading{input.volume.capacityBytes,
                                         VolumeFreeSpace{std::max<std::int64_t>(input.volume.availableBytes, 0), {}}};
@@ -317,8 +317,8 @@ DiskScanSnapshot DiskScanner::classify(ClassifyInput input) const {
                    std::min(safeTotal, used), unreadable);
 
     int snapshots = 0;
-    if (input.volume.role == VolumeRole::startup && environment_.countLocalSnapshots) {
-        snapshots = environment_.countLocalSnapshots(input.volume.mountPath);
+    if (input.volume.role == VolumeRole::startup && countLocalSnapshots_) {
+        snapshots = countLocalSnapshots_(input.volume.mountPath);
     }
     snapshot.systemData = SystemDataBreakdown::make(snapshots, systemData);
     snapshot.safe = shareList(std::move(safe));
@@ -347,7 +347,7 @@ std::optional<std::uint64_t> packedExtension(std::string_view extension) {
 
 }  // namespace
 
-DiskScanner::ExtensionKind DiskScanner::extensionKind(std::string_view name) {
+DiskScanClassifier::ExtensionKind DiskScanClassifier::extensionKind(std::string_view name) {
     // Asked for every item of a scan: both lists in one table made once, the
     // common extension compared as one number rather than as text.
     struct Known {
@@ -381,7 +381,8 @@ DiskScanner::ExtensionKind DiskScanner::extensionKind(std::string_view name) {
 }
 
 // An item's path is read only for a cache group: other items come without one.
-InventoryItem DiskScanner::enrich(InventoryItem item, const CategoryRoot& root, const AppEvidence& evidence) const {
+InventoryItem DiskScanClassifier::enrich(InventoryItem item, const CategoryRoot& root,
+                                         const AppEvidence& evidence) const {
     FileCandidate& candidate = item.candidate;
     FileFacts& facts = item.facts;
     const ExtensionKind kind = extensionKind(candidate.name);
@@ -407,7 +408,7 @@ InventoryItem DiskScanner::enrich(InventoryItem item, const CategoryRoot& root, 
                 break;
             }
             if (!evidence.installedPackageIDs.contains(lowercased(bundleID))) break;
-            auto installed = environment_.isAppInstalled ? environment_.isAppInstalled(bundleID) : std::nullopt;
+            auto installed = isAppInstalled_ ? isAppInstalled_(bundleID) : std::nullopt;
             if (installed == false) facts.isOrphanedCache = true;
             break;
         }
@@ -433,7 +434,7 @@ InventoryItem DiskScanner::enrich(InventoryItem item, const CategoryRoot& root, 
     return item;
 }
 
-FileCandidate DiskScanner::nameCacheGroup(FileCandidate candidate, const AppUsageIndex& launchRecords) {
+FileCandidate DiskScanClassifier::nameCacheGroup(FileCandidate candidate, const AppUsageIndex& launchRecords) {
     auto record = launchRecords.find(lastPathComponent(candidate.path));
     if (record == launchRecords.end()) return candidate;
     std::string name = lastPathComponent(record->second.bundlePath);
@@ -442,7 +443,7 @@ FileCandidate DiskScanner::nameCacheGroup(FileCandidate candidate, const AppUsag
     return candidate;
 }
 
-bool DiskScanner::userCanRemove(const std::string& path) {
+bool DiskScanClassifier::userCanRemove(const std::string& path) {
     const std::string parent = deletingLastPathComponent(path);
     if (::access(parent.c_str(), W_OK) != 0) return false;
     struct stat parentInfo {};
@@ -455,7 +456,7 @@ bool DiskScanner::userCanRemove(const std::string& path) {
     return parentInfo.st_uid == user;
 }
 
-bool DiskScanner::passesOwnershipScreen(const std::string& path) {
+bool DiskScanClassifier::passesOwnershipScreen(const std::string& path) {
     if (userCanRemove(path)) return true;
     // The helper's rules speak of system paths; the item is read where it is.
     const std::string systemPath = SystemRoot::systemPath(path);

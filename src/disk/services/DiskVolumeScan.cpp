@@ -1,9 +1,7 @@
-// The volume scan: the volume list and its selection, starting, following,
-// stopping and applying a scan, clearing results, ejecting, and preparing a
-// review of the selection.
-#include "disk/DiskReviewPlan.h"
+#include "disk/services/DiskVolumeScan.h"
+
 #include "disk/services/DiskScanState.h"
-#include "disk/services/DiskService.h"
+#include "disk/services/DiskServiceCore.h"
 #include "files/FolderSizeCache.h"
 
 #include <QCoreApplication>
@@ -18,27 +16,40 @@ constexpr std::chrono::seconds kOverAYear{31'536'000};
 
 }  // namespace
 
-void DiskService::refreshVolumes() {
-    runRefreshVolumes(QPointer(this));
-    auto& scan = diskScan_;
-    if (scan.history().records.empty() && parts_.loadHistory) scan.setHistory(CleanHistory{parts_.loadHistory()});
+DiskVolumeScan::DiskVolumeScan(DiskServiceCore& core, DocumentSurveyDriver& documents)
+    : core_(core), documents_(documents) {
+    auto& diskScan = core_.diskScan;
+    ejectWaits_ = new StepWaits([&diskScan](const std::string& volumeID, const std::optional<std::string>& waiting) {
+        diskScan.setEjectWait(volumeID, waiting);
+    }, std::chrono::milliseconds(static_cast<int>(kWaitSaidAfterSeconds * 1000)), this);
 }
 
-QCoro::Task<> DiskService::runRefreshVolumes(QPointer<DiskService> self) {
-    auto list = self->parts_.listVolumes;
-    auto pending = self->offMain_.run(QualityOfService::userInitiated, [list] { return list(); });
+void DiskVolumeScan::stopWorker() {
+    if (activeScanner_) activeScanner_->stop();
+}
+
+void DiskVolumeScan::refreshVolumes() {
+    runRefreshVolumes(QPointer(this));
+    auto& scan = core_.diskScan;
+    auto& parts = core_.parts;
+    if (scan.history().records.empty() && parts.loadHistory) scan.setHistory(CleanHistory{parts.loadHistory()});
+}
+
+QCoro::Task<> DiskVolumeScan::runRefreshVolumes(QPointer<DiskVolumeScan> self) {
+    auto list = self->core_.parts.listVolumes;
+    auto pending = self->core_.offMain.run(QualityOfService::userInitiated, [list] { return list(); });
     auto volumes = co_await pending;
     if (self) self->applyVolumes(std::move(volumes));
 }
 
-void DiskService::applyVolumes(std::vector<DiskVolume> volumes) {
-    diskScan_.setVolumes(volumes);
+void DiskVolumeScan::applyVolumes(std::vector<DiskVolume> volumes) {
+    core_.diskScan.setVolumes(volumes);
     reconcileSelectedVolume(volumes);
 }
 
-void DiskService::reconcileSelectedVolume(const std::vector<DiskVolume>& volumes) {
+void DiskVolumeScan::reconcileSelectedVolume(const std::vector<DiskVolume>& volumes) {
     if (volumes.empty()) return;
-    auto& scan = diskScan_;
+    auto& scan = core_.diskScan;
     const auto selected = scan.selectedVolumeID();
     if (selected && std::any_of(volumes.begin(), volumes.end(), [&](const DiskVolume& v) { return v.id == *selected; })) {
         return;
@@ -49,31 +60,31 @@ void DiskService::reconcileSelectedVolume(const std::vector<DiskVolume>& volumes
     if (!selected) return;
     clearScanResults();
     scan.setShowingPicker(true);
-    log_.info("the scanned volume is no longer mounted \u2014 its results were cleared");
+    core_.log.info("the scanned volume is no longer mounted \u2014 its results were cleared");
 }
 
-void DiskService::selectVolume(const DiskVolume& volume) {
+void DiskVolumeScan::selectVolume(const DiskVolume& volume) {
     if (volume.stance.kind() != VolumeStance::Kind::scannable) return;
-    auto& scan = diskScan_;
+    auto& scan = core_.diskScan;
     if (scan.selectedVolumeID() == volume.id) return;
     scan.setSelectedVolumeID(volume.id);
     clearScanResults();
 }
 
-void DiskService::dismissVolumePicker() {
-    auto& scan = diskScan_;
+void DiskVolumeScan::dismissVolumePicker() {
+    auto& scan = core_.diskScan;
     const auto phase = scan.phase().kind;
     if (scan.ledger() && (phase == DiskScanState::Phase::Kind::ready || phase == DiskScanState::Phase::Kind::stopped)) {
         scan.setShowingPicker(false);
     }
 }
 
-void DiskService::startScan() {
-    auto& scan = diskScan_;
+void DiskVolumeScan::startScan() {
+    auto& scan = core_.diskScan;
     auto volume = scan.selectedVolume();
     if (!volume || volume->stance.kind() != VolumeStance::Kind::scannable) return;
     if (scan.phase().kind == DiskScanState::Phase::Kind::scanning) return;
-    auto scanner = parts_.makeScanner();
+    auto scanner = core_.parts.makeScanner();
     activeScanner_ = scanner;
     scan.setPhase(DiskScanState::Phase::scanning());
     scan.setShowingPicker(false);
@@ -82,8 +93,8 @@ void DiskService::startScan() {
     runScan(QPointer(this), std::move(scanner), *volume, std::chrono::system_clock::now(), quietCacheAge);
 }
 
-QCoro::Task<> DiskService::runScan(QPointer<DiskService> self, std::shared_ptr<DiskScanWorker> scanner,
-                                   DiskVolume volume, Date now, std::chrono::seconds quietCacheAge) {
+QCoro::Task<> DiskVolumeScan::runScan(QPointer<DiskVolumeScan> self, std::shared_ptr<DiskScanWorker> scanner,
+                                      DiskVolume volume, Date now, std::chrono::seconds quietCacheAge) {
     // Every report crosses to the main thread on its own and lands only
     // while the scan is still under way.
     std::function<void(const ScanProgress&)> onProgress = [self](const ScanProgress& progress) {
@@ -91,22 +102,22 @@ QCoro::Task<> DiskService::runScan(QPointer<DiskService> self, std::shared_ptr<D
             QCoreApplication::instance(),
             [self, progress] {
                 if (!self) return;
-                auto& scan = self->diskScan_;
+                auto& scan = self->core_.diskScan;
                 if (scan.phase().kind == DiskScanState::Phase::Kind::scanning) scan.setProgress(progress);
             },
             Qt::QueuedConnection);
     };
-    auto pending = self->offMain_.run(QualityOfService::userInitiated, [scanner, volume, now, onProgress, quietCacheAge] {
+    auto pending = self->core_.offMain.run(QualityOfService::userInitiated, [scanner, volume, now, onProgress, quietCacheAge] {
         return scanner->scan(volume, now, onProgress, quietCacheAge, kOverAYear);
     });
     DiskScanSnapshot snapshot = co_await pending;
     if (!self || self->activeScanner_ != scanner) co_return;
-    const bool complete = self->diskScan_.phase().kind != DiskScanState::Phase::Kind::stopped;
+    const bool complete = self->core_.diskScan.phase().kind != DiskScanState::Phase::Kind::stopped;
     self->applyScanSnapshot(snapshot, volume, complete);
 }
 
-void DiskService::applyScanSnapshot(const DiskScanSnapshot& snapshot, const DiskVolume& volume, bool complete) {
-    auto& scan = diskScan_;
+void DiskVolumeScan::applyScanSnapshot(const DiskScanSnapshot& snapshot, const DiskVolume& volume, bool complete) {
+    auto& scan = core_.diskScan;
     scan.applySnapshot(snapshot);
     scan.setOpenedFolderFiles({});
     FolderSizeCache::shared().clear();
@@ -127,22 +138,22 @@ void DiskService::applyScanSnapshot(const DiskScanSnapshot& snapshot, const Disk
     for (const auto& category : snapshot.ledger.categories) safe += category.safeBytes;
     const std::int64_t used =
         std::max<std::int64_t>(0, snapshot.ledger.capacityBytes - snapshot.ledger.freeSpace.importantUsageBytes);
-    log_.info("disk scan applied for {}: {} bytes removable, complete {}", pub(volume.name), std::min(safe, used),
+    core_.log.info("disk scan applied for {}: {} bytes removable, complete {}", pub(volume.name), std::min(safe, used),
               complete);
 }
 
-void DiskService::stopScan() {
-    auto& scan = diskScan_;
+void DiskVolumeScan::stopScan() {
+    auto& scan = core_.diskScan;
     if (scan.phase().kind != DiskScanState::Phase::Kind::scanning) return;
     scan.setPhase(DiskScanState::Phase::stopped());
     if (activeScanner_) activeScanner_->stop();
-    toast("Stopped \u2014 keeping what was measured. Some places were never read.", ToastStyle::info, "stop.circle");
-    log_.info("disk scan stopped by the user");
+    core_.toast("Stopped \u2014 keeping what was measured. Some places were never read.", ToastStyle::info, "stop.circle");
+    core_.log.info("disk scan stopped by the user");
 }
 
-void DiskService::clearScanResults() {
+void DiskVolumeScan::clearScanResults() {
     cancelActiveScanner();
-    auto& scan = diskScan_;
+    auto& scan = core_.diskScan;
     scan.setLedger(std::nullopt);
     scan.setSafeFiles(emptyList<EvidencedFile>());
     scan.setNeedsYouFiles(emptyList<ReviewFile>());
@@ -160,27 +171,27 @@ void DiskService::clearScanResults() {
     scan.setProgress(ScanProgress{});
 }
 
-void DiskService::cancelActiveScanner() {
+void DiskVolumeScan::cancelActiveScanner() {
     if (activeScanner_) activeScanner_->stop();
     activeScanner_.reset();
 }
 
-void DiskService::ejectVolume(const DiskVolume& volume) {
+void DiskVolumeScan::ejectVolume(const DiskVolume& volume) {
     // Never the disk of the home folder or of the root.
     if (volume.role == VolumeRole::startup || volume.mountPath == "/") return;
     runEject(QPointer(this), volume);
 }
 
-QCoro::Task<> DiskService::runEject(QPointer<DiskService> self, DiskVolume volume) {
-    auto eject = self->parts_.eject;
+QCoro::Task<> DiskVolumeScan::runEject(QPointer<DiskVolumeScan> self, DiskVolume volume) {
+    auto eject = self->core_.parts.eject;
     auto stepStarted = self->ejectWaits_->hookFor(volume.id);
-    auto pending = self->offMain_.run(QualityOfService::userInitiated,
+    auto pending = self->core_.offMain.run(QualityOfService::userInitiated,
                                       [eject, volume, stepStarted] { return eject(volume, stepStarted); });
     auto ejected = co_await pending;
     if (!self) co_return;
     self->ejectWaits_->end(volume.id);
     if (ejected) {
-        auto& scan = self->diskScan_;
+        auto& scan = self->core_.diskScan;
         if (scan.selectedVolumeID() == volume.id) {
             scan.setSelectedVolumeID(std::nullopt);
             self->clearScanResults();
@@ -189,36 +200,21 @@ QCoro::Task<> DiskService::runEject(QPointer<DiskService> self, DiskVolume volum
         // Once unmounted nothing on it is in use: a drive left powered is said
         // to be so, never called busy.
         if (ejected->powerOffFailure) {
-            self->toast("Unmounted " + volume.name + ", but it could not be powered off.", ToastStyle::info, "eject.fill");
-            self->log_.notice("unmounted {}; power-off failed: {}", pub(volume.name), pub(*ejected->powerOffFailure));
+            self->core_.toast("Unmounted " + volume.name + ", but it could not be powered off.", ToastStyle::info, "eject.fill");
+            self->core_.log.notice("unmounted {}; power-off failed: {}", pub(volume.name), pub(*ejected->powerOffFailure));
             co_return;
         }
-        self->toast("Ejected " + volume.name, ToastStyle::success, "eject.fill");
-        self->log_.info("ejected {}", pub(volume.name));
+        self->core_.toast("Ejected " + volume.name, ToastStyle::success, "eject.fill");
+        self->core_.log.info("ejected {}", pub(volume.name));
         co_return;
     }
     self->refreshVolumes();
     // A step that ran out of time says what it waited for; it need not be in use.
-    self->toast(ejected.error().timedOut
+    self->core_.toast(ejected.error().timedOut
                     ? "Couldn't eject " + volume.name + " \u00b7 " + ejected.error().reason
                     : volume.name + " is in use \u2014 close anything reading from it and try again.",
                 ToastStyle::error, "eject.trianglebadge.exclamationmark");
-    self->log_.error("eject failed for {}: {}", pub(volume.name), pub(ejected.error().reason));
-}
-
-void DiskService::deselectPathsWithoutVerdict(std::optional<DiskCategoryID> category) {
-    auto& scan = diskScan_;
-    auto built = DiskReviewPlan::build(scan.selection().paths, *scan.safeFiles(), *scan.needsYouFiles(),
-                                       scan.candidatesAmong(scan.selection().paths), category);
-    if (built.plan.empty()) return;
-    if (!built.unmatched.empty()) {
-        log_.error("{} selected paths had no verdict and were deselected", built.unmatched.size());
-        DiskSelection selection = scan.selection();
-        for (const auto& path : built.unmatched) selection.paths.erase(path);
-        scan.setSelection(std::move(selection));
-    }
-    scan.setReviewPlan(std::move(built.plan));
-    scan.setReviewCategory(category);
+    self->core_.log.error("eject failed for {}: {}", pub(volume.name), pub(ejected.error().reason));
 }
 
 }  // namespace vantry
