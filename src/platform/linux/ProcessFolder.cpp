@@ -4,6 +4,8 @@
 #include "platform/linux/ProcFiles.h"
 #include "platform/linux/ProcessReads.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 
@@ -24,6 +26,7 @@ struct StatLine {
     std::uint64_t stime = 0;
     std::uint64_t starttime = 0;
     std::uint64_t rssPages = 0;
+    std::array<std::uint64_t, 3> layout{};
 };
 
 // "pid (comm) state ppid ..." where comm may hold spaces and parentheses, so
@@ -36,7 +39,7 @@ std::optional<StatLine> parseStat(std::string_view text) {
     line.comm = std::string(text.substr(open + 1, close - open - 1));
     std::size_t position = close + 1;
     int field = 2;
-    while (position < text.size() && field < 24) {
+    while (position < text.size() && field < 28) {
         while (position < text.size() && text[position] == ' ') ++position;
         std::size_t end = text.find(' ', position);
         if (end == std::string_view::npos) end = text.size();
@@ -52,6 +55,9 @@ std::optional<StatLine> parseStat(std::string_view text) {
             case 15: line.stime = parseNumber<std::uint64_t>(value); break;
             case 22: line.starttime = parseNumber<std::uint64_t>(value); break;
             case 24: line.rssPages = parseNumber<std::uint64_t>(value); break;
+            case 26: line.layout[0] = parseNumber<std::uint64_t>(value); break;
+            case 27: line.layout[1] = parseNumber<std::uint64_t>(value); break;
+            case 28: line.layout[2] = parseNumber<std::uint64_t>(value); break;
             default: break;
         }
         position = end;
@@ -91,6 +97,7 @@ ProcessFiles::ProcessFiles(ProcessFiles&& other) noexcept
       status_(std::exchange(other.status_, -1)),
       seen_(std::exchange(other.seen_, std::nullopt)),
       statusReads_(std::exchange(other.statusReads_, 0)),
+      still_(std::exchange(other.still_, false)),
       kernelThread_(std::exchange(other.kernelThread_, std::nullopt)) {}
 
 ProcessFiles& ProcessFiles::operator=(ProcessFiles&& other) noexcept {
@@ -102,6 +109,7 @@ ProcessFiles& ProcessFiles::operator=(ProcessFiles&& other) noexcept {
         status_ = std::exchange(other.status_, -1);
         seen_ = std::exchange(other.seen_, std::nullopt);
         statusReads_ = std::exchange(other.statusReads_, 0);
+        still_ = std::exchange(other.still_, false);
         kernelThread_ = std::exchange(other.kernelThread_, std::nullopt);
     }
     return *this;
@@ -113,26 +121,27 @@ void ProcessFiles::close() {
         *fd = -1;
     }
     seen_.reset();
+    still_ = false;
     kernelThread_.reset();
 }
 
-ProcessFolder::ProcessFolder(const ProcessTable& table, pid_t pid, ProcessFiles* files)
-    : table_(table), pid_(pid), files_(files) {}
+ProcessFolder::ProcessFolder(const ProcessTable& table, pid_t pid, ProcessFiles* files, bool holds)
+    : table_(table), pid_(pid), files_(files), holds_(files && holds) {}
 
 ProcessFolder::~ProcessFolder() {
     // A folder the held files took stays open with them.
-    if (fd_ >= 0 && !(files_ && files_->folder_ == fd_)) ::close(fd_);
+    if (fd_ >= 0 && !(holds_ && files_->folder_ == fd_)) ::close(fd_);
 }
 
 int ProcessFolder::folder() const {
     if (!opened_) {
         opened_ = true;
-        if (files_ && files_->folder_ >= 0) return fd_ = files_->folder_;
+        if (holds_ && files_->folder_ >= 0) return fd_ = files_->folder_;
         if (pid_ < 1) return fd_;
         char path[4200];
         std::snprintf(path, sizeof path, "%s/%d", table_.root().c_str(), pid_);
         fd_ = ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (files_ && fd_ >= 0) files_->folder_ = fd_;
+        if (holds_ && fd_ >= 0) files_->folder_ = fd_;
     }
     return fd_;
 }
@@ -156,8 +165,14 @@ bool ProcessFolder::readRecordFile(int* held, const char* name, bool throughFold
     return true;
 }
 
+std::optional<uid_t> ProcessFolder::folderOwner() const {
+    struct stat info {};
+    if (folder() < 0 || ::fstat(fd_, &info) != 0) return std::nullopt;
+    return info.st_uid;
+}
+
 void ProcessFolder::dropHeld() const {
-    if (!files_) return;
+    if (!holds_) return;
     if (opened_ && fd_ == files_->folder_) {
         fd_ = -1;
         opened_ = false;
@@ -166,7 +181,7 @@ void ProcessFolder::dropHeld() const {
 }
 
 std::optional<KProc> ProcessFolder::record(std::optional<std::int64_t> boot) const {
-    const bool held = files_ && files_->held() > 0;
+    const bool held = holds_ && files_->held() > 0;
     auto read = readRecord(boot);
     if (read || !held) return read;
     // Held files that no longer read belong to a process that has ended:
@@ -181,7 +196,8 @@ std::optional<KProc> ProcessFolder::readRecord(std::optional<std::int64_t> boot)
     // before its stat (a quarter of the cost), and runs that have not moved
     // since the last stat say it has not run, so the record built from that
     // stat still holds.
-    ProcessFiles::KernelThreadSeen* thread = files_ && files_->kernelThread_ ? &*files_->kernelThread_ : nullptr;
+    // Held only: runs read by path could be another thread's under the same id.
+    ProcessFiles::KernelThreadSeen* thread = holds_ && files_->kernelThread_ ? &*files_->kernelThread_ : nullptr;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> runs;
     if (thread && readRecordFile(&files_->schedstat_, "schedstat", false, text)) runs = parseSchedstat(text);
     // "0 0 0": a kernel that keeps no run statistics.
@@ -194,12 +210,20 @@ std::optional<KProc> ProcessFolder::readRecord(std::optional<std::int64_t> boot)
         }
         return thread->record;
     }
-    if (!readRecordFile(files_ ? &files_->stat_ : nullptr, "stat", false, text)) return std::nullopt;
+    if (files_) files_->still_ = false;
+    if (!readRecordFile(files_ ? slot(files_->stat_) : nullptr, "stat", false, text)) return std::nullopt;
     auto stat = parseStat(text);
     if (!stat) return std::nullopt;
     // A kernel thread runs as root with no memory of its own: its status
     // (the dearest file of a scan, and half the table) says nothing more.
-    ProcessFiles::Seen figures{stat->utime, stat->stime, stat->minflt, stat->majflt, stat->rssPages, stat->state};
+    ProcessFiles::Seen figures;
+    figures.startTime = stat->starttime;
+    figures.utime = stat->utime;
+    figures.stime = stat->stime;
+    figures.state = stat->state;
+    figures.minflt = stat->minflt;
+    figures.majflt = stat->majflt;
+    figures.rssPages = stat->rssPages;
     if (!(stat->flags & kKernelThreadFlag) && !readStatus(figures)) return std::nullopt;
 
     KProc record;
@@ -208,6 +232,7 @@ std::optional<KProc> ProcessFolder::readRecord(std::optional<std::int64_t> boot)
     record.uid = figures.effectiveUid;  // 0 for a kernel thread
     record.comm = std::move(stat->comm);
     record.startTime = stat->starttime;
+    record.layout = stat->layout;
     record.kernelThread = (stat->flags & kKernelThreadFlag) != 0;
     // Z: ended, waiting for its parent to collect it; X: being removed.
     record.ended = stat->state == 'Z' || stat->state == 'X';
@@ -227,31 +252,45 @@ std::optional<KProc> ProcessFolder::readRecord(std::optional<std::int64_t> boot)
 
 bool ProcessFolder::readStatus(ProcessFiles::Seen& figures) const {
     thread_local std::string text;
-    bool fingerprinted = false;
-    // Held files only (a recorded tree's files may change under a stat that
-    // does not), and from the second read on: a process read once, as by a
-    // lone look or the probe, opens no more than its status.
-    if (files_ && files_->statusReads_ > 0) {
-        if (auto runs = readRecordFile(&files_->schedstat_, "schedstat", true, text) ? parseSchedstat(text) : std::nullopt) {
-            fingerprinted = true;
-            figures.runNanos = runs->first;
-            figures.runs = runs->second;
-            if (const auto& seen = files_->seen_) {
-                auto same = figures;
-                same.effectiveUid = seen->effectiveUid;
-                same.vmRssKiB = seen->vmRssKiB;
-                same.rssAnonKiB = seen->rssAnonKiB;
-                same.vmSwapKiB = seen->vmSwapKiB;
-                if (same == *seen) {
-                    figures = same;
-                    return true;
-                }
-            }
+    const auto readRuns = [&]() -> std::optional<std::pair<std::uint64_t, std::uint64_t>> {
+        if (!readRecordFile(slot(files_->schedstat_), "schedstat", true, text)) return std::nullopt;
+        auto runs = parseSchedstat(text);
+        // "0 0 0": a kernel that keeps no run statistics.
+        if (runs && runs->first == 0 && runs->second == 0) return std::nullopt;
+        return runs;
+    };
+    // Only with files (a recorded tree's files may change under a stat that
+    // does not), and only of the same process. Its runs are read from its
+    // second read on: a process read once, as by a lone look or the probe,
+    // opens no more than its status.
+    const ProcessFiles::Seen* seen =
+        files_ && files_->seen_ && files_->seen_->startTime == figures.startTime ? &*files_->seen_ : nullptr;
+    if (seen) {
+        figures.runs = readRuns();
+        const bool ran = !seen->runs || !figures.runs || seen->runs != figures.runs || seen->utime != figures.utime ||
+                         seen->stime != figures.stime || seen->state != figures.state;
+        files_->still_ = !ran;
+        const bool memoryHolds = seen->minflt == figures.minflt && seen->majflt == figures.majflt &&
+                                 seen->rssPages == figures.rssPages && (seen->vmSwapKiB == 0 || !ran);
+        std::optional<uid_t> user;
+        if (!ran) {
+            user = seen->effectiveUid;
+        } else if (seen->ownerIsUser) {
+            if (auto owner = folderOwner(); owner && *owner != 0) user = owner;
+        }
+        if (memoryHolds && user) {
+            figures.effectiveUid = *user;
+            figures.ownerIsUser = seen->ownerIsUser;
+            figures.vmRssKiB = seen->vmRssKiB;
+            figures.rssAnonKiB = seen->rssAnonKiB;
+            figures.vmSwapKiB = seen->vmSwapKiB;
+            files_->seen_ = figures;
+            return true;
         }
     }
     // A scan goes on to read more of the process through its folder: it
     // opens the folder now and reaches status through it.
-    if (!readRecordFile(files_ ? &files_->status_ : nullptr, "status", files_ != nullptr, text)) return false;
+    if (!readRecordFile(files_ ? slot(files_->status_) : nullptr, "status", files_ != nullptr, text)) return false;
     const StatusFields status = parseStatus(text);
     if (!status.effectiveUid) return false;
     figures.effectiveUid = *status.effectiveUid;
@@ -259,8 +298,10 @@ bool ProcessFolder::readStatus(ProcessFiles::Seen& figures) const {
     figures.rssAnonKiB = status.rssAnonKiB;
     figures.vmSwapKiB = status.vmSwapKiB;
     if (files_) {
+        const auto owner = folderOwner();
+        figures.ownerIsUser = owner && *owner != 0 && *owner == figures.effectiveUid;
         ++files_->statusReads_;
-        files_->seen_ = fingerprinted ? std::optional(figures) : std::nullopt;
+        files_->seen_ = figures;
     }
     return true;
 }
