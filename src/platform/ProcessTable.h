@@ -86,13 +86,13 @@ struct ProcessProgram {
 // holds. Files that hold no descriptor (read by a helper thread) still keep
 // what the last read saw, for the next.
 //
-// What a status read saw holds until it can have changed, so the status is
-// not made again before: its memory moves only with a fault or a change of
-// its resident pages (stat), and what it has swapped out shrinks also by an
-// unmapping, which takes a run; its user changes only by running its main
-// thread (a thread that changes it has the others change theirs), whose run
-// time and count of runs schedstat gives. A process that ran shows its
-// effective user as the owner of its folder, unless it may not be dumped
+// What a status read saw holds until it can have changed, so a scan does not
+// make the status again before: its memory moves only with a fault or a
+// change of its resident pages (stat), and what it has swapped out shrinks
+// also by an unmapping, which takes a run; its user changes only by running
+// its main thread (a thread that changes it has the others change theirs),
+// whose run time and count of runs schedstat gives. A process that ran shows
+// its effective user as the owner of its folder, unless it may not be dumped
 // (the folder is root's then): only then is its status read for its user.
 class ProcessFiles {
 public:
@@ -113,6 +113,12 @@ public:
     // its main thread's runs): what only it can change, as its working
     // directory, is as it was.
     bool stillSinceLastRead() const { return still_; }
+    // For files a scan reads at every tick: their status is read again only
+    // as said above, and where the folder does not name the user the first
+    // read takes the main thread's runs too, so the second can tell by them
+    // whether that user still holds. Other files read the status of a
+    // process again whenever it ran.
+    void readAtEveryScan() { everyScan_ = true; }
 
 private:
     friend class ProcessFolder;
@@ -136,6 +142,7 @@ private:
     std::optional<Seen> seen_;
     int statusReads_ = 0;
     bool still_ = false;
+    bool everyScan_ = false;
     // A kernel thread's last record and the runs read just before its stat:
     // while the runs have not moved, it has not run and that record still
     // holds (its start dated from `boot`).

@@ -51,11 +51,12 @@ struct FakeProcess {
     bool own(uid_t uid) const { return ::chown(folder.c_str(), uid, static_cast<gid_t>(-1)) == 0; }
 };
 
-// Read three times with the same files: the first two on the process as
-// written, the third after a change. The status is read only where the
-// figures it alone holds can have moved, or where the folder does not name
-// the process's user (root's, as a process that may not be dumped has); the
-// user otherwise comes from the folder's owner.
+// Read three times with the same files, as a scan reads them at every tick:
+// the first two on the process as written, the third after a change. The
+// status is read only where the figures it alone holds can have moved, or
+// where the folder does not name the process's user (root's, as a process
+// that may not be dumped has) and the process ran; the user otherwise comes
+// from the folder's owner.
 TEST(ProcessFolderTest, TheStatusIsReadOnlyWhereItsFiguresCanHaveMovedOrTheFolderCannotNameTheUser) {
     const bool root = ::geteuid() == 0;
     // A folder root owns names no user: as root the test gives it away.
@@ -78,8 +79,8 @@ TEST(ProcessFolderTest, TheStatusIsReadOnlyWhereItsFiguresCanHaveMovedOrTheFolde
          },
          other, 1, 2048},
         {"faulted", false, [](FakeProcess&, Shown& shown) { shown.minflt += 10; }, kClaimed, 2, 4096},
-        {"not dumpable, left as it was", true, [](FakeProcess&, Shown&) {}, user, 2, 2048},
-        {"not dumpable, ran", true, [](FakeProcess&, Shown& shown) { ++shown.runs; }, kClaimed, 3, 4096},
+        {"not dumpable, left as it was", true, [](FakeProcess&, Shown&) {}, user, 1, 2048},
+        {"not dumpable, ran", true, [](FakeProcess&, Shown& shown) { ++shown.runs; }, kClaimed, 2, 4096},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -96,6 +97,7 @@ TEST(ProcessFolderTest, TheStatusIsReadOnlyWhereItsFiguresCanHaveMovedOrTheFolde
         }
         const ProcessTable table(process.root.path());
         ProcessFiles files;
+        files.readAtEveryScan();
         for (int read = 0; read < 2; ++read) {
             auto record = ProcessFolder(table, kPid, &files).record(std::nullopt);
             ASSERT_TRUE(record && record->task);

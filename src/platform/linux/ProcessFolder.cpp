@@ -98,6 +98,7 @@ ProcessFiles::ProcessFiles(ProcessFiles&& other) noexcept
       seen_(std::exchange(other.seen_, std::nullopt)),
       statusReads_(std::exchange(other.statusReads_, 0)),
       still_(std::exchange(other.still_, false)),
+      everyScan_(std::exchange(other.everyScan_, false)),
       kernelThread_(std::exchange(other.kernelThread_, std::nullopt)) {}
 
 ProcessFiles& ProcessFiles::operator=(ProcessFiles&& other) noexcept {
@@ -110,6 +111,7 @@ ProcessFiles& ProcessFiles::operator=(ProcessFiles&& other) noexcept {
         seen_ = std::exchange(other.seen_, std::nullopt);
         statusReads_ = std::exchange(other.statusReads_, 0);
         still_ = std::exchange(other.still_, false);
+        everyScan_ = std::exchange(other.everyScan_, false);
         kernelThread_ = std::exchange(other.kernelThread_, std::nullopt);
     }
     return *this;
@@ -261,8 +263,8 @@ bool ProcessFolder::readStatus(ProcessFiles::Seen& figures) const {
     };
     // Only with files (a recorded tree's files may change under a stat that
     // does not), and only of the same process. Its runs are read from its
-    // second read on: a process read once, as by a lone look or the probe,
-    // opens no more than its status.
+    // second read on (a process read once, as by a lone look, opens no more
+    // than its status), or with the first where a scan reads it again.
     const ProcessFiles::Seen* seen =
         files_ && files_->seen_ && files_->seen_->startTime == figures.startTime ? &*files_->seen_ : nullptr;
     if (seen) {
@@ -270,12 +272,14 @@ bool ProcessFolder::readStatus(ProcessFiles::Seen& figures) const {
         const bool ran = !seen->runs || !figures.runs || seen->runs != figures.runs || seen->utime != figures.utime ||
                          seen->stime != figures.stime || seen->state != figures.state;
         files_->still_ = !ran;
+        // Files read otherwise keep the status of a process that has not run.
+        const bool everyScan = files_->everyScan_;
         const bool memoryHolds = seen->minflt == figures.minflt && seen->majflt == figures.majflt &&
-                                 seen->rssPages == figures.rssPages && (seen->vmSwapKiB == 0 || !ran);
+                                 seen->rssPages == figures.rssPages && (everyScan ? seen->vmSwapKiB == 0 || !ran : !ran);
         std::optional<uid_t> user;
         if (!ran) {
             user = seen->effectiveUid;
-        } else if (seen->ownerIsUser) {
+        } else if (everyScan && seen->ownerIsUser) {
             if (auto owner = folderOwner(); owner && *owner != 0) user = owner;
         }
         if (memoryHolds && user) {
@@ -300,6 +304,7 @@ bool ProcessFolder::readStatus(ProcessFiles::Seen& figures) const {
     if (files_) {
         const auto owner = folderOwner();
         figures.ownerIsUser = owner && *owner != 0 && *owner == figures.effectiveUid;
+        if (!seen && !figures.ownerIsUser && files_->everyScan_) figures.runs = readRuns();
         ++files_->statusReads_;
         files_->seen_ = figures;
     }
