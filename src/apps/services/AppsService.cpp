@@ -1,5 +1,11 @@
 #include "apps/services/AppsService.h"
 
+#include "apps/LeftoversAnnouncers.h"
+#include "apps/services/AppArrivals.h"
+#include "apps/services/AppsServiceLogs.h"
+#include "apps/services/DepartureWatch.h"
+#include "apps/services/InstalledListScan.h"
+
 #include "processes/AppActivationLog.h"
 #include "apps/InstalledAppsScan.h"
 #include "apps/LaunchItems.h"
@@ -28,6 +34,7 @@
 #include "base/services/OwnedPause.h"
 
 #include <QCoro/QCoroTimer>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -148,8 +155,54 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
         .departedSurveyed = [this] { followUpDepartures(); },
         .forgetInLedger = [this](std::set<std::string> paths) { forgetInLedger(QPointer(this), std::move(paths)); },
     });
+    scan_ = std::make_unique<InstalledListScan>(InstalledListScanReach{
+        .parts = parts_,
+        .offMain = offMain_,
+        .readStartupItems = [this] { readStartupItemsThroughGate(); },
+        .publishLedgerIndexes = [this](const std::vector<AppLedgerRecord>& records) { publishLedgerIndexes(records); },
+        .publishDepartures = [this](std::vector<AppLedgerRecord> departed, bool quietly,
+                                    const std::vector<BundleOnDisk>* presence) {
+            publishDepartures(std::move(departed), quietly, presence);
+        },
+    });
+    arrivals_ = std::make_unique<AppArrivals>(AppArrivalsReach{
+        .parts = parts_,
+        .offMain = offMain_,
+        .scan = *scan_,
+        .waitingToGo = [this](const std::string& path) { return departures_->pending().contains(path); },
+        .readStartupItems = [this] { readStartupItemsThroughGate(); },
+    });
+    departures_ = std::make_unique<DepartureWatch>(DepartureWatchReach{
+        .parts = parts_,
+        .offMain = offMain_,
+        .scan = *scan_,
+        .arrivals = *arrivals_,
+        .publishLedgerIndexes = [this](const std::vector<AppLedgerRecord>& records) { publishLedgerIndexes(records); },
+        .publishDepartures = [this](std::vector<AppLedgerRecord> departed, bool quietly,
+                                    const std::vector<BundleOnDisk>* presence) {
+            publishDepartures(std::move(departed), quietly, presence);
+        },
+        .followUp = [this] { followUpDepartures(); },
+        .surveyMissingFootprints = [this](const std::vector<InstalledApp>& apps) { surveyMissingFootprints(apps); },
+        .forgetInLedger = [this](std::set<std::string> paths) { forgetInLedger(QPointer(this), std::move(paths)); },
+        .surveyed = [this] { emit departuresSurveyed(); },
+    });
     loadAnswers();
-    setUpDepartureWatch();
+    departures_->setUpSources();
+    arrivals_->setUp();
+    if (!parts_.announcer) {
+        silentAnnouncer_ = std::make_shared<NoLeftoversAnnouncement>(false);
+        parts_.announcer = silentAnnouncer_.get();
+    }
+    departures_->setUpTimers();
+    askWait_ = new QTimer(this);
+    askWait_->setSingleShot(true);
+    connect(askWait_, &QTimer::timeout, this, [this] {
+        if (!askOnTheWay_) return;
+        askOnTheWay_ = false;
+        AppsServiceLogs::watchLog().notice("no announcer ever said whether the ask for folder access reached the "
+                                           "reader — letting the next departure try again");
+    });
     if (!sources.bundles) sources.bundles = [] { return AppUpdateFeeds::installedBundles(AppUpdateFeeds::bundleFolders()); };
     if (!sources.fetch) {
         sources.fetch = [](const AppFeedRequest& request) { return AppFeedSession::shared().fetch(request); };
@@ -157,6 +210,47 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
 }
 
 AppsService::~AppsService() = default;
+
+// MARK: - The installed list and the departure watch
+
+// The launch step's scan is the installed-apps scan itself.
+void AppsService::scanInstalledApps() { refresh(); }
+bool AppsService::scanningInstalledApps() const { return parts_.apps->scanning(); }
+void AppsService::refresh() { scan_->refresh(); }
+void AppsService::refreshIfStale() { refreshIfStale(std::chrono::system_clock::now()); }
+void AppsService::refreshIfStale(Date now) { scan_->refreshIfStale(now); }
+void AppsService::forget(const std::set<std::string>& ids) { scan_->forget(ids); }
+bool AppsService::isOwnApp(const InstalledApp& app) const { return !app.isNotSelf(); }
+
+void AppsService::startWatching() { departures_->start(); }
+void AppsService::stopWatching() { departures_->stop(); }
+bool AppsService::isWatching() const { return departures_->isWatching(); }
+void AppsService::departuresChanged(const std::set<std::string>& paths) { departures_->departuresChanged(paths); }
+void AppsService::recheckPendingDepartures() { departures_->recheckPending(); }
+bool AppsService::weighingDepartures() const { return departures_->weighing(); }
+bool AppsService::arrivalsOwed() const { return arrivals_->owed(); }
+bool AppsService::measuringArrivals() const { return arrivals_->measuring(); }
+const std::map<std::string, DepartureWeighing::Pending>& AppsService::pendingDepartures() const {
+    return departures_->pending();
+}
+std::optional<std::chrono::milliseconds> AppsService::departureRecheckDelay() const {
+    return departures_->recheckDelay();
+}
+std::size_t AppsService::watchedExits() const { return departures_->watchedExits(); }
+bool AppsService::launchReconcileRunning() const { return departures_->reconcileRunning(); }
+
+void AppsService::readStartupItemsThroughGate() {
+    QPointer self(this);
+    auto work = [self]() -> QCoro::Task<> {
+        if (self) self->readStartupItems();
+        co_return;
+    };
+    if (parts_.runProbe) {
+        parts_.runProbe("apps.startup-items", work);
+    } else {
+        readStartupItems();
+    }
+}
 
 namespace {
 
@@ -199,6 +293,19 @@ std::function<AppsSurvey()> AppsService::installedAppsSurvey(const AppsServicePa
         survey.running = std::move(running.identifiers);
         return survey;
     };
+}
+
+void toastThrough(const AppsServiceParts& parts, const std::string& text, ToastStyle style,
+                  std::optional<std::string> icon) {
+    if (parts.showToast) parts.showToast(text, style, std::move(icon));
+}
+
+void animateThrough(const AppsServiceParts& parts, const std::function<void()>& body) {
+    if (parts.motion) {
+        parts.motion->animate(MotionKind::standard, body);
+    } else {
+        body();
+    }
 }
 
 void AppsService::toast(const std::string& text, ToastStyle style, std::optional<std::string> icon) const {

@@ -9,6 +9,8 @@
 #include "apps/services/AppsService.h"
 #include "apps/services/AppsServiceLogs.h"
 #include "apps/services/AppsState.h"
+#include "apps/services/DepartureWatch.h"
+#include "apps/services/InstalledListScan.h"
 #include "apps/services/LedgerArtworkStoring.h"
 #include "base/RawEnum.h"
 #include "base/TextCase.h"
@@ -67,25 +69,6 @@ void AppsService::publishLedgerIndexes(const std::vector<AppLedgerRecord>& recor
     parts_.apps->setLedgerNamesToKeys(std::move(byName));
 }
 
-std::vector<BundleOnDisk> AppsService::presentApps(const std::vector<AppLedgerRecord>& records,
-                                                   const std::vector<InstalledApp>& installed) {
-    std::vector<BundleOnDisk> present;
-    std::set<std::string> paths;
-    for (const auto& app : installed) {
-        present.push_back({app.bundlePath, app.bundleId, std::nullopt, app.name});
-        paths.insert(app.bundlePath);
-    }
-    for (const auto& record : records) {
-        if (paths.contains(record.bundlePath)) continue;
-        std::error_code error;
-        if (!std::filesystem::exists(record.bundlePath, error)) continue;
-        present.push_back({record.bundlePath, record.identity.bundleID, record.identity.teamID,
-                           record.identity.displayName});
-        paths.insert(record.bundlePath);
-    }
-    return present;
-}
-
 void AppsService::publishDepartures(std::vector<AppLedgerRecord> departed, bool quietly,
                                     const std::vector<BundleOnDisk>* presence) {
     AppsState* apps = parts_.apps;
@@ -99,11 +82,11 @@ void AppsService::publishDepartures(std::vector<AppLedgerRecord> departed, bool 
         if (!goneKeys.contains(record.bundlePath)) left.push_back(record);
     // Only an app installed again is back; one a later list merely leaves
     // out keeps its answer.
-    const std::vector<BundleOnDisk> present = presence ? *presence : presentApps(left, apps->installed());
+    const std::vector<BundleOnDisk> present = presence ? *presence : LedgerPasses::presentApps(left, apps->installed());
     if (presence) onDisk_ = *presence;
     std::vector<AppLedgerRecord> returned;
     for (const auto& record : left)
-        if (isPresentAgain(record, present)) returned.push_back(record);
+        if (LedgerPasses::isPresentAgain(record, present)) returned.push_back(record);
     std::set<std::string> reinstalled = answers_.installedAgain(present);
     for (const auto& key : goneKeys) reinstalled.erase(key);
     for (const auto& key : keysOf(returned)) reinstalled.erase(key);
@@ -119,7 +102,7 @@ void AppsService::publishDepartures(std::vector<AppLedgerRecord> departed, bool 
         // waiting on is its to speak of.
         std::set<std::string> quiet;
         for (const auto& key : goneKeys)
-            if (!before.contains(key) && !pending_.contains(key) && !answers_.answered(key)) quiet.insert(key);
+            if (!before.contains(key) && !departures_->pending().contains(key) && !answers_.answered(key)) quiet.insert(key);
         recordAnswers(quiet, LeftoversAnswerKind::foundGone, departed);
     }
     apps->setDeparted(departed);
@@ -169,17 +152,9 @@ void AppsService::dropFromLists(const std::set<std::string>& keys) {
     }
     for (const auto& id : updatesOfDeparted(apps->updates(), gone)) apps->removeUpdates(id);
     if (gone.empty()) return;
-    ++listEpoch_;
+    scan_->listShortened();
     apps->setInstalled(std::move(kept));
     watchLog().notice("{} app(s) left the installed list as they left this computer", static_cast<long>(gone.size()));
-}
-
-bool AppsService::isPresentAgain(const AppLedgerRecord& record, const std::vector<BundleOnDisk>& presence) {
-    const auto id = record.identity.bundleID ? lowercased(*record.identity.bundleID) : std::string();
-    return std::ranges::any_of(presence, [&](const BundleOnDisk& present) {
-        if (present.bundlePath == record.bundlePath) return true;
-        return !id.empty() && present.bundleID && lowercased(*present.bundleID) == id;
-    });
 }
 
 void AppsService::takeBackAnnouncements(const std::vector<AppLedgerRecord>& returned,
