@@ -2,6 +2,7 @@
 
 #include "apps/LeftoversAnnouncers.h"
 #include "apps/services/AppArrivals.h"
+#include "apps/services/AppStartupItems.h"
 #include "apps/services/AppsServiceLogs.h"
 #include "apps/services/DepartureWatch.h"
 #include "apps/services/InstalledListScan.h"
@@ -48,9 +49,7 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
     stepWaits_ = new StepWaits([this](const std::string& key, const std::optional<std::string>& waiting) {
         showStepWait(key, waiting);
     }, parts_.timings.waitSaidAfter, this);
-    switchWaits_ = new StepWaits([this](const std::string& path, const std::optional<std::string>& waiting) {
-        parts_.apps->setStartupWait(path, waiting);
-    }, parts_.timings.waitSaidAfter, this);
+    startup_ = std::make_unique<AppStartupItems>(parts_, offMain_);
     if (!parts_.commands) parts_.commands = systemCommandRunner();
     if (!parts_.defaults) parts_.defaults = AppDefaults::storePointer();
     if (!parts_.places) parts_.places = AppPlaceRoots::current();
@@ -239,18 +238,20 @@ std::optional<std::chrono::milliseconds> AppsService::departureRecheckDelay() co
 std::size_t AppsService::watchedExits() const { return departures_->watchedExits(); }
 bool AppsService::launchReconcileRunning() const { return departures_->reconcileRunning(); }
 
-void AppsService::readStartupItemsThroughGate() {
-    QPointer self(this);
-    auto work = [self]() -> QCoro::Task<> {
-        if (self) self->readStartupItems();
-        co_return;
-    };
-    if (parts_.runProbe) {
-        parts_.runProbe("apps.startup-items", work);
-    } else {
-        readStartupItems();
-    }
+// MARK: - Startup items
+
+void AppsService::readStartupItemsThroughGate() { startup_->readThroughGate(); }
+void AppsService::readStartupItems() { startup_->read(); }
+void AppsService::refreshStartupItems() { startup_->refresh(); }
+void AppsService::setBackgroundItem(const BTMItem& item, bool enabled) { startup_->setBackgroundItem(item, enabled); }
+void AppsService::setStartupItem(const StartupItem& item, bool enabled) { startup_->setStartupItem(item, enabled); }
+void AppsService::removeLoginItem(const LoginItem& item) { startup_->removeLoginItem(item); }
+void AppsService::openLoginItemsSettings() { startup_->openLoginItemsSettings(); }
+AppsService::StartupListing AppsService::parseStartupItems(CommandRunner& commands, const AppPlaceRoots& places,
+                                                           const DesktopApplications::Folders& folders) {
+    return AppStartupItems::parse(commands, places, folders);
 }
+
 
 namespace {
 
@@ -387,65 +388,6 @@ void AppsService::showStepWait(const std::string& appID, const std::optional<std
     // A row that is no longer working keeps what it says now.
     if (words) say(before->second);
     waitedOver_.erase(before);
-}
-
-// MARK: - Reading the startup list
-
-AppsService::StartupListing AppsService::parseStartupItems(CommandRunner& commands, const AppPlaceRoots& places,
-                                                           const DesktopApplications::Folders& folders) {
-    StartupListing listing;
-    listing.services = AppsScanner::listLaunchItems(commands, places);
-    listing.items = SessionStartupItems::list(listing.services, AutostartEntries::list(folders));
-    return listing;
-}
-
-std::function<AppsService::StartupListing()> AppsService::startupReader() const {
-    return [commands = parts_.commands, places = *parts_.places, folders = *parts_.desktopFolders] {
-        return parseStartupItems(*commands, places, folders);
-    };
-}
-
-void AppsService::readStartupItems() {
-    if (parts_.apps->startupScanning()) return;
-    parts_.apps->setStartupScanning(true);
-    runReadStartupItems(QPointer(this));
-}
-
-QCoro::Task<> AppsService::runReadStartupItems(QPointer<AppsService> self) {
-    if (!self) co_return;
-    auto parsing = self->offMain_.run(QualityOfService::utility, self->startupReader());
-    StartupListing listing = co_await parsing;
-    if (!self) co_return;
-    AppsState* apps = self->parts_.apps;
-    apps->setBackgroundServices(std::move(listing.services));
-    apps->setStartupItems(std::move(listing.items));
-    apps->setStartupScanning(false);
-    apps->setStartupScanned(true);
-    apps->setStartupReadable(SessionStartupItems::kStandsInForDatabase);
-}
-
-void AppsService::refreshStartupItems() { runRefreshStartupItems(QPointer(this)); }
-
-QCoro::Task<> AppsService::runRefreshStartupItems(QPointer<AppsService> self) {
-    if (!self) co_return;
-    if (!co_await pauseFor(self, self->parts_.timings.startupRereadDelay)) co_return;
-    auto parsing = self->offMain_.run(QualityOfService::userInitiated, self->startupReader());
-    StartupListing listing = co_await parsing;
-    if (!self) co_return;
-    self->parts_.apps->setStartupReadable(SessionStartupItems::kStandsInForDatabase);
-    self->animate([&] { self->parts_.apps->setStartupItems(std::move(listing.items)); });
-}
-
-// The desktop's own startup panel where it has one; otherwise nothing opens.
-void AppsService::openLoginItemsSettings() { SettingsPaneOpener::shared().open(SettingsPane::loginItems); }
-
-bool AppsService::openOwnEntry(const BTMItem& item) {
-    for (const std::optional<std::string>* place : {&item.appPath, &item.plistPath}) {
-        if (*place && !(*place)->empty() && parts_.openURL) {
-            return parts_.openURL(QUrl::fromLocalFile(QString::fromStdString(**place)));
-        }
-    }
-    return false;
 }
 
 }  // namespace vantry

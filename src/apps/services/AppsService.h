@@ -2,6 +2,7 @@
 
 #include "base/services/OwnedWork.h"
 
+#include "apps/services/AppStartupItems.h"
 #include "apps/services/AppsServiceParts.h"
 #include "apps/services/AppsServicing.h"
 #include "apps/services/LedgerPasses.h"
@@ -203,25 +204,15 @@ public:
                                               const std::map<std::string, std::vector<std::string>>& paths);
 
     // Startup items.
+    using StartupListing = AppStartupItems::Listing;
+    static StartupListing parseStartupItems(CommandRunner& commands, const AppPlaceRoots& places,
+                                            const DesktopApplications::Folders& folders);
     void readStartupItems() override;
     void refreshStartupItems() override;
     void setBackgroundItem(const BTMItem& item, bool enabled) override;
     void setStartupItem(const StartupItem& item, bool enabled) override;
     void removeLoginItem(const LoginItem& item) override;
     void openLoginItemsSettings() override;
-    // A startup item its own app manages: opens that app, else its own
-    // entry (the autostart or unit file), else nothing; false when nothing opened.
-    bool openOwnEntry(const BTMItem& item);
-
-    // The launch items and the startup list read from them.
-    struct StartupListing {
-        std::vector<StartupItem> services;
-        std::vector<BTMItem> items;
-    };
-    // The launch agents, daemons and units, and the session's startup items
-    // (its autostart entries and units). Blocks; off the main thread.
-    static StartupListing parseStartupItems(CommandRunner& commands, const AppPlaceRoots& places,
-                                            const DesktopApplications::Folders& folders);
 
 private:
     friend class AppsServiceTesting;
@@ -276,11 +267,6 @@ private:
 
     void toast(const std::string& text, ToastStyle style, std::optional<std::string> icon = std::nullopt) const;
     void animate(const std::function<void()>& body) const;
-    bool isAutostartEntry(const std::string& path) const;
-    // The error toast of a startup switch, kept on its item's row as well.
-    void switchFailed(const std::string& path, const std::string& sentence);
-    // parseStartupItems over copies of this service's sources, for a background job.
-    std::function<StartupListing()> startupReader() const;
 
     static QCoro::Task<> runCheck(QPointer<AppsService> self, std::set<std::string> ignored);
     // `updates` with its Debian apps' updates made again from the system's
@@ -294,15 +280,6 @@ private:
     void updateLanded(const AppUpdate& update);
     static QCoro::Task<> runUpdate(QPointer<AppsService> self, AppUpdate update);
     static QCoro::Task<> runUpdateAll(QPointer<AppsService> self, std::vector<AppUpdate> selected);
-    static QCoro::Task<> runReadStartupItems(QPointer<AppsService> self);
-    static QCoro::Task<> runRefreshStartupItems(QPointer<AppsService> self);
-    static QCoro::Task<> runSwitch(QPointer<AppsService> self, StartupItem item, bool enabled,
-                                   StartupSwitching::Route route);
-    // Awaits the work, then reads the startup list again.
-    static QCoro::Task<> thenRefresh(QPointer<AppsService> self, QCoro::Task<> work);
-    static QCoro::Task<> runAutostartSwitch(QPointer<AppsService> self, std::string name, std::string path,
-                                            bool enabled);
-    static QCoro::Task<> runRemoveLoginItem(QPointer<AppsService> self, LoginItem item);
 
     AppsServiceParts parts_;
 
@@ -323,8 +300,7 @@ private:
     // from before it said it waits.
     StepWaits* stepWaits_ = nullptr;
     std::map<std::string, std::string> waitedOver_;
-    // The switches of background items running now, by unit file path.
-    StepWaits* switchWaits_ = nullptr;
+    std::unique_ptr<AppStartupItems> startup_;
     std::unique_ptr<FootprintSurveys> surveys_;
     std::unique_ptr<InstalledListScan> scan_;
     std::unique_ptr<AppArrivals> arrivals_;
