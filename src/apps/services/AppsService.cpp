@@ -50,6 +50,7 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
         showStepWait(key, waiting);
     }, parts_.timings.waitSaidAfter, this);
     startup_ = std::make_unique<AppStartupItems>(parts_, offMain_);
+    updates_ = std::make_unique<AppUpdating>(parts_, offMain_, *stepWaits_);
     if (!parts_.commands) parts_.commands = systemCommandRunner();
     if (!parts_.defaults) parts_.defaults = AppDefaults::storePointer();
     if (!parts_.places) parts_.places = AppPlaceRoots::current();
@@ -237,6 +238,18 @@ std::optional<std::chrono::milliseconds> AppsService::departureRecheckDelay() co
 }
 std::size_t AppsService::watchedExits() const { return departures_->watchedExits(); }
 bool AppsService::launchReconcileRunning() const { return departures_->reconcileRunning(); }
+
+// MARK: - Updates
+
+void AppsService::checkForUpdates() { updates_->check(); }
+void AppsService::updateApp(const AppUpdate& update) { updates_->update(update); }
+void AppsService::updateAll() { updates_->updateAll(); }
+void AppsService::ignoreUpdate(const AppUpdate& update) { updates_->ignore(update); }
+std::optional<std::string> AppsService::systemUpdaterName() const { return updates_->systemUpdaterName(); }
+void AppsService::openSystemUpdater() { updates_->openSystemUpdater(); }
+ShellResult AppsService::runUpgrade(CommandRunner& commands, const AppUpdate& update, double timeoutSeconds) {
+    return AppUpdating::runUpgrade(commands, update, timeoutSeconds);
+}
 
 // MARK: - Startup items
 

@@ -3,6 +3,7 @@
 #include "base/services/OwnedWork.h"
 
 #include "apps/services/AppStartupItems.h"
+#include "apps/services/AppUpdating.h"
 #include "apps/services/AppsServiceParts.h"
 #include "apps/services/AppsServicing.h"
 #include "apps/services/LedgerPasses.h"
@@ -46,7 +47,7 @@ signals:
     void departuresSurveyed();
 
 public:
-    static constexpr const char* kIgnoredUpdatesKey = "vantry.ignoredUpdates.v1";
+    static constexpr const char* kIgnoredUpdatesKey = AppUpdating::kIgnoredKey;
 
     explicit AppsService(AppsServiceParts parts, QObject* parent = nullptr);
     ~AppsService() override;
@@ -268,18 +269,6 @@ private:
     void toast(const std::string& text, ToastStyle style, std::optional<std::string> icon = std::nullopt) const;
     void animate(const std::function<void()>& body) const;
 
-    static QCoro::Task<> runCheck(QPointer<AppsService> self, std::set<std::string> ignored);
-    // `updates` with its Debian apps' updates made again from the system's
-    // reading of the packages, finished (sorted, the ignored left out).
-    std::vector<AppUpdate> withPackageApps(std::vector<AppUpdate> updates) const;
-    // After the system's reading or the installed list changed: the Debian
-    // apps' updates follow the packages (once a check has answered).
-    void followSystemUpdates();
-    // An update applied in place ran to its end: off the list, or for a
-    // Debian app's, the system's updates read again.
-    void updateLanded(const AppUpdate& update);
-    static QCoro::Task<> runUpdate(QPointer<AppsService> self, AppUpdate update);
-    static QCoro::Task<> runUpdateAll(QPointer<AppsService> self, std::vector<AppUpdate> selected);
 
     AppsServiceParts parts_;
 
@@ -305,9 +294,7 @@ private:
     std::unique_ptr<InstalledListScan> scan_;
     std::unique_ptr<AppArrivals> arrivals_;
     std::unique_ptr<DepartureWatch> departures_;
-    // What applies Debian updates, as the last check found it.
-    std::optional<AppUpdateFeeds::LinuxUpdaters> debianTools_;
-    bool followingSystem_ = false;
+    std::unique_ptr<AppUpdating> updates_;
     // Last: the work it hands to a pool reads what it holds.
     OwnedWork offMain_;
 };
