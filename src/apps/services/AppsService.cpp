@@ -3,6 +3,9 @@
 #include "apps/LeftoversAnnouncers.h"
 #include "apps/services/AppArrivals.h"
 #include "apps/services/AppStartupItems.h"
+#include "apps/services/AppUninstalls.h"
+#include "apps/services/PrivilegedRemovals.h"
+#include "apps/services/ProfileRemoval.h"
 #include "apps/services/AppsServiceLogs.h"
 #include "apps/services/DepartureWatch.h"
 #include "apps/services/InstalledListScan.h"
@@ -51,6 +54,24 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
     }, parts_.timings.waitSaidAfter, this);
     startup_ = std::make_unique<AppStartupItems>(parts_, offMain_);
     updates_ = std::make_unique<AppUpdating>(parts_, offMain_, *stepWaits_);
+    privileged_ = std::make_unique<PrivilegedRemovals>(parts_);
+    profileRemoval_ = std::make_unique<ProfileRemoval>(ProfileRemovalReach{
+        .parts = parts_,
+        .offMain = offMain_,
+        .stepWaits = *stepWaits_,
+        .privileged = *privileged_,
+        .forget = [this](const std::set<std::string>& ids) { forget(ids); },
+        .forgetDepartures = [this](const std::vector<std::string>& paths) { forgetDepartures(paths); },
+    });
+    uninstalls_ = std::make_unique<AppUninstalls>(AppUninstallsReach{
+        .parts = parts_,
+        .offMain = offMain_,
+        .stepWaits = *stepWaits_,
+        .privileged = *privileged_,
+        .forget = [this](const std::set<std::string>& ids) { forget(ids); },
+        .forgetDepartures = [this](const std::vector<std::string>& paths) { forgetDepartures(paths); },
+        .surveyFootprint = [this](const InstalledApp& app) { surveyFootprint(app); },
+    });
     if (!parts_.commands) parts_.commands = systemCommandRunner();
     if (!parts_.defaults) parts_.defaults = AppDefaults::storePointer();
     if (!parts_.places) parts_.places = AppPlaceRoots::current();
@@ -220,7 +241,6 @@ void AppsService::refresh() { scan_->refresh(); }
 void AppsService::refreshIfStale() { refreshIfStale(std::chrono::system_clock::now()); }
 void AppsService::refreshIfStale(Date now) { scan_->refreshIfStale(now); }
 void AppsService::forget(const std::set<std::string>& ids) { scan_->forget(ids); }
-bool AppsService::isOwnApp(const InstalledApp& app) const { return !app.isNotSelf(); }
 
 void AppsService::startWatching() { departures_->start(); }
 void AppsService::stopWatching() { departures_->stop(); }
@@ -250,6 +270,29 @@ void AppsService::openSystemUpdater() { updates_->openSystemUpdater(); }
 ShellResult AppsService::runUpgrade(CommandRunner& commands, const AppUpdate& update, double timeoutSeconds) {
     return AppUpdating::runUpgrade(commands, update, timeoutSeconds);
 }
+
+// MARK: - Removing and uninstalling
+
+void AppsService::removeItems(const std::vector<std::string>& paths, const InstalledApp& app) {
+    profileRemoval_->removeItems(paths, app);
+}
+void AppsService::uninstallBatch(std::vector<InstalledApp> apps, std::map<std::string, std::vector<std::string>> itemsByApp,
+                                 bool permanent, std::set<std::string> departedIDs, std::function<void()> completion) {
+    uninstalls_->uninstallBatch(std::move(apps), std::move(itemsByApp), permanent, std::move(departedIDs),
+                                std::move(completion));
+}
+void AppsService::retryUninstall(std::vector<InstalledApp> apps, std::map<std::string, std::vector<std::string>> itemsByApp,
+                                 bool permanent, std::set<std::string> departedIDs) {
+    uninstalls_->retryUninstall(std::move(apps), std::move(itemsByApp), permanent, std::move(departedIDs));
+}
+QCoro::Task<PrivilegedRemovalReport> AppsService::removePrivilegedPaths(std::vector<std::string> paths,
+                                                                        PrivilegedRemoval::Target target, bool permanent,
+                                                                        std::map<std::string, std::int64_t> sizes) {
+    return privileged_->removePaths(std::move(paths), target, permanent, std::move(sizes));
+}
+void AppsService::requestUninstallStop() { uninstalls_->requestStop(); }
+void AppsService::dismissUninstallRun() { uninstalls_->dismissRun(); }
+void AppsService::refreshPinnedDockTiles() { uninstalls_->refreshPinnedDockTiles(); }
 
 // MARK: - Startup items
 

@@ -28,6 +28,9 @@ class QTimer;
 namespace vantry {
 
 class AppArrivals;
+class AppUninstalls;
+class PrivilegedRemovals;
+class ProfileRemoval;
 class DepartureWatch;
 class FootprintSurveys;
 class InstalledListScan;
@@ -108,20 +111,11 @@ public:
     void requestUninstallStop() override;
     void dismissUninstallRun() override;
     void refreshPinnedDockTiles() override;
-    std::map<std::string, std::int64_t> plannedBytesByApp(const std::map<std::string, std::vector<std::string>>& itemsByApp,
-                                                          const std::vector<InstalledApp>& apps) const;
 
     // The helper's removals of an uninstall.
     QCoro::Task<PrivilegedRemovalReport> removePrivilegedPaths(std::vector<std::string> paths,
                                                                PrivilegedRemoval::Target target, bool permanent,
                                                                std::map<std::string, std::int64_t> sizes);
-    std::map<std::string, std::int64_t> footprintSizes(const std::vector<std::string>& paths) const;
-    QCoro::Task<AppDisposalOutcome> retryBlockedBundle(AppDisposalOutcome first, InstalledApp app, bool permanent);
-    // The per-app workers of a batch: the removal off the main thread, then
-    // the audit record and the Trash prompt.
-    QCoro::Task<AppDisposalOutcome> disposeOfApp(InstalledApp app, std::vector<std::string> related, bool permanent);
-    QCoro::Task<AppDisposalOutcome> disposeOfLeftovers(InstalledApp app, std::vector<std::string> paths,
-                                                        bool permanent);
 
     // Asks every running copy of the app to quit (its windows closed first,
     // then a polite signal, by pid and start time) and waits up to the
@@ -217,38 +211,9 @@ public:
 
 private:
     friend class AppsServiceTesting;
-    void announceUninstallOutcome(bool leftoversOnly);
-    // What one app's removal came to: the bytes it took, how they left, and
-    // whether its owner removed the app.
-    struct RemovalSums {
-        std::int64_t freedBytes = 0;
-        DepartureSums departed;
-        bool leftThroughOwner = false;
-        bool settingsKept = false;
-    };
-    void finishRemoval(const InstalledApp& app, const std::set<std::string>& removed, const RemovalSums& sums,
-                       const std::vector<DeletionGuard::Refusal>& refusals, const PrivilegedRemovalReport& report);
-    void pruneFootprint(const std::string& appID, const std::set<std::string>& removed);
     // An app's removal has run a step for a while: its row says what it
     // waits for (`waiting`), or its words from before (nothing).
     void showStepWait(const std::string& appID, const std::optional<std::string>& waiting);
-    void stepsEnded(const std::string& appID);
-    bool isOwnApp(const InstalledApp& app) const;
-
-    static QCoro::Task<> runRemoval(QPointer<AppsService> self, InstalledApp app, std::vector<std::string> ordinary,
-                                    std::vector<std::string> privileged, bool includesBundle);
-    static QCoro::Task<> runBatch(QPointer<AppsService> self, std::vector<InstalledApp> apps,
-                                  std::map<std::string, std::vector<std::string>> itemsByApp, bool permanent,
-                                  std::set<std::string> departedIDs, std::function<void()> completion);
-    static QCoro::Task<> runRetry(QPointer<AppsService> self, InstalledApp app,
-                                  std::map<std::string, std::vector<std::string>> itemsByApp, bool permanent,
-                                  std::set<std::string> departedIDs);
-    static QCoro::Task<> uninstallStep(QPointer<AppsService> self, InstalledApp app,
-                                       std::map<std::string, std::vector<std::string>> itemsByApp, bool permanent,
-                                       std::set<std::string> departedIDs);
-    static QCoro::Task<> removeDockTiles(QPointer<AppsService> self, std::vector<InstalledApp> apps);
-    static QCoro::Task<> finishBatch(QPointer<AppsService> self, std::vector<InstalledApp> apps,
-                                     std::set<std::string> departedIDs, std::function<void()> completion);
     static QCoro::Task<> forgetInLedger(QPointer<AppsService> self, std::set<std::string> paths);
     void offerAnswered(bool shown, const LeftoversOffer& offer, const std::set<std::string>& keys);
     void accessAskAnswered(bool shown, const LeftoversAccessOffer& offer, const std::set<std::string>& keys);
@@ -295,6 +260,9 @@ private:
     std::unique_ptr<AppArrivals> arrivals_;
     std::unique_ptr<DepartureWatch> departures_;
     std::unique_ptr<AppUpdating> updates_;
+    std::unique_ptr<PrivilegedRemovals> privileged_;
+    std::unique_ptr<ProfileRemoval> profileRemoval_;
+    std::unique_ptr<AppUninstalls> uninstalls_;
     // Last: the work it hands to a pool reads what it holds.
     OwnedWork offMain_;
 };

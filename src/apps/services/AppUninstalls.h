@@ -1,0 +1,79 @@
+#pragma once
+
+#include "apps/services/AppsServiceParts.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vantry {
+
+class OwnedWork;
+class PrivilegedRemovals;
+class StepWaits;
+
+// What uninstalling is handed by the service it runs for.
+struct AppUninstallsReach {
+    AppsServiceParts& parts;
+    OwnedWork& offMain;
+    StepWaits& stepWaits;
+    PrivilegedRemovals& privileged;
+    // Takes apps out of the installed list.
+    std::function<void(const std::set<std::string>& ids)> forget;
+    // An app Vantry uninstalled is never announced as departed.
+    std::function<void(const std::vector<std::string>& paths)> forgetDepartures;
+    // A departed app's leftovers hunted again once some of them went.
+    std::function<void(const InstalledApp& app)> surveyFootprint;
+};
+
+// Uninstalling apps one after another with their chosen leftovers: the
+// workers for each app (its removal off the main thread, then the audit
+// record and the Trash prompt), the run with its stop and retry, the dock
+// tiles of the apps that went, and what is said when it ends.
+class AppUninstalls : public QObject {
+public:
+    explicit AppUninstalls(AppUninstallsReach reach);
+
+    void uninstallBatch(std::vector<InstalledApp> apps, std::map<std::string, std::vector<std::string>> itemsByApp,
+                        bool permanent, std::set<std::string> departedIDs, std::function<void()> completion);
+    void retryUninstall(std::vector<InstalledApp> apps, std::map<std::string, std::vector<std::string>> itemsByApp,
+                        bool permanent, std::set<std::string> departedIDs);
+    void requestStop();
+    void dismissRun();
+    void refreshPinnedDockTiles();
+
+private:
+    std::map<std::string, std::int64_t> plannedBytesByApp(const std::map<std::string, std::vector<std::string>>& itemsByApp,
+                                                          const std::vector<InstalledApp>& apps) const;
+    QCoro::Task<AppDisposalOutcome> disposeOfApp(InstalledApp app, std::vector<std::string> related, bool permanent);
+    QCoro::Task<AppDisposalOutcome> disposeOfLeftovers(InstalledApp app, std::vector<std::string> paths,
+                                                        bool permanent);
+    void announceOutcome(bool leftoversOnly);
+    static QCoro::Task<> runBatch(QPointer<AppUninstalls> self, std::vector<InstalledApp> apps,
+                                  std::map<std::string, std::vector<std::string>> itemsByApp, bool permanent,
+                                  std::set<std::string> departedIDs, std::function<void()> completion);
+    static QCoro::Task<> runRetry(QPointer<AppUninstalls> self, InstalledApp app,
+                                  std::map<std::string, std::vector<std::string>> itemsByApp, bool permanent,
+                                  std::set<std::string> departedIDs);
+    static QCoro::Task<> uninstallStep(QPointer<AppUninstalls> self, InstalledApp app,
+                                       std::map<std::string, std::vector<std::string>> itemsByApp, bool permanent,
+                                       std::set<std::string> departedIDs);
+    static QCoro::Task<> removeDockTiles(QPointer<AppUninstalls> self, std::vector<InstalledApp> apps);
+    static QCoro::Task<> finishBatch(QPointer<AppUninstalls> self, std::vector<InstalledApp> apps,
+                                     std::set<std::string> departedIDs, std::function<void()> completion);
+
+    AppsServiceParts& parts_;
+    OwnedWork& offMain_;
+    StepWaits& stepWaits_;
+    PrivilegedRemovals& privileged_;
+    AppUninstallsReach reach_;
+};
+
+}  // namespace vantry
