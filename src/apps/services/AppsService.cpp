@@ -1,9 +1,10 @@
 #include "apps/services/AppsService.h"
 
-#include "apps/LeftoversAnnouncers.h"
 #include "apps/services/AppArrivals.h"
 #include "apps/services/AppStartupItems.h"
 #include "apps/services/AppUninstalls.h"
+#include "apps/services/LeftoversAnswerBook.h"
+#include "apps/services/LeftoversFollowUp.h"
 #include "apps/services/PrivilegedRemovals.h"
 #include "apps/services/ProfileRemoval.h"
 #include "apps/services/AppsServiceLogs.h"
@@ -176,6 +177,21 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
         .departedSurveyed = [this] { followUpDepartures(); },
         .forgetInLedger = [this](std::set<std::string> paths) { forgetInLedger(QPointer(this), std::move(paths)); },
     });
+    book_ = std::make_unique<LeftoversAnswerBook>(parts_);
+    followUp_ = std::make_unique<LeftoversFollowUp>(LeftoversFollowUpReach{
+        .parts = parts_,
+        .book = *book_,
+        .onDisk = onDisk_,
+        .accessAsked = accessAsked_,
+        .waitingToGo = [this](const std::string& key) { return departures_->pending().contains(key); },
+        .listShortened = [this] { scan_->listShortened(); },
+        .surveyMissingFootprints = [this](const std::vector<InstalledApp>& apps) { surveyMissingFootprints(apps); },
+        .forgetInLedger = [this](std::set<std::string> paths) { forgetInLedger(QPointer(this), std::move(paths)); },
+        .uninstallBatch = [this](std::vector<InstalledApp> apps, std::map<std::string, std::vector<std::string>> items,
+                                 bool permanent, std::set<std::string> departedIDs, std::function<void()> completion) {
+            uninstallBatch(std::move(apps), std::move(items), permanent, std::move(departedIDs), std::move(completion));
+        },
+    });
     scan_ = std::make_unique<InstalledListScan>(InstalledListScanReach{
         .parts = parts_,
         .offMain = offMain_,
@@ -208,22 +224,12 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
         .forgetInLedger = [this](std::set<std::string> paths) { forgetInLedger(QPointer(this), std::move(paths)); },
         .surveyed = [this] { emit departuresSurveyed(); },
     });
-    loadAnswers();
+    book_->load();
     departures_->setUpSources();
     arrivals_->setUp();
-    if (!parts_.announcer) {
-        silentAnnouncer_ = std::make_shared<NoLeftoversAnnouncement>(false);
-        parts_.announcer = silentAnnouncer_.get();
-    }
+    followUp_->setUp();
     departures_->setUpTimers();
-    askWait_ = new QTimer(this);
-    askWait_->setSingleShot(true);
-    connect(askWait_, &QTimer::timeout, this, [this] {
-        if (!askOnTheWay_) return;
-        askOnTheWay_ = false;
-        AppsServiceLogs::watchLog().notice("no announcer ever said whether the ask for folder access reached the "
-                                           "reader — letting the next departure try again");
-    });
+    followUp_->setUpAskWait();
     if (!sources.bundles) sources.bundles = [] { return AppUpdateFeeds::installedBundles(AppUpdateFeeds::bundleFolders()); };
     if (!sources.fetch) {
         sources.fetch = [](const AppFeedRequest& request) { return AppFeedSession::shared().fetch(request); };
@@ -270,6 +276,54 @@ void AppsService::openSystemUpdater() { updates_->openSystemUpdater(); }
 ShellResult AppsService::runUpgrade(CommandRunner& commands, const AppUpdate& update, double timeoutSeconds) {
     return AppUpdating::runUpgrade(commands, update, timeoutSeconds);
 }
+
+// MARK: - Footprints and what departed apps left
+
+void AppsService::surveyFootprint(const InstalledApp& app) { surveys_->survey(app); }
+void AppsService::surveyMissingFootprints(const std::vector<InstalledApp>& apps) { surveys_->surveyMissing(apps); }
+std::optional<FootprintIdentity> AppsService::rememberedIdentity(const std::string& key) const {
+    return surveys_->rememberedIdentity(key);
+}
+
+QCoro::Task<> AppsService::forgetInLedger(QPointer<AppsService> self, std::set<std::string> paths) {
+    if (!self) co_return;
+    auto forgetting = self->offMain_.run(QualityOfService::utility,
+                                 [ledger = self->parts_.ledger, paths] { return ledger->forget(paths).size(); });
+    co_await forgetting;
+}
+
+void AppsService::publishLedgerIndexes(const std::vector<AppLedgerRecord>& records) {
+    followUp_->publishLedgerIndexes(records);
+}
+void AppsService::publishDepartures(std::vector<AppLedgerRecord> departed, bool quietly,
+                                    const std::vector<BundleOnDisk>* presence) {
+    followUp_->publishDepartures(std::move(departed), quietly, presence);
+}
+void AppsService::dropFromLists(const std::set<std::string>& keys) { followUp_->dropFromLists(keys); }
+void AppsService::resurveyNamesakes(const std::vector<AppLedgerRecord>& departed) {
+    followUp_->resurveyNamesakes(departed);
+}
+std::optional<DepartureSilence> AppsService::followUpDepartures() { return followUp_->followUp(); }
+std::optional<DepartureSilence> AppsService::offerLeftovers(const std::set<std::string>& muted,
+                                                            const std::vector<std::string>& places) {
+    return followUp_->offerLeftovers(muted, places);
+}
+bool AppsService::accessAskOnTheWay() const { return followUp_->accessAskOnTheWay(); }
+void AppsService::forgetDepartures(const std::vector<std::string>& paths) { followUp_->forgetDepartures(paths); }
+void AppsService::answerLeftovers(const std::vector<std::string>& keys, LeftoversAnswerKind kind) {
+    followUp_->answerLeftovers(keys, kind);
+}
+void AppsService::openLeftoversReview(const std::vector<std::string>& ids) { followUp_->openReview(ids); }
+void AppsService::moveNotchLeftovers(const NotchLeftoversCommit& commit, std::function<void(NotchLeftoversReceipt)> done) {
+    followUp_->moveNotchLeftovers(commit, std::move(done));
+}
+NotchLeftoversReceipt AppsService::notchReceipt(const UninstallRun& run,
+                                                const std::map<std::string, std::vector<std::string>>& paths) {
+    return LeftoversFollowUp::notchReceipt(run, paths);
+}
+void AppsService::setSpokenLedger(std::set<std::string> kept) { book_->setSpoken(std::move(kept)); }
+std::set<std::string> AppsService::spokenLedger() const { return book_->spoken(); }
+const LeftoversAnswerLedger& AppsService::leftoversAnswers() const { return book_->ledger(); }
 
 // MARK: - Removing and uninstalling
 
@@ -360,18 +414,6 @@ void toastThrough(const AppsServiceParts& parts, const std::string& text, ToastS
 void animateThrough(const AppsServiceParts& parts, const std::function<void()>& body) {
     if (parts.motion) {
         parts.motion->animate(MotionKind::standard, body);
-    } else {
-        body();
-    }
-}
-
-void AppsService::toast(const std::string& text, ToastStyle style, std::optional<std::string> icon) const {
-    if (parts_.showToast) parts_.showToast(text, style, std::move(icon));
-}
-
-void AppsService::animate(const std::function<void()>& body) const {
-    if (parts_.motion) {
-        parts_.motion->animate(MotionKind::standard, body);
     } else {
         body();
     }

@@ -4,6 +4,8 @@
 
 #include "apps/services/AppStartupItems.h"
 #include "apps/services/AppUpdating.h"
+#include "apps/services/LeftoversAnswerBook.h"
+#include "apps/services/LeftoversFollowUp.h"
 #include "apps/services/AppsServiceParts.h"
 #include "apps/services/AppsServicing.h"
 #include "apps/services/LedgerPasses.h"
@@ -35,13 +37,13 @@ class DepartureWatch;
 class FootprintSurveys;
 class InstalledListScan;
 
-// The apps service's updates and startup items: checks for app updates and
-// applies them in place or opens the app's own updater, ignores updates for
-// good; reads what starts at login and switches it (launch agents and
-// daemons, systemd units, login items and autostart entries), reading the
-// list again once a switch has finished. Main thread; the slow work runs
-// off it, and every task holds the service weakly and stops once it is gone.
-// Outcomes reach the user as toasts only.
+// The apps service: a facade over its collaborators, each of one idea and
+// each handed the parts and the callbacks it needs: the installed-apps scan,
+// the arrivals and the departure watch, the footprint surveys, the follow-up
+// of departed apps with its answers, removals and uninstalls (the helper's
+// part among them), updates and startup items. Main thread; the slow work
+// runs off it, and every task holds its collaborator weakly and stops once
+// it is gone. Outcomes reach the user as toasts only.
 class AppsService : public QObject, public AppsServicing {
     Q_OBJECT
 
@@ -98,7 +100,7 @@ public:
     // The reader's answer about departed apps (the panel waved away, the
     // leftovers kept); it holds until the app is installed again.
     void answerLeftovers(const std::vector<std::string>& keys, LeftoversAnswerKind kind);
-    const LeftoversAnswerLedger& leftoversAnswers() const { return answers_; }
+    const LeftoversAnswerLedger& leftoversAnswers() const;
 
     // Removing an app, or chosen pieces of it, from its profile.
     void removeItems(const std::vector<std::string>& paths, const InstalledApp& app) override;
@@ -128,9 +130,9 @@ public:
     static std::pair<std::int64_t, std::int64_t> measureDriveSpace();
 
     // The old list of announced apps, read once into the answers.
-    static constexpr const char* kSpokenLedgerKey = "vantry.leftovers.announced";
-    static constexpr const char* kLeftoversAnswersKey = "vantry.leftovers.answers";
-    static constexpr const char* kDocketMutedKey = "vantry.docket.muted";
+    static constexpr const char* kSpokenLedgerKey = LeftoversAnswerBook::kSpokenLedgerKey;
+    static constexpr const char* kLeftoversAnswersKey = LeftoversAnswerBook::kAnswersKey;
+    static constexpr const char* kDocketMutedKey = LeftoversFollowUp::kDocketMutedKey;
 
     // Noticing apps that leave (log categories "app-watch" and "app-ledger").
     // The launch reconcile first, then the folder watcher; at quit all of it
@@ -187,7 +189,7 @@ public:
     std::optional<DepartureSilence> followUpDepartures();
     std::optional<DepartureSilence> offerLeftovers(const std::set<std::string>& muted,
                                                    const std::vector<std::string>& places);
-    bool accessAskOnTheWay() const { return askOnTheWay_; }
+    bool accessAskOnTheWay() const;
     const std::set<std::string>& accessAsked() const { return accessAsked_; }
 
     // The uninstall review over the named departed apps, their found files ticked.
@@ -215,41 +217,14 @@ private:
     // waits for (`waiting`), or its words from before (nothing).
     void showStepWait(const std::string& appID, const std::optional<std::string>& waiting);
     static QCoro::Task<> forgetInLedger(QPointer<AppsService> self, std::set<std::string> paths);
-    void offerAnswered(bool shown, const LeftoversOffer& offer, const std::set<std::string>& keys);
-    void accessAskAnswered(bool shown, const LeftoversAccessOffer& offer, const std::set<std::string>& keys);
-    void takeBackAnnouncements(const std::vector<AppLedgerRecord>& returned, const std::set<std::string>& goneKeys);
-    void takeOutOfOpenReview(const std::set<std::string>& keys);
-    void recordAnswers(const std::set<std::string>& keys, LeftoversAnswerKind kind,
-                       const std::vector<AppLedgerRecord>& records);
-    std::map<std::string, std::int64_t> chosenSizes(const std::map<std::string, std::vector<std::string>>& chosen) const;
-    void recordMoved(const std::map<std::string, std::vector<std::string>>& chosen,
-                     const std::map<std::string, std::int64_t>& sizes);
-    // The answer's identity: the desktop id and the owner with its package.
-    void identify(LeftoversAnswer& answer) const;
-    void loadAnswers();
-    void persistAnswers();
-    // The unanswered departed apps' footprints as they are on disk now.
-    void refreshUnansweredFootprints();
-
-    void toast(const std::string& text, ToastStyle style, std::optional<std::string> icon = std::nullopt) const;
-    void animate(const std::function<void()>& body) const;
-
 
     AppsServiceParts parts_;
 
-    LeftoversAnswerLedger answers_;
-    // Owner and package of departed apps, as the installed list had them.
-    std::map<std::string, std::pair<std::string, std::optional<std::string>>> departedOwners_;
-    bool answersUnreadable_ = false;
+    // What the footprint surveys and the follow-up of departed apps share:
+    // the apps the last ledger pass found on disk, and the departed apps
+    // whose access was asked for.
+    std::vector<BundleOnDisk> onDisk_;
     std::set<std::string> accessAsked_;
-
-    bool askOnTheWay_ = false;
-    QTimer* askWait_ = nullptr;
-    std::set<std::string> offering_;  // keys an offer is out for, not answered yet
-    std::set<std::string> standing_;  // the keys the offer that is up names
-    std::set<std::string> offeredEarlier_;  // offered before this start, as the stored answers say
-    std::vector<BundleOnDisk> onDisk_;      // the apps the last ledger pass found on disk
-    std::shared_ptr<LeftoversAnnouncing> silentAnnouncer_;  // when the parts name none
     // The steps of each app being removed, by app id, and the row's words
     // from before it said it waits.
     StepWaits* stepWaits_ = nullptr;
@@ -263,6 +238,8 @@ private:
     std::unique_ptr<PrivilegedRemovals> privileged_;
     std::unique_ptr<ProfileRemoval> profileRemoval_;
     std::unique_ptr<AppUninstalls> uninstalls_;
+    std::unique_ptr<LeftoversAnswerBook> book_;
+    std::unique_ptr<LeftoversFollowUp> followUp_;
     // Last: the work it hands to a pool reads what it holds.
     OwnedWork offMain_;
 };
