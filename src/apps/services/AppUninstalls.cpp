@@ -22,12 +22,13 @@ namespace vantry {
 
 using AppsServiceLogs::kRemoving;
 
-AppUninstalls::AppUninstalls(AppUninstallsReach reach)
+AppUninstalls::AppUninstalls(RemovalReach reach, std::function<void(const InstalledApp& app)> surveyFootprint)
     : parts_(reach.parts),
       offMain_(reach.offMain),
       stepWaits_(reach.stepWaits),
       privileged_(reach.privileged),
-      reach_(std::move(reach)) {}
+      reach_(std::move(reach)),
+      surveyFootprint_(std::move(surveyFootprint)) {}
 
 // MARK: - The workers of a batch
 
@@ -228,7 +229,7 @@ QCoro::Task<> AppUninstalls::uninstallStep(QPointer<AppUninstalls> self, Install
     if (!outcome.removedBundle) co_return;
     state->removeFootprint(app.id);
     if (departed) {
-        self->reach_.surveyFootprint(app);
+        self->surveyFootprint_(app);
     } else {
         self->reach_.forgetDepartures({app.bundlePath});
         self->reach_.forget({app.id});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apps/services/AppsServiceParts.h"
+#include "apps/services/ProfileRemoval.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -15,31 +16,14 @@
 
 namespace vantry {
 
-class OwnedWork;
-class PrivilegedRemovals;
-class StepWaits;
-
-// What uninstalling is handed by the service it runs for.
-struct AppUninstallsReach {
-    AppsServiceParts& parts;
-    OwnedWork& offMain;
-    StepWaits& stepWaits;
-    PrivilegedRemovals& privileged;
-    // Takes apps out of the installed list.
-    std::function<void(const std::set<std::string>& ids)> forget;
-    // An app Vantry uninstalled is never announced as departed.
-    std::function<void(const std::vector<std::string>& paths)> forgetDepartures;
-    // A departed app's leftovers hunted again once some of them went.
-    std::function<void(const InstalledApp& app)> surveyFootprint;
-};
-
 // Uninstalling apps one after another with their chosen leftovers: the
 // workers for each app (its removal off the main thread, then the audit
 // record and the Trash prompt), the run with its stop and retry, the dock
 // tiles of the apps that went, and what is said when it ends.
 class AppUninstalls : public QObject {
 public:
-    explicit AppUninstalls(AppUninstallsReach reach);
+    // `surveyFootprint`: a departed app's leftovers hunted again once some of them went.
+    AppUninstalls(RemovalReach reach, std::function<void(const InstalledApp& app)> surveyFootprint);
 
     void uninstallBatch(std::vector<InstalledApp> apps, std::map<std::string, std::vector<std::string>> itemsByApp,
                         bool permanent, std::set<std::string> departedIDs, std::function<void()> completion);
@@ -73,7 +57,8 @@ private:
     OwnedWork& offMain_;
     StepWaits& stepWaits_;
     PrivilegedRemovals& privileged_;
-    AppUninstallsReach reach_;
+    RemovalReach reach_;
+    std::function<void(const InstalledApp&)> surveyFootprint_;
 };
 
 }  // namespace vantry

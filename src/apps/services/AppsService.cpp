@@ -7,7 +7,6 @@
 #include "apps/services/LeftoversFollowUp.h"
 #include "apps/services/PrivilegedRemovals.h"
 #include "apps/services/ProfileRemoval.h"
-#include "apps/services/AppsServiceLogs.h"
 #include "apps/services/DepartureWatch.h"
 #include "apps/services/InstalledListScan.h"
 
@@ -39,7 +38,6 @@
 #include "base/services/OwnedPause.h"
 
 #include <QCoro/QCoroTimer>
-#include <QTimer>
 
 #include <unistd.h>
 
@@ -56,23 +54,16 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
     startup_ = std::make_unique<AppStartupItems>(parts_, offMain_);
     updates_ = std::make_unique<AppUpdating>(parts_, offMain_, *stepWaits_);
     privileged_ = std::make_unique<PrivilegedRemovals>(parts_);
-    profileRemoval_ = std::make_unique<ProfileRemoval>(ProfileRemovalReach{
+    const RemovalReach removal{
         .parts = parts_,
         .offMain = offMain_,
         .stepWaits = *stepWaits_,
         .privileged = *privileged_,
         .forget = [this](const std::set<std::string>& ids) { forget(ids); },
         .forgetDepartures = [this](const std::vector<std::string>& paths) { forgetDepartures(paths); },
-    });
-    uninstalls_ = std::make_unique<AppUninstalls>(AppUninstallsReach{
-        .parts = parts_,
-        .offMain = offMain_,
-        .stepWaits = *stepWaits_,
-        .privileged = *privileged_,
-        .forget = [this](const std::set<std::string>& ids) { forget(ids); },
-        .forgetDepartures = [this](const std::vector<std::string>& paths) { forgetDepartures(paths); },
-        .surveyFootprint = [this](const InstalledApp& app) { surveyFootprint(app); },
-    });
+    };
+    profileRemoval_ = std::make_unique<ProfileRemoval>(removal);
+    uninstalls_ = std::make_unique<AppUninstalls>(removal, [this](const InstalledApp& app) { surveyFootprint(app); });
     if (!parts_.commands) parts_.commands = systemCommandRunner();
     if (!parts_.defaults) parts_.defaults = AppDefaults::storePointer();
     if (!parts_.places) parts_.places = AppPlaceRoots::current();

@@ -8,7 +8,6 @@
 #include "apps/services/LeftoversFollowUp.h"
 #include "apps/services/AppsServiceParts.h"
 #include "apps/services/AppsServicing.h"
-#include "apps/services/LedgerPasses.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -25,8 +24,6 @@
 #include <string>
 #include <vector>
 
-class QTimer;
-
 namespace vantry {
 
 class AppArrivals;
@@ -41,7 +38,7 @@ class InstalledListScan;
 // each handed the parts and the callbacks it needs: the installed-apps scan,
 // the arrivals and the departure watch, the footprint surveys, the follow-up
 // of departed apps with its answers, removals and uninstalls (the helper's
-// part among them), updates and startup items. Main thread; the slow work
+// removals among them), updates and startup items. Main thread; the slow work
 // runs off it, and every task holds its collaborator weakly and stops once
 // it is gone. Outcomes reach the user as toasts only.
 class AppsService : public QObject, public AppsServicing {

@@ -54,7 +54,7 @@ std::string helperBlockMessage(const std::string& name, const std::map<std::stri
 
 }  // namespace
 
-ProfileRemoval::ProfileRemoval(ProfileRemovalReach reach)
+ProfileRemoval::ProfileRemoval(RemovalReach reach)
     : parts_(reach.parts),
       offMain_(reach.offMain),
       stepWaits_(reach.stepWaits),

@@ -18,8 +18,9 @@ class OwnedWork;
 class PrivilegedRemovals;
 class StepWaits;
 
-// What removing from an app's profile is handed by the service it runs for.
-struct ProfileRemovalReach {
+// What removing an app's files is handed by the service it runs for, from
+// its profile or in an uninstall run.
+struct RemovalReach {
     AppsServiceParts& parts;
     OwnedWork& offMain;
     StepWaits& stepWaits;
@@ -30,12 +31,12 @@ struct ProfileRemovalReach {
     std::function<void(const std::vector<std::string>& paths)> forgetDepartures;
 };
 
-// Removing an app, or chosen pieces of it, from its profile: the ordinary
+// Removing an app, or chosen files of it, from its profile: the ordinary
 // files through the funnel, those that need privilege through the helper,
 // then the record, the footprint pruned and one toast of what went.
 class ProfileRemoval : public QObject {
 public:
-    explicit ProfileRemoval(ProfileRemovalReach reach);
+    explicit ProfileRemoval(RemovalReach reach);
 
     void removeItems(const std::vector<std::string>& paths, const InstalledApp& app);
 
@@ -58,7 +59,7 @@ private:
     OwnedWork& offMain_;
     StepWaits& stepWaits_;
     PrivilegedRemovals& privileged_;
-    ProfileRemovalReach reach_;
+    RemovalReach reach_;
 };
 
 }  // namespace vantry
