@@ -1,6 +1,9 @@
 // Removing an app's files from its profile: the ordinary ones through the
 // funnel, those that need privilege through the helper, then the record.
-#include "apps/services/AppsService.h"
+#include "apps/services/ProfileRemoval.h"
+#include "apps/services/PrivilegedRemovals.h"
+#include "base/services/OwnedWork.h"
+#include "platform/qt/StepWaits.h"
 #include "apps/services/AppsServiceLogs.h"
 #include "apps/services/AppsState.h"
 #include "base/PathText.h"
@@ -51,8 +54,15 @@ std::string helperBlockMessage(const std::string& name, const std::map<std::stri
 
 }  // namespace
 
-void AppsService::removeItems(const std::vector<std::string>& paths, const InstalledApp& app) {
-    if (isOwnApp(app)) return;
+ProfileRemoval::ProfileRemoval(RemovalReach reach)
+    : parts_(reach.parts),
+      offMain_(reach.offMain),
+      stepWaits_(reach.stepWaits),
+      privileged_(reach.privileged),
+      reach_(std::move(reach)) {}
+
+void ProfileRemoval::removeItems(const std::vector<std::string>& paths, const InstalledApp& app) {
+    if (!app.isNotSelf()) return;
     std::vector<std::string> kept;
     for (const auto& path : paths) {
         if (!path.empty()) kept.push_back(path);
@@ -75,7 +85,7 @@ void AppsService::removeItems(const std::vector<std::string>& paths, const Insta
     runRemoval(QPointer(this), app, std::move(ordinary), std::move(privileged), includesBundle);
 }
 
-QCoro::Task<> AppsService::runRemoval(QPointer<AppsService> self, InstalledApp app, std::vector<std::string> ordinary,
+QCoro::Task<> ProfileRemoval::runRemoval(QPointer<ProfileRemoval> self, InstalledApp app, std::vector<std::string> ordinary,
                                       std::vector<std::string> privileged, bool includesBundle) {
     if (!self) co_return;
     std::set<std::string> removed;
@@ -86,11 +96,11 @@ QCoro::Task<> AppsService::runRemoval(QPointer<AppsService> self, InstalledApp a
     std::vector<DeletionGuard::Refusal> refusals;
     PrivilegedRemovalReport report;
     AppRemovalTools tools = AppRemoval::seeingTheLook(*self->parts_.removal, self->parts_.apps->footprints(), app.id);
-    tools.stepStarted = self->stepWaits_->hookFor(app.id);
+    tools.stepStarted = self->stepWaits_.hookFor(app.id);
     auto end = [&](const std::string& text, ToastStyle style) {
-        self->stepsEnded(app.id);
+        self->stepWaits_.end(app.id);
         self->parts_.apps->clearBusy(app.id);
-        self->toast(text, style);
+        toastThrough(self->parts_, text, style);
     };
 
     if (includesBundle) {
@@ -125,7 +135,7 @@ QCoro::Task<> AppsService::runRemoval(QPointer<AppsService> self, InstalledApp a
                         : ToastStyle::error);
                 co_return;
             case Kind::denied: {
-                auto asking = self->removePrivilegedPaths({app.bundlePath}, PrivilegedRemoval::Target::appBundle, false,
+                auto asking = self->privileged_.removePaths({app.bundlePath}, PrivilegedRemoval::Target::appBundle, false,
                                                           {{app.bundlePath, app.appBytes}});
                 PrivilegedRemovalReport bundleReport = co_await asking;
                 if (!self) co_return;
@@ -155,8 +165,8 @@ QCoro::Task<> AppsService::runRemoval(QPointer<AppsService> self, InstalledApp a
         freed += pass.freedBytes;
         departed += pass.departed;
         if (!pass.denied.empty()) {
-            auto asking = self->removePrivilegedPaths(pass.denied, PrivilegedRemoval::Target::supportFile, false,
-                                                      self->footprintSizes(pass.denied));
+            auto asking = self->privileged_.removePaths(pass.denied, PrivilegedRemoval::Target::supportFile, false,
+                                                      self->privileged_.footprintSizes(pass.denied));
             PrivilegedRemovalReport deniedReport = co_await asking;
             if (!self) co_return;
             merge(report, deniedReport);
@@ -171,8 +181,8 @@ QCoro::Task<> AppsService::runRemoval(QPointer<AppsService> self, InstalledApp a
         }
     }
     if (!privileged.empty()) {
-        auto asking = self->removePrivilegedPaths(privileged, PrivilegedRemoval::Target::supportFile, false,
-                                                  self->footprintSizes(privileged));
+        auto asking = self->privileged_.removePaths(privileged, PrivilegedRemoval::Target::supportFile, false,
+                                                  self->privileged_.footprintSizes(privileged));
         PrivilegedRemovalReport privilegedReport = co_await asking;
         if (!self) co_return;
         merge(report, privilegedReport);
@@ -180,12 +190,12 @@ QCoro::Task<> AppsService::runRemoval(QPointer<AppsService> self, InstalledApp a
         freed += privilegedReport.freedBytes;
         departed.addGone(privilegedReport.freedBytes, static_cast<int>(privilegedReport.removed.size()));
     }
-    self->stepsEnded(app.id);
+    self->stepWaits_.end(app.id);
     self->parts_.apps->clearBusy(app.id);
     self->finishRemoval(app, removed, {freed, departed, leftThroughOwner, settingsKept}, refusals, report);
 }
 
-void AppsService::finishRemoval(const InstalledApp& app, const std::set<std::string>& removed,
+void ProfileRemoval::finishRemoval(const InstalledApp& app, const std::set<std::string>& removed,
                                 const RemovalSums& sums, const std::vector<DeletionGuard::Refusal>& refusals,
                                 const PrivilegedRemovalReport& report) {
     const std::int64_t freedBytes = sums.freedBytes;
@@ -195,9 +205,9 @@ void AppsService::finishRemoval(const InstalledApp& app, const std::set<std::str
     if (!removed.empty()) parts_.apps->setLastRemoval(AppsState::RemovalOutcome{app.id, sums.departed, packaged});
     pruneFootprint(app.id, removed);
     if (bundleGone) {
-        forget({app.id});
+        reach_.forget({app.id});
         // Uninstalled here, so never announced as departed.
-        forgetDepartures({app.bundlePath});
+        reach_.forgetDepartures({app.bundlePath});
     }
     const double gigabytes = static_cast<double>(freedBytes) / kBytesPerGB;
     const double trashedGigabytes = static_cast<double>(sums.departed.trashedBytes) / kBytesPerGB;
@@ -207,19 +217,19 @@ void AppsService::finishRemoval(const InstalledApp& app, const std::set<std::str
         // The Trash prompt grows only by what is in the Trash.
         if (parts_.growTrashPrompt && sums.departed.trashedBytes >= 1) parts_.growTrashPrompt(trashedGigabytes);
     }
-    if (auto message = report.summary()) return toast(*message, removed.empty() ? ToastStyle::error : ToastStyle::info);
+    if (auto message = report.summary()) return toastThrough(parts_, *message, removed.empty() ? ToastStyle::error : ToastStyle::info);
     if (!removed.empty()) {
         const std::string said = DepartureWording::sentence(sums.departed);
         std::string text = packaged ? "Uninstalled " + app.name + " · " + said : said;
         if (packaged && sums.settingsKept) text += std::string(" · ") + OwnerRemoval::kSettingsKept;
-        return toast(text, ToastStyle::success, "trash");
+        return toastThrough(parts_, text, ToastStyle::success, "trash");
     }
     if (!refusals.empty()) {
         if (refusals.size() == 1) {
-            return toast("Kept " + lastPathComponent(refusals[0].path) + ". " + refusals[0].reason() + ".",
+            return toastThrough(parts_, "Kept " + lastPathComponent(refusals[0].path) + ". " + refusals[0].reason() + ".",
                          ToastStyle::info);
         }
-        toast(formatCountMessage("{count, plural, one {Kept # item Vantry wouldn't remove. } other {Kept # items "
+        toastThrough(parts_, formatCountMessage("{count, plural, one {Kept # item Vantry wouldn't remove. } other {Kept # items "
                                  "Vantry wouldn't remove. }}",
                                  static_cast<std::int64_t>(refusals.size())) +
                   refusals[0].reason() + ", and others.",
@@ -227,7 +237,7 @@ void AppsService::finishRemoval(const InstalledApp& app, const std::set<std::str
     }
 }
 
-void AppsService::pruneFootprint(const std::string& appID, const std::set<std::string>& removed) {
+void ProfileRemoval::pruneFootprint(const std::string& appID, const std::set<std::string>& removed) {
     if (removed.empty()) return;
     auto found = parts_.apps->footprints().find(appID);
     if (found == parts_.apps->footprints().end()) return;

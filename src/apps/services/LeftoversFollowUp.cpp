@@ -6,7 +6,9 @@
 #include "apps/MeasurePathSizes.h"
 #include "apps/UninstallReview.h"
 #include "apps/UninstallSelection.h"
-#include "apps/services/AppsService.h"
+#include "apps/services/LeftoversFollowUp.h"
+#include "apps/services/LeftoversAnswerBook.h"
+#include "apps/services/LedgerPasses.h"
 #include "apps/services/AppsServiceLogs.h"
 #include "apps/services/AppsState.h"
 #include "apps/services/LedgerArtworkStoring.h"
@@ -49,11 +51,50 @@ void logUnheard(const std::vector<LeftoversSubject>& subjects) {
     logSilence(DepartureSilence{DepartureSilence::Kind::unheard, std::move(names)});
 }
 
+// The named apps that are still departed, as installed apps in the departed
+// list's order, and their keys.
+std::pair<std::vector<InstalledApp>, std::set<std::string>> stillDeparted(const std::vector<AppLedgerRecord>& departed,
+                                                                         const std::vector<std::string>& ids) {
+    const std::set<std::string> named(ids.begin(), ids.end());
+    std::pair<std::vector<InstalledApp>, std::set<std::string>> found;
+    for (const auto& record : departed) {
+        if (!named.contains(record.bundlePath)) continue;
+        found.first.push_back(record.installedApp());
+        found.second.insert(record.bundlePath);
+    }
+    return found;
+}
+
 }  // namespace
+
+LeftoversFollowUp::LeftoversFollowUp(LeftoversFollowUpReach reach)
+    : parts_(reach.parts),
+      book_(reach.book),
+      onDisk_(reach.onDisk),
+      accessAsked_(reach.accessAsked),
+      reach_(std::move(reach)) {}
+
+void LeftoversFollowUp::setUp() {
+    if (!parts_.announcer) {
+        silentAnnouncer_ = std::make_shared<NoLeftoversAnnouncement>(false);
+        parts_.announcer = silentAnnouncer_.get();
+    }
+}
+
+void LeftoversFollowUp::setUpAskWait() {
+    askWait_ = new QTimer(this);
+    askWait_->setSingleShot(true);
+    connect(askWait_, &QTimer::timeout, this, [this] {
+        if (!askOnTheWay_) return;
+        askOnTheWay_ = false;
+        watchLog().notice("no announcer ever said whether the ask for folder access reached the reader \u2014 "
+                          "letting the next departure try again");
+    });
+}
 
 // MARK: - Publishing
 
-void AppsService::publishLedgerIndexes(const std::vector<AppLedgerRecord>& records) {
+void LeftoversFollowUp::publishLedgerIndexes(const std::vector<AppLedgerRecord>& records) {
     std::map<std::string, std::string> byID;
     std::map<std::string, std::string> byName;
     for (const auto& record : records) {
@@ -67,26 +108,7 @@ void AppsService::publishLedgerIndexes(const std::vector<AppLedgerRecord>& recor
     parts_.apps->setLedgerNamesToKeys(std::move(byName));
 }
 
-std::vector<BundleOnDisk> AppsService::presentApps(const std::vector<AppLedgerRecord>& records,
-                                                   const std::vector<InstalledApp>& installed) {
-    std::vector<BundleOnDisk> present;
-    std::set<std::string> paths;
-    for (const auto& app : installed) {
-        present.push_back({app.bundlePath, app.bundleId, std::nullopt, app.name});
-        paths.insert(app.bundlePath);
-    }
-    for (const auto& record : records) {
-        if (paths.contains(record.bundlePath)) continue;
-        std::error_code error;
-        if (!std::filesystem::exists(record.bundlePath, error)) continue;
-        present.push_back({record.bundlePath, record.identity.bundleID, record.identity.teamID,
-                           record.identity.displayName});
-        paths.insert(record.bundlePath);
-    }
-    return present;
-}
-
-void AppsService::publishDepartures(std::vector<AppLedgerRecord> departed, bool quietly,
+void LeftoversFollowUp::publishDepartures(std::vector<AppLedgerRecord> departed, bool quietly,
                                     const std::vector<BundleOnDisk>* presence) {
     AppsState* apps = parts_.apps;
     for (const auto& record : departed) {
@@ -99,19 +121,18 @@ void AppsService::publishDepartures(std::vector<AppLedgerRecord> departed, bool 
         if (!goneKeys.contains(record.bundlePath)) left.push_back(record);
     // Only an app installed again is back; one a later list merely leaves
     // out keeps its answer.
-    const std::vector<BundleOnDisk> present = presence ? *presence : presentApps(left, apps->installed());
+    const std::vector<BundleOnDisk> present = presence ? *presence : LedgerPasses::presentApps(left, apps->installed());
     if (presence) onDisk_ = *presence;
     std::vector<AppLedgerRecord> returned;
     for (const auto& record : left)
-        if (isPresentAgain(record, present)) returned.push_back(record);
-    std::set<std::string> reinstalled = answers_.installedAgain(present);
+        if (LedgerPasses::isPresentAgain(record, present)) returned.push_back(record);
+    std::set<std::string> reinstalled = book_.ledger().installedAgain(present);
     for (const auto& key : goneKeys) reinstalled.erase(key);
     for (const auto& key : keysOf(returned)) reinstalled.erase(key);
-    if (answers_.forget(reinstalled)) persistAnswers();
-    if (answersUnreadable_) {
+    if (book_.ledger().forget(reinstalled)) book_.persist();
+    if (book_.takeUnreadable()) {
         // What was answered cannot be read: nothing gone now is offered again.
-        answersUnreadable_ = false;
-        recordAnswers(goneKeys, LeftoversAnswerKind::answered, {});
+        book_.record(goneKeys, LeftoversAnswerKind::answered, {});
     }
     if (quietly) {
         // Found gone by the reconcile or a scan, not seen going: never
@@ -119,8 +140,8 @@ void AppsService::publishDepartures(std::vector<AppLedgerRecord> departed, bool 
         // waiting on is its to speak of.
         std::set<std::string> quiet;
         for (const auto& key : goneKeys)
-            if (!before.contains(key) && !pending_.contains(key) && !answers_.answered(key)) quiet.insert(key);
-        recordAnswers(quiet, LeftoversAnswerKind::foundGone, departed);
+            if (!before.contains(key) && !reach_.waitingToGo(key) && !book_.ledger().answered(key)) quiet.insert(key);
+        book_.record(quiet, LeftoversAnswerKind::foundGone, departed);
     }
     apps->setDeparted(departed);
     if (!apps->ledgerRead()) apps->setLedgerRead(true);
@@ -134,16 +155,16 @@ void AppsService::publishDepartures(std::vector<AppLedgerRecord> departed, bool 
     if (departed.empty()) return;
     std::vector<InstalledApp> surveyed;
     for (const auto& record : departed) surveyed.push_back(record.installedApp());
-    surveyMissingFootprints(surveyed);
+    reach_.surveyMissingFootprints(surveyed);
 }
 
-void AppsService::resurveyNamesakes(const std::vector<AppLedgerRecord>& departed) {
+void LeftoversFollowUp::resurveyNamesakes(const std::vector<AppLedgerRecord>& departed) {
     // A folder named like a departed app was its only loosely while an
     // installed app bore the same name; with apps gone it may be its alone.
     AppsState* apps = parts_.apps;
     for (const auto& record : departed) {
         const std::string& key = record.bundlePath;
-        const LeftoversAnswer* answer = answers_.find(key);
+        const LeftoversAnswer* answer = book_.ledger().find(key);
         auto footprint = apps->footprints().find(key);
         if ((answer && answer->isFinal()) || footprint == apps->footprints().end() ||
             apps->footprintScanning().contains(key))
@@ -155,7 +176,7 @@ void AppsService::resurveyNamesakes(const std::vector<AppLedgerRecord>& departed
     }
 }
 
-void AppsService::dropFromLists(const std::set<std::string>& keys) {
+void LeftoversFollowUp::dropFromLists(const std::set<std::string>& keys) {
     if (keys.empty()) return;
     AppsState* apps = parts_.apps;
     std::vector<InstalledApp> gone;
@@ -165,35 +186,27 @@ void AppsService::dropFromLists(const std::set<std::string>& keys) {
     }
     // Who installed it is known only while it is listed: kept for its answer.
     for (const auto& app : gone) {
-        if (app.owner != AppOwner::none) departedOwners_[app.bundlePath] = {std::string(rawValue(app.owner)), app.package};
+        if (app.owner != AppOwner::none) book_.keepOwner(app.bundlePath, std::string(rawValue(app.owner)), app.package);
     }
     for (const auto& id : updatesOfDeparted(apps->updates(), gone)) apps->removeUpdates(id);
     if (gone.empty()) return;
-    ++listEpoch_;
+    reach_.listShortened();
     apps->setInstalled(std::move(kept));
     watchLog().notice("{} app(s) left the installed list as they left this computer", static_cast<long>(gone.size()));
 }
 
-bool AppsService::isPresentAgain(const AppLedgerRecord& record, const std::vector<BundleOnDisk>& presence) {
-    const auto id = record.identity.bundleID ? lowercased(*record.identity.bundleID) : std::string();
-    return std::ranges::any_of(presence, [&](const BundleOnDisk& present) {
-        if (present.bundlePath == record.bundlePath) return true;
-        return !id.empty() && present.bundleID && lowercased(*present.bundleID) == id;
-    });
-}
-
-void AppsService::takeBackAnnouncements(const std::vector<AppLedgerRecord>& returned,
+void LeftoversFollowUp::takeBackAnnouncements(const std::vector<AppLedgerRecord>& returned,
                                         const std::set<std::string>& goneKeys) {
     if (returned.empty()) return;
     const std::set<std::string> keys = keysOf(returned);
     for (const auto& key : keys) {
         accessAsked_.erase(key);
         offering_.erase(key);
-        offeredEarlier_.erase(key);
+        book_.offeredEarlier().erase(key);
     }
     // The panel naming them is taken down: what stays unanswered is offered afresh.
     if (std::ranges::any_of(keys, [&](const std::string& key) { return standing_.contains(key); })) standing_.clear();
-    if (answers_.forget(keys)) persistAnswers();
+    if (book_.ledger().forget(keys)) book_.persist();
     ledgerLog().notice("back on this computer: {} \u2014 taking back anything Vantry said about what they left",
                        pub(joinedNames(returned)));
     parts_.announcer->withdraw(keys);
@@ -201,7 +214,7 @@ void AppsService::takeBackAnnouncements(const std::vector<AppLedgerRecord>& retu
     // app that came back; a given answer holds.
     std::set<std::string> unanswered;
     for (const auto& key : goneKeys) {
-        const LeftoversAnswer* answer = answers_.find(key);
+        const LeftoversAnswer* answer = book_.ledger().find(key);
         if ((answer && !answer->isFinal()) || accessAsked_.contains(key)) unanswered.insert(key);
     }
     if (unanswered.empty()) return;
@@ -210,13 +223,13 @@ void AppsService::takeBackAnnouncements(const std::vector<AppLedgerRecord>& retu
                        static_cast<long>(unanswered.size()));
     for (const auto& key : unanswered) {
         accessAsked_.erase(key);
-        const LeftoversAnswer* answer = answers_.find(key);
-        if (answer && !answer->isFinal()) answers_.forget({key});
+        const LeftoversAnswer* answer = book_.ledger().find(key);
+        if (answer && !answer->isFinal()) book_.ledger().forget({key});
     }
-    persistAnswers();
+    book_.persist();
 }
 
-void AppsService::takeOutOfOpenReview(const std::set<std::string>& keys) {
+void LeftoversFollowUp::takeOutOfOpenReview(const std::set<std::string>& keys) {
     AppsState* apps = parts_.apps;
     if (keys.empty() || !apps->reviewIDs()) return;
     const UninstallRun& run = apps->uninstallRun();
@@ -241,7 +254,7 @@ void AppsService::takeOutOfOpenReview(const std::set<std::string>& keys) {
 
 // MARK: - The offer
 
-std::optional<DepartureSilence> AppsService::followUpDepartures() {
+std::optional<DepartureSilence> LeftoversFollowUp::followUp() {
     auto muted = storedStringArray(*parts_.defaults, kDocketMutedKey).value_or(std::vector<std::string>{});
     std::vector<std::string> places =
         parts_.unreadablePlaces ? parts_.unreadablePlaces()
@@ -249,7 +262,7 @@ std::optional<DepartureSilence> AppsService::followUpDepartures() {
     return offerLeftovers({muted.begin(), muted.end()}, places);
 }
 
-std::optional<DepartureSilence> AppsService::offerLeftovers(const std::set<std::string>& muted,
+std::optional<DepartureSilence> LeftoversFollowUp::offerLeftovers(const std::set<std::string>& muted,
                                                             const std::vector<std::string>& places) {
     AppsState* apps = parts_.apps;
     if (places.empty()) accessAsked_.clear();
@@ -258,16 +271,16 @@ std::optional<DepartureSilence> AppsService::offerLeftovers(const std::set<std::
 
     refreshUnansweredFootprints();
     // Each folder priced once, and none an answer has settled.
-    const auto footprints = LeftoversOffers::offerable(apps->departed(), apps->footprints(), answers_);
+    const auto footprints = LeftoversOffers::offerable(apps->departed(), apps->footprints(), book_.ledger());
     LeftoversDecisionInput input;
     input.departed = apps->departed();
     // Only an answer settles an app; one merely offered is carried into the
     // next offer, and the offer that is up is not made again as it is.
-    input.spoken = answers_.settled();
+    input.spoken = book_.ledger().settled();
     input.standing = standing_;
     // Shown before this start and still unanswered: a start alone says nothing new.
-    for (const auto& key : offeredEarlier_) {
-        const LeftoversAnswer* answer = answers_.find(key);
+    for (const auto& key : book_.offeredEarlier()) {
+        const LeftoversAnswer* answer = book_.ledger().find(key);
         if (answer && answer->kind == LeftoversAnswerKind::offered) input.offeredEarlier.insert(key);
     }
     for (const auto& [key, footprint] : footprints) {
@@ -325,7 +338,7 @@ std::optional<DepartureSilence> AppsService::offerLeftovers(const std::set<std::
     return std::nullopt;
 }
 
-void AppsService::offerAnswered(bool shown, const LeftoversOffer& offer, const std::set<std::string>& keys) {
+void LeftoversFollowUp::offerAnswered(bool shown, const LeftoversOffer& offer, const std::set<std::string>& keys) {
     for (const auto& key : keys) offering_.erase(key);
     if (!shown) {
         if (standing_ == keys) standing_.clear();
@@ -343,13 +356,13 @@ void AppsService::offerAnswered(bool shown, const LeftoversOffer& offer, const s
             answer.desktopID = subject.bundleID;
             answer.bytesOffered = subject.bytes;
         }
-        identify(answer);
-        changed = answers_.record(answer) || changed;
+        book_.identify(answer);
+        changed = book_.ledger().record(answer) || changed;
     }
-    if (changed) persistAnswers();
+    if (changed) book_.persist();
 }
 
-void AppsService::accessAskAnswered(bool shown, const LeftoversAccessOffer& offer, const std::set<std::string>& keys) {
+void LeftoversFollowUp::accessAskAnswered(bool shown, const LeftoversAccessOffer& offer, const std::set<std::string>& keys) {
     askWait_->stop();
     askOnTheWay_ = false;
     if (shown) {
@@ -366,52 +379,21 @@ void AppsService::accessAskAnswered(bool shown, const LeftoversAccessOffer& offe
 
 // MARK: - The answers
 
-std::set<std::string> AppsService::spokenLedger() const {
-    return answers_.settled();
-}
-
-void AppsService::setSpokenLedger(std::set<std::string> kept) {
-    std::set<std::string> gone;
-    for (const auto& key : answers_.settled())
-        if (!kept.contains(key)) gone.insert(key);
-    bool changed = answers_.forget(gone);
-    const Date now = std::chrono::system_clock::now();
-    for (const auto& key : kept) {
-        if (const LeftoversAnswer* held = answers_.find(key); held && held->isFinal()) continue;
-        changed = answers_.record({.key = key, .kind = LeftoversAnswerKind::answered, .when = now}) || changed;
-    }
-    if (changed) persistAnswers();
-}
-
-void AppsService::recordAnswers(const std::set<std::string>& keys, LeftoversAnswerKind kind,
-                                const std::vector<AppLedgerRecord>& records) {
-    const Date now = std::chrono::system_clock::now();
-    bool changed = false;
-    for (const auto& key : keys) {
-        LeftoversAnswer answer{.key = key, .kind = kind, .when = now};
-        for (const auto& record : records)
-            if (record.bundlePath == key) answer.desktopID = record.identity.bundleID;
-        identify(answer);
-        changed = answers_.record(answer) || changed;
-    }
-    if (changed) persistAnswers();
-}
-
-void AppsService::answerLeftovers(const std::vector<std::string>& keys, LeftoversAnswerKind kind) {
+void LeftoversFollowUp::answerLeftovers(const std::vector<std::string>& keys, LeftoversAnswerKind kind) {
     if (keys.empty()) return;
     AppsState* apps = parts_.apps;
     const std::set<std::string> named(keys.begin(), keys.end());
     // The answer is about folders: every departed app that shares them is settled with it.
-    std::set<std::string> settled = LeftoversOffers::settledWith(named, apps->departed(), apps->footprints(), answers_);
+    std::set<std::string> settled = LeftoversOffers::settledWith(named, apps->departed(), apps->footprints(), book_.ledger());
     const long sharing = static_cast<long>(settled.size());
     settled.insert(named.begin(), named.end());
-    recordAnswers(settled, kind, apps->departed());
+    book_.record(settled, kind, apps->departed());
     watchLog().notice("the reader answered about {} app(s): {}", static_cast<long>(keys.size()), pub(rawName(kind)));
     if (sharing > 0)
         watchLog().notice("{} more app(s) shared the folders answered about \u2014 settled with them", sharing);
 }
 
-std::map<std::string, std::int64_t> AppsService::chosenSizes(
+std::map<std::string, std::int64_t> LeftoversFollowUp::chosenSizes(
     const std::map<std::string, std::vector<std::string>>& chosen) const {
     std::map<std::string, std::int64_t> sizes;
     for (const auto& [id, paths] : chosen) {
@@ -422,78 +404,20 @@ std::map<std::string, std::int64_t> AppsService::chosenSizes(
     return sizes;
 }
 
-void AppsService::recordMoved(const std::map<std::string, std::vector<std::string>>& chosen,
-                              const std::map<std::string, std::int64_t>& sizes) {
-    // Read back: only what is no longer where it was counts as moved.
-    const Date now = std::chrono::system_clock::now();
-    bool changed = false;
-    for (const auto& [id, paths] : chosen) {
-        std::int64_t moved = 0;
-        for (const auto& path : paths) {
-            std::error_code error;
-            if (std::filesystem::exists(std::filesystem::symlink_status(path, error))) continue;
-            if (auto size = sizes.find(path); size != sizes.end()) moved += size->second;
-        }
-        LeftoversAnswer answer{.key = id, .kind = LeftoversAnswerKind::actedOn, .bytesMoved = moved, .when = now};
-        identify(answer);
-        changed = answers_.record(answer) || changed;
-    }
-    if (changed) persistAnswers();
-}
-
-void AppsService::identify(LeftoversAnswer& answer) const {
-    if (!answer.desktopID) {
-        for (const auto& record : parts_.apps->departed())
-            if (record.bundlePath == answer.key) answer.desktopID = record.identity.bundleID;
-    }
-    if (auto owner = departedOwners_.find(answer.key); owner != departedOwners_.end()) {
-        if (!answer.owner) answer.owner = owner->second.first;
-        if (!answer.package) answer.package = owner->second.second;
-    }
-}
-
-void AppsService::loadAnswers() {
-    PreferenceDomain& store = *parts_.defaults;
-    if (auto stored = storedString(store, kLeftoversAnswersKey)) {
-        if (auto ledger = LeftoversAnswerLedger::decoded(*stored)) {
-            answers_ = std::move(*ledger);
-            for (const auto& [key, answer] : answers_.all())
-                if (answer.kind == LeftoversAnswerKind::offered) offeredEarlier_.insert(key);
-            return;
-        }
-        // Kept aside, and nothing gone at the next publish is offered again.
-        store.set(std::string(kLeftoversAnswersKey) + ".unreadable", *stored);
-        answersUnreadable_ = true;
-        watchLog().error("the leftovers answers could not be read \u2014 kept aside; no departed app will be offered "
-                         "again until it comes back");
-        return;
-    }
-    // The old list of announced apps is read once, each as answered.
-    if (auto announced = storedStringArray(store, kSpokenLedgerKey)) {
-        answers_ = LeftoversAnswerLedger::fromAnnounced(*announced, std::chrono::system_clock::now());
-        persistAnswers();
-        store.remove(kSpokenLedgerKey);
-    }
-}
-
-void AppsService::forgetDepartures(const std::vector<std::string>& paths) {
+void LeftoversFollowUp::forgetDepartures(const std::vector<std::string>& paths) {
     if (paths.empty()) return;
     const std::set<std::string> keys(paths.begin(), paths.end());
     for (const auto& path : paths) accessAsked_.erase(path);
     // Whatever was said or answered about them goes with them.
-    if (answers_.forget(keys)) persistAnswers();
-    forgetInLedger(QPointer(this), {paths.begin(), paths.end()});
+    if (book_.ledger().forget(keys)) book_.persist();
+    reach_.forgetInLedger({paths.begin(), paths.end()});
 }
 
-void AppsService::persistAnswers() {
-    parts_.defaults->set(kLeftoversAnswersKey, answers_.encoded());
-}
-
-void AppsService::refreshUnansweredFootprints() {
+void LeftoversFollowUp::refreshUnansweredFootprints() {
     AppsState* apps = parts_.apps;
     for (const auto& record : apps->departed()) {
         const std::string& key = record.bundlePath;
-        const LeftoversAnswer* answer = answers_.find(key);
+        const LeftoversAnswer* answer = book_.ledger().find(key);
         if ((answer && answer->isFinal()) || offering_.contains(key) || apps->footprintScanning().contains(key))
             continue;
         auto found = apps->footprints().find(key);
@@ -517,6 +441,103 @@ void AppsService::refreshUnansweredFootprints() {
                                      });
         if (!same) apps->setFootprint(key, std::move(footprint));
     }
+}
+
+// MARK: - Acting on leftovers
+
+void LeftoversFollowUp::openReview(const std::vector<std::string>& ids) {
+    AppsState* apps = parts_.apps;
+    auto show = [&](bool appsSection) {
+        if (parts_.showMainWindow) parts_.showMainWindow(appsSection);
+    };
+    if (apps->uninstallRun().isRunning) {
+        show(false);
+        watchLog().notice("not opening the review \u2014 a removal is already running, and swapping what it is "
+                          "about under it would be a lie");
+        return;
+    }
+    auto [departed, keys] = stillDeparted(apps->departed(), ids);
+    if (departed.empty()) {
+        watchLog().notice("no review to open \u2014 none of the {} app(s) named is still gone",
+                          static_cast<long>(ids.size()));
+        return;
+    }
+    const bool permanent = parts_.removalPermanent && parts_.removalPermanent();
+    const auto plan = UninstallReviewPlan::build(departed, apps->footprints(), apps->pinnedDockTiles(),
+                                                 permanent ? DisposalPreference::permanent : DisposalPreference::trash,
+                                                 parts_.power && parts_.power->helperReachable(), keys);
+    UninstallSelection selection;
+    selection.selectAllApps(plan.apps);
+    std::set<std::string> searched;
+    for (const auto& app : departed)
+        if (apps->footprints().contains(app.id)) searched.insert(app.id);
+    selection.seed(plan, searched);
+    const long ticked = static_cast<long>(selection.selectedItems(plan.items).size());
+    apps->setReviewSelection(std::move(selection));
+    apps->setReviewExpanded({});
+    apps->setReviewIDs(keys);
+    reach_.surveyMissingFootprints(departed);
+    show(true);
+    watchLog().notice("opening the review over {} app(s), {} file(s) already ticked", static_cast<long>(departed.size()),
+                      ticked);
+}
+
+NotchLeftoversReceipt LeftoversFollowUp::notchReceipt(const UninstallRun& run,
+                                                const std::map<std::string, std::vector<std::string>>& paths) {
+    NotchLeftoversReceipt receipt;
+    receipt.disposal = run.disposal;
+    for (const auto& [id, list] : paths) receipt.askedFiles += static_cast<int>(list.size());
+    receipt.goneFiles = run.goneFiles;
+    receipt.goneBytes = run.freedBytes;
+    receipt.refusedFiles = run.refusedFiles;
+    receipt.failedApps = run.failedCount();
+    receipt.neededBackgroundItem = run.blockedByAppManagement;
+    receipt.usedBackgroundItem = run.usedTheHelper;
+    return receipt;
+}
+
+void LeftoversFollowUp::moveNotchLeftovers(const NotchLeftoversCommit& commit,
+                                     std::function<void(NotchLeftoversReceipt)> done) {
+    AppsState* apps = parts_.apps;
+    const bool permanent = parts_.removalPermanent && parts_.removalPermanent();
+    auto empty = [&] {
+        NotchLeftoversReceipt receipt;
+        receipt.disposal = permanent ? DisposalPreference::permanent : DisposalPreference::trash;
+        for (const auto& [id, list] : commit.paths) receipt.askedFiles += static_cast<int>(list.size());
+        if (done) done(receipt);
+    };
+    if (apps->uninstallRun().isRunning) {
+        watchLog().notice("not acting on the panel \u2014 a removal is already running, and starting a second one "
+                          "over it would leave neither reportable");
+        return empty();
+    }
+    auto [departed, ids] = stillDeparted(apps->departed(), commit.subjectIDs);
+    if (departed.empty()) {
+        watchLog().notice("nothing to move \u2014 none of the {} app(s) the panel named is still gone",
+                          static_cast<long>(commit.subjectIDs.size()));
+        return empty();
+    }
+    // Only files of the footprint the panel showed for that app are acted on.
+    std::map<std::string, std::vector<std::string>> chosen;
+    for (const auto& [id, list] : commit.paths) {
+        if (!ids.contains(id)) continue;
+        auto footprint = apps->footprints().find(id);
+        if (footprint == apps->footprints().end()) continue;
+        std::set<std::string> shown;
+        for (const auto& path : footprint->second.paths) shown.insert(path.path);
+        for (const auto& path : list)
+            if (shown.contains(path)) chosen[id].push_back(path);
+    }
+    long asked = 0;
+    for (const auto& [id, list] : commit.paths) asked += static_cast<long>(list.size());
+    QPointer self(this);
+    reach_.uninstallBatch(departed, chosen, permanent, ids, [self, chosen, sizes = chosenSizes(chosen), paths = commit.paths, done] {
+        if (!self) return;
+        self->book_.recordMoved(chosen, sizes);
+        if (done) done(notchReceipt(self->parts_.apps->uninstallRun(), paths));
+    });
+    watchLog().notice("moving {} file(s) from {} app(s), confirmed on the panel", asked,
+                      static_cast<long>(departed.size()));
 }
 
 }  // namespace vantry

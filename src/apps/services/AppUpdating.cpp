@@ -2,7 +2,9 @@
 #include "model/StoredValues.h"
 #include "base/services/BackgroundLane.h"
 #include "processes/CommandPresence.h"
-#include "apps/services/AppsService.h"
+#include "apps/services/AppUpdating.h"
+#include "base/services/OwnedWork.h"
+#include "platform/qt/StepWaits.h"
 #include "apps/services/AppsState.h"
 #include "base/services/LocalizedText.h"
 #include "platform/ToolEnding.h"
@@ -42,7 +44,7 @@ ToolStep updateStep(const AppUpdate& update, double limitSeconds) {
 // read decides what is said, how the updater ended only says why.
 UpdateReadBack::UpdateEnding updateAndReadBack(CommandRunner& commands, const AppUpdate& update, double limitSeconds) {
     return UpdateReadBack::updateAndReadBack(commands, update, updateStep(update, limitSeconds), [&] {
-        return AppsService::runUpgrade(commands, update, limitSeconds);
+        return AppUpdating::runUpgrade(commands, update, limitSeconds);
     });
 }
 
@@ -53,7 +55,10 @@ ToastStyle failureStyle(const UpdateReadBack::UpdateEnding& ending) {
 
 }  // namespace
 
-ShellResult AppsService::runUpgrade(CommandRunner& commands, const AppUpdate& update, double timeoutSeconds) {
+AppUpdating::AppUpdating(AppsServiceParts& parts, OwnedWork& offMain, StepWaits& stepWaits)
+    : parts_(parts), offMain_(offMain), stepWaits_(stepWaits) {}
+
+ShellResult AppUpdating::runUpgrade(CommandRunner& commands, const AppUpdate& update, double timeoutSeconds) {
     if (update.upgrade.empty() || !update.upgrade.front().starts_with('/')) {
         return ShellResult{"", "This update has no command to run.", -1};
     }
@@ -62,20 +67,20 @@ ShellResult AppsService::runUpgrade(CommandRunner& commands, const AppUpdate& up
                     runLimit(program, timeoutSeconds));
 }
 
-void AppsService::checkForUpdates() {
+void AppUpdating::check() {
     AppsState* apps = parts_.apps;
     if (apps->updatesChecking()) return;
     if (!followingSystem_) {
         // From the first check on, the Debian apps' updates follow the packages.
         followingSystem_ = true;
-        connect(&apps->updatesWaiting(), &UpdatesWaiting::systemChanged, this, &AppsService::followSystemUpdates);
-        connect(apps, &AppsState::installedChanged, this, &AppsService::followSystemUpdates);
+        connect(&apps->updatesWaiting(), &UpdatesWaiting::systemChanged, this, &AppUpdating::followSystemUpdates);
+        connect(apps, &AppsState::installedChanged, this, &AppUpdating::followSystemUpdates);
     }
     apps->setUpdatesChecking(true);
     runCheck(QPointer(this), apps->ignoredUpdates());
 }
 
-QCoro::Task<> AppsService::runCheck(QPointer<AppsService> self, std::set<std::string> ignored) {
+QCoro::Task<> AppUpdating::runCheck(QPointer<AppUpdating> self, std::set<std::string> ignored) {
     if (!self) co_return;
     // The check includes the package system: its updates are read again
     // beside the feeds, and the check ends once both have answered.
@@ -95,7 +100,7 @@ QCoro::Task<> AppsService::runCheck(QPointer<AppsService> self, std::set<std::st
     self->parts_.apps->setUpdatesChecked(true);
 }
 
-std::vector<AppUpdate> AppsService::withPackageApps(std::vector<AppUpdate> updates) const {
+std::vector<AppUpdate> AppUpdating::withPackageApps(std::vector<AppUpdate> updates) const {
     const AppsState* apps = parts_.apps;
     std::erase_if(updates, [](const AppUpdate& update) { return !WaitingUpdates::packageOf(update).empty(); });
     std::vector<AppUpdate> debian;
@@ -106,7 +111,7 @@ std::vector<AppUpdate> AppsService::withPackageApps(std::vector<AppUpdate> updat
     return AppUpdateFeeds::finishedUpdates(std::move(debian), std::move(updates), apps->ignoredUpdates());
 }
 
-void AppsService::followSystemUpdates() {
+void AppUpdating::followSystemUpdates() {
     AppsState* apps = parts_.apps;
     // Before the first check answered, its answer publishes them.
     if (!apps->updatesChecked() || apps->updatesChecking()) return;
@@ -114,7 +119,7 @@ void AppsService::followSystemUpdates() {
     if (next != apps->updates()) apps->setUpdates(std::move(next));
 }
 
-void AppsService::updateLanded(const AppUpdate& update) {
+void AppUpdating::updateLanded(const AppUpdate& update) {
     // A Debian app's update leaves when dpkg's status, read again, says so.
     if (!WaitingUpdates::packageOf(update).empty() && parts_.readSystemUpdates) {
         parts_.readSystemUpdates();
@@ -123,7 +128,7 @@ void AppsService::updateLanded(const AppUpdate& update) {
     parts_.apps->removeUpdates(update.id);
 }
 
-void AppsService::updateApp(const AppUpdate& update) {
+void AppUpdating::update(const AppUpdate& update) {
     if (update.inPlace) {
         parts_.apps->setBusy(update.id, kUpdating);
         runUpdate(QPointer(this), update);
@@ -141,35 +146,35 @@ void AppsService::updateApp(const AppUpdate& update) {
         }
     }
     if (target && parts_.openURL(*target)) {
-        toast(localizedText("Opened %@ — finish the update in its own updater.", {update.name}), ToastStyle::info);
+        toastThrough(parts_, localizedText("Opened %@ — finish the update in its own updater.", {update.name}), ToastStyle::info);
         return;
     }
-    toast(localizedText("Couldn't open %@ — update it from its own updater.", {update.name}), ToastStyle::error);
+    toastThrough(parts_, localizedText("Couldn't open %@ — update it from its own updater.", {update.name}), ToastStyle::error);
 }
 
-QCoro::Task<> AppsService::runUpdate(QPointer<AppsService> self, AppUpdate update) {
+QCoro::Task<> AppUpdating::runUpdate(QPointer<AppUpdating> self, AppUpdate update) {
     if (!self) co_return;
     const double seconds = self->parts_.timings.upgradeSeconds;
     // Its row says what it waits for once the update runs long.
-    self->stepWaits_->begin(update.id, updateStep(update, seconds));
+    self->stepWaits_.begin(update.id, updateStep(update, seconds));
     auto upgrading = self->offMain_.run(QualityOfService::userInitiated,
                                 [commands = self->parts_.commands, update, seconds] {
                                     return updateAndReadBack(*commands, update, seconds);
                                 });
     const UpdateReadBack::UpdateEnding ending = co_await upgrading;
     if (!self) co_return;
-    self->stepsEnded(update.id);
+    self->stepWaits_.end(update.id);
     AppsState* apps = self->parts_.apps;
     apps->clearBusy(update.id);
     if (!ending.succeeded()) {
-        self->toast(ending.sentence, failureStyle(ending));
+        toastThrough(self->parts_, ending.sentence, failureStyle(ending));
         co_return;
     }
     self->updateLanded(update);
-    self->toast(ending.sentence, ToastStyle::success, kUpdatedIcon);
+    toastThrough(self->parts_, ending.sentence, ToastStyle::success, kUpdatedIcon);
 }
 
-void AppsService::updateAll() {
+void AppUpdating::updateAll() {
     AppsState* apps = parts_.apps;
     std::vector<AppUpdate> selected;
     for (const auto& update : apps->updates()) {
@@ -182,19 +187,19 @@ void AppsService::updateAll() {
     runUpdateAll(QPointer(this), std::move(selected));
 }
 
-QCoro::Task<> AppsService::runUpdateAll(QPointer<AppsService> self, std::vector<AppUpdate> selected) {
+QCoro::Task<> AppUpdating::runUpdateAll(QPointer<AppUpdating> self, std::vector<AppUpdate> selected) {
     if (!self) co_return;
     auto commands = self->parts_.commands;
     const double seconds = self->parts_.timings.upgradeSeconds;
     std::vector<std::string> failures;
     std::optional<std::pair<std::string, ToastStyle>> lastFailure;
     for (const auto& update : selected) {
-        if (self) self->stepWaits_->begin(update.id, updateStep(update, seconds));
+        if (self) self->stepWaits_.begin(update.id, updateStep(update, seconds));
         auto upgrading = self->offMain_.run(QualityOfService::userInitiated,
                                     [commands, update, seconds] { return updateAndReadBack(*commands, update, seconds); });
         const UpdateReadBack::UpdateEnding ending = co_await upgrading;
         if (self) {
-            self->stepsEnded(update.id);
+            self->stepWaits_.end(update.id);
             self->parts_.apps->clearBusy(update.id);
             if (ending.succeeded()) self->updateLanded(update);
         }
@@ -207,38 +212,38 @@ QCoro::Task<> AppsService::runUpdateAll(QPointer<AppsService> self, std::vector<
     const std::size_t count = selected.size();
     const std::size_t failed = failures.size();
     if (failed == 0) {
-        self->toast(localizedCount("{count, plural, one {Updated # app} other {Updated # apps}}", static_cast<std::int64_t>(count)), ToastStyle::success, kUpdatedIcon);
+        toastThrough(self->parts_, localizedCount("{count, plural, one {Updated # app} other {Updated # apps}}", static_cast<std::int64_t>(count)), ToastStyle::success, kUpdatedIcon);
     } else if (failed == count && count == 1 && lastFailure) {
-        self->toast(lastFailure->first, lastFailure->second);
+        toastThrough(self->parts_, lastFailure->first, lastFailure->second);
     } else if (failed == count) {
-        self->toast(localizedText("Couldn't update %@", {"any of the " + std::to_string(count) + " apps"}),
+        toastThrough(self->parts_, localizedText("Couldn't update %@", {"any of the " + std::to_string(count) + " apps"}),
                     ToastStyle::error);
     } else {
-        self->toast(localizedText("Updated %lld, but %lld couldn't update: %@",
+        toastThrough(self->parts_, localizedText("Updated %lld, but %lld couldn't update: %@",
                                   {std::to_string(count - failed), std::to_string(failed), joinedWith(failures, ", ")}),
                     ToastStyle::error);
     }
 }
 
-std::optional<std::string> AppsService::systemUpdaterName() const {
+std::optional<std::string> AppUpdating::systemUpdaterName() const {
     if (auto updater = parts_.desktopUpdater()) return updater->name;
     return std::nullopt;
 }
 
-void AppsService::openSystemUpdater() {
+void AppUpdating::openSystemUpdater() {
     auto updater = parts_.desktopUpdater();
     if (!updater) return;
     if (parts_.launchUpdater(*updater)) return;
-    toast(localizedText("Couldn't open %@", {updater->name}), ToastStyle::error);
+    toastThrough(parts_, localizedText("Couldn't open %@", {updater->name}), ToastStyle::error);
 }
 
-void AppsService::ignoreUpdate(const AppUpdate& update) {
+void AppUpdating::ignore(const AppUpdate& update) {
     const std::string id = update.id;  // the update may be an entry of the list it leaves
     AppsState* apps = parts_.apps;
     auto ignored = apps->ignoredUpdates();
     ignored.insert(id);
     apps->setIgnoredUpdates(ignored);
-    parts_.defaults->set(kIgnoredUpdatesKey, stringArrayValue({ignored.begin(), ignored.end()}));
+    parts_.defaults->set(kIgnoredKey, stringArrayValue({ignored.begin(), ignored.end()}));
     apps->removeUpdates(id);
 }
 

@@ -3,8 +3,14 @@
 #include "apps/LaunchItems.h"
 #include "apps/LoginItems.h"
 #include "apps/SessionStartupItems.h"
-#include "apps/services/AppsService.h"
+#include "apps/services/AppStartupItems.h"
 #include "apps/services/AppsState.h"
+#include "apps/InstalledAppsScan.h"
+#include "base/services/OwnedPause.h"
+#include "base/services/OwnedWork.h"
+#include "platform/AutostartEntries.h"
+#include "platform/SettingsPane.h"
+#include "platform/qt/StepWaits.h"
 #include "helper/services/FanDaemon.h"
 #include "base/TextCase.h"
 #include "platform/AutostartSwitch.h"
@@ -27,13 +33,91 @@ std::string quoted(const std::string& name) { return "“" + name + "”"; }
 
 }  // namespace
 
-bool AppsService::isAutostartEntry(const std::string& path) const {
+AppStartupItems::AppStartupItems(AppsServiceParts& parts, OwnedWork& offMain) : parts_(parts), offMain_(offMain) {
+    switchWaits_ = new StepWaits([this](const std::string& path, const std::optional<std::string>& waiting) {
+        parts_.apps->setStartupWait(path, waiting);
+    }, parts_.timings.waitSaidAfter, this);
+}
+
+// MARK: - Reading the startup list
+
+AppStartupItems::Listing AppStartupItems::parse(CommandRunner& commands, const AppPlaceRoots& places,
+                                                           const DesktopApplications::Folders& folders) {
+    Listing listing;
+    listing.services = AppsScanner::listLaunchItems(commands, places);
+    listing.items = SessionStartupItems::list(listing.services, AutostartEntries::list(folders));
+    return listing;
+}
+
+std::function<AppStartupItems::Listing()> AppStartupItems::reader() const {
+    return [commands = parts_.commands, places = *parts_.places, folders = *parts_.desktopFolders] {
+        return parse(*commands, places, folders);
+    };
+}
+
+void AppStartupItems::read() {
+    if (parts_.apps->startupScanning()) return;
+    parts_.apps->setStartupScanning(true);
+    runRead(QPointer(this));
+}
+
+QCoro::Task<> AppStartupItems::runRead(QPointer<AppStartupItems> self) {
+    if (!self) co_return;
+    auto parsing = self->offMain_.run(QualityOfService::utility, self->reader());
+    Listing listing = co_await parsing;
+    if (!self) co_return;
+    AppsState* apps = self->parts_.apps;
+    apps->setBackgroundServices(std::move(listing.services));
+    apps->setStartupItems(std::move(listing.items));
+    apps->setStartupScanning(false);
+    apps->setStartupScanned(true);
+    apps->setStartupReadable(SessionStartupItems::kStandsInForDatabase);
+}
+
+void AppStartupItems::refresh() { runRefresh(QPointer(this)); }
+
+QCoro::Task<> AppStartupItems::runRefresh(QPointer<AppStartupItems> self) {
+    if (!self) co_return;
+    if (!co_await pauseFor(self, self->parts_.timings.startupRereadDelay)) co_return;
+    auto parsing = self->offMain_.run(QualityOfService::userInitiated, self->reader());
+    Listing listing = co_await parsing;
+    if (!self) co_return;
+    self->parts_.apps->setStartupReadable(SessionStartupItems::kStandsInForDatabase);
+    animateThrough(self->parts_, [&] { self->parts_.apps->setStartupItems(std::move(listing.items)); });
+}
+
+// The desktop's own startup panel where it has one; otherwise nothing opens.
+void AppStartupItems::openLoginItemsSettings() { SettingsPaneOpener::shared().open(SettingsPane::loginItems); }
+
+bool AppStartupItems::openOwnEntry(const BTMItem& item) {
+    for (const std::optional<std::string>* place : {&item.appPath, &item.plistPath}) {
+        if (*place && !(*place)->empty() && parts_.openURL) {
+            return parts_.openURL(QUrl::fromLocalFile(QString::fromStdString(**place)));
+        }
+    }
+    return false;
+}
+
+void AppStartupItems::readThroughGate() {
+    QPointer self(this);
+    auto work = [self]() -> QCoro::Task<> {
+        if (self) self->read();
+        co_return;
+    };
+    if (parts_.runProbe) {
+        parts_.runProbe("apps.startup-items", work);
+    } else {
+        read();
+    }
+}
+
+bool AppStartupItems::isAutostartEntry(const std::string& path) const {
     return AutostartSwitch::isEntry(*parts_.desktopFolders, path);
 }
 
 // MARK: - The Startup page's switch
 
-void AppsService::setBackgroundItem(const BTMItem& item, bool enabled) {
+void AppStartupItems::setBackgroundItem(const BTMItem& item, bool enabled) {
     if (item.plistPath && isAutostartEntry(*item.plistPath)) {
         thenRefresh(QPointer(this), runAutostartSwitch(QPointer(this), item.name, *item.plistPath, enabled));
         return;
@@ -55,16 +139,16 @@ void AppsService::setBackgroundItem(const BTMItem& item, bool enabled) {
         }
     }
     openOwnEntry(item);
-    toast(localizedText("%@ is managed by its own app. Turn it off in that app's own settings.",
+    toastThrough(parts_, localizedText("%@ is managed by its own app. Turn it off in that app's own settings.",
                         {quoted(item.name)}),
           ToastStyle::info);
 }
 
 // MARK: - Launch agents, daemons and units
 
-void AppsService::setStartupItem(const StartupItem& item, bool enabled) {
+void AppStartupItems::setStartupItem(const StartupItem& item, bool enabled) {
     if (!StartupSwitching::accepts(item)) {
-        toast(localizedText("Refusing to %@ a service with an unexpected name.",
+        toastThrough(parts_, localizedText("Refusing to %@ a service with an unexpected name.",
                             {StartupSwitching::verb(enabled)}),
               ToastStyle::error);
         return;
@@ -72,12 +156,12 @@ void AppsService::setStartupItem(const StartupItem& item, bool enabled) {
     runSwitch(QPointer(this), item, enabled, StartupSwitching::route(item));
 }
 
-QCoro::Task<> AppsService::thenRefresh(QPointer<AppsService> self, QCoro::Task<> work) {
+QCoro::Task<> AppStartupItems::thenRefresh(QPointer<AppStartupItems> self, QCoro::Task<> work) {
     co_await work;
-    if (self) self->refreshStartupItems();
+    if (self) self->refresh();
 }
 
-QCoro::Task<> AppsService::runSwitch(QPointer<AppsService> self, StartupItem item, bool enabled,
+QCoro::Task<> AppStartupItems::runSwitch(QPointer<AppStartupItems> self, StartupItem item, bool enabled,
                                      StartupSwitching::Route route) {
     using StartupSwitching::Route;
     if (!self) co_return;
@@ -102,7 +186,7 @@ QCoro::Task<> AppsService::runSwitch(QPointer<AppsService> self, StartupItem ite
     for (const auto& service : services) {
         if (service.path == item.path) after = service.enabled;
     }
-    self->animate([&] { self->parts_.apps->setBackgroundServices(std::move(services)); });
+    animateThrough(self->parts_, [&] { self->parts_.apps->setBackgroundServices(std::move(services)); });
     // No tool here switches a launchd property list: nothing ran, so there
     // is no tool ending to tell.
     if (!SessionStartupItems::isSystemdUnit(item)) {
@@ -117,7 +201,7 @@ QCoro::Task<> AppsService::runSwitch(QPointer<AppsService> self, StartupItem ite
     // Dismissing the prompt was the user's own answer; the rest are failures.
     const std::string sentence = outcomeSentence(ended, StartupSwitching::switchAct(enabled));
     if (ended.isRefusal(Refusal::dismissed))
-        self->toast(sentence, ToastStyle::info);
+        toastThrough(self->parts_, sentence, ToastStyle::info);
     else
         self->switchFailed(item.path, sentence);
 }
@@ -126,12 +210,12 @@ QCoro::Task<> AppsService::runSwitch(QPointer<AppsService> self, StartupItem ite
 
 // A switch's failure can come long after the press, when the user is on
 // another page: the toast says it now, the item's row keeps saying it.
-void AppsService::switchFailed(const std::string& path, const std::string& sentence) {
+void AppStartupItems::switchFailed(const std::string& path, const std::string& sentence) {
     parts_.apps->setStartupFailure(path, sentence);
-    toast(sentence, ToastStyle::error);
+    toastThrough(parts_, sentence, ToastStyle::error);
 }
 
-QCoro::Task<> AppsService::runAutostartSwitch(QPointer<AppsService> self, std::string name, std::string path,
+QCoro::Task<> AppStartupItems::runAutostartSwitch(QPointer<AppStartupItems> self, std::string name, std::string path,
                                               bool enabled) {
     if (!self) co_return;
     self->parts_.apps->setStartupFailure(path, std::nullopt);
@@ -143,24 +227,24 @@ QCoro::Task<> AppsService::runAutostartSwitch(QPointer<AppsService> self, std::s
         });
     auto [outcome, fresh] = co_await switching;
     if (!self) co_return;
-    self->animate([&] { self->parts_.apps->setLoginItems(std::move(fresh)); });
+    animateThrough(self->parts_, [&] { self->parts_.apps->setLoginItems(std::move(fresh)); });
     if (!outcome) {
         loginItemsLog().error("An autostart entry was not switched: {}", pub(AutostartSwitch::userMessage(outcome.error())));
         self->switchFailed(path, enabled ? localizedText("Couldn't %@ %@.", {"enable", name})
                                          : localizedText("Couldn't remove %@ from the startup apps.", {name}));
     } else if (!enabled) {
-        self->toast(localizedText("%@ won't open at login anymore.", {name}), ToastStyle::success);
+        toastThrough(self->parts_, localizedText("%@ won't open at login anymore.", {name}), ToastStyle::success);
     }
 }
 
-void AppsService::removeLoginItem(const LoginItem& item) { runRemoveLoginItem(QPointer(this), item); }
+void AppStartupItems::removeLoginItem(const LoginItem& item) { runRemoveLoginItem(QPointer(this), item); }
 
-QCoro::Task<> AppsService::runRemoveLoginItem(QPointer<AppsService> self, LoginItem item) {
+QCoro::Task<> AppStartupItems::runRemoveLoginItem(QPointer<AppStartupItems> self, LoginItem item) {
     if (!self) co_return;
     // Only the session's autostart entries are login items here, and the
     // desktop session's own are never switched from here.
     if (!self->isAutostartEntry(item.path) || item.managedBySystem) {
-        self->toast(localizedText("Couldn't remove %@ from the startup apps.", {item.name}), ToastStyle::error);
+        toastThrough(self->parts_, localizedText("Couldn't remove %@ from the startup apps.", {item.name}), ToastStyle::error);
         co_return;
     }
     auto switching = runAutostartSwitch(self, item.name, item.path, false);

@@ -3,7 +3,10 @@
 #include "apps/InstalledAppIdentity.h"
 #include "apps/LeftoversAnnouncers.h"
 #include "apps/services/AppDisappearanceWatcher.h"
-#include "apps/services/AppsService.h"
+#include "apps/services/AppArrivals.h"
+#include "apps/services/DepartureWatch.h"
+#include "apps/services/InstalledListScan.h"
+#include "base/services/OwnedWork.h"
 #include "apps/services/AppsServiceLogs.h"
 #include "apps/services/AppsState.h"
 #include "base/TextCase.h"
@@ -49,7 +52,7 @@ std::map<std::string, std::string> trashedBundleIDs(const std::set<std::string>&
 
 }  // namespace
 
-struct AppsService::ExitWatch {
+struct DepartureWatch::ExitWatch {
     int fd = -1;
     std::unique_ptr<QSocketNotifier> notifier;
     ProcessToken token;
@@ -59,29 +62,32 @@ struct AppsService::ExitWatch {
     }
 };
 
-std::string AppsService::trashFiles() const {
+std::string DepartureWatch::trashFiles() const {
     if (!parts_.trashFiles.empty()) return parts_.trashFiles;
     return homeTrashFolder() + "/files";
 }
 
-DepartureWeighing::Clock::time_point AppsService::monotonicNow() const {
+DepartureWeighing::Clock::time_point DepartureWatch::monotonicNow() const {
     return parts_.monotonicNow ? parts_.monotonicNow() : DepartureWeighing::Clock::now();
 }
 
 // MARK: - Start and stop
 
-void AppsService::setUpDepartureWatch() {
+DepartureWatch::DepartureWatch(DepartureWatchReach reach)
+    : parts_(reach.parts), offMain_(reach.offMain), scan_(reach.scan), arrivals_(reach.arrivals), reach_(std::move(reach)) {}
+
+DepartureWatch::~DepartureWatch() = default;
+
+void DepartureWatch::setUpSources() {
     if (!parts_.watcher) {
         auto watcher = std::make_shared<AppDisappearanceWatcher>();
         watcher->holdDuringPackageRuns(AppDisappearanceWatcher::systemAdminFolder());
         parts_.watcher = std::move(watcher);
     }
     if (!parts_.runningApps) parts_.runningApps = OpenApplications::liveRunningAppIdentifiers();
-    setUpArrivals();
-    if (!parts_.announcer) {
-        silentAnnouncer_ = std::make_shared<NoLeftoversAnnouncement>(false);
-        parts_.announcer = silentAnnouncer_.get();
-    }
+}
+
+void DepartureWatch::setUpTimers() {
     // Qt's timers run on the monotonic clock, which stands still during sleep.
     recheck_ = new QTimer(this);
     recheck_->setSingleShot(true);
@@ -89,17 +95,9 @@ void AppsService::setUpDepartureWatch() {
     connect(recheck_, &QTimer::timeout, this, [this] { departuresChanged({}); });
     exitCheck_ = new QTimer(this);
     connect(exitCheck_, &QTimer::timeout, this, [this] { checkExits(); });
-    askWait_ = new QTimer(this);
-    askWait_->setSingleShot(true);
-    connect(askWait_, &QTimer::timeout, this, [this] {
-        if (!askOnTheWay_) return;
-        askOnTheWay_ = false;
-        watchLog().notice("no announcer ever said whether the ask for folder access reached the reader — "
-                          "letting the next departure try again");
-    });
 }
 
-void AppsService::startWatching() {
+void DepartureWatch::start() {
     if (watching_) return;
     watching_ = true;
     ++watchGeneration_;
@@ -111,7 +109,7 @@ void AppsService::startWatching() {
     });
 }
 
-void AppsService::stopWatching() {
+void DepartureWatch::stop() {
     if (!watching_) return;
     watching_ = false;
     parts_.watcher->stop();
@@ -123,7 +121,7 @@ void AppsService::stopWatching() {
     surveyRunning_ = false;
     surveyAgain_ = false;
     queuedTrashNames_.clear();
-    arrivalsOwed_ = false;
+    arrivals_.forgetOwed();
     recheck_->stop();
     exitCheck_->stop();
     clearExitWatches();
@@ -133,31 +131,31 @@ void AppsService::stopWatching() {
 
 // MARK: - Launch reconcile
 
-std::string_view AppsService::reasonText(LaunchReconcileOutcome outcome) {
+std::string_view DepartureWatch::reasonText(ReconcileOutcome outcome) {
     switch (outcome) {
-    case LaunchReconcileOutcome::reconciled: return "";
-    case LaunchReconcileOutcome::uninstallRunning: return "an uninstall the reader started is still running";
-    case LaunchReconcileOutcome::launchScanRunning: return "the launch scan of installed apps has not finished";
+    case ReconcileOutcome::reconciled: return "";
+    case ReconcileOutcome::uninstallRunning: return "an uninstall the reader started is still running";
+    case ReconcileOutcome::launchScanRunning: return "the launch scan of installed apps has not finished";
     }
     return "";
 }
 
-void AppsService::scheduleLaunchReconcile() {
+void DepartureWatch::scheduleLaunchReconcile() {
     const int generation = ++reconcileGeneration_;
     reconcileRunning_ = true;
     runLaunchReconcile(QPointer(this), generation);
 }
 
-QCoro::Task<> AppsService::runLaunchReconcile(QPointer<AppsService> self, int generation) {
+QCoro::Task<> DepartureWatch::runLaunchReconcile(QPointer<DepartureWatch> self, int generation) {
     if (!self) co_return;
     auto current = [&] { return self && self->reconcileGeneration_ == generation; };
     if (!co_await pauseFor(self, self->parts_.timings.reconcileDelay)) co_return;
     if (!current()) co_return;
     const int tries = std::max(self->parts_.timings.reconcileTries, 1);
     for (int attempt = 1; attempt <= tries; ++attempt) {
-        LaunchReconcileOutcome outcome = co_await attemptLaunchReconcile(self, attempt < tries);
+        ReconcileOutcome outcome = co_await attemptLaunchReconcile(self, attempt < tries);
         if (!current()) co_return;
-        if (outcome == LaunchReconcileOutcome::reconciled) break;
+        if (outcome == ReconcileOutcome::reconciled) break;
         if (attempt == 1) ledgerLog().notice("the launch reconcile has not run yet \u2014 {}", pub(reasonText(outcome)));
         if (attempt == tries) {
             ledgerLog().error("the launch reconcile never ran after {} tries \u2014 {}; an app that went while Vantry "
@@ -171,7 +169,7 @@ QCoro::Task<> AppsService::runLaunchReconcile(QPointer<AppsService> self, int ge
     self->reconcileEnded();
 }
 
-void AppsService::reconcileEnded() {
+void DepartureWatch::reconcileEnded() {
     reconcileRunning_ = false;
     if (std::exchange(surveyAfterReconcile_, false) && watching_ && !surveyRunning_) {
         surveyRunning_ = true;
@@ -179,60 +177,38 @@ void AppsService::reconcileEnded() {
     }
 }
 
-QCoro::Task<AppsService::LaunchReconcileOutcome> AppsService::attemptLaunchReconcile(QPointer<AppsService> self,
+QCoro::Task<DepartureWatch::ReconcileOutcome> DepartureWatch::attemptLaunchReconcile(QPointer<DepartureWatch> self,
                                                                                    bool mayWait) {
-    if (self->parts_.apps->uninstallRun().isRunning) co_return LaunchReconcileOutcome::uninstallRunning;
+    if (self->parts_.apps->uninstallRun().isRunning) co_return ReconcileOutcome::uninstallRunning;
     if (self->parts_.apps->scanning()) {
-        if (mayWait) co_return LaunchReconcileOutcome::launchScanRunning;
+        if (mayWait) co_return ReconcileOutcome::launchScanRunning;
         ledgerLog().notice("reconciling beside a scan that has not finished \u2014 waiting any longer would let an app "
                            "that went while Vantry was closed be announced as if it had just gone");
     }
     const auto started = std::chrono::steady_clock::now();
     auto passing = self->offMain_.run(QualityOfService::utility,
                               [list = self->parts_.scanInstalledApps, ledger = self->parts_.ledger] {
-                                  return launchLedgerPass(*ledger, list(), std::chrono::system_clock::now());
+                                  return LedgerPasses::launchPass(*ledger, list(), std::chrono::system_clock::now());
                               });
-    DirectorySurvey survey = co_await passing;
-    if (!self) co_return LaunchReconcileOutcome::reconciled;
-    if (self->parts_.apps->uninstallRun().isRunning) co_return LaunchReconcileOutcome::uninstallRunning;
+    LedgerPasses::Survey survey = co_await passing;
+    if (!self) co_return ReconcileOutcome::reconciled;
+    if (self->parts_.apps->uninstallRun().isRunning) co_return ReconcileOutcome::uninstallRunning;
     auto reading = self->offMain_.run(QualityOfService::utility, [running = self->parts_.runningApps] { return running(); });
     const auto running = idsOf(co_await reading);
-    if (!self) co_return LaunchReconcileOutcome::reconciled;
+    if (!self) co_return ReconcileOutcome::reconciled;
     auto departed = departedRecords(survey.records, survey.onDisk, MainBundle::bundleIdentifier(), running);
-    self->publishLedgerIndexes(survey.records);
+    self->reach_.publishLedgerIndexes(survey.records);
     const long gone = static_cast<long>(departed.size());
-    self->publishDepartures(std::move(departed), /*quietly=*/true, &survey.onDisk);
+    self->reach_.publishDepartures(std::move(departed), /*quietly=*/true, &survey.onDisk);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     ledgerLog().notice("reconciled at launch in {} ms \u2014 {} remembered, {} gone", static_cast<long>(ms.count()),
                        static_cast<long>(survey.records.size()), gone);
-    co_return LaunchReconcileOutcome::reconciled;
-}
-
-AppsService::DirectorySurvey AppsService::launchLedgerPass(AppLedgerStore& ledger,
-                                                           const std::vector<InstalledApp>& installed, Date now) {
-    std::vector<AppLedgerRecord> all = ledger.records();
-    std::vector<AppLedgerRecord> fresh;
-    for (const auto& app : unrecordedApps(installed, all)) {
-        AppLedgerRecord record;
-        record.identity = cachedFootprintIdentity(app);
-        record.bundlePath = app.bundlePath;
-        record.displayVersion = app.version;
-        record.firstSeen = app.installDate.value_or(now);
-        record.lastSeen = now;
-        fresh.push_back(std::move(record));
-    }
-    if (!fresh.empty()) {
-        all = ledger.upsert(fresh);
-        for (const auto& record : fresh) {
-            ledgerLog().notice("{} is new here \u2014 written down before it can go", pub(record.identity.displayName));
-        }
-    }
-    return {all, presentApps(all, installed)};
+    co_return ReconcileOutcome::reconciled;
 }
 
 // MARK: - The live watch
 
-void AppsService::departuresChanged(const std::set<std::string>& paths) {
+void DepartureWatch::departuresChanged(const std::set<std::string>& paths) {
     if (!watching_) return;
     // dpkg unpacks a file under a name of its own beside where it goes and
     // renames it in (keeping the old one under another while it does): no
@@ -245,7 +221,7 @@ void AppsService::departuresChanged(const std::set<std::string>& paths) {
     }
     if (parts_.apps->uninstallRun().isRunning) {
         // What arrived meanwhile is read once the run has ended.
-        arrivalsOwed_ = true;
+        arrivals_.owe();
         return;
     }
     for (auto& name : DepartureWeighing::trashedNames(paths, trashFiles())) queuedTrashNames_.insert(std::move(name));
@@ -262,22 +238,22 @@ void AppsService::departuresChanged(const std::set<std::string>& paths) {
     runDepartureSurvey(QPointer(this), watchGeneration_);
 }
 
-void AppsService::recheckPendingDepartures() {
+void DepartureWatch::recheckPending() {
     if (!pending_.empty()) departuresChanged({});
 }
 
-QCoro::Task<> AppsService::runDepartureSurvey(QPointer<AppsService> self, int generation) {
+QCoro::Task<> DepartureWatch::runDepartureSurvey(QPointer<DepartureWatch> self, int generation) {
     while (self && self->watchGeneration_ == generation) {
         self->surveyAgain_ = false;
         const std::set<std::string> names = std::exchange(self->queuedTrashNames_, {});
         if (self->parts_.apps->uninstallRun().isRunning) break;
-        const int listEpoch = self->listEpoch_;
+        const int listEpoch = self->scan_.listEpoch();
         auto surveying = self->offMain_.run(
             QualityOfService::utility,
             [both = self->parts_.surveyApps, list = self->parts_.scanInstalledApps, ledger = self->parts_.ledger,
              running = self->parts_.runningApps, names, trash = self->trashFiles()] {
                 AppsSurvey apps = both ? both() : AppsSurvey{list(), {}};
-                auto survey = launchLedgerPass(*ledger, apps.listed, std::chrono::system_clock::now());
+                auto survey = LedgerPasses::launchPass(*ledger, apps.listed, std::chrono::system_clock::now());
                 if (!both) apps.running = running();
                 return std::tuple(std::move(survey), std::move(apps.running), trashedBundleIDs(names, trash),
                                   std::move(apps.listed));
@@ -286,20 +262,20 @@ QCoro::Task<> AppsService::runDepartureSurvey(QPointer<AppsService> self, int ge
         // A survey begun before the watch stopped (or restarted) is stale.
         if (!self || self->watchGeneration_ != generation) co_return;
         if (self->parts_.apps->uninstallRun().isRunning) {
-            self->takeArrivals(listed, listEpoch);
+            self->arrivals_.take(listed, listEpoch);
             break;
         }
         self->weighDepartures(survey, running, names, trashedIDs);
-        self->takeArrivals(listed, listEpoch);
+        self->arrivals_.take(listed, listEpoch);
         if (!self->surveyAgain_) break;
     }
     if (self && self->watchGeneration_ == generation) {
         self->surveyRunning_ = false;
-        emit self->departuresSurveyed();
+        self->reach_.surveyed();
     }
 }
 
-void AppsService::weighDepartures(const DirectorySurvey& survey,
+void DepartureWatch::weighDepartures(const LedgerPasses::Survey& survey,
                                   const std::map<std::string, std::vector<ProcessToken>>& running,
                                   const std::set<std::string>& trashed,
                                   const std::map<std::string, std::string>& trashedIDs) {
@@ -329,14 +305,14 @@ void AppsService::weighDepartures(const DirectorySurvey& survey,
         watchLog().notice("{} moved to {}; forgetting its old path", pub(record.identity.displayName), pub(newPath));
         movedKeys.insert(record.bundlePath);
     }
-    if (!movedKeys.empty()) forgetInLedger(QPointer(this), movedKeys);
+    if (!movedKeys.empty()) reach_.forgetInLedger(movedKeys);
     for (const auto& [name, reason] : verdict.startedWaiting) {
         watchLog().notice("{} is gone \u2014 waiting for {}", pub(name), pub(DepartureWeighing::reasonText(reason)));
     }
     pending_ = std::move(verdict.pending);
     std::vector<InstalledApp> waiting;
     for (const auto& record : verdict.waiting) waiting.push_back(record.installedApp());
-    surveyMissingFootprints(waiting);
+    reach_.surveyMissingFootprints(waiting);
     scheduleDepartureRecheck(input.now, input.running);
     watchExits(running);
 
@@ -351,11 +327,11 @@ void AppsService::weighDepartures(const DirectorySurvey& survey,
             watchLog().notice("{} is gone for good \u2014 looking for what it left", pub(record.identity.displayName));
         }
     }
-    publishDepartures(std::move(verdict.gone), /*quietly=*/false, &survey.onDisk);
-    followUpDepartures();
+    reach_.publishDepartures(std::move(verdict.gone), /*quietly=*/false, &survey.onDisk);
+    reach_.followUp();
 }
 
-void AppsService::scheduleDepartureRecheck(DepartureWeighing::Clock::time_point now,
+void DepartureWatch::scheduleDepartureRecheck(DepartureWeighing::Clock::time_point now,
                                            const std::set<std::string>& running) {
     recheck_->stop();
     auto delay = DepartureWeighing::recheckDelay(pending_, now, running);
@@ -363,12 +339,12 @@ void AppsService::scheduleDepartureRecheck(DepartureWeighing::Clock::time_point 
     recheck_->start(std::chrono::ceil<std::chrono::milliseconds>(*delay));
 }
 
-std::optional<std::chrono::milliseconds> AppsService::departureRecheckDelay() const {
+std::optional<std::chrono::milliseconds> DepartureWatch::recheckDelay() const {
     if (!recheck_->isActive()) return std::nullopt;
     return std::chrono::milliseconds(recheck_->interval());
 }
 
-void AppsService::watchExits(const std::map<std::string, std::vector<ProcessToken>>& running) {
+void DepartureWatch::watchExits(const std::map<std::string, std::vector<ProcessToken>>& running) {
     clearExitWatches();
     std::set<ProcessToken>& tokens = exitTokens_;
     for (const auto& [key, pending] : pending_) {
@@ -390,7 +366,7 @@ void AppsService::watchExits(const std::map<std::string, std::vector<ProcessToke
             QTimer::singleShot(0, self, [self] {
                 if (!self) return;
                 self->clearExitWatches();
-                self->recheckPendingDepartures();
+                self->recheckPending();
             });
         });
         exitWatches_.push_back(std::move(watch));
@@ -404,18 +380,18 @@ void AppsService::watchExits(const std::map<std::string, std::vector<ProcessToke
     }
 }
 
-void AppsService::clearExitWatches() {
+void DepartureWatch::clearExitWatches() {
     for (auto& watch : exitWatches_) watch->notifier->setEnabled(false);
     exitWatches_.clear();
     exitTokens_.clear();
 }
 
-void AppsService::checkExits() {
+void DepartureWatch::checkExits() {
     const bool ended = std::ranges::any_of(exitTokens_, [](const ProcessToken& token) { return !isProcessAlive(token); });
     if (!ended) return;
     exitCheck_->stop();
     clearExitWatches();
-    recheckPendingDepartures();
+    recheckPending();
 }
 
 }  // namespace vantry

@@ -1,11 +1,12 @@
 #include "apps/InstalledAppIdentity.h"
 #include "apps/InstalledAppsScan.h"
-#include "apps/services/AppsService.h"
+#include "apps/services/InstalledListScan.h"
 #include "apps/services/AppsServiceLogs.h"
 #include "apps/services/AppsState.h"
 #include "apps/services/LedgerArtworkStoring.h"
 #include "base/services/BackgroundLane.h"
 #include "base/services/OwnedPause.h"
+#include "base/services/OwnedWork.h"
 #include "platform/PathResolution.h"
 #include "model/StoredValues.h"
 #include "platform/MainBundle.h"
@@ -19,6 +20,9 @@ namespace vantry {
 
 using AppsServiceLogs::idsOf;
 
+InstalledListScan::InstalledListScan(InstalledListScanReach reach)
+    : parts_(reach.parts), offMain_(reach.offMain), reach_(std::move(reach)) {}
+
 namespace {
 
 constexpr double kStaleSeconds = 120;
@@ -27,36 +31,17 @@ constexpr double kStaleSeconds = 120;
 
 // MARK: - The installed-apps scan
 
-// The launch step's scan is the installed-apps scan itself.
-void AppsService::scanInstalledApps() { refresh(); }
-
-void AppsService::refresh() {
+void InstalledListScan::refresh() {
     AppsState* apps = parts_.apps;
     if (apps->scanning()) return;
     const int generation = ++scanGeneration_;
     apps->setScanning(true);
-    readStartupItemsThroughGate();
-    startScanTask(generation);
+    reach_.readStartupItems();
+    runScan(QPointer(this), generation);
 }
 
-void AppsService::readStartupItemsThroughGate() {
-    QPointer self(this);
-    auto work = [self]() -> QCoro::Task<> {
-        if (self) self->readStartupItems();
-        co_return;
-    };
-    if (parts_.runProbe) {
-        parts_.runProbe("apps.startup-items", work);
-    } else {
-        readStartupItems();
-    }
-}
 
-bool AppsService::scanningInstalledApps() const { return parts_.apps->scanning(); }
-
-void AppsService::startScanTask(int generation) { runScan(QPointer(this), generation); }
-
-QCoro::Task<> AppsService::runScan(QPointer<AppsService> self, int generation) {
+QCoro::Task<> InstalledListScan::runScan(QPointer<InstalledListScan> self, int generation) {
     if (!self) co_return;
     auto current = [&] { return self && self->scanGeneration_ == generation; };
     auto publish = [&](std::vector<InstalledApp> apps) { self->parts_.apps->setInstalled(self->decorated(std::move(apps))); };
@@ -104,7 +89,7 @@ QCoro::Task<> AppsService::runScan(QPointer<AppsService> self, int generation) {
     self->parts_.apps->setScanning(false);
 }
 
-QCoro::Task<bool> AppsService::readNewDevelopers(QPointer<AppsService> self, std::vector<InstalledApp> apps,
+QCoro::Task<bool> InstalledListScan::readNewDevelopers(QPointer<InstalledListScan> self, std::vector<InstalledApp> apps,
                                                  std::function<bool()> current) {
     std::vector<InstalledApp> missing;
     for (auto& app : apps) {
@@ -119,15 +104,13 @@ QCoro::Task<bool> AppsService::readNewDevelopers(QPointer<AppsService> self, std
     co_return true;
 }
 
-void AppsService::refreshIfStale() { refreshIfStale(std::chrono::system_clock::now()); }
-
-void AppsService::refreshIfStale(Date now) {
+void InstalledListScan::refreshIfStale(Date now) {
     if (parts_.apps->scanning()) return;
     if (parts_.apps->installed().empty() || !lastScanCompleted_) return refresh();
     if (std::chrono::duration<double>(now - *lastScanCompleted_).count() >= kStaleSeconds) refresh();
 }
 
-std::vector<InstalledApp> AppsService::decorated(std::vector<InstalledApp> apps) const {
+std::vector<InstalledApp> InstalledListScan::decorated(std::vector<InstalledApp> apps) const {
     if (developerByPath_.empty() && caskTokenByPath_.empty()) return apps;
     for (auto& app : apps) {
         if (auto found = developerByPath_.find(app.bundlePath); found != developerByPath_.end()) {
@@ -141,7 +124,7 @@ std::vector<InstalledApp> AppsService::decorated(std::vector<InstalledApp> apps)
     return apps;
 }
 
-void AppsService::forget(const std::set<std::string>& ids) {
+void InstalledListScan::forget(const std::set<std::string>& ids) {
     if (ids.empty()) return;
     AppsState* apps = parts_.apps;
     if (apps->scanning()) {
@@ -164,11 +147,11 @@ void AppsService::forget(const std::set<std::string>& ids) {
 
 // MARK: - Upkeep after a scan
 
-void AppsService::ledgerUpkeepAfterScan(std::vector<InstalledApp> apps, int generation, Date date) {
+void InstalledListScan::ledgerUpkeepAfterScan(std::vector<InstalledApp> apps, int generation, Date date) {
     runLedgerUpkeep(QPointer(this), std::move(apps), generation, date);
 }
 
-QCoro::Task<> AppsService::runLedgerUpkeep(QPointer<AppsService> self, std::vector<InstalledApp> apps, int generation,
+QCoro::Task<> InstalledListScan::runLedgerUpkeep(QPointer<InstalledListScan> self, std::vector<InstalledApp> apps, int generation,
                                            Date date) {
     if (!self) co_return;
     auto current = [&] { return self && self->scanGeneration_ == generation; };
@@ -240,18 +223,16 @@ QCoro::Task<> AppsService::runLedgerUpkeep(QPointer<AppsService> self, std::vect
     }
     auto writing = self->offMain_.run(QualityOfService::utility, [ledger = self->parts_.ledger, records, apps] {
         auto all = ledger->upsert(records);
-        return DirectorySurvey{all, presentApps(all, apps)};
+        return LedgerPasses::Survey{all, LedgerPasses::presentApps(all, apps)};
     });
-    DirectorySurvey survey = co_await writing;
+    LedgerPasses::Survey survey = co_await writing;
     if (!current()) co_return;
     auto reading = self->offMain_.run(QualityOfService::utility, [running = self->parts_.runningApps] { return running(); });
     const auto running = idsOf(co_await reading);
     if (!current()) co_return;
-    self->publishLedgerIndexes(survey.records);
-    self->publishDepartures(departedRecords(survey.records, survey.onDisk, MainBundle::bundleIdentifier(), running),
-                            /*quietly=*/true, &survey.onDisk);
+    self->reach_.publishLedgerIndexes(survey.records);
+    self->reach_.publishDepartures(departedRecords(survey.records, survey.onDisk, MainBundle::bundleIdentifier(), running),
+                                   /*quietly=*/true, &survey.onDisk);
 }
-
-bool AppsService::isOwnApp(const InstalledApp& app) const { return !app.isNotSelf(); }
 
 }  // namespace vantry

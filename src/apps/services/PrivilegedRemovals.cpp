@@ -1,6 +1,6 @@
 // Removals through the privileged helper, and the retry of a bundle the
 // ordinary way could not move.
-#include "apps/services/AppsService.h"
+#include "apps/services/PrivilegedRemovals.h"
 #include "apps/services/AppsServiceLogs.h"
 #include "apps/services/AppsState.h"
 #include "model/services/PowerState.h"
@@ -26,12 +26,13 @@ std::vector<std::string> distinctNonEmpty(const std::vector<std::string>& paths)
 
 }  // namespace
 
-QCoro::Task<PrivilegedRemovalReport> AppsService::removePrivilegedPaths(std::vector<std::string> paths,
+PrivilegedRemovals::PrivilegedRemovals(AppsServiceParts& parts) : parts_(parts) {}
+
+QCoro::Task<PrivilegedRemovalReport> PrivilegedRemovals::removePaths(std::vector<std::string> paths,
                                                                         PrivilegedRemoval::Target target, bool permanent,
                                                                         std::map<std::string, std::int64_t> sizes) {
     const std::vector<std::string> distinct = distinctNonEmpty(paths);
     if (distinct.empty()) co_return PrivilegedRemovalReport::empty();
-    QPointer self(this);
     if (!parts_.power || !parts_.power->helperReachable()) {
         uninstallLog().notice("helper not approved; {} path(s) left in place", distinct.size());
         PrivilegedRemovalReport report;
@@ -66,7 +67,7 @@ QCoro::Task<PrivilegedRemovalReport> AppsService::removePrivilegedPaths(std::vec
     co_return report;
 }
 
-std::map<std::string, std::int64_t> AppsService::footprintSizes(const std::vector<std::string>& paths) const {
+std::map<std::string, std::int64_t> PrivilegedRemovals::footprintSizes(const std::vector<std::string>& paths) const {
     std::map<std::string, std::int64_t> sizes;
     for (const auto& [id, footprint] : parts_.apps->footprints()) {
         for (const auto& item : footprint.paths) {
@@ -76,7 +77,7 @@ std::map<std::string, std::int64_t> AppsService::footprintSizes(const std::vecto
     return sizes;
 }
 
-QCoro::Task<AppDisposalOutcome> AppsService::retryBlockedBundle(AppDisposalOutcome first, InstalledApp app,
+QCoro::Task<AppDisposalOutcome> PrivilegedRemovals::retryBlockedBundle(AppDisposalOutcome first, InstalledApp app,
                                                                 bool permanent) {
     if (!parts_.power || !parts_.power->helperReachable()) {
         uninstallLog().notice("helper not approved; leaving {} blocked", app.name);

@@ -2,7 +2,10 @@
 // batch with its stop and retry, and what is said when it ends.
 #include "apps/UninstallReview.h"
 #include "apps/UninstallReviewWording.h"
-#include "apps/services/AppsService.h"
+#include "apps/services/AppUninstalls.h"
+#include "apps/services/PrivilegedRemovals.h"
+#include "base/services/OwnedWork.h"
+#include "platform/qt/StepWaits.h"
 #include "apps/services/AppsServiceLogs.h"
 #include "apps/services/AppsState.h"
 #include "base/CountWording.h"
@@ -19,14 +22,22 @@ namespace vantry {
 
 using AppsServiceLogs::kRemoving;
 
+AppUninstalls::AppUninstalls(RemovalReach reach, std::function<void(const InstalledApp& app)> surveyFootprint)
+    : parts_(reach.parts),
+      offMain_(reach.offMain),
+      stepWaits_(reach.stepWaits),
+      privileged_(reach.privileged),
+      reach_(std::move(reach)),
+      surveyFootprint_(std::move(surveyFootprint)) {}
+
 // MARK: - The workers of a batch
 
-QCoro::Task<AppDisposalOutcome> AppsService::disposeOfApp(InstalledApp app, std::vector<std::string> related,
+QCoro::Task<AppDisposalOutcome> AppUninstalls::disposeOfApp(InstalledApp app, std::vector<std::string> related,
                                                           bool permanent) {
     QPointer self(this);
     AppRemovalTools tools = AppRemoval::seeingTheLook(*parts_.removal, parts_.apps->footprints(), app.id);
     // Each step the worker starts is told here, on the main thread.
-    tools.stepStarted = stepWaits_->hookFor(app.id);
+    tools.stepStarted = stepWaits_.hookFor(app.id);
     auto disposing = self->offMain_.run(QualityOfService::userInitiated, [app, related, permanent, tools] {
         return AppRemoval::disposeAppFiles(app, related, permanent, tools);
     });
@@ -42,7 +53,7 @@ QCoro::Task<AppDisposalOutcome> AppsService::disposeOfApp(InstalledApp app, std:
     co_return outcome;
 }
 
-QCoro::Task<AppDisposalOutcome> AppsService::disposeOfLeftovers(InstalledApp app, std::vector<std::string> paths,
+QCoro::Task<AppDisposalOutcome> AppUninstalls::disposeOfLeftovers(InstalledApp app, std::vector<std::string> paths,
                                                                 bool permanent) {
     QPointer self(this);
     auto disposing = self->offMain_.run(QualityOfService::userInitiated,
@@ -62,7 +73,7 @@ QCoro::Task<AppDisposalOutcome> AppsService::disposeOfLeftovers(InstalledApp app
 
 // MARK: - Batch uninstall
 
-std::map<std::string, std::int64_t> AppsService::plannedBytesByApp(
+std::map<std::string, std::int64_t> AppUninstalls::plannedBytesByApp(
     const std::map<std::string, std::vector<std::string>>& itemsByApp, const std::vector<InstalledApp>& apps) const {
     std::map<std::string, std::int64_t> planned;
     for (const auto& app : apps) {
@@ -81,9 +92,9 @@ std::map<std::string, std::int64_t> AppsService::plannedBytesByApp(
     return planned;
 }
 
-void AppsService::uninstallBatch(std::vector<InstalledApp> apps, std::map<std::string, std::vector<std::string>> itemsByApp,
+void AppUninstalls::uninstallBatch(std::vector<InstalledApp> apps, std::map<std::string, std::vector<std::string>> itemsByApp,
                                  bool permanent, std::set<std::string> departedIDs, std::function<void()> completion) {
-    std::erase_if(apps, [this](const InstalledApp& app) { return isOwnApp(app); });
+    std::erase_if(apps, [](const InstalledApp& app) { return !app.isNotSelf(); });
     if (apps.empty() || parts_.apps->uninstallRun().isRunning) {
         if (completion) completion();
         return;
@@ -102,7 +113,7 @@ void AppsService::uninstallBatch(std::vector<InstalledApp> apps, std::map<std::s
              std::move(completion));
 }
 
-QCoro::Task<> AppsService::runBatch(QPointer<AppsService> self, std::vector<InstalledApp> apps,
+QCoro::Task<> AppUninstalls::runBatch(QPointer<AppUninstalls> self, std::vector<InstalledApp> apps,
                                     std::map<std::string, std::vector<std::string>> itemsByApp, bool permanent,
                                     std::set<std::string> departedIDs, std::function<void()> completion) {
     for (const auto& app : apps) {
@@ -114,7 +125,7 @@ QCoro::Task<> AppsService::runBatch(QPointer<AppsService> self, std::vector<Inst
     co_await finishing;
 }
 
-QCoro::Task<> AppsService::finishBatch(QPointer<AppsService> self, std::vector<InstalledApp> apps,
+QCoro::Task<> AppUninstalls::finishBatch(QPointer<AppUninstalls> self, std::vector<InstalledApp> apps,
                                        std::set<std::string> departedIDs, std::function<void()> completion) {
     if (!self) co_return;
     auto docking = removeDockTiles(self, apps);
@@ -128,11 +139,11 @@ QCoro::Task<> AppsService::finishBatch(QPointer<AppsService> self, std::vector<I
     const bool leftoversOnly = std::all_of(apps.begin(), apps.end(), [&](const InstalledApp& app) {
         return departedIDs.contains(app.id);
     });
-    self->announceUninstallOutcome(leftoversOnly);
+    self->announceOutcome(leftoversOnly);
     if (completion) completion();
 }
 
-QCoro::Task<> AppsService::uninstallStep(QPointer<AppsService> self, InstalledApp app,
+QCoro::Task<> AppUninstalls::uninstallStep(QPointer<AppUninstalls> self, InstalledApp app,
                                          std::map<std::string, std::vector<std::string>> itemsByApp, bool permanent,
                                          std::set<std::string> departedIDs) {
     if (!self) co_return;
@@ -170,7 +181,7 @@ QCoro::Task<> AppsService::uninstallStep(QPointer<AppsService> self, InstalledAp
     // Management permission here, so the run's mark of it stays false and
     // nothing is recorded against it.
     if (outcome.needsAppManagement) {
-        auto retrying = self->retryBlockedBundle(outcome, app, permanent);
+        auto retrying = self->privileged_.retryBlockedBundle(outcome, app, permanent);
         outcome = co_await retrying;
         if (!self) co_return;
     }
@@ -188,8 +199,8 @@ QCoro::Task<> AppsService::uninstallStep(QPointer<AppsService> self, InstalledAp
 
     // Root-owned pieces of an app whose bundle stayed are left with it.
     if (outcome.removedBundle && !privileged.empty()) {
-        auto asking = self->removePrivilegedPaths(privileged, PrivilegedRemoval::Target::supportFile, permanent,
-                                                  self->footprintSizes(privileged));
+        auto asking = self->privileged_.removePaths(privileged, PrivilegedRemoval::Target::supportFile, permanent,
+                                                  self->privileged_.footprintSizes(privileged));
         PrivilegedRemovalReport report = co_await asking;
         if (!self) co_return;
         state->changeUninstallRun([&](UninstallRun& run) {
@@ -200,7 +211,7 @@ QCoro::Task<> AppsService::uninstallStep(QPointer<AppsService> self, InstalledAp
             if (report.freedBytes > 0) run.usedTheHelper = true;
         });
     }
-    self->stepsEnded(app.id);
+    self->stepWaits_.end(app.id);
     state->changeUninstallRun([&](UninstallRun& run) {
         if (outcome.removedBundle) {
             run.stages[app.id] = UninstallStage::done(AppRemoval::doneText(app, outcome, departed));
@@ -214,20 +225,18 @@ QCoro::Task<> AppsService::uninstallStep(QPointer<AppsService> self, InstalledAp
     });
     // Its entry gone with what its package system took: it is no longer an
     // app to open, whatever dpkg still records.
-    if (outcome.entryGone) self->forget({app.id});
+    if (outcome.entryGone) self->reach_.forget({app.id});
     if (!outcome.removedBundle) co_return;
     state->removeFootprint(app.id);
     if (departed) {
-        self->surveyFootprint(app);
+        self->surveyFootprint_(app);
     } else {
-        self->forgetDepartures({app.bundlePath});
-        self->forget({app.id});
+        self->reach_.forgetDepartures({app.bundlePath});
+        self->reach_.forget({app.id});
     }
 }
 
-void AppsService::stepsEnded(const std::string& appID) { stepWaits_->end(appID); }
-
-QCoro::Task<> AppsService::removeDockTiles(QPointer<AppsService> self, std::vector<InstalledApp> apps) {
+QCoro::Task<> AppUninstalls::removeDockTiles(QPointer<AppUninstalls> self, std::vector<InstalledApp> apps) {
     if (!self) co_return;
     const UninstallRun& run = self->parts_.apps->uninstallRun();
     // Only the apps that are really gone leave the dock.
@@ -246,7 +255,7 @@ QCoro::Task<> AppsService::removeDockTiles(QPointer<AppsService> self, std::vect
     if (removal.written >= 1 && removal.restarted) self->refreshPinnedDockTiles();
 }
 
-void AppsService::announceUninstallOutcome(bool leftoversOnly) {
+void AppUninstalls::announceOutcome(bool leftoversOnly) {
     const UninstallRun& run = parts_.apps->uninstallRun();
     if (run.order.empty()) return;
     // What went is said as it was read back.
@@ -255,11 +264,11 @@ void AppsService::announceUninstallOutcome(bool leftoversOnly) {
     const int removed = run.finishedCount() - failed;
     const int total = static_cast<int>(run.order.size());
     if (leftoversOnly) {
-        if (failed == 0) return toast(size, ToastStyle::success, "trash");
-        return toast("Some files couldn't be moved — see the list for why.", ToastStyle::error, "trash");
+        if (failed == 0) return toastThrough(parts_, size, ToastStyle::success, "trash");
+        return toastThrough(parts_, "Some files couldn't be moved — see the list for why.", ToastStyle::error, "trash");
     }
     if (failed == 0) {
-        return toast(formatCountMessage("{count, plural, one {Removed # app} other {Removed # apps}}", removed) + " · " +
+        return toastThrough(parts_, formatCountMessage("{count, plural, one {Removed # app} other {Removed # apps}}", removed) + " · " +
                          size,
                      ToastStyle::success, "trash");
     }
@@ -277,18 +286,18 @@ void AppsService::announceUninstallOutcome(bool leftoversOnly) {
                                                     "attention}}",
                                                     n));
     }
-    if (removed == 0 && partly) return toast(capitalizingFirstLetter(causes, "en") + ".", ToastStyle::error);
+    if (removed == 0 && partly) return toastThrough(parts_, capitalizingFirstLetter(causes, "en") + ".", ToastStyle::error);
     if (removed == 0) {
-        return toast(named ? "Nothing was removed — " + causes + "." : "Nothing was removed — see the list for why.",
+        return toastThrough(parts_, named ? "Nothing was removed — " + causes + "." : "Nothing was removed — see the list for why.",
                      ToastStyle::error);
     }
-    toast("Removed " + std::to_string(removed) + " of " + std::to_string(total) + " · " + size + ". " + causes + ".",
+    toastThrough(parts_, "Removed " + std::to_string(removed) + " of " + std::to_string(total) + " · " + size + ". " + causes + ".",
           ToastStyle::error);
 }
 
-void AppsService::retryUninstall(std::vector<InstalledApp> apps, std::map<std::string, std::vector<std::string>> itemsByApp,
+void AppUninstalls::retryUninstall(std::vector<InstalledApp> apps, std::map<std::string, std::vector<std::string>> itemsByApp,
                                  bool permanent, std::set<std::string> departedIDs) {
-    auto first = std::find_if(apps.begin(), apps.end(), [this](const InstalledApp& app) { return !isOwnApp(app); });
+    auto first = std::find_if(apps.begin(), apps.end(), [](const InstalledApp& app) { return app.isNotSelf(); });
     if (first == apps.end()) return;
     const InstalledApp app = *first;
     const UninstallRun& run = parts_.apps->uninstallRun();
@@ -304,7 +313,7 @@ void AppsService::retryUninstall(std::vector<InstalledApp> apps, std::map<std::s
     runRetry(QPointer(this), app, std::move(itemsByApp), permanent, std::move(departedIDs));
 }
 
-QCoro::Task<> AppsService::runRetry(QPointer<AppsService> self, InstalledApp app,
+QCoro::Task<> AppUninstalls::runRetry(QPointer<AppUninstalls> self, InstalledApp app,
                                     std::map<std::string, std::vector<std::string>> itemsByApp, bool permanent,
                                     std::set<std::string> departedIDs) {
     auto step = uninstallStep(self, app, itemsByApp, permanent, departedIDs);
@@ -314,18 +323,18 @@ QCoro::Task<> AppsService::runRetry(QPointer<AppsService> self, InstalledApp app
     co_await finishing;
 }
 
-void AppsService::requestUninstallStop() {
+void AppUninstalls::requestStop() {
     if (!parts_.apps->uninstallRun().isRunning) return;
     parts_.apps->changeUninstallRun([](UninstallRun& run) { run.stopRequested = true; });
 }
 
-void AppsService::dismissUninstallRun() {
+void AppUninstalls::dismissRun() {
     if (parts_.apps->uninstallRun().isRunning) return;
     parts_.apps->setUninstallRun(UninstallRun{});
 }
 
-void AppsService::refreshPinnedDockTiles() {
-    auto task = [](QPointer<AppsService> self, std::shared_ptr<DockTileStoring> store) -> QCoro::Task<> {
+void AppUninstalls::refreshPinnedDockTiles() {
+    auto task = [](QPointer<AppUninstalls> self, std::shared_ptr<DockTileStoring> store) -> QCoro::Task<> {
         auto reading = self->offMain_.run(QualityOfService::utility, [store] { return store->pinnedTiles(); });
         std::vector<DockTileRef> tiles = co_await reading;
         if (self) self->parts_.apps->setPinnedDockTiles(std::move(tiles));
