@@ -170,15 +170,16 @@ class Planted(unittest.TestCase):
         return code, [line for line in printed.getvalue().splitlines() if not line.startswith("    ")]
 
     def test_the_copy_passes_with_its_list_and_fails_on_a_planted_split(self):
-        code, lines = self.run_check()
-        self.assertEqual(code, 0, lines)
+        code, clean = self.run_check()
+        self.assertEqual(code, 0, clean)
         real = os.path.join(self.root, "files", "FileFacts.cpp")
         self.assertTrue(os.path.isfile(real), "FileFacts.cpp is gone: plant beside another class")
         with open(real, encoding="utf-8") as source:
             text = source.read()
         defined = check_classes.file_scope_definitions(
             check_classes.cpp_tokens.code(check_classes.cpp_tokens.lex(text)), qualified=True)
-        self.assertIn("vantry::FileFacts", defined, "FileFacts.cpp defines no member of FileFacts: plant beside another class")
+        self.assertIn("vantry::FileFacts", defined,
+                      "FileFacts.cpp defines no member of FileFacts: plant beside another class")
         planted = os.path.join(self.root, "files", "PlantedSplit.cpp")
         with open(planted, "w", encoding="utf-8") as out:
             out.write('#include "files/FileFacts.h"\nnamespace vantry {\n'
@@ -188,8 +189,10 @@ class Planted(unittest.TestCase):
         finally:
             os.remove(planted)
         self.assertEqual(code, 1)
-        self.assertEqual(lines, ["class vantry::FileFacts: members defined in 2 sources "
-                                 "(one class over several, or classes of one name)"])
+        # Beside the declared classes, named as before, the planted one alone.
+        self.assertEqual([line for line in lines if line not in clean],
+                         ["class vantry::FileFacts: members defined in 2 sources "
+                          "(one class over several, or classes of one name)"])
 
 
 if __name__ == "__main__":
