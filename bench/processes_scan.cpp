@@ -1,5 +1,6 @@
 // One full process scan against `ps -eo pid,ppid,uid,rss,time,comm,args` on
-// the same machine, with 1,000 extra processes running; and the scan the
+// the same machine, with 1,000 extra processes running, in wall time, and
+// the second scan of the same processes in processor time; and the scan the
 // process job makes every 10 s at rest, in processor time, alone and with
 // the verdict passes of its round.
 #include "BenchSleepers.h"
@@ -8,6 +9,8 @@
 #include "processes/ProcessVerdicts.h"
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -80,6 +83,41 @@ double threadCpuSeconds() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
+
+double childrenCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// A scanner's second scan, with the cursor of its first, beside one ps run,
+// in processor time: the scan's on this thread (a second scan meets no
+// newcomers, so it starts no helper), ps's as this process collects it.
+void ProcessSecondScanVersusPs(benchmark::State& state) {
+    ExtraProcesses::ensure();
+    double scanTotal = 0;
+    double psTotal = 0;
+    double processes = 0;
+    for (auto _ : state) {
+        vantry::ProcessScanner fresh(std::make_shared<vantry::ProjectResolver>(10, 300.0));
+        const vantry::ScanCursor cursor = fresh.scan(vantry::ScanCursor::empty(), false).cursor;
+        const double start = threadCpuSeconds();
+        auto second = fresh.scan(cursor, false);
+        const double spent = threadCpuSeconds() - start;
+        processes = static_cast<double>(second.snapshot.processes().size());
+        const double psStart = childrenCpuSeconds();
+        psOnce();
+        scanTotal += spent;
+        psTotal += childrenCpuSeconds() - psStart;
+        state.SetIterationTime(spent);
+    }
+    state.counters["processes"] = processes;
+    state.counters["second_cpu_ms"] = benchmark::Counter(scanTotal * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["ps_cpu_ms"] = benchmark::Counter(psTotal * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["second_over_ps_cpu_of_goal_1.0"] = psTotal > 0 ? scanTotal / psTotal : 0;
+}
+BENCHMARK(ProcessSecondScanVersusPs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The machine as it is (no extra processes), a scanner of its own, warmed by
 // two scans so its held files and known runs are in place: what the process

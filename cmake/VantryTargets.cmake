@@ -253,6 +253,11 @@ if(VANTRY_BUILD_TESTS)
   # Rings of includes planted in a copy of the real src/ that the check must name.
   add_test(NAME structure.plants
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/structure/test_structure_plants.py)
+  # A class's members are defined in one source, but the declared ones; and
+  # the check's own tests.
+  add_test(NAME structure.classes COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/structure/check_classes.py)
+  add_test(NAME structure.classes.rules
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/structure/test_check_classes.py)
   # The tokens the layers, batches and repeats checks read the code as.
   add_test(NAME layers.tokens
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/tokens/test_cpp_tokens.py)

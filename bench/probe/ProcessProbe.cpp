@@ -3,16 +3,20 @@
 // the engines only.
 //
 //   vantry_process_probe scan [ticks]
-//     first-scan-seconds steady-scan-seconds processes
+//     first-scan-seconds steady-scan-seconds processes second-scan-cpu-seconds
 //
 // With `ticks`, that many scans follow the first, as the ticks after it do
-// (stat and status of every process, nothing more for those already seen);
-// the steady figure is their mean. They add to the wall time the bench
-// compares, so the bench runs the probe with none.
+// (what can have changed of every process, nothing more); the steady figure
+// is their mean, and the processor time of the first of them (the second
+// scan of the same processes, every thread of the probe) is given on its
+// own. They add to the wall time the bench compares, so the bench runs the
+// probe with none.
 #include "platform/ProcessMemory.h"
 #include "processes/ProcessScanner.h"
 
 #include <algorithm>
+#include <time.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
@@ -32,10 +36,20 @@ int main(int argc, char** argv) {
     const double firstSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     const int ticks = argc > 2 ? std::max(0, std::atoi(argv[2])) : 0;
     auto cursor = first.cursor;
+    const auto cpuSeconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+    };
+    double secondCpu = 0;
     start = Clock::now();
-    for (int tick = 0; tick < ticks; ++tick) cursor = scanner.scan(cursor, false).cursor;
+    for (int tick = 0; tick < ticks; ++tick) {
+        const double before = cpuSeconds();
+        cursor = scanner.scan(cursor, false).cursor;
+        if (tick == 0) secondCpu = cpuSeconds() - before;
+    }
     const double steadySeconds =
         ticks > 0 ? std::chrono::duration<double>(Clock::now() - start).count() / ticks : 0.0;
-    std::printf("%.6f %.6f %zu\n", firstSeconds, steadySeconds, first.snapshot.processes().size());
+    std::printf("%.6f %.6f %zu %.6f\n", firstSeconds, steadySeconds, first.snapshot.processes().size(), secondCpu);
     return 0;
 }

@@ -57,8 +57,8 @@ void DaemonServer::run(int listeningSocket) {
 }
 
 void DaemonServer::serve(int connection, Caller caller) {
-    FanService service(engine_, caller.uid, context_);
-    ConnectionSession session([&service](const DaemonRequest& request) { return service.handle(request); },
+    RequestHandler handler(engine_, caller.uid, context_);
+    ConnectionSession session([&handler](const DaemonRequest& request) { return handler.handle(request); },
                               [connection](std::string_view frame) { return sendAll(connection, frame); });
     std::string buffer(65536, '\0');
     while (true) {

@@ -2,7 +2,7 @@
 
 #include "daemon/CallerScreen.h"
 #include "daemon/FanEngine.h"
-#include "daemon/FanService.h"
+#include "daemon/RequestHandler.h"
 
 #include <cstdint>
 #include <mutex>

@@ -1,7 +1,4 @@
-// The walking stage of a disk scan: every root that is not privileged, one
-// after another on the scan's thread, each with the walker its granularity
-// names, their running counts summed and throttled by one reporter.
-#include "disk/DiskScanner.h"
+#include "disk/DiskScanInventory.h"
 
 #include "disk/ScanReporter.h"
 #include "platform/ConcurrentPerform.h"
@@ -13,24 +10,23 @@
 
 namespace vantry {
 
-std::map<std::size_t, InventoryResult> DiskScanner::inventory(const std::vector<CategoryRoot>& roots,
-                                                              const ProgressCallback& onProgress) {
+std::map<std::size_t, InventoryResult> DiskScanInventory::walk(const std::vector<CategoryRoot>& roots,
+                                                               const std::function<void(const ScanProgress&)>& onProgress,
+                                                               const std::function<double()>& uptime,
+                                                               const StopPredicate& stop) {
     std::map<std::size_t, InventoryResult> walks;
     std::vector<std::size_t> walked;
     for (std::size_t index = 0; index < roots.size(); ++index) {
         if (!roots[index].privileged) walked.push_back(index);
     }
     if (walked.empty()) return walks;
-    ScanReporter reporter(roots.size(), onProgress, environment_.uptime);
-    // The loop itself never looks at the flag: once it is set every walker
-    // ends at its first test, so the remaining roots finish at once.
-    const StopPredicate stop = [this] { return isStopped(); };
+    ScanReporter reporter(roots.size(), onProgress, uptime);
     for (std::size_t index : walked) walks.emplace(index, enumerate(roots[index], index, stop, reporter));
     return walks;
 }
 
-InventoryResult DiskScanner::enumerate(const CategoryRoot& root, std::size_t index, const StopPredicate& stop,
-                                       ScanReporter& reporter) {
+InventoryResult DiskScanInventory::enumerate(const CategoryRoot& root, std::size_t index, const StopPredicate& stop,
+                                             ScanReporter& reporter) {
     static const Log log("disk");
     SignpostInterval interval(log, "disk.enumerate");
     const InventoryProgress progress = [&reporter, index](const std::string& path, std::int64_t bytes, int files) {
@@ -52,8 +48,8 @@ InventoryResult DiskScanner::enumerate(const CategoryRoot& root, std::size_t ind
     return result;
 }
 
-InventoryResult DiskScanner::keepBelonging(InventoryResult result,
-                                           const std::function<bool(const std::string& path)>& belongs) {
+InventoryResult DiskScanInventory::keepBelonging(InventoryResult result,
+                                                 const std::function<bool(const std::string& path)>& belongs) {
     if (result.items.empty()) return result;
     // One flag per item, each written by its own iteration only.
     std::vector<char> accepted(result.items.size(), 0);

@@ -3,6 +3,8 @@
 #include "apps/InstallFacts.h"
 #include "apps/InstallerNameKey.h"
 #include "base/PathText.h"
+#include "disk/DiskScanClassifier.h"
+#include "disk/DiskScanInventory.h"
 #include "disk/ScreenCaptureSurvey.h"
 #include "helper/HelperReadings.h"
 #include "helper/LocalSnapshots.h"
@@ -236,6 +238,47 @@ std::vector<CategoryRoot> DiskScanner::categoryRoots(const DiskVolume& volume) c
 
 AppEvidence DiskScanner::appEvidence() const {
     return environment_.gatherEvidence ? environment_.gatherEvidence() : AppEvidence{};
+}
+
+std::map<std::size_t, InventoryResult> DiskScanner::inventory(const std::vector<CategoryRoot>& roots,
+                                                              const ProgressCallback& onProgress) {
+    // The walk itself never looks at the flag: once it is set every walker
+    // ends at its first test, so the remaining roots finish at once.
+    return DiskScanInventory::walk(roots, onProgress, environment_.uptime, [this] { return isStopped(); });
+}
+
+InventoryResult DiskScanner::enumerate(const CategoryRoot& root, std::size_t index, const StopPredicate& stop,
+                                       ScanReporter& reporter) {
+    return DiskScanInventory::enumerate(root, index, stop, reporter);
+}
+
+InventoryResult DiskScanner::keepBelonging(InventoryResult result,
+                                           const std::function<bool(const std::string& path)>& belongs) {
+    return DiskScanInventory::keepBelonging(std::move(result), belongs);
+}
+
+DiskScanClassifier DiskScanner::classifier() const {
+    return DiskScanClassifier(environment_.isAppInstalled, environment_.readCapacity, environment_.countLocalSnapshots);
+}
+
+DiskScanSnapshot DiskScanner::classify(ClassifyInput input) const { return classifier().classify(std::move(input)); }
+
+InventoryItem DiskScanner::enrich(InventoryItem item, const CategoryRoot& root, const AppEvidence& evidence) const {
+    return classifier().enrich(std::move(item), root, evidence);
+}
+
+DiskScanner::ExtensionKind DiskScanner::extensionKind(std::string_view name) {
+    return DiskScanClassifier::extensionKind(name);
+}
+
+FileCandidate DiskScanner::nameCacheGroup(FileCandidate candidate, const AppUsageIndex& launchRecords) {
+    return DiskScanClassifier::nameCacheGroup(std::move(candidate), launchRecords);
+}
+
+bool DiskScanner::userCanRemove(const std::string& path) { return DiskScanClassifier::userCanRemove(path); }
+
+bool DiskScanner::passesOwnershipScreen(const std::string& path) {
+    return DiskScanClassifier::passesOwnershipScreen(path);
 }
 
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include "apps/AppLaunchRecord.h"
 #include "base/Dates.h"
 #include "disk/CategoryRoot.h"
+#include "disk/DiskScanClassifier.h"
 #include "disk/DiskScanSnapshot.h"
 #include "model/DiskVolume.h"
 #include "disk/ScanProgress.h"
@@ -26,14 +27,6 @@ class CommandRunner;
 class FileTypes;
 class Places;
 class ScanReporter;
-
-// What the installed apps tell a scan, gathered once per scan while the disk
-// is walked.
-struct AppEvidence {
-    AppUsageIndex launchRecords;                 // by bundle identifier (on Linux also desktop id)
-    std::set<std::string> installedPackageIDs;   // lower-cased receipts; none on Linux
-    std::set<std::string> installedProductNames; // installer name keys of what is installed
-};
 
 // One scan of one mounted volume: walks the root table, gathers app
 // evidence meanwhile, sorts every item into what can go, what needs the
@@ -87,47 +80,27 @@ public:
 
     AppEvidence appEvidence() const;
 
-    // Walks every root that is not privileged, one after another; the
-    // result is keyed by the root's position in the list.
+    // The walking stage, as DiskScanInventory says it, stopped by this scanner.
     std::map<std::size_t, InventoryResult> inventory(const std::vector<CategoryRoot>& roots,
                                                      const ProgressCallback& onProgress);
     static InventoryResult enumerate(const CategoryRoot& root, std::size_t index, const StopPredicate& stop,
                                      ScanReporter& reporter);
-    // Only the items the predicate accepts (tested concurrently), in walk order.
     static InventoryResult keepBelonging(InventoryResult result,
                                          const std::function<bool(const std::string& path)>& belongs);
 
-    struct ClassifyInput {
-        const std::vector<CategoryRoot>& roots;
-        std::map<std::size_t, InventoryResult> walks;
-        std::vector<std::string> screenshotLocations;
-        const AppEvidence& evidence;
-        Date now;
-        std::chrono::seconds quietCacheAge;
-        std::chrono::seconds overAYearAge;
-        const DiskVolume& volume;
-        const ProgressCallback& onProgress;
-    };
+    // The sorting stage and its rules, as DiskScanClassifier says them.
+    using ClassifyInput = DiskScanClassifier::Input;
     DiskScanSnapshot classify(ClassifyInput input) const;
-
-    // The facts only the scanner knows: the real category of an installer or
-    // archive, a cache group's app and whether it is orphaned, whether an
-    // installer's app is installed, the Trash.
     InventoryItem enrich(InventoryItem item, const CategoryRoot& root, const AppEvidence& evidence) const;
-    // Whether a name's extension, in any case, is an installer's or an
-    // archive's (installerExtensions and archiveExtensions).
-    enum class ExtensionKind { other, installer, archive };
+    using ExtensionKind = DiskScanClassifier::ExtensionKind;
     static ExtensionKind extensionKind(std::string_view name);
-    // The app's name for a cache group its launch records know.
     static FileCandidate nameCacheGroup(FileCandidate candidate, const AppUsageIndex& launchRecords);
-    // Whether this account may unlink the item (folder write access and the
-    // sticky-folder ownership rule).
     static bool userCanRemove(const std::string& path);
-    // Whether a cache group may be offered: this account can remove it, or it
-    // is a plain path strictly inside a system cache root the helper reaches.
     static bool passesOwnershipScreen(const std::string& path);
 
 private:
+    DiskScanClassifier classifier() const;
+
     Environment environment_;
     WalkStop stopFlag_;
 };

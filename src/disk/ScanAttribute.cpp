@@ -15,11 +15,6 @@ constexpr std::array kMatchComparators{matches, doesNotMatch};
 constexpr std::array kTextComparators{contains, doesNotContain};
 constexpr std::array kYesNoComparators{holds, doesNotHold};
 
-// Two years: the age a new last-opened rule starts with.
-constexpr double kDefaultAgeSeconds = 63'072'000;
-constexpr std::int64_t kDefaultBytes = 500'000'000;
-constexpr std::int64_t kDefaultCount = 3;
-
 }  // namespace
 
 std::string label(ScanAttribute attribute) {
@@ -50,34 +45,6 @@ std::span<const ScanComparator> comparators(ScanAttribute attribute) {
     return kYesNoComparators;
 }
 
-ScanValue::Case expectedCase(ScanAttribute attribute) {
-    switch (attribute) {
-        case ScanAttribute::size: return ScanValue::Case::bytes;
-        case ScanAttribute::lastOpened: return ScanValue::Case::age;
-        case ScanAttribute::timesOpened: return ScanValue::Case::count;
-        case ScanAttribute::kind: return ScanValue::Case::kind;
-        case ScanAttribute::name: return ScanValue::Case::text;
-        case ScanAttribute::whereItLives: return ScanValue::Case::place;
-        case ScanAttribute::alreadyUsedToInstall:
-        case ScanAttribute::copyInICloud: return ScanValue::Case::nothing;
-    }
-    return ScanValue::Case::nothing;
-}
-
-ScanValue defaultValue(ScanAttribute attribute) {
-    switch (attribute) {
-        case ScanAttribute::size: return ScanValue::bytes(kDefaultBytes);
-        case ScanAttribute::lastOpened: return ScanValue::age(kDefaultAgeSeconds);
-        case ScanAttribute::timesOpened: return ScanValue::count(kDefaultCount);
-        case ScanAttribute::kind: return ScanValue::kind("");
-        case ScanAttribute::name: return ScanValue::text("");
-        case ScanAttribute::whereItLives: return ScanValue::place(DiskCategoryID::downloads);
-        case ScanAttribute::alreadyUsedToInstall:
-        case ScanAttribute::copyInICloud: return ScanValue::nothing();
-    }
-    return ScanValue::nothing();
-}
-
 ScanComparator repaired(ScanComparator comparator, ScanAttribute attribute) {
     auto allowed = comparators(attribute);
     return std::ranges::find(allowed, comparator) != allowed.end() ? comparator : allowed.front();
@@ -95,14 +62,6 @@ std::vector<ScanAttribute> availableAttributes(bool lastOpenedKnown, bool kindsK
         offered.push_back(attribute);
     }
     return offered;
-}
-
-// The value's fitting follows the attribute's rules, so it is defined with
-// them: the value itself needs no attribute.
-ScanValue ScanValue::fitted(ScanAttribute attribute, ScanComparator comparator) const {
-    if (!takesValue(comparator)) return nothing();
-    if (valueCase() == expectedCase(attribute)) return *this;
-    return defaultValue(attribute);
 }
 
 }  // namespace vantry

@@ -2,7 +2,6 @@
 
 #include "base/RawEnum.h"
 #include "disk/ScanComparator.h"
-#include "disk/ScanValue.h"
 
 #include <array>
 #include <span>
@@ -36,12 +35,6 @@ std::string label(ScanAttribute attribute);
 // The comparators a rule with this attribute may use; the first is the one a
 // new rule starts with.
 std::span<const ScanComparator> comparators(ScanAttribute attribute);
-
-// The value case the attribute's rules carry.
-ScanValue::Case expectedCase(ScanAttribute attribute);
-
-// The value a new rule with this attribute starts with.
-ScanValue defaultValue(ScanAttribute attribute);
 
 // The comparator kept when the attribute allows it, else the attribute's first.
 ScanComparator repaired(ScanComparator comparator, ScanAttribute attribute);

@@ -1,8 +1,9 @@
 #include "disk/ScanValue.h"
 
 #include "base/CountWording.h"
-
 #include "base/HashCombine.h"
+#include "disk/ScanAttribute.h"
+#include "disk/ScanComparator.h"
 #include "files/DiskFormat.h"
 
 #include <algorithm>
@@ -19,6 +20,11 @@ constexpr double kYearThreshold = 0.95;
 constexpr std::int64_t kBytePresets[] = {100'000'000, 500'000'000, 1'000'000'000, 5'000'000'000, 10'000'000'000};
 constexpr double kAgePresets[] = {15'768'000, 31'536'000, 63'072'000, 157'680'000};
 constexpr std::int64_t kCountPresets[] = {1, 3, 5, 10};
+
+// Two years: the age a new last-opened rule starts with.
+constexpr double kDefaultAgeSeconds = 63'072'000;
+constexpr std::int64_t kDefaultBytes = 500'000'000;
+constexpr std::int64_t kDefaultCount = 3;
 
 // Halves away from zero; inputs are preset or dialled ages, so a value that
 // is not a number only needs to stay defined.
@@ -119,6 +125,40 @@ std::vector<ScanValue> ScanValue::choices(const ScanValue& value) {
     presets.insert(presets.begin(), value);
     std::ranges::stable_sort(presets, {}, magnitude);
     return presets;
+}
+
+ScanValue ScanValue::fitted(ScanAttribute attribute, ScanComparator comparator) const {
+    if (!takesValue(comparator)) return nothing();
+    if (valueCase() == expectedCase(attribute)) return *this;
+    return defaultValue(attribute);
+}
+
+ScanValue::Case expectedCase(ScanAttribute attribute) {
+    switch (attribute) {
+        case ScanAttribute::size: return ScanValue::Case::bytes;
+        case ScanAttribute::lastOpened: return ScanValue::Case::age;
+        case ScanAttribute::timesOpened: return ScanValue::Case::count;
+        case ScanAttribute::kind: return ScanValue::Case::kind;
+        case ScanAttribute::name: return ScanValue::Case::text;
+        case ScanAttribute::whereItLives: return ScanValue::Case::place;
+        case ScanAttribute::alreadyUsedToInstall:
+        case ScanAttribute::copyInICloud: return ScanValue::Case::nothing;
+    }
+    return ScanValue::Case::nothing;
+}
+
+ScanValue defaultValue(ScanAttribute attribute) {
+    switch (attribute) {
+        case ScanAttribute::size: return ScanValue::bytes(kDefaultBytes);
+        case ScanAttribute::lastOpened: return ScanValue::age(kDefaultAgeSeconds);
+        case ScanAttribute::timesOpened: return ScanValue::count(kDefaultCount);
+        case ScanAttribute::kind: return ScanValue::kind("");
+        case ScanAttribute::name: return ScanValue::text("");
+        case ScanAttribute::whereItLives: return ScanValue::place(DiskCategoryID::downloads);
+        case ScanAttribute::alreadyUsedToInstall:
+        case ScanAttribute::copyInICloud: return ScanValue::nothing();
+    }
+    return ScanValue::nothing();
 }
 
 }  // namespace vantry

@@ -40,8 +40,7 @@ public:
 
     // The value a rule with this attribute and comparator may hold: nothing
     // for a comparator that takes no value, the value itself when its case is
-    // the one the attribute expects, else the attribute's default. Defined
-    // with the attribute's rules (ScanAttribute.cpp).
+    // the one the attribute expects, else the attribute's default.
     ScanValue fitted(ScanAttribute attribute, ScanComparator comparator) const;
 
     // The words the user reads for a value: a formatted size, an age phrase,
@@ -70,6 +69,12 @@ private:
     DiskCategoryID place_ = DiskCategoryID::other;
     std::string string_;        // kind, text
 };
+
+// The value case the attribute's rules carry.
+ScanValue::Case expectedCase(ScanAttribute attribute);
+
+// The value a new rule with this attribute starts with.
+ScanValue defaultValue(ScanAttribute attribute);
 
 }  // namespace vantry
 

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +43,10 @@ struct KProc {
     // Ended and not yet collected by its parent (a zombie, stat state Z or
     // X): no signal can end it again.
     bool ended = false;
+    // Where its program's code and stack were laid out (stat fields 26 to
+    // 28; constant where they may not be read, 0 with no memory at all): an
+    // exec lays out the new program afresh, under the same pid and start time.
+    std::array<std::uint64_t, 3> layout{};
     std::optional<ProcessTaskCounters> task;
     std::optional<ProcessUsageCounters> usage;
 };
@@ -78,17 +83,17 @@ struct ProcessProgram {
 // held file of a process that has ended fails to read, and so does anything
 // opened through its held folder (they never show a later process given the
 // same id): all are then let go and opened afresh. Move-only; closes what it
-// holds.
+// holds. Files that hold no descriptor (read by a helper thread) still keep
+// what the last read saw, for the next.
 //
-// A process that has not run and has mapped or dropped no page since the
-// last read keeps the figures of its status (its user and memory), so its
-// status is not made again: its stat (processor ticks, faults, resident
-// pages, state) and its main thread's run time and count of runs in
-// schedstat all show the same as then (schedstat is read from a process's
-// second read on, so a process read once opens nothing more). A process
-// changes its user only by running its main thread (a thread that changes
-// it has the others change theirs), and its memory only by a fault or a
-// change of its resident pages.
+// What a status read saw holds until it can have changed, so a scan does not
+// make the status again before: its memory moves only with a fault or a
+// change of its resident pages (stat), and what it has swapped out shrinks
+// also by an unmapping, which takes a run; its user changes only by running
+// its main thread (a thread that changes it has the others change theirs),
+// whose run time and count of runs schedstat gives. A process that ran shows
+// its effective user as the owner of its folder, unless it may not be dumped
+// (the folder is root's then): only then is its status read for its user.
 class ProcessFiles {
 public:
     ProcessFiles() = default;
@@ -100,8 +105,20 @@ public:
     int held() const { return (folder_ >= 0) + (stat_ >= 0) + (schedstat_ >= 0) + (status_ >= 0); }
     // The most one process holds.
     static constexpr int kMostHeld = 4;
-    // How often its status was read since these files were first held.
+    // How often its status was read since these files were first used.
     int statusReads() const { return statusReads_; }
+    // Whether the last read found something to carry to the next.
+    bool remembers() const { return seen_.has_value() || kernelThread_.has_value(); }
+    // Whether the process had not run between the last two reads (both read
+    // its main thread's runs): what only it can change, as its working
+    // directory, is as it was.
+    bool stillSinceLastRead() const { return still_; }
+    // For files a scan reads at every tick: their status is read again only
+    // as said above, and where the folder does not name the user the first
+    // read takes the main thread's runs too, so the second can tell by them
+    // whether that user still holds. Other files read the status of a
+    // process again whenever it ran.
+    void readAtEveryScan() { everyScan_ = true; }
 
 private:
     friend class ProcessFolder;
@@ -110,17 +127,22 @@ private:
     int stat_ = -1;
     int schedstat_ = -1;
     int status_ = -1;
-    // What the last status read went with, and what it said.
+    // What the last read went with, and what its last status said.
     struct Seen {
-        std::uint64_t utime = 0, stime = 0, minflt = 0, majflt = 0, rssPages = 0;
+        std::uint64_t startTime = 0;
+        std::uint64_t utime = 0, stime = 0;
         char state = 0;
-        std::uint64_t runNanos = 0, runs = 0;
+        std::optional<std::pair<std::uint64_t, std::uint64_t>> runs;
+        std::uint64_t minflt = 0, majflt = 0, rssPages = 0;
         uid_t effectiveUid = 0;
+        // The folder's owner was the effective user at the status read.
+        bool ownerIsUser = false;
         std::uint64_t vmRssKiB = 0, rssAnonKiB = 0, vmSwapKiB = 0;
-        friend bool operator==(const Seen&, const Seen&) = default;
     };
     std::optional<Seen> seen_;
     int statusReads_ = 0;
+    bool still_ = false;
+    bool everyScan_ = false;
     // A kernel thread's last record and the runs read just before its stat:
     // while the runs have not moved, it has not run and that record still
     // holds (its start dated from `boot`).
@@ -134,11 +156,11 @@ private:
 
 // One process's folder, opened on first need for a series of reads (the scan
 // reads several files of every process). Reads fail soft like the table's.
-// With `files`, what they hold is read through and what is opened here is
-// left in them.
+// With `files`, what they hold is read through and what they saw is
+// compared with; with `holds` too, what is opened here is left in them.
 class ProcessFolder {
 public:
-    ProcessFolder(const ProcessTable& table, pid_t pid, ProcessFiles* files = nullptr);
+    ProcessFolder(const ProcessTable& table, pid_t pid, ProcessFiles* files = nullptr, bool holds = true);
     ~ProcessFolder();
     ProcessFolder(const ProcessFolder&) = delete;
     ProcessFolder& operator=(const ProcessFolder&) = delete;
@@ -160,6 +182,10 @@ private:
     int folder() const;
     int openRecordFile(const char* name, bool throughFolder) const;
     bool readRecordFile(int* held, const char* name, bool throughFolder, std::string& out) const;
+    // Where a file read may be held: nowhere unless this folder holds.
+    int* slot(int& held) const { return holds_ ? &held : nullptr; }
+    // The owner of the process's folder, or nothing when it cannot be read.
+    std::optional<uid_t> folderOwner() const;
     std::optional<KProc> readRecord(std::optional<std::int64_t> bootTime) const;
     // Fills the user and memory of `figures`, whose stat fields are this
     // read's, from the status (or from what the held files last saw).
@@ -170,6 +196,7 @@ private:
     const ProcessTable& table_;
     pid_t pid_;
     ProcessFiles* files_;
+    bool holds_;
     mutable int fd_ = -1;
     mutable bool opened_ = false;
 };

@@ -11,8 +11,6 @@
 
 namespace vantry {
 
-struct TrackedProcess;
-
 // Why a process is (or is not) taken for an AI coding agent.
 struct AgentEvidence {
     bool isAgent = false;
@@ -25,16 +23,8 @@ struct AgentEvidence {
     // The shared "nothing found" value.
     static const AgentEvidence& none();
 
-    // Judges one process of a scan from its spawner, signer, executable,
-    // arguments and the names of its provider key variables; reads nothing
-    // else. The judging is in AgentEvidenceClassify.cpp.
-    static AgentEvidence classify(const TrackedProcess& process);
-
-    // The first install place of an agent ("/.claude/"...) in the executable
-    // path and arguments, ignoring case.
-    static std::optional<std::string> installMarker(const TrackedProcess& process);
-    // Whether the arguments speak the model context protocol, ignoring case.
-    static bool mentionsMCP(std::string_view arguments);
+    // The judging of a process is AgentClassifier's: a TrackedProcess holds
+    // its evidence, so the record cannot know the process.
 
     // The AI provider key variables ("OPENAI_API_KEY"...): the names the
     // process scanner keeps, never their values.

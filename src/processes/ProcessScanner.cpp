@@ -123,7 +123,8 @@ ProcessScanner::ProcessScanner(std::shared_ptr<ProjectResolver> projects, Proces
     if (!sources_.monotonicNow) sources_.monotonicNow = [] { return std::chrono::steady_clock::now(); };
     if (!sources_.activeCores) sources_.activeCores = onlineCores;
     if (sources_.workers == 0) sources_.workers = defaultWorkers();
-    if (!table_.isKernelTable()) sources_.keptFiles = 0;
+    kernelTable_ = table_.isKernelTable();
+    if (!kernelTable_) sources_.keptFiles = 0;
     else if (!sources_.keptFiles) sources_.keptFiles = defaultKeptFiles();
     if (!sources_.isDesktopID) sources_.isDesktopID = [](const std::string& id) { return hasDesktopEntry(id); };
     if (!sources_.session) {
@@ -145,6 +146,7 @@ struct ScanSlot {
     bool unitManaged = false;
     std::size_t ranHash = 0;  // of the name, executable and arguments (0 for a kernel thread)
     bool freshRun = false;    // its executable and arguments were read in this scan
+    std::array<std::uint64_t, 3> layout{};  // where its program was laid out
     std::uint64_t cpuNs = 0;
     std::optional<std::uint64_t> wakeups;
     std::optional<std::uint64_t> pageins;
@@ -201,13 +203,16 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
 
     // Files held for processes still listed carry over; those of the ended
     // close. A process seen first may hold its own while the limit allows.
+    // What files that hold nothing saw carries over too.
     std::vector<ProcessFiles> files(pids.size());
     std::vector<char> mayHold(pids.size(), 0);
     std::vector<char> carried(pids.size(), 0);
     std::size_t holding = 0;
     for (std::size_t index = 0; index < pids.size(); ++index) {
+        files[index].readAtEveryScan();
         if (auto held = files_.find(pids[index]); held != files_.end()) {
             files[index] = std::move(held->second);
+            if (files[index].held() == 0) continue;
             holding += static_cast<std::size_t>(files[index].held());
             mayHold[index] = 1;
             carried[index] = 1;
@@ -238,7 +243,7 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
         std::vector<char>& argumentBuffer = argumentBuffers_[worker];
         ScanSlot& slot = slots[index];
         const bool holds = mayHold[index] && worker == 0;
-        ProcessFolder folder(table_, pids[index], holds ? &files[index] : nullptr);
+        ProcessFolder folder(table_, pids[index], kernelTable_ ? &files[index] : nullptr, holds);
         auto record = folder.record(boot);
         if (!record) return;
         slot.read = true;
@@ -260,6 +265,7 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
         const bool kernelThread = record->kernelThread;
         process.kernelThread = kernelThread;
         process.zombie = record->ended;
+        slot.layout = record->layout;
 
         slot.cpuNs = record->task ? record->task->cpuTimeNs : 0;
         const std::uint64_t residentBytes = record->task ? record->task->residentBytes : 0;
@@ -292,14 +298,19 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
         }
 
         // The executable, arguments and environment are read once per
-        // process (a new name says it ran exec since); stat and status each time.
+        // process: a new name or a new layout says it ran exec since. (No
+        // memory at all, as an ended process has, is no new program.)
         const auto run = runs_.find(key);
-        if (run != runs_.end() && run->second.comm == process.comm) {
+        const auto sameProgram = [&](const KnownRun& known) {
+            return known.comm == process.comm && (known.layout == slot.layout || slot.layout == decltype(slot.layout){});
+        };
+        if (run != runs_.end() && sameProgram(run->second)) {
             process.executablePath = run->second.executablePath;
             slot.ranHash = run->second.ranHash;
             slot.details = run->second.details;
             if (slot.details) {
-                process.cwd = folder.workingDirectory();
+                const bool still = kernelTable_ && files[index].stillSinceLastRead();
+                process.cwd = still ? run->second.cwd : folder.workingDirectory();
                 process.args = run->second.args;
                 process.apiKeyEnv = run->second.apiKeyEnv;
             }
@@ -348,7 +359,7 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
     });
 
     for (std::size_t index = 0; index < pids.size(); ++index) {
-        if (files[index].held() > 0) files_.emplace(pids[index], std::move(files[index]));
+        if (files[index].held() > 0 || files[index].remembers()) files_.emplace(pids[index], std::move(files[index]));
     }
     listed_ = pids;
     // What runs is kept for the processes still listed, and only for them.
@@ -359,11 +370,14 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
         const TrackedProcess& process = slot.process;
         const ProcessToken key{process.pid, process.startTime};
         if (!slot.freshRun) {
-            if (auto known = runs_.find(key); known != runs_.end()) runs.emplace(key, std::move(known->second));
+            if (auto known = runs_.find(key); known != runs_.end()) {
+                known->second.cwd = process.cwd;
+                runs.emplace(key, std::move(known->second));
+            }
             continue;
         }
-        runs.emplace(key, KnownRun{process.comm, process.executablePath, slot.details, process.args, process.apiKeyEnv,
-                                   slot.ranHash});
+        runs.emplace(key, KnownRun{process.comm, slot.layout, process.executablePath, slot.details, process.args,
+                                   process.apiKeyEnv, slot.ranHash, process.cwd});
     }
     runs_ = std::move(runs);
 

@@ -11,6 +11,7 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -127,19 +128,25 @@ private:
     Sources sources_;
     std::mutex scanLock_;
     std::vector<std::vector<char>> argumentBuffers_;
-    // Each listed process's folder and record files, held from scan to scan.
+    // Each listed process's folder and record files, held from scan to scan,
+    // and what their last read saw (kept for the kernel's table only).
     std::unordered_map<pid_t, ProcessFiles> files_;
+    bool kernelTable_ = false;
     // The pids the last scan listed, in order.
     std::vector<pid_t> listed_;
     // What each process runs, read when it is first seen: its executable,
-    // arguments and key names change only with an exec, which also renames it.
+    // arguments and key names change only with an exec, which renames it or
+    // lays its program out afresh. Its working directory, read with them,
+    // changes only while it runs.
     struct KnownRun {
         std::string comm;
+        std::array<std::uint64_t, 3> layout{};
         std::string executablePath;
         bool details = false;
         std::string args;
         std::vector<std::string> apiKeyEnv;
         std::size_t ranHash = 0;  // of the above, for the spawner cache (0 for a kernel thread)
+        std::optional<std::string> cwd;
     };
     std::unordered_map<ProcessToken, KnownRun, ProcessTokenHash> runs_;
     // The boot time only moves when the wall clock is set: read again only

@@ -1,6 +1,7 @@
 #include "processes/ProcessVerdicts.h"
 
 #include "model/AppBundlePaths.h"
+#include "processes/AgentClassifier.h"
 #include "processes/MemoryHogFinders.h"
 
 #include <unistd.h>
@@ -84,7 +85,7 @@ ProcessSnapshot applyVerdicts(const ProcessSnapshot& current, const ProcessSnaps
         } else if (sameFacts(before)) {
             updated.agent = before->agent;
         } else {
-            updated.agent = AgentEvidence::classify(updated);
+            updated.agent = AgentClassifier::classify(updated);
         }
         judged.push_back(std::move(updated));
     }

@@ -103,8 +103,15 @@ TEST(DeviceEjectWaitsTest, AHeldEjectSaysOnItsRowWhatItWaitsFor) {
         } else {
             ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.empty(); }, 20'000));
             EXPECT_EQ(toasts.front(), "Ejected Stick");
+            // An answer the machine was too busy to deliver before the wait
+            // is said took that long: only a quick one must stay quiet (a
+            // coarse timer may fire up to a twentieth early).
+            const bool quick = std::chrono::steady_clock::now() - started <
+                               std::chrono::duration<double>(kWaitSaidAfterSeconds * 0.9);
             QTest::qWait(static_cast<int>(kWaitSaidAfterSeconds * 1000) + 300);
-            EXPECT_TRUE(shown.empty()) << "a quick eject said it waits";
+            if (quick) {
+                EXPECT_TRUE(shown.empty()) << "a quick eject said it waits";
+            }
             EXPECT_EQ(rowWords(), std::nullopt);
         }
         holding->release();

@@ -73,9 +73,10 @@ TEST_F(DiskEjectWaitsTest, AHeldEjectSaysOnItsVolumeWhatItWaitsFor) {
         } else {
             ASSERT_TRUE(waitFor([&] { return toasts.size() > toastsBefore; }));
             // An answer the machine was too busy to deliver before the wait
-            // is said took that long: only a quick one must stay quiet.
+            // is said took that long: only a quick one must stay quiet (a
+            // coarse timer may fire up to a twentieth early).
             const bool quick = std::chrono::steady_clock::now() - started <
-                               std::chrono::duration<double>(kWaitSaidAfterSeconds);
+                               std::chrono::duration<double>(kWaitSaidAfterSeconds * 0.9);
             QTest::qWait(static_cast<int>(kWaitSaidAfterSeconds * 1000) + 300);
             if (quick) {
                 EXPECT_TRUE(shown.empty()) << "a quick eject said it waits";

@@ -1,4 +1,5 @@
 #include "processes/AgentEvidence.h"
+#include "processes/AgentClassifier.h"
 
 #include "ChildProcess.h"
 #include "platform/Log.h"
@@ -75,20 +76,20 @@ TEST(AgentEvidenceTest, ClassifiesEachProcessWithItsReasons) {
         process.executablePath = row.path;
         process.args = row.args;
         process.apiKeyEnv = row.keys;
-        EXPECT_EQ(AgentEvidence::classify(process), row.expected) << row.what;
+        EXPECT_EQ(AgentClassifier::classify(process), row.expected) << row.what;
     }
 }
 
 TEST(AgentEvidenceTest, MarkersAreFoundAsPlainSubstringsOfTheLoweredText) {
-    EXPECT_TRUE(AgentEvidence::mentionsMCP("python -m MCP.Server.stdio"));
-    EXPECT_TRUE(AgentEvidence::mentionsMCP("uvx fastmcp run"));
-    EXPECT_FALSE(AgentEvidence::mentionsMCP("mcp server"));
-    EXPECT_FALSE(AgentEvidence::mentionsMCP(""));
+    EXPECT_TRUE(AgentClassifier::mentionsMCP("python -m MCP.Server.stdio"));
+    EXPECT_TRUE(AgentClassifier::mentionsMCP("uvx fastmcp run"));
+    EXPECT_FALSE(AgentClassifier::mentionsMCP("mcp server"));
+    EXPECT_FALSE(AgentClassifier::mentionsMCP(""));
     TrackedProcess process;
     process.executablePath = "/opt/x/.config/opencode/bin/opencode";
-    EXPECT_EQ(AgentEvidence::installMarker(process), "/.config/opencode/");
+    EXPECT_EQ(AgentClassifier::installMarker(process), "/.config/opencode/");
     process.executablePath = "/home/a/.claudette/bin";
-    EXPECT_EQ(AgentEvidence::installMarker(process), std::nullopt);
+    EXPECT_EQ(AgentClassifier::installMarker(process), std::nullopt);
     EXPECT_TRUE(AgentEvidence::providerKeyNames().contains("AWS_BEARER_TOKEN_BEDROCK"));
     EXPECT_EQ(AgentEvidence::providerKeyNames().size(), 20u);
     EXPECT_FALSE(AgentEvidence::runtimeNames().contains("Node"));
@@ -126,7 +127,7 @@ TEST(AgentEvidenceTest, TheScannerKeepsKeyNamesNeverTheirValues) {
     process.executablePath = "/usr/bin/sleep";
     process.args = read.text;
     process.apiKeyEnv = read.apiKeyNames;
-    const AgentEvidence evidence = AgentEvidence::classify(process);
+    const AgentEvidence evidence = AgentClassifier::classify(process);
     ASSERT_EQ(evidence.reasons.size(), 1u);
     EXPECT_EQ(evidence.reasons[0], "has OPENAI_API_KEY, anthropic_api_key");
     for (const auto& record : Log::recent()) EXPECT_FALSE(contains(record.message)) << record.message;

@@ -1,5 +1,6 @@
 #include "processes/ProcessVerdicts.h"
 
+#include "processes/AgentClassifier.h"
 #include "processes/MemoryHogFinders.h"
 #include "support/TestEnvironment.h"
 
@@ -227,7 +228,7 @@ TEST_F(ProcessVerdictsTest, ASignerNamingNoVendorIsNoNewFactForTheEvidence) {
         for (const char* path : {"/home/ada/bin/server", "/home/ada/.claude/local/claude"}) {
             TrackedProcess before = processOf({.what = "", .pid = 4001, .path = path});
             before.signer = c.judgedWith;
-            before.agent = AgentEvidence::classify(before);
+            before.agent = AgentClassifier::classify(before);
             TrackedProcess now = before;
             now.signer = c.now;
             now.agent = AgentEvidence::none();
@@ -235,7 +236,7 @@ TEST_F(ProcessVerdictsTest, ASignerNamingNoVendorIsNoNewFactForTheEvidence) {
                                                       kUser, table)
                                             .process(4001)
                                             ->agent;
-            EXPECT_EQ(found, AgentEvidence::classify(now)) << path;
+            EXPECT_EQ(found, AgentClassifier::classify(now)) << path;
             // Marked evidence shows whether it was carried or looked for again.
             TrackedProcess marked = before;
             marked.agent.reasons = {"carried over"};

@@ -181,6 +181,42 @@ TEST(ChildSwapTest, TheOldChildOutlivesItsOwnHandlerAndIsNeverFoundAfterwards) {
     }
 }
 
+// A retired child whose parent goes before the deferred delete runs goes with
+// it: out of every window, it would still take the events posted to it and
+// read the state its window's owner has freed.
+TEST(ChildSwapTest, ARetiredChildGoesWithItsParentWhenThatGoesFirst) {
+    test::ensureApp();
+    for (const bool inScrollArea : {false, true}) {
+        auto* host = new QWidget;
+        auto* column = new QVBoxLayout(host);
+        auto* area = new QScrollArea;
+        column->addWidget(area);
+        QWidget* slot = text("old");
+        if (inScrollArea) area->setWidget(slot);
+        else column->addWidget(slot);
+        host->show();
+        QPointer<QWidget> old = slot;
+        ChildSwap::replace(slot, text("new"));
+        ASSERT_FALSE(old.isNull()) << inScrollArea;
+        QCoreApplication::postEvent(old, new QEvent(QEvent::LayoutRequest));
+        delete host;
+        EXPECT_TRUE(old.isNull()) << inScrollArea;
+        // Nothing is left for the deferred delete or the posted event to reach.
+        QCoreApplication::processEvents();
+        runDeferredDeletes();
+    }
+    // Its parent living on, it goes later as before.
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    QWidget* slot = text("old");
+    column->addWidget(slot);
+    QPointer<QWidget> old = slot;
+    ChildSwap::retire(slot);
+    EXPECT_FALSE(old.isNull());
+    runDeferredDeletes();
+    EXPECT_TRUE(old.isNull());
+}
+
 // A view that holds its child through a QPointer names the new one too, so
 // the next swap finds it in place.
 TEST(ChildSwapTest, ASlotHeldAsAGuardedPointerFollowsEverySwap) {

@@ -148,7 +148,8 @@ def read_known(path):
             ring, _, reason = line.partition("#")
             if not ring.strip():
                 continue
-            head, colon, files = ring.partition(":")
+            # The name may hold `::`: the colon that ends it is the one before a space.
+            head, colon, files = ring.replace("\t", " ").partition(": ")
             words = head.split()
             if not colon or len(words) != 2 or words[0] != "class" or len(files.split()) < 2:
                 raise KnownError(f"{path}:{number}: not `class Name: a.cpp b.cpp ...  # reason`")
@@ -164,14 +165,18 @@ def read_known(path):
 # --- classes over files that call each other --------------------------------
 
 
-def file_scope_definitions(tokens):
+def file_scope_definitions(tokens, qualified=False, file=None):
     """Maps each class name qualifying a definition at file scope
     (`Class::name(`, `Class::~Class(`, `Class<T>::name(`,
     `Class::operator...(`) to the names defined (`~Class`, `operator`):
     outside every brace but a namespace's or a linkage block's, outside
-    every parenthesis, and not after what starts an expression."""
+    every parenthesis, and not after what starts an expression. With
+    `qualified`, a class is named whole, with its namespaces and outer
+    classes (`ns::Outer::Inner`); an unnamed namespace is `file` (`unnamed`
+    without one), as no other file shares its names."""
     found = collections.defaultdict(set)
     braces = []  # True for a namespace's or a linkage block's
+    spaces = []  # beside each brace: the names of its namespace, if any
     parens = 0
     count = len(tokens)
     for i, token in enumerate(tokens):
@@ -181,13 +186,17 @@ def file_scope_definitions(tokens):
             while j >= 0 and (tokens[j].kind == cpp_tokens.NAME or tokens[j].text == "::") \
                     and tokens[j].text != "namespace":
                 j -= 1
-            scope = (j >= 0 and tokens[j].text == "namespace") or \
+            named = j >= 0 and tokens[j].text == "namespace"
+            scope = named or \
                 (i >= 2 and tokens[i - 1].kind == cpp_tokens.STRING and tokens[i - 2].text == "extern")
             braces.append(scope)
+            names = [tokens[n].text for n in range(j + 1, i) if tokens[n].kind == cpp_tokens.NAME] if named else []
+            spaces.append(names or ([f"({file or 'unnamed'})"] if named else []))
             continue
         if text == "}":
             if braces:
                 braces.pop()
+                spaces.pop()
             continue
         if text in "([":
             parens += 1
@@ -229,7 +238,10 @@ def file_scope_definitions(tokens):
         before = tokens[start - 1].text if start > 0 else ""
         if before in ("=", ",", ".", "->", "return", "co_await", "co_return", "throw", "!"):
             continue
-        found[tokens[k].text].add(("~" if tilde else "") + tokens[j].text)
+        name = tokens[k].text
+        if qualified:
+            name = "::".join([n for names in spaces for n in names] + [tokens[n].text for n in range(start, k + 1, 2)])
+        found[name].add(("~" if tilde else "") + tokens[j].text)
     return found
 
 

@@ -438,8 +438,9 @@ class ClassRings(unittest.TestCase):
                 tree.know(line)
                 self.assertEqual(tree.run(), (2, ""))
 
-    def test_the_real_list_does_not_let_a_new_ring_of_a_known_class_pass(self):
-        # A ring of the class the real list knows, over other files, is not the known one.
+    def test_the_real_list_lets_no_ring_of_the_split_apps_service_pass(self):
+        # The apps service was split so that its files call one another around
+        # no ring: the real list names none of it, and a new one fails.
         tree = Tree()
         self.addCleanup(tree.remove)
         tree.write("apps/services/AppsService.h", RING_HEADER.replace("shop", "vantry").replace("Till", "AppsService"))
@@ -454,8 +455,7 @@ class ClassRings(unittest.TestCase):
         lines = printed.splitlines()
         self.assertEqual(code, 1, printed)
         self.assertTrue(lines[0].startswith("class AppsService: src/apps/services/AppsService.cpp -> "), lines)
-        self.assertTrue(lines[1].startswith("    not the ring known-rings.txt:"), lines)
-        self.assertIn("around no ring now; remove the line", lines[-1])
+        self.assertFalse([line for line in lines if "known-rings.txt" in line], lines)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,15 @@
 #include "apps/services/AppsService.h"
 
+#include "apps/services/AppArrivals.h"
+#include "apps/services/AppStartupItems.h"
+#include "apps/services/AppUninstalls.h"
+#include "apps/services/LeftoversAnswerBook.h"
+#include "apps/services/LeftoversFollowUp.h"
+#include "apps/services/PrivilegedRemovals.h"
+#include "apps/services/ProfileRemoval.h"
+#include "apps/services/DepartureWatch.h"
+#include "apps/services/InstalledListScan.h"
+
 #include "processes/AppActivationLog.h"
 #include "apps/InstalledAppsScan.h"
 #include "apps/LaunchItems.h"
@@ -41,9 +51,19 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
     stepWaits_ = new StepWaits([this](const std::string& key, const std::optional<std::string>& waiting) {
         showStepWait(key, waiting);
     }, parts_.timings.waitSaidAfter, this);
-    switchWaits_ = new StepWaits([this](const std::string& path, const std::optional<std::string>& waiting) {
-        parts_.apps->setStartupWait(path, waiting);
-    }, parts_.timings.waitSaidAfter, this);
+    startup_ = std::make_unique<AppStartupItems>(parts_, offMain_);
+    updates_ = std::make_unique<AppUpdating>(parts_, offMain_, *stepWaits_);
+    privileged_ = std::make_unique<PrivilegedRemovals>(parts_);
+    const RemovalReach removal{
+        .parts = parts_,
+        .offMain = offMain_,
+        .stepWaits = *stepWaits_,
+        .privileged = *privileged_,
+        .forget = [this](const std::set<std::string>& ids) { forget(ids); },
+        .forgetDepartures = [this](const std::vector<std::string>& paths) { forgetDepartures(paths); },
+    };
+    profileRemoval_ = std::make_unique<ProfileRemoval>(removal);
+    uninstalls_ = std::make_unique<AppUninstalls>(removal, [this](const InstalledApp& app) { surveyFootprint(app); });
     if (!parts_.commands) parts_.commands = systemCommandRunner();
     if (!parts_.defaults) parts_.defaults = AppDefaults::storePointer();
     if (!parts_.places) parts_.places = AppPlaceRoots::current();
@@ -148,8 +168,59 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
         .departedSurveyed = [this] { followUpDepartures(); },
         .forgetInLedger = [this](std::set<std::string> paths) { forgetInLedger(QPointer(this), std::move(paths)); },
     });
-    loadAnswers();
-    setUpDepartureWatch();
+    book_ = std::make_unique<LeftoversAnswerBook>(parts_);
+    followUp_ = std::make_unique<LeftoversFollowUp>(LeftoversFollowUpReach{
+        .parts = parts_,
+        .book = *book_,
+        .onDisk = onDisk_,
+        .accessAsked = accessAsked_,
+        .waitingToGo = [this](const std::string& key) { return departures_->pending().contains(key); },
+        .listShortened = [this] { scan_->listShortened(); },
+        .surveyMissingFootprints = [this](const std::vector<InstalledApp>& apps) { surveyMissingFootprints(apps); },
+        .forgetInLedger = [this](std::set<std::string> paths) { forgetInLedger(QPointer(this), std::move(paths)); },
+        .uninstallBatch = [this](std::vector<InstalledApp> apps, std::map<std::string, std::vector<std::string>> items,
+                                 bool permanent, std::set<std::string> departedIDs, std::function<void()> completion) {
+            uninstallBatch(std::move(apps), std::move(items), permanent, std::move(departedIDs), std::move(completion));
+        },
+    });
+    scan_ = std::make_unique<InstalledListScan>(InstalledListScanReach{
+        .parts = parts_,
+        .offMain = offMain_,
+        .readStartupItems = [this] { readStartupItemsThroughGate(); },
+        .publishLedgerIndexes = [this](const std::vector<AppLedgerRecord>& records) { publishLedgerIndexes(records); },
+        .publishDepartures = [this](std::vector<AppLedgerRecord> departed, bool quietly,
+                                    const std::vector<BundleOnDisk>* presence) {
+            publishDepartures(std::move(departed), quietly, presence);
+        },
+    });
+    arrivals_ = std::make_unique<AppArrivals>(AppArrivalsReach{
+        .parts = parts_,
+        .offMain = offMain_,
+        .scan = *scan_,
+        .waitingToGo = [this](const std::string& path) { return departures_->pending().contains(path); },
+        .readStartupItems = [this] { readStartupItemsThroughGate(); },
+    });
+    departures_ = std::make_unique<DepartureWatch>(DepartureWatchReach{
+        .parts = parts_,
+        .offMain = offMain_,
+        .scan = *scan_,
+        .arrivals = *arrivals_,
+        .publishLedgerIndexes = [this](const std::vector<AppLedgerRecord>& records) { publishLedgerIndexes(records); },
+        .publishDepartures = [this](std::vector<AppLedgerRecord> departed, bool quietly,
+                                    const std::vector<BundleOnDisk>* presence) {
+            publishDepartures(std::move(departed), quietly, presence);
+        },
+        .followUp = [this] { followUpDepartures(); },
+        .surveyMissingFootprints = [this](const std::vector<InstalledApp>& apps) { surveyMissingFootprints(apps); },
+        .forgetInLedger = [this](std::set<std::string> paths) { forgetInLedger(QPointer(this), std::move(paths)); },
+        .surveyed = [this] { emit departuresSurveyed(); },
+    });
+    book_->load();
+    departures_->setUpSources();
+    arrivals_->setUp();
+    followUp_->setUp();
+    departures_->setUpTimers();
+    followUp_->setUpAskWait();
     if (!sources.bundles) sources.bundles = [] { return AppUpdateFeeds::installedBundles(AppUpdateFeeds::bundleFolders()); };
     if (!sources.fetch) {
         sources.fetch = [](const AppFeedRequest& request) { return AppFeedSession::shared().fetch(request); };
@@ -157,6 +228,131 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
 }
 
 AppsService::~AppsService() = default;
+
+// MARK: - The installed list and the departure watch
+
+// The launch step's scan is the installed-apps scan itself.
+void AppsService::scanInstalledApps() { refresh(); }
+bool AppsService::scanningInstalledApps() const { return parts_.apps->scanning(); }
+void AppsService::refresh() { scan_->refresh(); }
+void AppsService::refreshIfStale() { refreshIfStale(std::chrono::system_clock::now()); }
+void AppsService::refreshIfStale(Date now) { scan_->refreshIfStale(now); }
+void AppsService::forget(const std::set<std::string>& ids) { scan_->forget(ids); }
+
+void AppsService::startWatching() { departures_->start(); }
+void AppsService::stopWatching() { departures_->stop(); }
+bool AppsService::isWatching() const { return departures_->isWatching(); }
+void AppsService::departuresChanged(const std::set<std::string>& paths) { departures_->departuresChanged(paths); }
+void AppsService::recheckPendingDepartures() { departures_->recheckPending(); }
+bool AppsService::weighingDepartures() const { return departures_->weighing(); }
+bool AppsService::arrivalsOwed() const { return arrivals_->owed(); }
+bool AppsService::measuringArrivals() const { return arrivals_->measuring(); }
+const std::map<std::string, DepartureWeighing::Pending>& AppsService::pendingDepartures() const {
+    return departures_->pending();
+}
+std::optional<std::chrono::milliseconds> AppsService::departureRecheckDelay() const {
+    return departures_->recheckDelay();
+}
+std::size_t AppsService::watchedExits() const { return departures_->watchedExits(); }
+bool AppsService::launchReconcileRunning() const { return departures_->reconcileRunning(); }
+
+// MARK: - Updates
+
+void AppsService::checkForUpdates() { updates_->check(); }
+void AppsService::updateApp(const AppUpdate& update) { updates_->update(update); }
+void AppsService::updateAll() { updates_->updateAll(); }
+void AppsService::ignoreUpdate(const AppUpdate& update) { updates_->ignore(update); }
+std::optional<std::string> AppsService::systemUpdaterName() const { return updates_->systemUpdaterName(); }
+void AppsService::openSystemUpdater() { updates_->openSystemUpdater(); }
+ShellResult AppsService::runUpgrade(CommandRunner& commands, const AppUpdate& update, double timeoutSeconds) {
+    return AppUpdating::runUpgrade(commands, update, timeoutSeconds);
+}
+
+// MARK: - Footprints and what departed apps left
+
+void AppsService::surveyFootprint(const InstalledApp& app) { surveys_->survey(app); }
+void AppsService::surveyMissingFootprints(const std::vector<InstalledApp>& apps) { surveys_->surveyMissing(apps); }
+std::optional<FootprintIdentity> AppsService::rememberedIdentity(const std::string& key) const {
+    return surveys_->rememberedIdentity(key);
+}
+
+QCoro::Task<> AppsService::forgetInLedger(QPointer<AppsService> self, std::set<std::string> paths) {
+    if (!self) co_return;
+    auto forgetting = self->offMain_.run(QualityOfService::utility,
+                                 [ledger = self->parts_.ledger, paths] { return ledger->forget(paths).size(); });
+    co_await forgetting;
+}
+
+void AppsService::publishLedgerIndexes(const std::vector<AppLedgerRecord>& records) {
+    followUp_->publishLedgerIndexes(records);
+}
+void AppsService::publishDepartures(std::vector<AppLedgerRecord> departed, bool quietly,
+                                    const std::vector<BundleOnDisk>* presence) {
+    followUp_->publishDepartures(std::move(departed), quietly, presence);
+}
+void AppsService::dropFromLists(const std::set<std::string>& keys) { followUp_->dropFromLists(keys); }
+void AppsService::resurveyNamesakes(const std::vector<AppLedgerRecord>& departed) {
+    followUp_->resurveyNamesakes(departed);
+}
+std::optional<DepartureSilence> AppsService::followUpDepartures() { return followUp_->followUp(); }
+std::optional<DepartureSilence> AppsService::offerLeftovers(const std::set<std::string>& muted,
+                                                            const std::vector<std::string>& places) {
+    return followUp_->offerLeftovers(muted, places);
+}
+bool AppsService::accessAskOnTheWay() const { return followUp_->accessAskOnTheWay(); }
+void AppsService::forgetDepartures(const std::vector<std::string>& paths) { followUp_->forgetDepartures(paths); }
+void AppsService::answerLeftovers(const std::vector<std::string>& keys, LeftoversAnswerKind kind) {
+    followUp_->answerLeftovers(keys, kind);
+}
+void AppsService::openLeftoversReview(const std::vector<std::string>& ids) { followUp_->openReview(ids); }
+void AppsService::moveNotchLeftovers(const NotchLeftoversCommit& commit, std::function<void(NotchLeftoversReceipt)> done) {
+    followUp_->moveNotchLeftovers(commit, std::move(done));
+}
+NotchLeftoversReceipt AppsService::notchReceipt(const UninstallRun& run,
+                                                const std::map<std::string, std::vector<std::string>>& paths) {
+    return LeftoversFollowUp::notchReceipt(run, paths);
+}
+void AppsService::setSpokenLedger(std::set<std::string> kept) { book_->setSpoken(std::move(kept)); }
+std::set<std::string> AppsService::spokenLedger() const { return book_->spoken(); }
+const LeftoversAnswerLedger& AppsService::leftoversAnswers() const { return book_->ledger(); }
+
+// MARK: - Removing and uninstalling
+
+void AppsService::removeItems(const std::vector<std::string>& paths, const InstalledApp& app) {
+    profileRemoval_->removeItems(paths, app);
+}
+void AppsService::uninstallBatch(std::vector<InstalledApp> apps, std::map<std::string, std::vector<std::string>> itemsByApp,
+                                 bool permanent, std::set<std::string> departedIDs, std::function<void()> completion) {
+    uninstalls_->uninstallBatch(std::move(apps), std::move(itemsByApp), permanent, std::move(departedIDs),
+                                std::move(completion));
+}
+void AppsService::retryUninstall(std::vector<InstalledApp> apps, std::map<std::string, std::vector<std::string>> itemsByApp,
+                                 bool permanent, std::set<std::string> departedIDs) {
+    uninstalls_->retryUninstall(std::move(apps), std::move(itemsByApp), permanent, std::move(departedIDs));
+}
+QCoro::Task<PrivilegedRemovalReport> AppsService::removePrivilegedPaths(std::vector<std::string> paths,
+                                                                        PrivilegedRemoval::Target target, bool permanent,
+                                                                        std::map<std::string, std::int64_t> sizes) {
+    return privileged_->removePaths(std::move(paths), target, permanent, std::move(sizes));
+}
+void AppsService::requestUninstallStop() { uninstalls_->requestStop(); }
+void AppsService::dismissUninstallRun() { uninstalls_->dismissRun(); }
+void AppsService::refreshPinnedDockTiles() { uninstalls_->refreshPinnedDockTiles(); }
+
+// MARK: - Startup items
+
+void AppsService::readStartupItemsThroughGate() { startup_->readThroughGate(); }
+void AppsService::readStartupItems() { startup_->read(); }
+void AppsService::refreshStartupItems() { startup_->refresh(); }
+void AppsService::setBackgroundItem(const BTMItem& item, bool enabled) { startup_->setBackgroundItem(item, enabled); }
+void AppsService::setStartupItem(const StartupItem& item, bool enabled) { startup_->setStartupItem(item, enabled); }
+void AppsService::removeLoginItem(const LoginItem& item) { startup_->removeLoginItem(item); }
+void AppsService::openLoginItemsSettings() { startup_->openLoginItemsSettings(); }
+AppsService::StartupListing AppsService::parseStartupItems(CommandRunner& commands, const AppPlaceRoots& places,
+                                                           const DesktopApplications::Folders& folders) {
+    return AppStartupItems::parse(commands, places, folders);
+}
+
 
 namespace {
 
@@ -201,13 +397,14 @@ std::function<AppsSurvey()> AppsService::installedAppsSurvey(const AppsServicePa
     };
 }
 
-void AppsService::toast(const std::string& text, ToastStyle style, std::optional<std::string> icon) const {
-    if (parts_.showToast) parts_.showToast(text, style, std::move(icon));
+void toastThrough(const AppsServiceParts& parts, const std::string& text, ToastStyle style,
+                  std::optional<std::string> icon) {
+    if (parts.showToast) parts.showToast(text, style, std::move(icon));
 }
 
-void AppsService::animate(const std::function<void()>& body) const {
-    if (parts_.motion) {
-        parts_.motion->animate(MotionKind::standard, body);
+void animateThrough(const AppsServiceParts& parts, const std::function<void()>& body) {
+    if (parts.motion) {
+        parts.motion->animate(MotionKind::standard, body);
     } else {
         body();
     }
@@ -280,65 +477,6 @@ void AppsService::showStepWait(const std::string& appID, const std::optional<std
     // A row that is no longer working keeps what it says now.
     if (words) say(before->second);
     waitedOver_.erase(before);
-}
-
-// MARK: - Reading the startup list
-
-AppsService::StartupListing AppsService::parseStartupItems(CommandRunner& commands, const AppPlaceRoots& places,
-                                                           const DesktopApplications::Folders& folders) {
-    StartupListing listing;
-    listing.services = AppsScanner::listLaunchItems(commands, places);
-    listing.items = SessionStartupItems::list(listing.services, AutostartEntries::list(folders));
-    return listing;
-}
-
-std::function<AppsService::StartupListing()> AppsService::startupReader() const {
-    return [commands = parts_.commands, places = *parts_.places, folders = *parts_.desktopFolders] {
-        return parseStartupItems(*commands, places, folders);
-    };
-}
-
-void AppsService::readStartupItems() {
-    if (parts_.apps->startupScanning()) return;
-    parts_.apps->setStartupScanning(true);
-    runReadStartupItems(QPointer(this));
-}
-
-QCoro::Task<> AppsService::runReadStartupItems(QPointer<AppsService> self) {
-    if (!self) co_return;
-    auto parsing = self->offMain_.run(QualityOfService::utility, self->startupReader());
-    StartupListing listing = co_await parsing;
-    if (!self) co_return;
-    AppsState* apps = self->parts_.apps;
-    apps->setBackgroundServices(std::move(listing.services));
-    apps->setStartupItems(std::move(listing.items));
-    apps->setStartupScanning(false);
-    apps->setStartupScanned(true);
-    apps->setStartupReadable(SessionStartupItems::kStandsInForDatabase);
-}
-
-void AppsService::refreshStartupItems() { runRefreshStartupItems(QPointer(this)); }
-
-QCoro::Task<> AppsService::runRefreshStartupItems(QPointer<AppsService> self) {
-    if (!self) co_return;
-    if (!co_await pauseFor(self, self->parts_.timings.startupRereadDelay)) co_return;
-    auto parsing = self->offMain_.run(QualityOfService::userInitiated, self->startupReader());
-    StartupListing listing = co_await parsing;
-    if (!self) co_return;
-    self->parts_.apps->setStartupReadable(SessionStartupItems::kStandsInForDatabase);
-    self->animate([&] { self->parts_.apps->setStartupItems(std::move(listing.items)); });
-}
-
-// The desktop's own startup panel where it has one; otherwise nothing opens.
-void AppsService::openLoginItemsSettings() { SettingsPaneOpener::shared().open(SettingsPane::loginItems); }
-
-bool AppsService::openOwnEntry(const BTMItem& item) {
-    for (const std::optional<std::string>* place : {&item.appPath, &item.plistPath}) {
-        if (*place && !(*place)->empty() && parts_.openURL) {
-            return parts_.openURL(QUrl::fromLocalFile(QString::fromStdString(**place)));
-        }
-    }
-    return false;
 }
 
 }  // namespace vantry

@@ -2,44 +2,17 @@
 
 #include "base/services/OwnedWork.h"
 
-#ifndef Q_MOC_RUN
-#include "apps/AppFeedRequest.h"
-#include "apps/AppLedgerStore.h"
-#include "apps/AppRemoval.h"
-#include "apps/CaskManifest.h"
-#include "apps/DepartureSilence.h"
-#include "apps/DepartureWeighing.h"
-#include "apps/LeftoversAnnouncing.h"
-#include "apps/LeftoversAnswers.h"
-#include "apps/NotchLeftoversMove.h"
-#include "apps/UninstallRun.h"
-#include "helper/PrivilegedRemovalReport.h"
-#include "model/AuditLog.h"
-#include "model/DockTiles.h"
-#include "platform/ProcessControl.h"
-#include "platform/ProcessTable.h"
-#include "privileged/PrivilegedRemoval.h"
-#include "privileged/PrivilegedRemovalResult.h"
-#include "apps/AppPlaceRoots.h"
-#include "apps/PackageManagerUpdates.h"
-#include "apps/StartupSwitching.h"
-#include "model/InstalledApp.h"
-#include "apps/services/AppUpdateCheck.h"
-#include "model/ToastMessage.h"
-#include "platform/CommandRunner.h"
-#include "platform/DesktopApplications.h"
-#include "platform/DesktopUpdater.h"
-#include "platform/PreferenceDomain.h"
-#include "platform/qt/StepWaits.h"
-#endif
+#include "apps/services/AppStartupItems.h"
+#include "apps/services/AppUpdating.h"
+#include "apps/services/LeftoversAnswerBook.h"
+#include "apps/services/LeftoversFollowUp.h"
+#include "apps/services/AppsServiceParts.h"
 #include "apps/services/AppsServicing.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
-
-#include <sys/types.h>
 
 #include <chrono>
 #include <cstdint>
@@ -51,142 +24,23 @@
 #include <string>
 #include <vector>
 
-class QTimer;
-
 namespace vantry {
 
-class AppDirectoryWatching;
-class AppsState;
-class FanDaemon;
+class AppArrivals;
+class AppUninstalls;
+class PrivilegedRemovals;
+class ProfileRemoval;
+class DepartureWatch;
 class FootprintSurveys;
-class LedgerArtworkStoring;
-class MotionAnimating;
-class PowerState;
+class InstalledListScan;
 
-// One departure survey's installed apps and the running apps by lowercased
-// identifier with their processes.
-struct AppsSurvey {
-    std::vector<InstalledApp> listed;
-    std::map<std::string, std::vector<ProcessToken>> running;
-};
-
-// What the apps service is built from. The app delegate fills it from its
-// model and services; what is left empty gets the machine's own (or, for an
-// action, is simply not taken).
-struct AppsServiceParts {
-    AppsState* apps = nullptr;         // required
-    PowerState* power = nullptr;       // required: whether the helper is approved and answers
-    FanDaemon* fanDaemon = nullptr;    // the helper client; none: the helper never answers
-    MotionAnimating* motion = nullptr; // none: changes are made at once
-    std::shared_ptr<CommandRunner> commands;       // the system runner when empty
-    std::shared_ptr<PreferenceDomain> defaults;    // the app's shared defaults when empty
-    std::optional<AppPlaceRoots> places;           // where launch items are listed
-    std::optional<DesktopApplications::Folders> desktopFolders;  // where autostart entries are
-
-    // VantryModel.showToast.
-    std::function<void(const std::string& text, ToastStyle style, std::optional<std::string> icon)> showToast;
-    // The workspace opens a URL or a file; the desktop's opener when empty.
-    std::function<bool(const QUrl&)> openURL;
-    // The update check's sources; the machine's when empty.
-    AppUpdateFeeds::CheckSources updateSources;
-    // The desktop's updater that installs the system's updates, and how it
-    // is started; DesktopUpdater::find over `desktopFolders` and a detached
-    // start when empty.
-    std::function<std::optional<DesktopUpdater>()> desktopUpdater;
-    std::function<bool(const DesktopUpdater&)> launchUpdater;
-    // Reads the system's updates again (the package system's among them),
-    // ending when that reading has: a check includes them. None reads nothing.
-    std::function<QCoro::Task<>()> readSystemUpdates;
-    // The installed-apps scan (off the main thread); when empty, the
-    // application folders through the system root and the home, and the
-    // desktop applications with the package exports, on this machine.
-    std::function<std::vector<InstalledApp>()> scanInstalledApps;
-    // The later phases of the scan (off the main thread); the machine's
-    // measurements, developer names and Homebrew casks when empty.
-    struct ScanPhases {
-        std::function<std::vector<InstalledApp>(std::vector<InstalledApp>)> bundleSizes;
-        std::function<std::vector<InstalledApp>(std::vector<InstalledApp>)> associatedSizes;
-        std::function<std::map<std::string, std::string>(const std::vector<InstalledApp>&)> developers;
-        std::function<std::vector<CaskManifest>()> caskManifests;
-        std::function<std::map<std::string, std::string>(const std::vector<CaskManifest>&)> caskTokens;
-    } phases;
-    // Work that may make the system ask the user waits behind this gate (the
-    // permissions coordinator); run at once when empty.
-    std::function<void(std::string label, std::function<QCoro::Task<>()> work)> runProbe;
-
-    // What uninstalling writes and reads besides the apps state.
-    std::shared_ptr<AuditLog> audit;               // none: nothing is recorded
-    std::shared_ptr<AppLedgerStore> ledger;        // the standard ledger when empty
-    std::shared_ptr<DockTileStoring> dockTiles;    // no pinned tiles when empty
-    std::function<void()> beginDestructiveBatch;   // a quit waits while a batch runs
-    std::function<void()> endDestructiveBatch;
-    std::function<void()> refreshDiskSpace;        // a fresh vitals sample, the disk included
-    std::function<void(double gigabytes)> growTrashPrompt;  // TrashState.emptyTrashPromptGB grows by this
-    // The removal tools (funnel, quit, sizes, scope, owners); the machine's when empty.
-    std::optional<AppRemovalTools> removal;
-    // The helper: its pre-screen, whether it is enabled, and the removal itself
-    // (a reply or nothing within the time-out). From `fanDaemon` when empty.
-    std::function<PrivilegedRemoval::Verdict(const std::vector<std::string>&, PrivilegedRemoval::Target)> helperScreen;
-    std::function<bool()> helperEnabled;
-    std::function<QCoro::Task<std::optional<std::vector<PrivilegedRemovalResult>>>(
-        std::vector<std::string>, PrivilegedRemoval::Target, bool permanent)>
-        removeAsPrivileged;
-    // The running copies of an app (by bundle path) and the closing of the
-    // windows of processes; the machine's when empty.
-    std::function<std::vector<ProcessToken>(const std::string& bundlePath)> runningCopies;
-    std::function<void(const std::vector<std::int32_t>& pids)> closeWindows;
-    // The startup drive as (total, free) bytes; statvfs("/") when empty.
-    std::function<std::pair<std::int64_t, std::int64_t>()> driveSpace;
-
-    // Noticing apps that leave. The folder watcher (inotify when empty), its
-    // folders (the session's when empty) and the Trash's files/ folder among
-    // them (the home Trash's when empty); the announcers (none: nothing
-    // reaches the user) and the display of what is being looked at (an empty
-    // list ends it); the running apps by lowercased identifier with their
-    // processes; the monotonic clock; the places the leftover search cannot
-    // read now (the scan scope's blind spots when empty); whether removed
-    // apps are deleted for good (SettingsState.appRemovalPermanent); and the
-    // main window brought forward, on the apps section or as it is.
-    std::shared_ptr<AppDirectoryWatching> watcher;
-    std::shared_ptr<LedgerArtworkStoring> artwork;  // the ledger's icons; none: no icons are kept
-    std::vector<std::string> watchedFolders;
-    std::string trashFiles;
-    LeftoversAnnouncing* announcer = nullptr;
-    std::function<void(const std::vector<LeftoversSubject>&)> looking;
-    std::function<std::map<std::string, std::vector<ProcessToken>>()> runningApps;
-    // Both of a departure survey from one walk of the process table; the
-    // machine's when empty and neither `scanInstalledApps` nor `runningApps`
-    // is given, else the two of them one after the other.
-    std::function<AppsSurvey()> surveyApps;
-    std::function<DepartureWeighing::Clock::time_point()> monotonicNow;
-    std::function<std::vector<std::string>()> unreadablePlaces;
-    std::function<bool()> removalPermanent;
-    std::function<void(bool appsSection)> showMainWindow;
-
-    struct Timings {
-        std::chrono::milliseconds startupRereadDelay{450};
-        std::chrono::milliseconds reconcileDelay{2000};
-        std::chrono::milliseconds reconcileInterval{500};
-        int reconcileTries = 240;
-        std::chrono::milliseconds exitCheck{2000};
-        std::chrono::milliseconds accessAskWait{30000};
-        double probeSeconds = 6;
-        double upgradeSeconds = 120;
-        double quitSeconds = 5;
-        double helperSeconds = 45;
-        std::chrono::milliseconds quitPoll{100};
-        // A step of an uninstall or a switch that runs longer says what it waits for.
-        std::chrono::milliseconds waitSaidAfter{3000};
-    } timings;
-};
-
-// The apps service's updates and startup items: checks for app updates and
-// applies them in place or opens the app's own updater, ignores updates for
-// good; reads what starts at login and switches it (launch agents and
-// daemons, systemd units, login items and autostart entries), reading the
-// list again once a switch has finished. Main thread; the slow work runs
-// off it, and every task holds the service weakly and stops once it is gone.
-// Outcomes reach the user as toasts only.
+// The apps service: a facade over its collaborators, each of one idea and
+// each handed the parts and the callbacks it needs: the installed-apps scan,
+// the arrivals and the departure watch, the footprint surveys, the follow-up
+// of departed apps with its answers, removals and uninstalls (the helper's
+// removals among them), updates and startup items. Main thread; the slow work
+// runs off it, and every task holds its collaborator weakly and stops once
+// it is gone. Outcomes reach the user as toasts only.
 class AppsService : public QObject, public AppsServicing {
     Q_OBJECT
 
@@ -195,7 +49,7 @@ signals:
     void departuresSurveyed();
 
 public:
-    static constexpr const char* kIgnoredUpdatesKey = "vantry.ignoredUpdates.v1";
+    static constexpr const char* kIgnoredUpdatesKey = AppUpdating::kIgnoredKey;
 
     explicit AppsService(AppsServiceParts parts, QObject* parent = nullptr);
     ~AppsService() override;
@@ -227,8 +81,6 @@ public:
     // Scans when nothing is listed or the last scan is 120 s old or more.
     void refreshIfStale() override;
     void refreshIfStale(Date now);
-    // The list with developer names and cask tokens from the scan's caches.
-    std::vector<InstalledApp> decorated(std::vector<InstalledApp> apps) const;
     // Takes apps just uninstalled out of the list (and ends a running scan's publishing).
     void forget(const std::set<std::string>& ids);
 
@@ -245,7 +97,7 @@ public:
     // The reader's answer about departed apps (the panel waved away, the
     // leftovers kept); it holds until the app is installed again.
     void answerLeftovers(const std::vector<std::string>& keys, LeftoversAnswerKind kind);
-    const LeftoversAnswerLedger& leftoversAnswers() const { return answers_; }
+    const LeftoversAnswerLedger& leftoversAnswers() const;
 
     // Removing an app, or chosen pieces of it, from its profile.
     void removeItems(const std::vector<std::string>& paths, const InstalledApp& app) override;
@@ -258,20 +110,11 @@ public:
     void requestUninstallStop() override;
     void dismissUninstallRun() override;
     void refreshPinnedDockTiles() override;
-    std::map<std::string, std::int64_t> plannedBytesByApp(const std::map<std::string, std::vector<std::string>>& itemsByApp,
-                                                          const std::vector<InstalledApp>& apps) const;
 
     // The helper's removals of an uninstall.
     QCoro::Task<PrivilegedRemovalReport> removePrivilegedPaths(std::vector<std::string> paths,
                                                                PrivilegedRemoval::Target target, bool permanent,
                                                                std::map<std::string, std::int64_t> sizes);
-    std::map<std::string, std::int64_t> footprintSizes(const std::vector<std::string>& paths) const;
-    QCoro::Task<AppDisposalOutcome> retryBlockedBundle(AppDisposalOutcome first, InstalledApp app, bool permanent);
-    // The per-app workers of a batch: the removal off the main thread, then
-    // the audit record and the Trash prompt.
-    QCoro::Task<AppDisposalOutcome> disposeOfApp(InstalledApp app, std::vector<std::string> related, bool permanent);
-    QCoro::Task<AppDisposalOutcome> disposeOfLeftovers(InstalledApp app, std::vector<std::string> paths,
-                                                        bool permanent);
 
     // Asks every running copy of the app to quit (its windows closed first,
     // then a polite signal, by pid and start time) and waits up to the
@@ -284,60 +127,40 @@ public:
     static std::pair<std::int64_t, std::int64_t> measureDriveSpace();
 
     // The old list of announced apps, read once into the answers.
-    static constexpr const char* kSpokenLedgerKey = "vantry.leftovers.announced";
-    static constexpr const char* kLeftoversAnswersKey = "vantry.leftovers.answers";
-    static constexpr const char* kDocketMutedKey = "vantry.docket.muted";
+    static constexpr const char* kSpokenLedgerKey = LeftoversAnswerBook::kSpokenLedgerKey;
+    static constexpr const char* kLeftoversAnswersKey = LeftoversAnswerBook::kAnswersKey;
+    static constexpr const char* kDocketMutedKey = LeftoversFollowUp::kDocketMutedKey;
 
     // Noticing apps that leave (log categories "app-watch" and "app-ledger").
     // The launch reconcile first, then the folder watcher; at quit all of it
     // stops and pending departures are dropped (the next launch finds them).
     void startWatching();
     void stopWatching();
-    bool isWatching() const { return watching_; }
+    bool isWatching() const;
     // A folder-watch delivery (or, empty, a recheck): weighed one survey at
     // a time; a delivery during a survey runs one more after it.
     void departuresChanged(const std::set<std::string>& paths);
     // An app quit: weighs again when departures wait.
     void recheckPendingDepartures();
-    bool weighingDepartures() const { return surveyRunning_; }
+    bool weighingDepartures() const;
     // Arrivals seen while the installed list was owned, not read again yet.
-    bool arrivalsOwed() const { return arrivalsOwed_ || readingArrivals_; }
+    bool arrivalsOwed() const;
     // Arrivals taken onto the list whose measuring has not ended.
-    bool measuringArrivals() const { return arrivalsMeasuring_ > 0; }
+    bool measuringArrivals() const;
     // The listing of installed apps this process makes: the application
     // folders and the desktop entries of the parts' places.
     static std::function<std::vector<InstalledApp>()> installedAppsListing(const AppsServiceParts& parts);
     static std::function<AppsSurvey()> installedAppsSurvey(const AppsServiceParts& parts,
                                                            const ProcessTable& table = ProcessTable::system());
-    const std::map<std::string, DepartureWeighing::Pending>& pendingDepartures() const { return pending_; }
+    const std::map<std::string, DepartureWeighing::Pending>& pendingDepartures() const;
     // When the next timed weighing is due (nothing when none is).
     std::optional<std::chrono::milliseconds> departureRecheckDelay() const;
     // The copies of waiting apps whose end is watched.
-    std::size_t watchedExits() const { return exitWatches_.size(); }
-
+    std::size_t watchedExits() const;
     // The launch reconcile: after the delay, up to the tries, it waits out
     // an uninstall and the launch scan, then writes down the apps the ledger
     // does not know and publishes what is gone, quietly.
-    enum class LaunchReconcileOutcome { reconciled, uninstallRunning, launchScanRunning };
-    void scheduleLaunchReconcile();
-    bool launchReconcileRunning() const { return reconcileRunning_; }
-    static std::string_view reasonText(LaunchReconcileOutcome outcome);
-    // The ledger written with the installed apps it does not know, matched
-    // against what is on disk (off the main thread).
-    struct DirectorySurvey {
-        std::vector<AppLedgerRecord> records;
-        std::vector<BundleOnDisk> onDisk;
-    };
-    static DirectorySurvey launchLedgerPass(AppLedgerStore& ledger, const std::vector<InstalledApp>& installed,
-                                            Date now);
-    // The installed apps and the ledger records whose paths still exist.
-    static std::vector<BundleOnDisk> presentApps(const std::vector<AppLedgerRecord>& records,
-                                                 const std::vector<InstalledApp>& installed);
-    // After an installed-apps scan: every app that is not a system app
-    // written into the ledger (records rebuilt only where the version, icon
-    // or size changed), then what is gone published, quietly. A newer scan
-    // stops an older upkeep before it writes or publishes.
-    void ledgerUpkeepAfterScan(std::vector<InstalledApp> apps, int generation, Date date);
+    bool launchReconcileRunning() const;
 
     // The ledger's indexes and the departed apps into the apps state. An
     // app back on this computer takes back what was said about it and
@@ -349,25 +172,11 @@ public:
     // app found there again is back, and its answer goes.
     void publishDepartures(std::vector<AppLedgerRecord> departed, bool quietly,
                            const std::vector<BundleOnDisk>* presence = nullptr);
-    static bool isPresentAgain(const AppLedgerRecord& record, const std::vector<BundleOnDisk>& presence);
     // Newly departed apps leave the installed list and their updates at once.
     void dropFromLists(const std::set<std::string>& keys);
     // Drops the footprints of unanswered departed apps that a namesake
     // weakened, so they are hunted again now that apps have gone.
     void resurveyNamesakes(const std::vector<AppLedgerRecord>& departed);
-    // Apps a reading lists that the installed list does not show (installed
-    // or back) join it at once; then they alone are measured (sizes,
-    // associated sizes, developers) and the ledger upkeep runs, drawing
-    // icons only for apps without a complete record. A reading taken
-    // while the list is owned (a removal or an uninstall run under way, a
-    // scan rewriting it) or before Vantry last took apps off it adds
-    // nothing: the list is read again once nothing owns it.
-    void setUpArrivals();
-    bool listIsOwned() const;
-    void takeArrivals(const std::vector<InstalledApp>& listed, int listEpoch);
-    void takeOwedArrivals();
-    static QCoro::Task<> readArrivals(QPointer<AppsService> self);
-    static QCoro::Task<> measureArrivals(QPointer<AppsService> self, std::vector<InstalledApp> arrived);
     // The startup items read through the permission gate ("apps.startup-items").
     void readStartupItemsThroughGate();
 
@@ -377,7 +186,7 @@ public:
     std::optional<DepartureSilence> followUpDepartures();
     std::optional<DepartureSilence> offerLeftovers(const std::set<std::string>& muted,
                                                    const std::vector<std::string>& places);
-    bool accessAskOnTheWay() const { return askOnTheWay_; }
+    bool accessAskOnTheWay() const;
     const std::set<std::string>& accessAsked() const { return accessAsked_; }
 
     // The uninstall review over the named departed apps, their found files ticked.
@@ -389,176 +198,45 @@ public:
                                               const std::map<std::string, std::vector<std::string>>& paths);
 
     // Startup items.
+    using StartupListing = AppStartupItems::Listing;
+    static StartupListing parseStartupItems(CommandRunner& commands, const AppPlaceRoots& places,
+                                            const DesktopApplications::Folders& folders);
     void readStartupItems() override;
     void refreshStartupItems() override;
     void setBackgroundItem(const BTMItem& item, bool enabled) override;
     void setStartupItem(const StartupItem& item, bool enabled) override;
     void removeLoginItem(const LoginItem& item) override;
     void openLoginItemsSettings() override;
-    // A startup item its own app manages: opens that app, else its own
-    // entry (the autostart or unit file), else nothing; false when nothing opened.
-    bool openOwnEntry(const BTMItem& item);
-
-    // The launch items and the startup list read from them.
-    struct StartupListing {
-        std::vector<StartupItem> services;
-        std::vector<BTMItem> items;
-    };
-    // The launch agents, daemons and units, and the session's startup items
-    // (its autostart entries and units). Blocks; off the main thread.
-    static StartupListing parseStartupItems(CommandRunner& commands, const AppPlaceRoots& places,
-                                            const DesktopApplications::Folders& folders);
 
 private:
     friend class AppsServiceTesting;
-    void announceUninstallOutcome(bool leftoversOnly);
-    // What one app's removal came to: the bytes it took, how they left, and
-    // whether its owner removed the app.
-    struct RemovalSums {
-        std::int64_t freedBytes = 0;
-        DepartureSums departed;
-        bool leftThroughOwner = false;
-        bool settingsKept = false;
-    };
-    void finishRemoval(const InstalledApp& app, const std::set<std::string>& removed, const RemovalSums& sums,
-                       const std::vector<DeletionGuard::Refusal>& refusals, const PrivilegedRemovalReport& report);
-    void pruneFootprint(const std::string& appID, const std::set<std::string>& removed);
     // An app's removal has run a step for a while: its row says what it
     // waits for (`waiting`), or its words from before (nothing).
     void showStepWait(const std::string& appID, const std::optional<std::string>& waiting);
-    void stepsEnded(const std::string& appID);
-    void startScanTask(int generation);
-    bool isOwnApp(const InstalledApp& app) const;
-
-    static QCoro::Task<> runScan(QPointer<AppsService> self, int generation);
-    // Developers, read once per bundle path for the life of the process: the
-    // apps' paths not read yet. False when `current` no longer holds after.
-    static QCoro::Task<bool> readNewDevelopers(QPointer<AppsService> self, std::vector<InstalledApp> apps,
-                                               std::function<bool()> current);
-    static QCoro::Task<> runRemoval(QPointer<AppsService> self, InstalledApp app, std::vector<std::string> ordinary,
-                                    std::vector<std::string> privileged, bool includesBundle);
-    static QCoro::Task<> runBatch(QPointer<AppsService> self, std::vector<InstalledApp> apps,
-                                  std::map<std::string, std::vector<std::string>> itemsByApp, bool permanent,
-                                  std::set<std::string> departedIDs, std::function<void()> completion);
-    static QCoro::Task<> runRetry(QPointer<AppsService> self, InstalledApp app,
-                                  std::map<std::string, std::vector<std::string>> itemsByApp, bool permanent,
-                                  std::set<std::string> departedIDs);
-    static QCoro::Task<> uninstallStep(QPointer<AppsService> self, InstalledApp app,
-                                       std::map<std::string, std::vector<std::string>> itemsByApp, bool permanent,
-                                       std::set<std::string> departedIDs);
-    static QCoro::Task<> removeDockTiles(QPointer<AppsService> self, std::vector<InstalledApp> apps);
-    static QCoro::Task<> finishBatch(QPointer<AppsService> self, std::vector<InstalledApp> apps,
-                                     std::set<std::string> departedIDs, std::function<void()> completion);
     static QCoro::Task<> forgetInLedger(QPointer<AppsService> self, std::set<std::string> paths);
-    static QCoro::Task<> runLaunchReconcile(QPointer<AppsService> self, int generation);
-    static QCoro::Task<LaunchReconcileOutcome> attemptLaunchReconcile(QPointer<AppsService> self, bool mayWait);
-    static QCoro::Task<> runDepartureSurvey(QPointer<AppsService> self, int generation);
-    static QCoro::Task<> runLedgerUpkeep(QPointer<AppsService> self, std::vector<InstalledApp> apps, int generation,
-                                         Date date);
-    void reconcileEnded();
-    void weighDepartures(const DirectorySurvey& survey, const std::map<std::string, std::vector<ProcessToken>>& running,
-                         const std::set<std::string>& trashed, const std::map<std::string, std::string>& trashedIDs);
-    void scheduleDepartureRecheck(DepartureWeighing::Clock::time_point now, const std::set<std::string>& running);
-    void watchExits(const std::map<std::string, std::vector<ProcessToken>>& running);
-    void clearExitWatches();
-    void checkExits();
-    void setUpDepartureWatch();
-    void offerAnswered(bool shown, const LeftoversOffer& offer, const std::set<std::string>& keys);
-    void accessAskAnswered(bool shown, const LeftoversAccessOffer& offer, const std::set<std::string>& keys);
-    void takeBackAnnouncements(const std::vector<AppLedgerRecord>& returned, const std::set<std::string>& goneKeys);
-    void takeOutOfOpenReview(const std::set<std::string>& keys);
-    void recordAnswers(const std::set<std::string>& keys, LeftoversAnswerKind kind,
-                       const std::vector<AppLedgerRecord>& records);
-    std::map<std::string, std::int64_t> chosenSizes(const std::map<std::string, std::vector<std::string>>& chosen) const;
-    void recordMoved(const std::map<std::string, std::vector<std::string>>& chosen,
-                     const std::map<std::string, std::int64_t>& sizes);
-    // The answer's identity: the desktop id and the owner with its package.
-    void identify(LeftoversAnswer& answer) const;
-    void loadAnswers();
-    void persistAnswers();
-    // The unanswered departed apps' footprints as they are on disk now.
-    void refreshUnansweredFootprints();
-    std::string trashFiles() const;
-    DepartureWeighing::Clock::time_point monotonicNow() const;
-
-    void toast(const std::string& text, ToastStyle style, std::optional<std::string> icon = std::nullopt) const;
-    void animate(const std::function<void()>& body) const;
-    bool isAutostartEntry(const std::string& path) const;
-    // The error toast of a startup switch, kept on its item's row as well.
-    void switchFailed(const std::string& path, const std::string& sentence);
-    // parseStartupItems over copies of this service's sources, for a background job.
-    std::function<StartupListing()> startupReader() const;
-
-    static QCoro::Task<> runCheck(QPointer<AppsService> self, std::set<std::string> ignored);
-    // `updates` with its Debian apps' updates made again from the system's
-    // reading of the packages, finished (sorted, the ignored left out).
-    std::vector<AppUpdate> withPackageApps(std::vector<AppUpdate> updates) const;
-    // After the system's reading or the installed list changed: the Debian
-    // apps' updates follow the packages (once a check has answered).
-    void followSystemUpdates();
-    // An update applied in place ran to its end: off the list, or for a
-    // Debian app's, the system's updates read again.
-    void updateLanded(const AppUpdate& update);
-    static QCoro::Task<> runUpdate(QPointer<AppsService> self, AppUpdate update);
-    static QCoro::Task<> runUpdateAll(QPointer<AppsService> self, std::vector<AppUpdate> selected);
-    static QCoro::Task<> runReadStartupItems(QPointer<AppsService> self);
-    static QCoro::Task<> runRefreshStartupItems(QPointer<AppsService> self);
-    static QCoro::Task<> runSwitch(QPointer<AppsService> self, StartupItem item, bool enabled,
-                                   StartupSwitching::Route route);
-    // Awaits the work, then reads the startup list again.
-    static QCoro::Task<> thenRefresh(QPointer<AppsService> self, QCoro::Task<> work);
-    static QCoro::Task<> runAutostartSwitch(QPointer<AppsService> self, std::string name, std::string path,
-                                            bool enabled);
-    static QCoro::Task<> runRemoveLoginItem(QPointer<AppsService> self, LoginItem item);
 
     AppsServiceParts parts_;
 
-    int scanGeneration_ = 0;
-    std::optional<Date> lastScanCompleted_;
-    int listEpoch_ = 0;  // raised whenever Vantry takes apps off the installed list
-    bool arrivalsOwed_ = false;
-    bool readingArrivals_ = false;
-    int arrivalsMeasuring_ = 0;
-    std::map<std::string, std::string> developerByPath_;
-    std::map<std::string, std::string> caskTokenByPath_;
-    std::vector<CaskManifest> caskManifests_;
-    LeftoversAnswerLedger answers_;
-    // Owner and package of departed apps, as the installed list had them.
-    std::map<std::string, std::pair<std::string, std::optional<std::string>>> departedOwners_;
-    bool answersUnreadable_ = false;
+    // What the footprint surveys and the follow-up of departed apps share:
+    // the apps the last ledger pass found on disk, and the departed apps
+    // whose access was asked for.
+    std::vector<BundleOnDisk> onDisk_;
     std::set<std::string> accessAsked_;
-
-    bool watching_ = false;
-    bool reconcileRunning_ = false;
-    int reconcileGeneration_ = 0;
-    bool surveyAfterReconcile_ = false;
-    int watchGeneration_ = 0;
-    bool surveyRunning_ = false;
-    bool surveyAgain_ = false;
-    std::set<std::string> queuedTrashNames_;
-    std::map<std::string, DepartureWeighing::Pending> pending_;
-    QTimer* recheck_ = nullptr;
-    QTimer* exitCheck_ = nullptr;
-    struct ExitWatch;
-    std::vector<std::shared_ptr<ExitWatch>> exitWatches_;  // shared: complete only where made
-    std::set<ProcessToken> exitTokens_;
-    bool askOnTheWay_ = false;
-    QTimer* askWait_ = nullptr;
-    std::set<std::string> offering_;  // keys an offer is out for, not answered yet
-    std::set<std::string> standing_;  // the keys the offer that is up names
-    std::set<std::string> offeredEarlier_;  // offered before this start, as the stored answers say
-    std::vector<BundleOnDisk> onDisk_;      // the apps the last ledger pass found on disk
-    std::shared_ptr<LeftoversAnnouncing> silentAnnouncer_;  // when the parts name none
     // The steps of each app being removed, by app id, and the row's words
     // from before it said it waits.
     StepWaits* stepWaits_ = nullptr;
     std::map<std::string, std::string> waitedOver_;
-    // The switches of background items running now, by unit file path.
-    StepWaits* switchWaits_ = nullptr;
+    std::unique_ptr<AppStartupItems> startup_;
     std::unique_ptr<FootprintSurveys> surveys_;
-    // What applies Debian updates, as the last check found it.
-    std::optional<AppUpdateFeeds::LinuxUpdaters> debianTools_;
-    bool followingSystem_ = false;
+    std::unique_ptr<InstalledListScan> scan_;
+    std::unique_ptr<AppArrivals> arrivals_;
+    std::unique_ptr<DepartureWatch> departures_;
+    std::unique_ptr<AppUpdating> updates_;
+    std::unique_ptr<PrivilegedRemovals> privileged_;
+    std::unique_ptr<ProfileRemoval> profileRemoval_;
+    std::unique_ptr<AppUninstalls> uninstalls_;
+    std::unique_ptr<LeftoversAnswerBook> book_;
+    std::unique_ptr<LeftoversFollowUp> followUp_;
     // Last: the work it hands to a pool reads what it holds.
     OwnedWork offMain_;
 };

@@ -208,7 +208,10 @@ std::vector<WindowedRowColumn*> UninstallReviewBody::leftoverColumns(const std::
 // MARK: - Hero
 
 void UninstallReviewBody::refreshHero() {
-    replaceIn(layout_, hero_, makeHero(), 0);
+    auto* fresh = new UninstallReviewHero(apps_, plan_, tally_);
+    QWidget* old = hero_;
+    replaceIn(layout_, old, fresh, 0);
+    hero_ = fresh;
 }
 
 // MARK: - Header and actions

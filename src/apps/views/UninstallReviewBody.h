@@ -2,6 +2,7 @@
 
 #include "apps/UninstallReview.h"
 #include "apps/UninstallSelection.h"
+#include "apps/views/UninstallReviewHero.h"
 
 #include <QWidget>
 
@@ -49,11 +50,11 @@ public:
 
     Checkbox* selectAll() const { return selectAll_; }
     CapsuleTextButton* headerButton() const { return headerButton_; }
-    KitText* reclaimFigure() const { return reclaim_; }
-    KitText* sentence() const { return sentence_; }
-    KitText* warning() const { return warning_; }
-    KitText* freeLine() const { return freeLine_; }
-    CapacityBar* driveBar() const { return bar_; }
+    KitText* reclaimFigure() const { return hero_ ? hero_->reclaimFigure() : nullptr; }
+    KitText* sentence() const { return hero_ ? hero_->sentence() : nullptr; }
+    KitText* warning() const { return hero_ ? hero_->warning() : nullptr; }
+    KitText* freeLine() const { return hero_ ? hero_->freeLine() : nullptr; }
+    CapacityBar* driveBar() const { return hero_ ? hero_->driveBar() : nullptr; }
     const std::vector<UninstallAppRow*>& appRows() const { return rows_; }
     // The group header checkboxes and buttons of the open trees, by "<app id>|<reason>".
     const std::map<std::string, Checkbox*>& groupBoxes() const { return groupBoxes_; }
@@ -93,7 +94,6 @@ private:
     void refreshHero();
     void refreshHeader();
     void refreshCard(const UninstallApp& app, Card& card);
-    QWidget* makeHero();
     QWidget* makeHeader();
     QWidget* makeTree(const UninstallApp& app, Card& card);
     void refreshTree(const std::string& appID, Card& card);
@@ -108,15 +108,10 @@ private:
     UninstallSelection::Tally tally_;
     QVBoxLayout* layout_ = nullptr;
     QVBoxLayout* list_ = nullptr;
-    QWidget* hero_ = nullptr;
+    UninstallReviewHero* hero_ = nullptr;
     QWidget* header_ = nullptr;
     Checkbox* selectAll_ = nullptr;
     CapsuleTextButton* headerButton_ = nullptr;
-    KitText* reclaim_ = nullptr;
-    KitText* sentence_ = nullptr;
-    KitText* warning_ = nullptr;
-    KitText* freeLine_ = nullptr;
-    CapacityBar* bar_ = nullptr;
     QWidget* banner_ = nullptr;
     std::map<std::string, Card> cards_;
     std::vector<UninstallAppRow*> rows_;

@@ -1,4 +1,4 @@
-#include "apps/views/UninstallReviewBody.h"
+#include "apps/views/UninstallReviewHero.h"
 
 #include "apps/UninstallReviewWording.h"
 #include "apps/services/AppsState.h"
@@ -22,32 +22,31 @@ namespace vantry {
 
 using namespace AppsPageParts;
 
-// The review's hero: the drive with what the selection frees, and the warning
-// about what stays.
-QWidget* UninstallReviewBody::makeHero() {
-    const UninstallSelection& selection = apps_.reviewSelection();
-    const auto drive = apps_.reviewDrive();
+UninstallReviewHero::UninstallReviewHero(const AppsState& apps, const UninstallReviewPlan& plan,
+                                         const UninstallSelection::Tally& tally, QWidget* parent)
+    : QWidget(parent) {
+    const UninstallSelection& selection = apps.reviewSelection();
+    const auto drive = apps.reviewDrive();
     const std::int64_t total = std::max<std::int64_t>(0, drive.total);
     const std::int64_t free = std::clamp<std::int64_t>(drive.free, 0, total);
-    const std::int64_t selected = std::max<std::int64_t>(0, tally_.selectedBytes);
+    const std::int64_t selected = std::max<std::int64_t>(0, tally.selectedBytes);
     const std::int64_t reclaim = std::min(total - free, selected);
-    const int appCount = static_cast<int>(selection.selectedApps(plan_.apps).size());
-    const bool allDeparted = !plan_.apps.empty() && std::all_of(plan_.apps.begin(), plan_.apps.end(),
+    const int appCount = static_cast<int>(selection.selectedApps(plan.apps).size());
+    const bool allDeparted = !plan.apps.empty() && std::all_of(plan.apps.begin(), plan.apps.end(),
                                                                 [](const UninstallApp& app) { return app.isDeparted; });
-    const int fileCount = tally_.selectedFiles;
-    const int heldForReview = tally_.heldForReview;
-    const std::int64_t heldBytes = tally_.kept.bytes;
+    const int fileCount = tally.selectedFiles;
+    const int heldForReview = tally.heldForReview;
+    const std::int64_t heldBytes = tally.kept.bytes;
     std::set<std::string> throughOwner;
-    for (const auto& app : plan_.apps) {
+    for (const auto& app : plan.apps) {
         if (app.leavesThroughOwner) throughOwner.insert(app.id);
     }
     const UninstallWording::HeroReclaimWords words =
-        UninstallWording::heroReclaimWords(uninstallCommit(plan_, selection, throughOwner, tally_), plan_.disposal);
+        UninstallWording::heroReclaimWords(uninstallCommit(plan, selection, throughOwner, tally), plan.disposal);
 
-    auto* hero = new QWidget;
     // Each half at the top, as tall as its width needs: an alignment on the
     // row itself would hold it to its one-line height.
-    auto* pair = row(hero, 24);
+    auto* pair = row(this, 24);
 
     auto* summary = new QWidget;
     auto* summaryColumn = column(summary, 16);
@@ -72,11 +71,11 @@ QWidget* UninstallReviewBody::makeHero() {
     auto* linesColumn = column(lines, 4);
     // What goes to the Trash stays on the disk: only what leaves for good adds to the space after.
     const std::int64_t leaving =
-        std::min(total - free, UninstallWording::bytesLeavingForGood(plan_, selection, throughOwner, tally_));
+        std::min(total - free, UninstallWording::bytesLeavingForGood(plan, selection, throughOwner, tally));
     freeLine_ = new KitText(viewText(UninstallWording::freeSpaceLine(free, free + std::max<std::int64_t>(0, leaving))),
                             styleFont(TextStyle::caption).monospacedDigits(), tokens::inkBody);
     linesColumn->addWidget(freeLine_);
-    sentence_ = new KitText(viewText(UninstallWording::heroSentence(allDeparted, appCount, fileCount, plan_.disposal)),
+    sentence_ = new KitText(viewText(UninstallWording::heroSentence(allDeparted, appCount, fileCount, plan.disposal)),
                             styleFont(TextStyle::callout), tokens::inkBody);
     sentence_->setWraps(true);
     linesColumn->addWidget(sentence_);
@@ -115,7 +114,6 @@ QWidget* UninstallReviewBody::makeHero() {
     driveColumn->addWidget(new CapacityLegend(segments, CapacityLegend::Presentation::inlined, Qt::Vertical, nullptr, {},
                                               std::nullopt));
     pair->addWidget(driveBlock, 1, Qt::AlignTop);
-    return hero;
 }
 
 }  // namespace vantry

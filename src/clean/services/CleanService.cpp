@@ -3,6 +3,7 @@
 #include "base/services/BackgroundLane.h"
 #include "clean/CleanFleet.h"
 #include "clean/CleanLog.h"
+#include "clean/services/CleanCommitRunner.h"
 #include "clean/services/SmartPlungeRunner.h"
 #include "files/ScanScope.h"
 #include "helper/services/PrivilegedRemoving.h"
@@ -83,6 +84,36 @@ CleanService::CleanService(CleanServiceParts parts, QObject* parent) : QObject(p
             },
         .noteFreed = [this](std::int64_t total, Date at, bool force) { noteFreed(total, at, force); },
         .appendHistory = [this](const CleanRecord& record) { appendHistory(record); },
+    });
+    commits_ = std::make_unique<CleanCommitRunner>(CleanCommitReach{
+        .owner = this,
+        .parts = parts_,
+        .stopFlag = stopFlag_,
+        .offMain = offMain_,
+        .cleanedCount = [this] { return cleanedCount_; },
+        .setCleanTotal = [this](int total) { setCleanTotal(total); },
+        .advanceCleanedCount = [this](int count) { advanceCleanedCount(count); },
+        .startFreedCount =
+            [this] {
+                setFreedSoFar(0);
+                lastSpaceRefreshAt_.reset();
+            },
+        .noteFreed = [this](std::int64_t total, Date at, bool force) { noteFreed(total, at, force); },
+        .asOneStage =
+            [this](const std::function<void()>& changes) {
+                StageHold hold(*this);
+                changes();
+            },
+        .setSnapshot = [this](CleanScanSnapshot snapshot) { setSnapshot(std::move(snapshot)); },
+        .clearReview =
+            [this] {
+                review_->selection = CleanSelection{};
+                review_->resync();
+            },
+        .setLastReceipt = [this](CleanReceipt receipt) { setLastReceipt(std::move(receipt)); },
+        .appendHistory = [this](const CleanRecord& record) { appendHistory(record); },
+        .tellRemovals = [this](const CleanScanSnapshot& looked, const CleanTally& tally) { tellRemovals(looked, tally); },
+        .setCleaning = [this](bool cleaning) { setCleaning(cleaning); },
     });
     scheduler_ = std::make_unique<SmartPlungeScheduler>(p.activityPlan);
     if (p.removals) connect(p.removals, &RemovalBulletin::went, this, &CleanService::followRemoval);
@@ -196,7 +227,6 @@ void CleanService::toast(const std::string& text, ToastStyle style, std::optiona
     if (parts_.showToast) parts_.showToast(text, style, std::move(icon));
 }
 
-std::optional<std::int64_t> CleanService::readFreeSpace() const { return parts_.freeSpace(); }
 
 // MARK: - Scan
 
@@ -283,6 +313,21 @@ QCoro::Task<> CleanService::runScan(QPointer<CleanService> self, CleanScanContex
 }
 
 // MARK: - Clean
+
+QCoro::Task<> CleanService::clean(std::vector<CleanFinding> approved) {
+    if (!snapshot_ || isCleaning_ || isScanning_ || approved.empty()) co_return;
+    setCleaning(true);
+    setCleanedCount(0);
+    stopFlag_->clear();
+    auto run = commits_->run(std::move(approved), *snapshot_);
+    co_await run;
+}
+
+void CleanService::stopClean() {
+    if (!isCleaning_) return;
+    cleanLog().notice("clean stopping \u2014 what has already gone is counted");
+    stopFlag_->set();
+}
 
 void CleanService::dismissReceipt() { setLastReceipt(std::nullopt); }
 

@@ -11,6 +11,7 @@
 #include "clean/CleanStopFlag.h"
 #include "clean/SmartPlungeActivityPlan.h"
 #include "clean/services/CleanSelectionStore.h"
+#include "clean/services/CleanServiceParts.h"
 #include "clean/services/CleanServicing.h"
 #include "clean/services/SmartPlungeScheduler.h"
 #include "model/ToastMessage.h"
@@ -30,47 +31,8 @@
 
 namespace vantry {
 
-class PrivilegedRemoving;
-class RemovalBulletin;
+class CleanCommitRunner;
 class SmartPlungeRunner;
-class UserNotifying;
-
-// What the clean service is built from. The app supplies the first group;
-// the second stands in for the system and is the real one when left empty.
-struct CleanServiceParts {
-    // The bundle identifiers of the installed apps; none when unknown.
-    std::function<std::optional<std::set<std::string>>()> installedBundleIDs;
-    // The helper client that removes what needs root; none when the app has none.
-    PrivilegedRemoving* privilegedRemover = nullptr;
-    // Whether the helper's registration is enabled (approved by the user).
-    std::function<bool()> helperApproved;
-    // Where every removal says what went; none: this page neither tells nor hears.
-    RemovalBulletin* removals = nullptr;
-    // Makes the app read the free space of the startup disk again.
-    std::function<void()> refreshDiskSpace;
-    std::function<void(const std::string& text, ToastStyle style, std::optional<std::string> icon)> showToast;
-
-    std::shared_ptr<CleanLedgerStore> ledgers;         // CleanLedgerStore::shared()
-    std::shared_ptr<UserNotifying> notifications;      // the desktop's notifications
-    std::function<Outcome(const std::string&)> reveal;  // the file manager; unavailable when none is installed
-    std::function<CleanDetectorFleet()> detectors;     // CleanFleet::standard
-    std::function<std::optional<std::set<std::string>>()> runningBundleIDs;
-    std::function<bool()> readsOtherAppData;           // ScanScope::current()
-    CleanRemovalRun::Dispose dispose;                  // the removal funnel
-    CleanRemovalRun::Screen helperScreen;              // the helper's own path rules
-    CleanRemovalRun::Exists exists;                    // lstat
-    // Free bytes of the disk holding the home folder; none when it does not say.
-    std::function<std::optional<std::int64_t>()> freeSpace;
-    std::function<Date()> now;
-    std::string homeDirectory;                         // $HOME
-    // The place table of that home; absent, as the scan context makes one.
-    std::shared_ptr<const Places> places;
-    CleanScanner::Durations scanDurations;             // the stored scan durations
-    CleanScanner::Record recordScanDurations;
-    SmartPlungeActivityPlan activityPlan = SmartPlungeActivityPlan::standard();
-    // Runs on the look's worker before the review's layout is made; tests hold it there.
-    std::function<void()> beforeReviewLayout;
-};
 
 // The service behind the Clean page, on the main thread: it starts and stops
 // a scan, holds its result and the review's model, runs a clean of what the
@@ -171,16 +133,11 @@ private:
     void tellRemovals(const CleanScanSnapshot& looked, const CleanTally& tally);
     static QCoro::Task<> runScan(QPointer<CleanService> self, CleanScanContext context, std::uint64_t generation,
                                  std::stop_token stop);
-    static QCoro::Task<> performClean(QPointer<CleanService> self, std::vector<CleanFinding> approved,
-                                      CleanScanSnapshot snapshot);
-    static QCoro::Task<> removeThroughHelper(QPointer<CleanService> self, std::vector<CleanDisposalOrder> orders,
-                                             PrivilegedRemoval::Target target, CleanTally& tally);
 
     // A finished look with the review's layout made ahead of it.
     void showLook(CleanScanSnapshot snapshot, CleanSelectionStore::Prepared review);
     void hydrateNowIfNeeded();
     CleanScanContext scanContext(bool withHelper);
-    std::optional<std::int64_t> readFreeSpace() const;
     void toast(const std::string& text, ToastStyle style, std::optional<std::string> icon) const;
     void publishPlungeLedger(SmartPlungeLedger ledger, bool notifyAlways);
 
@@ -212,6 +169,7 @@ private:
     CleanSelectionStore* review_;
     // Declared before the scheduler, so it outlives the scheduler whose wakes call it.
     std::unique_ptr<SmartPlungeRunner> plunges_;
+    std::unique_ptr<CleanCommitRunner> commits_;
     std::unique_ptr<SmartPlungeScheduler> scheduler_;
 
     std::optional<CleanScanSnapshot> snapshot_;

@@ -9,6 +9,9 @@
 #include "model/ToastMessage.h"
 #include "platform/CommandRunner.h"
 #include "platform/DesktopApplications.h"
+#include "developer/services/ContainerActions.h"
+#include "developer/services/EditorOpener.h"
+#include "developer/services/ToolsServiceParts.h"
 #endif
 #include "developer/services/ToolsServicing.h"
 
@@ -28,45 +31,6 @@
 
 namespace vantry {
 
-class AuditLog;
-class ToolsState;
-
-// What the tools service is built from. Everything but the state has this
-// machine's behaviour when left empty; tests replace the editors, the
-// launcher and the default opener.
-struct ToolsServiceParts {
-    ToolsState* tools = nullptr;  // required: the preferred editor
-    std::string home;             // "" is the process's home folder
-    std::shared_ptr<CommandRunner> commands;  // the system runner
-    // The installed editors' names, sorted; and the desktop entry of one.
-    std::function<std::vector<std::string>()> installedEditors;
-    std::function<std::optional<DesktopEntry>(const std::string& name)> editorEntry;
-    // Where a command is on the runner's search path ("" when absent).
-    std::function<std::string(std::string_view name)> findCommand;
-    // Starts the argument vector (its program first, looked up on the search
-    // path) on its own; true only when it started. Any thread.
-    std::function<bool(const std::vector<std::string>& arguments)> launch;
-    // Opens a local file with the desktop's default application; main thread.
-    std::function<bool(const std::string& path)> openWithDefault;
-    std::function<void(const std::string& text, ToastStyle style, std::optional<std::string> icon)> showToast;
-
-    // Where the uninstall and prune records go (none: not recorded).
-    AuditLog* audit = nullptr;
-    // Starts the developer-tools inventory scan again.
-    std::function<void()> rescanDevSpace;
-    // The blocking reads, run in the background lane; this machine's when empty.
-    std::function<std::vector<BrewItem>()> listBrew;
-    std::function<std::vector<GlobalPackage>()> listGlobals;
-    std::function<std::map<std::string, std::string>()> latestGlobals;
-    std::function<std::vector<ToolPackage>(const std::string& toolchain)> listToolPackages;
-    // Removing a toolchain package's folder: through DiskRemover.reclaim (to
-    // the Trash, or for good), and for good through the removal funnel.
-    std::function<ReclaimOutcome(const std::string& path, const std::string& label, bool permanent)> reclaim;
-    // Deletes the path for good, only while it is the object `seen` names.
-    std::function<bool(const std::string& path, const std::optional<FileIdentity>& seen)> disposePermanently;
-    std::function<ContainerScanResult()> scanContainers;
-};
-
 // Installs, updates and removes Homebrew items, global packages, language
 // versions and toolchain packages, and reads their inventories into the
 // tools state. Each command runs as an argument list (outside values only as
@@ -74,15 +38,9 @@ struct ToolsServiceParts {
 // time-out unless a read says so; its key is busy while it runs and an
 // action on a busy key is refused. Homebrew commands run one at a time, in
 // the order asked, since Homebrew's lock fails parallel runs.
-//
-// Opens developer files in the user's editor: the one chosen in the
-// settings, else the first installed editor, else the desktop's default
-// application. A line is reached through the editor's own command-line tool
-// where it has one; otherwise the file opens through the editor's desktop
-// entry without the line. Every opening ends in a toast that says what
-// really happened: "Opened …" only after something started, an error naming
-// the editor when nothing did. Main thread; the launching runs in the
-// background lane and holds the service weakly.
+// Opens developer files in the user's editor (EditorOpener) and acts on
+// containers (ContainerActions). Main thread; the background work holds the
+// service weakly.
 class ToolsService : public QObject, public ToolsServicing {
     Q_OBJECT
 public:
@@ -131,7 +89,7 @@ public:
     std::string expandedPath(const std::string& path) const;
 
     // How an opening ended.
-    enum class Opening { atLine, withoutLine, leftToSystem, failed };
+    using Opening = EditorOpener::Opening;
 
 signals:
     // After each opening's toast (tests wait on it).
@@ -142,11 +100,6 @@ signals:
     void readFinished();
 
 private:
-    static QCoro::Task<> runOpen(QPointer<ToolsService> self, std::string path, std::string editor);
-    static QCoro::Task<> runOpenAtLine(QPointer<ToolsService> self, std::string path, long line, std::string editor);
-    // The editor's desktop entry launched with the file; false when none started.
-    static bool launchEntry(const ToolsServiceParts& parts, const std::string& editor, const std::string& path);
-    void toast(const std::string& text, ToastStyle style) const;
     void show(const std::string& text, ToastStyle style, std::optional<std::string> icon) const;
     // Runs one argument list: the program looked up on the search path, the
     // rest as its arguments, /dev/null as its input. A program that is not
@@ -165,6 +118,8 @@ private:
     bool refuseOption(const std::string& value, const std::string& label);
 
     ToolsServiceParts parts_;
+    EditorOpener editors_;
+    ContainerActions containers_;
     std::deque<BrewJob> brewQueue_;
     std::string latestSearch_;  // only this query's results are published
     bool brewDraining_ = false;

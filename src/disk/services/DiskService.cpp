@@ -1,19 +1,13 @@
-// The disk service: its parts, its slots and what every area shares.
+// The disk service: its parts, with this machine's behaviour for those left
+// empty, and its areas assembled over them.
 #include "disk/services/DiskService.h"
-#include "disk/services/DiskState.h"
-#include "model/services/SettingsState.h"
 
 #include "base/PathText.h"
 #include "clean/CleanLedgerStore.h"
 #include "clean/CleanlinessFixes.h"
-#include "clean/TrashDetector.h"
-#include "disk/DiskLedger.h"
 #include "disk/DiskScanner.h"
 #include "disk/DiskScreenshotFinder.h"
-#include "disk/FileScanStore.h"
 #include "disk/StaleProjectCaches.h"
-#include "files/FolderSizeCache.h"
-#include "disk/services/DiskScanState.h"
 #include "model/AppDefaults.h"
 #include "model/AuditLog.h"
 #include "model/EnvCategory.h"
@@ -26,7 +20,6 @@
 #include "platform/qt/UserNotifications.h"
 #include "processes/CommandPresence.h"
 #include "removal/services/RemovalBulletin.h"
-#include "ui/MotionAnimating.h"
 
 #include <QClipboard>
 #include <QMimeData>
@@ -34,9 +27,7 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <mutex>
-#include <set>
 
 namespace vantry {
 
@@ -98,25 +89,25 @@ bool isFolder(const std::string& path) {
 DiskService::DiskService(DiskServiceParts parts, QObject* parent)
     : QObject(parent),
       parts_(std::move(parts)),
-      disk_(*parts_.disk),
-      diskScan_(*parts_.diskScan),
-      overview_(*parts_.overview),
-      settings_(*parts_.settings),
       documents_([this] {
           auto documents = parts_.documents;
           documents.target = parts_.diskScan;
           if (documents.types == &FileTypes::absent()) documents.types = &QtFileTypes::shared();
           return documents;
       }()),
-      scanBookWriter_(
-          parts_.scans ? parts_.scans : (parts_.scans = std::make_shared<FileScanStore>()),
-          parts_.scanBookExecutor ? parts_.scanBookExecutor : [](std::function<void()> job) {
-              BackgroundLane::shared().utilityPool().start(std::move(job));
-          }) {
+      core_(parts_, log_, offMain_),
+      savedScans_(core_),
+      notices_(core_),
+      volumeScan_(core_, documents_),
+      categories_(core_),
+      screenshots_(core_),
+      review_(core_, volumeScan_),
+      deleteRun_(core_, review_, notices_),
+      developer_(core_),
+      fileActions_(core_),
+      trash_(core_, notices_),
+      leftovers_(core_) {
     Q_ASSERT(parts_.audit);
-    ejectWaits_ = new StepWaits([this](const std::string& volumeID, const std::optional<std::string>& waiting) {
-        diskScan_.setEjectWait(volumeID, waiting);
-    }, std::chrono::milliseconds(static_cast<int>(kWaitSaidAfterSeconds * 1000)), this);
     if (!parts_.commands) parts_.commands = systemCommandRunner();
     if (!parts_.places) parts_.places = &Places::current();
     if (!parts_.tools) parts_.tools = std::make_shared<ToolLocations>([](std::string_view name) { return findCommand(name); });
@@ -129,7 +120,10 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
         parts_.loadHistory = [ledgers] { return ledgers->history(); };
         parts_.appendHistory = [ledgers](const CleanRecord& record) { return ledgers->appendHistory(record); };
     }
-    if (parts_.removals) connect(parts_.removals, &RemovalBulletin::went, this, &DiskService::followRemoval);
+    if (parts_.removals) {
+        connect(parts_.removals, &RemovalBulletin::went, this,
+                [this](const RemovalNotice& notice) { notices_.follow(notice); });
+    }
     if (!parts_.listVolumes) parts_.listVolumes = [] { return mountedDiskVolumes(); };
     if (!parts_.eject) {
         auto runner = parts_.commands;
@@ -240,106 +234,12 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
 
 DiskService::~DiskService() {
     // Workers still running would otherwise go on after the app let go of them.
-    if (activeScanner_) activeScanner_->stop();
-    for (const auto& weak : startedScreenshots_) {
-        if (auto finder = weak.lock()) finder->cancel();
-    }
-    if (activeRemover_) activeRemover_->stop();
-    if (leftoverStop_) leftoverStop_->request_stop();
-}
-
-// MARK: - Removals other pages made
-
-std::set<std::string> DiskService::listedWithin(const RemovalNotice& notice) const {
-    const auto& scan = diskScan_;
-    std::set<std::string> listed;
-    auto note = [&](const std::string& path) {
-        if (notice.took(path)) listed.insert(path);
-    };
-    for (const auto& file : *scan.safeFiles()) note(file.candidate.path);
-    for (const auto& file : *scan.needsYouFiles()) note(file.candidate.path);
-    const auto& everything = *scan.everything();
-    for (std::size_t index = 0; index < everything.size(); ++index) note(everything.path(index));
-    return listed;
-}
-
-void DiskService::followRemoval(const RemovalNotice& notice) {
-    if (notice.source == kRemovalSource || notice.source == kTrashSource) return;
-    auto& scan = diskScan_;
-    const std::set<std::string> listed = listedWithin(notice);
-    // Each listed entry that went counts once, a file inside a listed folder with it.
-    std::vector<std::string> counted;
-    for (const auto& path : listed) {
-        const bool inside = std::any_of(listed.begin(), listed.end(), [&](const std::string& folder) {
-            return folder != path && path.starts_with(folder) && path[folder.size()] == '/';
-        });
-        if (!inside) counted.push_back(path);
-    }
-    if (auto ledger = scan.ledger(); ledger && !counted.empty()) {
-        scan.setLedger(ledger->applying(
-            CategoryRemoval::tally(counted, *scan.safeFiles(), *scan.needsYouFiles(), *scan.everything())));
-    }
-    std::set<std::string> gone = listed;
-    for (const auto& item : notice.items) gone.insert(item.path);
-    scan.forget(gone);
-    if (FolderSizeCache::shared().count() > 0) FolderSizeCache::shared().clear();
-    if (!scan.selectionBeforeReview()) {
-        DiskSelection selection = scan.selection();
-        std::erase_if(selection.paths, [&](const std::string& path) { return notice.took(path); });
-        scan.setSelection(std::move(selection));
-    }
-    if (parts_.loadHistory) {
-        CleanHistory history = scan.history();
-        history.records = parts_.loadHistory();
-        scan.setHistory(std::move(history));
-    }
-    if (parts_.refreshDiskSpace) parts_.refreshDiskSpace();
-}
-
-void DiskService::toast(const std::string& text, ToastStyle style, std::optional<std::string> icon) const {
-    parts_.showToast(text, style, std::move(icon));
-}
-
-void DiskService::animate(int kind, const std::function<void()>& body) const {
-    if (!parts_.motion) {
-        body();
-        return;
-    }
-    parts_.motion->animate(static_cast<MotionKind>(kind), body);
-}
-
-std::vector<std::string> DiskService::trashItemFolders(const Places& places) {
-    auto sources = MountedVolumes::Sources::current();
-    sources.home = places.home();
-    return trashItemFolders(places, MountedVolumes::list(sources));
-}
-
-std::vector<std::string> DiskService::trashItemFolders(const Places& places,
-                                                       const std::vector<VolumeDescription>& volumes) {
-    // The home's is the freedesktop Trash (~/.Trash is that Trash only when
-    // it leads there, and then it is the same folder).
-    std::vector<std::string> folders;
-    for (const auto& trash : places.counterparts(Place::userTrash)) folders.push_back(trash + "/files");
-    for (const auto& other : TrashDetector::externalVolumeTrashes(places.home(), places.uid(), volumes)) {
-        folders.push_back(other.path);
-    }
-    // One folder reached twice (~/.Trash made a link to the freedesktop
-    // Trash, a disk mounted at two places) is emptied and measured once.
-    std::vector<std::string> distinct;
-    for (auto index : Trash::distinctFolders(folders)) distinct.push_back(folders[index]);
-    return distinct;
+    volumeScan_.stopWorker();
+    screenshots_.cancelAll();
+    deleteRun_.stopDeleting();
+    leftovers_.cancelLeftoverScan();
 }
 
 VolumeUsageGB DiskService::readHomeVolumeSpace() { return volumeUsageGB(VolumeCapacityReading::read(homeFolder())); }
-
-RuleSystem DiskService::ruleSystem() const {
-    RuleSystem system;
-    system.runner = parts_.commands.get();
-    system.places = parts_.places;
-    auto tools = parts_.tools;
-    system.locate = [tools](std::string_view name) { return tools->path(name); };
-    system.scope = ScanScope::current();
-    return system;
-}
 
 }  // namespace vantry

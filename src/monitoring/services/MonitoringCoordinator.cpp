@@ -48,7 +48,9 @@ ProcessRankings rankedHere(const ProcessSnapshot& scan, ProcessRankings offMain,
 }  // namespace
 
 MonitoringCoordinator::MonitoringCoordinator(MonitoringCoordinatorParts parts, QObject* parent)
-    : QObject(parent), parts_(std::move(parts)) {}
+    : QObject(parent), parts_(std::move(parts)),
+      bench_({this, &offMain_, parts_.overview, parts_.downloadsFolders, parts_.picturesFolders,
+              [this] { emit benchRead(); }}) {}
 
 double MonitoringCoordinator::now() const { return parts_.clock ? parts_.clock() : steadyClockSeconds(); }
 
@@ -411,10 +413,7 @@ void MonitoringCoordinator::overviewSlowTick() {
     runStorageHistory(QPointer(this));
     if (!parts_.overview) return;
     runModelName(QPointer(this));
-    if (!benchReading_) {
-        benchReading_ = true;
-        runBench(QPointer(this));
-    }
+    bench_.start();
     if (parts_.packageStateWatch && !packageStateWatched_) {
         packageStateWatched_ = true;
         QPointer self(this);

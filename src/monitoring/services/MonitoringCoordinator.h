@@ -17,6 +17,7 @@
 #include "monitoring/OrphanDetector.h"
 #include "monitoring/OverviewReadings.h"
 #include "monitoring/RestartReceipt.h"
+#include "monitoring/services/BenchReader.h"
 #include "monitoring/services/OverviewReadingsSink.h"
 #include "platform/Log.h"
 #include "platform/PreferenceDomain.h"
@@ -198,7 +199,7 @@ public:
     bool autopilotRunning() const { return autopilotRunning_; }
     bool awakeReading() const { return awakeReading_; }
     bool updatesReading() const { return updatesReading_; }
-    bool benchReading() const { return benchReading_; }
+    bool benchReading() const { return bench_.reading(); }
     long processScanTick() const { return processScanTick_; }
     long vitalsTickCount() const { return vitalsTickCount_; }
 
@@ -254,7 +255,6 @@ private:
     static QCoro::Task<> runStorageHistory(QPointer<MonitoringCoordinator> self);
     static QCoro::Task<> runBaselines(QPointer<MonitoringCoordinator> self, std::map<std::string, double> concerns);
     static QCoro::Task<> runUpdates(QPointer<MonitoringCoordinator> self);
-    static QCoro::Task<> runBench(QPointer<MonitoringCoordinator> self);
     // The health score of the new sample into the series and the day's best.
     void noteHealth(const VitalsSnapshot& sample);
 
@@ -284,7 +284,7 @@ private:
     bool updatesReading_ = false;
     bool updatesAgain_ = false;
     bool packageStateWatched_ = false;
-    bool benchReading_ = false;
+    BenchReader bench_;
     bool restartReceiptSettled_ = false;
     Log processLog_{"process"};
     Log systemLog_{"system"};

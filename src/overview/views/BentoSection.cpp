@@ -193,8 +193,8 @@ BentoSection::BentoSection(OverviewCardsState& cards, OverviewBoardState& board,
     connect(
         gridLayout_, &BentoGridLayout::settled, this,
         [this] {
-            if (!heldHeight_ || gridLayout_->gliding()) return;
-            heldHeight_ = 0;
+            if (!refresh_->heldHeight() || gridLayout_->gliding()) return;
+            refresh_->releaseHeldHeight();
             grid_->setFixedHeight(gridHeight(grid_->width()));
             updateGeometry();
             emit heightChanged();
@@ -231,10 +231,61 @@ BentoSection::BentoSection(OverviewCardsState& cards, OverviewBoardState& board,
 
     lifted_ = new LiftedCard(this);
     landing_ = new KitAnimation(this);
-    connect(landing_, &KitAnimation::valueChanged, this, [this](double progress) {
-        carry_.pointer = landingFrom_ + (landingTo_ - landingFrom_) * progress + carry_.grab;
-        placeLifted();
+    refresh_ = std::make_unique<BentoRefresh>(BentoRefreshReach{
+        .section = this,
+        .cards = &cards_,
+        .board = &board_,
+        .lattice = [this] { return lattice(); },
+        .editing = [this] { return editing(); },
+        .sizeOf = [this](BentoWidget widget) { return sizeOf(widget); },
+        .groundOf = [this](BentoWidget widget) { return groundOf(widget); },
+        .carry = [this]() -> const BentoCarryState& { return carry_->state(); },
+        .resizing = [this] { return carry_->resizing(); },
+        .flipped = &flipped_,
+        .cellActions = &cellActions_,
+        .chipActions = &chipActions_,
+        .backActions = &backActions_,
+        .grid = grid_,
+        .gridLayout = gridLayout_,
+        .ghost = ghost_,
+        .header = header_,
+        .arrange = arrange_,
+        .arrivalsDot = arrivalsDot_,
+        .trayArea = trayArea_,
+        .resetLink = resetLink_,
+        .trayEmpty = trayEmpty_,
+        .chipArea = chipArea_,
+        .carrySpring = kCarrySpring,
+        .settleSpring = kSettleSpring,
+        .turnSpring = kTurnSpring,
     });
+    carry_ = std::make_unique<BentoCarry>(BentoCarryReach{
+        .section = this,
+        .grid = grid_,
+        .gridLayout = gridLayout_,
+        .trayArea = trayArea_,
+        .lifted = lifted_,
+        .landing = landing_,
+        .cards = &cards_,
+        .lane = &lane_,
+        .shown = &refresh_->shown(),
+        .cardOf = [this](BentoWidget widget) { return refresh_->cardOf(widget); },
+        .cell = [this](BentoWidget widget) { return cell(widget); },
+        .chip = [this](BentoWidget widget) { return chip(widget); },
+        .lattice = [this] { return lattice(); },
+        .sizeOf = [this](BentoWidget widget) { return sizeOf(widget); },
+        .groundOf = [this](BentoWidget widget) { return groundOf(widget); },
+        .moveNextTo =
+            [this](BentoWidget widget, BentoWidget nextTo) {
+                write([&](OverviewArrangement& a) { OverviewArrangementStore::moveWidget(a, widget, nextTo); });
+            },
+        .setOnPage = [this](BentoWidget widget, bool onPage) { setOnPage(widget, onPage); },
+        .setSize = [this](BentoWidget widget, WidgetSize size) { setSize(widget, size); },
+        .refresh = [this] { refresh(); },
+        .carrySpring = kCarrySpring,
+        .settleSpring = kSettleSpring,
+    });
+    connect(landing_, &KitAnimation::valueChanged, this, [this](double progress) { carry_->land(progress); });
     // The carry ends once the card has landed.
     connect(landing_, &QAbstractAnimation::finished, this, [this] { endCarry(); });
 
@@ -248,7 +299,7 @@ BentoSection::BentoSection(OverviewCardsState& cards, OverviewBoardState& board,
     connect(&cards_, &OverviewCardsState::arrangementChanged, this, &BentoSection::refresh);
     arranging_ = new MotionScope(std::nullopt, cards_.editing() ? 1 : 0, this);
     connect(arranging_, &MotionScope::valueChanged, this, [this](double value) {
-        for (const auto& [widget, cell] : cells_) {
+        for (const auto& [widget, cell] : refresh_->cells()) {
             if (cell) cell->setChromeOpacity(value);
         }
         GraphicsEffects::setOpacity(trayArea_, std::clamp(value, 0.0, 1.0));
@@ -269,6 +320,94 @@ BentoSection::BentoSection(OverviewCardsState& cards, OverviewBoardState& board,
         }
     });
     refresh();
+}
+
+// MARK: The board as it reads
+
+BentoLattice BentoSection::lattice() const {
+    return BentoLattice(std::clamp(std::isfinite(lane_) ? lane_ : 0.0, 0.0, BentoLattice::kMaxLane));
+}
+
+bool BentoSection::editing() const { return cards_.editing(); }
+
+BentoCardCell* BentoSection::cell(BentoWidget widget) const { return refresh_->cell(widget); }
+
+BentoTrayChip* BentoSection::chip(BentoWidget widget) const { return refresh_->chip(widget); }
+
+WidgetSize BentoSection::sizeOf(BentoWidget widget) const {
+    return BentoArranging::effectiveSize(widget, cards_.arrangement().widgetSize);
+}
+
+WidgetGround BentoSection::groundOf(BentoWidget widget) const {
+    return BentoArranging::effectiveGround(widget, cards_.arrangement().widgetGround);
+}
+
+// MARK: The arrangement's writers
+
+void BentoSection::write(const std::function<void(OverviewArrangement&)>& change) {
+    OverviewArrangement arrangement = cards_.arrangement();
+    change(arrangement);
+    cards_.setArrangement(std::move(arrangement));
+}
+
+void BentoSection::setOnPage(BentoWidget widget, bool onPage) {
+    write([&](OverviewArrangement& a) { OverviewArrangementStore::setWidgetShown(a, widget, onPage); });
+}
+
+void BentoSection::setSize(BentoWidget widget, WidgetSize size) {
+    write([&](OverviewArrangement& a) { OverviewArrangementStore::setWidgetSize(a, widget, size); });
+}
+
+void BentoSection::setGround(BentoWidget widget, WidgetGround ground) {
+    write([&](OverviewArrangement& a) { OverviewArrangementStore::setWidgetGround(a, widget, ground); });
+}
+
+void BentoSection::resetWidget(BentoWidget widget) {
+    write([&](OverviewArrangement& a) { OverviewArrangementStore::resetWidgetLook(a, widget); });
+}
+
+void BentoSection::resetBoard() {
+    write([](OverviewArrangement& a) { OverviewArrangementStore::reset(a); });
+    cards_.setBentoSession({});
+}
+
+void BentoSection::move(BentoWidget widget, bool right, const std::vector<BentoWidget>& shown) {
+    write([&](OverviewArrangement& a) { OverviewArrangementStore::nudgeWidget(a, widget, right, shown); });
+}
+
+// MARK: The board drawn
+
+void BentoSection::boardChanged() {
+    if (!cardsAlive_) return;
+    const OverviewBoardState::BoardChange& change = board_.lastChange();
+    // While arranging, carrying or turning, the whole board follows.
+    if (!change.cardsOnly || editing() || carry_->state().lifted || carry_->resizing() || flipped_) {
+        refresh();
+        return;
+    }
+    for (BentoWidget widget : change.cards) {
+        if (BentoCardCell* shown = cell(widget)) shown->setReading(refresh_->card(widget));
+    }
+}
+
+void BentoSection::refresh() {
+    // At quit the window may outlive the model's states.
+    if (!cardsAlive_) return;
+    refresh_->build();
+    grid_->setFixedHeight(gridHeight(grid_->width()));
+    relayout();
+    updateGeometry();
+    emit heightChanged();
+}
+
+int BentoSection::gridHeight(int width) const {
+    const int rows = static_cast<int>(std::ceil(BentoLattice::height(refresh_->rows(), lattice().unitFor(width))));
+    return std::max(rows, refresh_->heldHeight());
+}
+
+void BentoSection::relayout() {
+    if (auto* column = layout()) column->activate();
+    carry_->placeLifted();
 }
 
 double BentoSection::liftedOpacity() const { return static_cast<const LiftedCard*>(lifted_)->opacity(); }
@@ -317,7 +456,7 @@ QMenu* BentoSection::makeMenu(BentoWidget widget, bool inTray, QWidget* parent) 
     groundMenu->setEnabled(!inTray);
     if (!inTray) menu->addAction(tr("Edit Widget…"), this, [this, widget] { toggleFlip(widget); });
     menu->addSeparator();
-    const std::vector<BentoWidget> neighbours = inTray ? tray_ : shown_;
+    const std::vector<BentoWidget> neighbours = inTray ? tray() : shown();
     QAction* left = menu->addAction(tr("Move Left"), this, [this, widget, neighbours] { move(widget, false, neighbours); });
     QAction* right =
         menu->addAction(tr("Move Right"), this, [this, widget, neighbours] { move(widget, true, neighbours); });
@@ -329,6 +468,24 @@ QMenu* BentoSection::makeMenu(BentoWidget widget, bool inTray, QWidget* parent) 
     return menu;
 }
 
+// MARK: The carry
+
+void BentoSection::beginCarry(BentoWidget widget, bool fromTray, QPointF grab, QSizeF size) {
+    carry_->begin(widget, fromTray, grab, size);
+}
+
+void BentoSection::moveCarry(BentoWidget widget, QPointF point) { carry_->move(widget, point); }
+
+void BentoSection::dropCarry(BentoWidget widget) { carry_->drop(widget); }
+
+void BentoSection::endCarry() { carry_->end(); }
+
+void BentoSection::resizeTravelled(BentoWidget widget, double distance) { carry_->resizeTravelled(widget, distance); }
+
+void BentoSection::resizeEnded() { carry_->resizeEnded(); }
+
+void BentoSection::nudgeSize(BentoWidget widget, int steps) { carry_->nudgeSize(widget, steps); }
+
 QSize BentoSection::sizeHint() const {
     const int width = static_cast<int>(std::ceil(lattice().lane));
     return {width, heightForWidth(width)};
@@ -337,8 +494,9 @@ QSize BentoSection::sizeHint() const {
 int BentoSection::heightForWidth(int width) const {
     const BentoLattice grid = lattice();
     double height = 0;
-    if (!shown_.empty()) height += kHeaderHeight + kHeaderGap;
-    height += std::max(BentoLattice::height(rows_, grid.unitFor(width)), static_cast<double>(heldHeight_));
+    if (!shown().empty()) height += kHeaderHeight + kHeaderGap;
+    height += std::max(BentoLattice::height(refresh_->rows(), grid.unitFor(width)),
+                       static_cast<double>(refresh_->heldHeight()));
     if (editing()) {
         height += 20;
         height += trayArea_->layout()->hasHeightForWidth() ? trayArea_->layout()->totalHeightForWidth(width)

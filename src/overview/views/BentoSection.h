@@ -7,6 +7,8 @@
 #include "overview/BentoLattice.h"
 #include "overview/services/OverviewCardsState.h"
 #include "overview/views/BentoCardCell.h"
+#include "overview/views/BentoCarry.h"
+#include "overview/views/BentoRefresh.h"
 #include "overview/views/BentoTrayChip.h"
 #include "overview/views/BentoWidgetBack.h"
 #include "ui/AnimationSpec.h"
@@ -19,6 +21,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -90,14 +93,14 @@ public:
     BentoLattice lattice() const;
 
     // The widgets on the board in reading order (row, then column).
-    const std::vector<BentoWidget>& shown() const { return shown_; }
-    const std::vector<BentoWidget>& tray() const { return tray_; }
+    const std::vector<BentoWidget>& shown() const { return refresh_->shown(); }
+    const std::vector<BentoWidget>& tray() const { return refresh_->tray(); }
     BentoCardCell* cell(BentoWidget widget) const;
     BentoTrayChip* chip(BentoWidget widget) const;
     QWidget* grid() const { return grid_; }
     QWidget* trayArea() const { return trayArea_; }
     BentoGhost* ghost() const { return ghost_; }
-    BentoWidgetBack* back() const { return back_; }
+    BentoWidgetBack* back() const { return refresh_->back(); }
     QAbstractButton* arrangeButton() const { return arrange_; }
     QWidget* header() const { return header_; }
     QWidget* resetLink() const { return resetLink_; }
@@ -127,17 +130,8 @@ public:
     WidgetGround groundOf(BentoWidget widget) const;
 
     // The carry of a card or tray chip: points are in the section's own coordinates.
-    struct Carry {
-        std::optional<BentoWidget> lifted;
-        QPointF pointer;
-        QPointF grab;
-        QSizeF size;
-        bool holding = false;
-        bool overTray = false;
-        std::optional<BentoWidget> over;
-        bool fromTray = false;
-    };
-    const Carry& carry() const { return carry_; }
+    using Carry = BentoCarryState;
+    const Carry& carry() const { return carry_->state(); }
     void beginCarry(BentoWidget widget, bool fromTray, QPointF grab, QSizeF size);
     void moveCarry(BentoWidget widget, QPointF point);
     void dropCarry(BentoWidget widget);
@@ -172,9 +166,6 @@ protected:
 private:
     void write(const std::function<void(struct OverviewArrangement&)>& change);
     void relayout();
-    void placeLifted();
-    QPixmap cardPicture(BentoWidget widget, QSizeF size);
-    QRectF boardFrame() const;
     // The grid's height at `width`: its rows, or more while cards glide up
     // into a board that shrank (so none lies outside it on the way).
     int gridHeight(int width) const;
@@ -188,23 +179,9 @@ private:
     BentoTrayChipActions chipActions_;
     BentoWidgetBackActions backActions_;
     double lane_ = 760;
-    std::vector<BentoWidget> shown_;
-    std::vector<BentoWidget> tray_;
-    // The board's cards, as the state holds them until its next board.
-    std::map<BentoWidget, const BentoCard*> cardMap_;
-    std::map<BentoWidget, QPointer<BentoCardCell>> cells_;
-    std::map<BentoWidget, QPointer<BentoTrayChip>> chips_;
     std::optional<BentoWidget> flipped_;
-    Carry carry_;
-    struct Resize {
-        BentoWidget widget;
-        WidgetSize from;
-        int steps = 0;
-    };
-    std::optional<Resize> resize_;
-    int rows_ = 0;
-    // What the gliding cards still cover of the grid; 0 once they landed.
-    int heldHeight_ = 0;
+    std::unique_ptr<BentoRefresh> refresh_;
+    std::unique_ptr<BentoCarry> carry_;
 
     QWidget* header_;
     PageSectionHeader* title_;
@@ -213,7 +190,6 @@ private:
     QWidget* grid_;
     BentoGridLayout* gridLayout_;
     BentoGhost* ghost_;
-    BentoWidgetBack* back_ = nullptr;
     QWidget* trayArea_;
     QWidget* chipArea_;
     KitText* trayEmpty_;
@@ -221,8 +197,6 @@ private:
     QWidget* lifted_;
     KitAnimation* landing_;
     MotionScope* arranging_;
-    QPointF landingFrom_;
-    QPointF landingTo_;
 };
 
 }  // namespace vantry

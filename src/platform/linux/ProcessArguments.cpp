@@ -1,4 +1,5 @@
-#include "platform/ProcessTable.h"
+#include "platform/linux/ProcessReads.h"
+
 #include "platform/linux/ProcFiles.h"
 
 #include <unicode/locid.h>
@@ -8,9 +9,7 @@
 #include <array>
 #include <unordered_set>
 
-namespace vantry {
-
-using namespace procfiles;
+namespace vantry::procfiles {
 
 namespace {
 
@@ -68,7 +67,7 @@ std::string upperCased(std::string_view name) {
 
 }  // namespace
 
-const std::vector<std::string_view>& ProcessTable::apiKeyEnvNames() {
+const std::vector<std::string_view>& apiKeyNames() {
     static const std::vector<std::string_view> names{
         "ANTHROPIC_API_KEY",  "OPENAI_API_KEY",     "AZURE_OPENAI_API_KEY",
         "XAI_API_KEY",        "GROK_API_KEY",       "GEMINI_API_KEY",
@@ -80,27 +79,22 @@ const std::vector<std::string_view>& ProcessTable::apiKeyEnvNames() {
     return names;
 }
 
-ProcessArguments ProcessFolder::arguments(std::vector<char>& buffer) const {
-    if (folder() < 0) return {};
+ProcessArguments readArgumentsAt(int folder, std::vector<char>& buffer) {
     if (buffer.size() < kMinimumArgumentBuffer) buffer.assign(kMinimumArgumentBuffer, 0);
     const std::size_t limit = ProcessTable::maxArgumentBytes();
-    long argumentBytes = readInto(fd_, "cmdline", buffer, 0, limit);
+    long argumentBytes = readInto(folder, "cmdline", buffer, 0, limit);
     if (argumentBytes < 0) return {};
     auto used = static_cast<std::size_t>(argumentBytes);
-    long environmentBytes = readInto(fd_, "environ", buffer, used, limit);
+    long environmentBytes = readInto(folder, "environ", buffer, used, limit);
     std::size_t environmentSize = environmentBytes > 0 ? static_cast<std::size_t>(environmentBytes) : 0;
-    auto parsed = ProcessTable::parseProcessArguments(std::string_view(buffer.data(), used),
-                                                      std::string_view(buffer.data() + used, environmentSize));
+    auto parsed = parseArguments(std::string_view(buffer.data(), used),
+                                 std::string_view(buffer.data() + used, environmentSize));
     // Other processes' environment values never outlive the parse.
     if (environmentSize > 0) ::explicit_bzero(buffer.data() + used, environmentSize);
     return parsed;
 }
 
-ProcessArguments ProcessTable::readProcessArguments(pid_t pid, std::vector<char>& buffer) const {
-    return ProcessFolder(*this, pid).arguments(buffer);
-}
-
-ProcessArguments ProcessTable::parseProcessArguments(std::string_view cmdline, std::string_view environment) {
+ProcessArguments parseArguments(std::string_view cmdline, std::string_view environment) {
     ProcessArguments result;
     std::size_t position = 0;
     bool first = true;
@@ -116,7 +110,7 @@ ProcessArguments ProcessTable::parseProcessArguments(std::string_view cmdline, s
         position = end + 1;
     }
 
-    static const std::unordered_set<std::string_view> keyNames(apiKeyEnvNames().begin(), apiKeyEnvNames().end());
+    static const std::unordered_set<std::string_view> keyNames(apiKeyNames().begin(), apiKeyNames().end());
     position = 0;
     for (std::size_t examined = 0; examined < kMaxEnvironmentStrings && position < environment.size(); ++examined) {
         std::size_t end = environment.find('\0', position);
@@ -145,4 +139,4 @@ ProcessArguments ProcessTable::parseProcessArguments(std::string_view cmdline, s
     return result;
 }
 
-}  // namespace vantry
+}  // namespace vantry::procfiles

@@ -1,18 +1,15 @@
-#include "platform/ProcessTable.h"
+#include "platform/linux/ProcessReads.h"
+
 #include "platform/linux/ProcFiles.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 
-namespace vantry {
-
-using namespace procfiles;
-
-namespace {
+namespace vantry::procfiles {
 
 // "0::<path>" is the unified hierarchy; without it the last line's path.
-std::string unifiedGroup(std::string_view text) {
+std::string unifiedControlGroup(std::string_view text) {
     std::string_view found;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -28,21 +25,9 @@ std::string unifiedGroup(std::string_view text) {
     return std::string(found);
 }
 
-}  // namespace
-
-std::string ProcessFolder::controlGroup() const {
-    // Through the folder once it is open, else by its path.
-    Fd fd(openRecordFile("cgroup", files_ != nullptr));
-    std::string text;
-    if (!fd.valid() || !readRecordText(fd.get(), text)) return {};
-    return unifiedGroup(text);
-}
-
-std::string ProcessTable::readControlGroup(pid_t pid) const { return ProcessFolder(*this, pid).controlGroup(); }
-
-void ProcessTable::forEachOpenDescriptor(pid_t pid, const std::function<bool(const OpenDescriptor&)>& visit) const {
+void forEachOpenDescriptor(const std::string& root, pid_t pid, const std::function<bool(const OpenDescriptor&)>& visit) {
     if (pid < 1) return;
-    std::string folder = root_ + "/" + std::to_string(pid) + "/fd";
+    std::string folder = root + "/" + std::to_string(pid) + "/fd";
     Fd folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folderFd.valid()) return;
     DIR* listing = ::fdopendir(::dup(folderFd.get()));
@@ -60,9 +45,9 @@ void ProcessTable::forEachOpenDescriptor(pid_t pid, const std::function<bool(con
     }
 }
 
-std::optional<int> ProcessTable::descriptorFlags(pid_t pid, int fd) const {
+std::optional<int> descriptorFlags(const std::string& root, pid_t pid, int fd) {
     std::string text;
-    std::string path = root_ + "/" + std::to_string(pid) + "/fdinfo/" + std::to_string(fd);
+    std::string path = root + "/" + std::to_string(pid) + "/fdinfo/" + std::to_string(fd);
     if (!readSmall(AT_FDCWD, path.c_str(), text)) return std::nullopt;
     auto at = text.find("flags:");
     if (at == std::string::npos) return std::nullopt;
@@ -73,17 +58,17 @@ std::optional<int> ProcessTable::descriptorFlags(pid_t pid, int fd) const {
     return flags->value;
 }
 
-bool ProcessTable::descriptorIsRegularFile(pid_t pid, int fd) const {
-    std::string path = root_ + "/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
+bool descriptorIsRegularFile(const std::string& root, pid_t pid, int fd) {
+    std::string path = root + "/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::vector<std::string> ProcessTable::readMappedPaths(pid_t pid, std::size_t maxRegions) const {
+std::vector<std::string> readMappedPaths(const std::string& root, pid_t pid, std::size_t maxRegions) {
     std::vector<std::string> paths;
     if (pid < 1) return paths;
     std::string text;
-    std::string file = root_ + "/" + std::to_string(pid) + "/maps";
+    std::string file = root + "/" + std::to_string(pid) + "/maps";
     if (!readSmall(AT_FDCWD, file.c_str(), text, 256u << 20)) return paths;
     std::size_t position = 0;
     std::size_t regions = 0;
@@ -108,4 +93,4 @@ std::vector<std::string> ProcessTable::readMappedPaths(pid_t pid, std::size_t ma
     return paths;
 }
 
-}  // namespace vantry
+}  // namespace vantry::procfiles

@@ -88,7 +88,19 @@ std::vector<std::int32_t> pidsOf(const std::vector<ProcessToken>& tokens) {
 }  // namespace
 
 ProcessService::ProcessService(ProcessServiceParts parts, QObject* parent)
-    : QObject(parent), parts_(std::move(parts)) {
+    : QObject(parent),
+      parts_(std::move(parts)),
+      apps_({
+          .owner = this,
+          .parts = parts_,
+          .offMain = offMain_,
+          .held = [this](const std::vector<ProcessToken>& tokens) { return held(tokens); },
+          .toastGone = [this](const std::optional<std::string>& name) { toastGone(name); },
+          .toast = [this](const std::string& text, ToastStyle style,
+                          std::optional<std::string> icon) { toast(text, style, std::move(icon)); },
+          .audit = [this](const std::string& action, const std::string& label, double sizeGB,
+                          bool restorable) { audit(action, label, sizeGB, restorable); },
+      }) {
     Q_ASSERT(parts_.process && parts_.suspension);
     if (!parts_.commands) parts_.commands = systemCommandRunner();
     if (!parts_.freeMemoryGB) parts_.freeMemoryGB = [] { return readMemoryCounters().free; };
@@ -111,6 +123,23 @@ ProcessService::BatteryBaseline ProcessService::batteryBaseline() const {
         if (auto minutes = parts_.vitals->now().battery->timeRemainingMin) baseline.minutesLeft = *minutes;
     }
     return baseline;
+}
+
+// The acts on whole apps.
+
+void ProcessService::quitApp(std::string name, bool viaSignals, std::optional<std::string> bundlePath,
+                             std::vector<ProcessToken> processes) {
+    apps_.quitApp(std::move(name), viaSignals, std::move(bundlePath), std::move(processes));
+}
+
+void ProcessService::closeProject(std::string name, std::vector<ProcessToken> processes,
+                                  std::optional<std::string> editor) {
+    apps_.closeProject(std::move(name), std::move(processes), std::move(editor));
+}
+
+void ProcessService::quitWithReceipt(std::string name, std::optional<std::string> bundlePath,
+                                     std::vector<ProcessToken> processes, std::optional<std::string> watchedPath) {
+    apps_.quitWithReceipt(std::move(name), std::move(bundlePath), std::move(processes), std::move(watchedPath));
 }
 
 void ProcessService::toast(const std::string& text, ToastStyle style, std::optional<std::string> icon) const {

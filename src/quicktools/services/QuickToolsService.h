@@ -12,6 +12,7 @@
 #include "platform/qt/StepWaits.h"
 #include "privileged/MaintenanceResult.h"
 #include "quicktools/services/AwakeChildLauncher.h"
+#include "quicktools/services/MicrophoneVolume.h"
 #include "quicktools/services/QuickToolsServicing.h"
 #include "tweaks/DesktopTweakKeys.h"
 #include "tweaks/PreferenceValue.h"
@@ -118,25 +119,12 @@ public:
     // The input volume an unmute puts back.
     int savedInputVolume() const { return savedInputVolume_; }
 
-    // What a mute or unmute did: whether it took, and the volume to remember.
-    struct MicChange {
-        bool took = false;
-        int remember = 75;
-        // How it ended, as the classifier tells each pactl run: done when
-        // read back; unavailable without pactl or without a sound server;
-        // failed when the read-back says it did not take.
-        Outcome outcome = Outcome::succeeded();
-    };
-    // The default source's volume and how its read ended.
-    struct VolumeReading {
-        std::optional<int> percent;
-        Outcome outcome = Outcome::succeeded();
-    };
-    static VolumeReading readVolume(CommandRunner& commands);
-    // The pactl runs of a mute (read, set 0 %, read back 0) or an unmute
-    // (set the larger of `saved` and 10 %, read back above 0); either takes
-    // only when the read-back says so. Blocks; off the main thread only.
-    static MicChange applyMicMute(CommandRunner& commands, bool mute, int saved);
+    using MicChange = MicrophoneVolume::Change;
+    using VolumeReading = MicrophoneVolume::Reading;
+    static VolumeReading readVolume(CommandRunner& commands) { return MicrophoneVolume::read(commands); }
+    static MicChange applyMicMute(CommandRunner& commands, bool mute, int saved) {
+        return MicrophoneVolume::applyMute(commands, mute, saved);
+    }
     // The flush of the DNS cache as program and arguments, its tool found by
     // `find` (the search path when empty); nothing when this computer keeps
     // no DNS cache (neither systemd-resolved nor nscd).

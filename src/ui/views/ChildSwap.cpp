@@ -17,6 +17,13 @@ QScrollArea* scrollAreaOf(const QWidget* child) {
     return area && area->widget() == child ? area : nullptr;
 }
 
+// Out of its parent a retired child would outlive the window and the state
+// it reads, and a posted event could still reach it: it goes with its former
+// parent if that goes before the deferred delete.
+void goWith(QWidget* child, QWidget* former) {
+    if (former) QObject::connect(former, &QObject::destroyed, child, [child] { delete child; });
+}
+
 }  // namespace
 
 QWidget* ChildSwap::replace(QWidget*&& current, QWidget* next) {
@@ -37,6 +44,8 @@ QWidget* ChildSwap::replace(QWidget*&& current, QWidget* next) {
         }
         next->setVisible(shown);
     }
+    // Taken out of a scroll area above, it no longer names its parent.
+    if (current->parentWidget() != parent) goWith(current, parent);
     retire(static_cast<QWidget*>(current));
     return next;
 }
@@ -44,11 +53,13 @@ QWidget* ChildSwap::replace(QWidget*&& current, QWidget* next) {
 void ChildSwap::retire(QWidget*&& child) {
     if (!child || isRetired(child)) return;
     child->setProperty(kRetiredProperty, true);
+    QWidget* former = child->parentWidget();
     if (QScrollArea* area = scrollAreaOf(child)) area->takeWidget();
     // Hidden while still in its window, so the enter and leave events this
     // sends reach that window's widgets; leaving its parent takes it out of
     // every layout of the parent.
     child->hide();
+    goWith(child, former);
     child->setParent(nullptr);
     child->deleteLater();
 }

@@ -43,7 +43,8 @@ public:
     }
 
     // Takes a child out of its layout (or scroll area) and parent, hidden,
-    // and deletes it later. Null and a child already retired are left alone.
+    // and deletes it later, or with its former parent if that goes first.
+    // Null and a child already retired are left alone.
     static void retire(QWidget*&& child);
 
     // Clears `slot` first, then retires what it named.

@@ -1,0 +1,28 @@
+#include "disk/services/DiskServiceCore.h"
+
+#include "ui/MotionAnimating.h"
+
+namespace vantry {
+
+DiskServiceCore::DiskServiceCore(DiskServiceParts& parts, Log& log, OwnedWork& offMain)
+    : parts(parts),
+      disk(*parts.disk),
+      diskScan(*parts.diskScan),
+      overview(*parts.overview),
+      settings(*parts.settings),
+      log(log),
+      offMain(offMain) {}
+
+void DiskServiceCore::toast(const std::string& text, ToastStyle style, std::optional<std::string> icon) const {
+    parts.showToast(text, style, std::move(icon));
+}
+
+void DiskServiceCore::animate(int kind, const std::function<void()>& body) const {
+    if (!parts.motion) {
+        body();
+        return;
+    }
+    parts.motion->animate(static_cast<MotionKind>(kind), body);
+}
+
+}  // namespace vantry
