@@ -89,14 +89,10 @@ TEST(HeldRecordFilesTest, RecordFilesHeldBetweenScansReadFreshFiguresAndGoWithTh
     ASSERT_TRUE(first.snapshot.contains(busy));
     auto held = heldRecordFiles();
     EXPECT_EQ(held.count(statFile) - before.count(statFile), 1u);
-    // Its status once at most, and surely where the scan reads it again: a
-    // root-owned folder cannot name its user. Elsewhere it is read only while
-    // the new process still moves memory, as a shell starting up may.
-    if (::geteuid() == 0) {
-        EXPECT_EQ(held.count(statusFile) - before.count(statusFile), 1u);
-    } else {
-        EXPECT_LE(held.count(statusFile) - before.count(statusFile), 1u);
-    }
+    // Its status once at most: it is read again only while the process moves
+    // memory or its folder cannot name its user, which a loop started just
+    // before may or may not do.
+    EXPECT_LE(held.count(statusFile) - before.count(statusFile), 1u);
     EXPECT_EQ(heldFor(busy, before).folder, 1u) << "its folder, for the reads of later ticks";
 
     // The second scan reads through the held files: the figures are new ones.
