@@ -3,12 +3,10 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <exception>
 
 namespace vantry::test {
 
@@ -22,7 +20,8 @@ bool writeText(const char* path, const std::string& text) {
     return done;
 }
 
-// In the child: a mount namespace of its own, with nothing shared back.
+}  // namespace
+
 std::string enterPrivateMounts() {
     if (::unshare(CLONE_NEWNS) != 0) {
         std::string asRoot = std::strerror(errno);
@@ -42,65 +41,6 @@ std::string enterPrivateMounts() {
         return std::string("cannot make the mounts private: ") + std::strerror(errno);
     }
     return {};
-}
-
-void send(int fd, char kind, const std::string& text) {
-    std::string message = kind + text;
-    const char* data = message.data();
-    std::size_t left = message.size();
-    while (left > 0) {
-        ssize_t written = ::write(fd, data, left);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-}
-
-}  // namespace
-
-SandboxOutcome runWithPrivateMounts(const std::function<std::string()>& body) {
-    int channel[2];
-    if (::pipe2(channel, O_CLOEXEC) != 0) return {false, "cannot make a pipe"};
-    pid_t child = ::fork();
-    if (child < 0) {
-        ::close(channel[0]);
-        ::close(channel[1]);
-        return {false, "cannot fork"};
-    }
-    if (child == 0) {
-        ::close(channel[0]);
-        if (auto refused = enterPrivateMounts(); !refused.empty()) {
-            send(channel[1], 'S', refused);
-            ::_exit(0);
-        }
-        std::string failure;
-        try {
-            failure = body();
-        } catch (const SandboxSkip& skip) {
-            send(channel[1], 'S', skip.reason);
-            ::_exit(0);
-        } catch (const std::exception& error) {
-            failure = std::string("threw: ") + error.what();
-        }
-        send(channel[1], failure.empty() ? 'P' : 'F', failure);
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    std::string received;
-    char buffer[4096];
-    while (true) {
-        ssize_t got = ::read(channel[0], buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        received.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (received.empty()) return {false, "the sandboxed body ended without an answer"};
-    return {received.front() == 'S', received.substr(1)};
 }
 
 bool mountTmpfs(const std::string& target) {

@@ -8,6 +8,14 @@
 // child. As root the child unshares its mounts; otherwise it first becomes
 // root of a user namespace of its own (like `unshare -Urm`). Where neither is
 // permitted the test is skipped with the reason.
+//
+// The child is the test program run afresh for the one test, not a fork: a
+// fork of a process with other threads may inherit a lock one of them held
+// (the sanitizer's allocator takes none around a fork), and hang on it. The
+// child enters its namespace before any thread starts, runs the test up to
+// the same call, skipping the sandboxed calls before it (their own children
+// ran them), and answers with that call's body. So what the test does before
+// the call must come out the same in a fresh run: the property seed does.
 namespace vantry::test {
 
 struct SandboxOutcome {
@@ -35,6 +43,11 @@ public:
 private:
     std::string failures_;
 };
+
+// Unshares this process's mounts (as a user, in a user namespace of its own
+// where it is root); "" when done, else why not. Only a process with no other
+// thread may enter a user namespace.
+std::string enterPrivateMounts();
 
 // Mounts a small tmpfs, or binds `source`, at `target`; false when refused.
 bool mountTmpfs(const std::string& target);
