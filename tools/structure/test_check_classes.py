@@ -2,8 +2,6 @@
 """Tests of check_classes.py: small trees of headers and sources whose
 classes are in one source, in several, or declared, and a class planted over
 two sources of a copy of the real src/."""
-import contextlib
-import io
 import os
 import shutil
 import sys
@@ -14,8 +12,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # no __pycache__ beside the sources
 sys.path.insert(0, HERE)
 import check_classes  # noqa: E402
-
-REAL_SOURCE = os.path.join(HERE, "..", "..", "src")
+from source_copy import CopyOfSource, run_quietly  # noqa: E402
 
 TILL_HEADER = """#pragma once
 namespace shop {
@@ -48,10 +45,7 @@ class Tree:
             out.write(text)
 
     def run(self):
-        printed = io.StringIO()
-        with contextlib.redirect_stdout(printed), contextlib.redirect_stderr(io.StringIO()):
-            code = check_classes.main(["--root", self.root, "--declared", self.declared])
-        return code, printed.getvalue().splitlines()
+        return run_quietly(check_classes.main, ["--root", self.root, "--declared", self.declared])
 
     def close(self):
         shutil.rmtree(self.folder)
@@ -149,25 +143,15 @@ class Declared(unittest.TestCase):
                 self.assertEqual(self.tree.run()[0], 2)
 
 
-class Planted(unittest.TestCase):
+class Planted(CopyOfSource):
     """A copy of the real src/: it passes with the real list, and a member
     of a real class defined in a second source fails it."""
 
-    @classmethod
-    def setUpClass(cls):
-        cls.folder = tempfile.mkdtemp(prefix="classes-plants-")
-        cls.root = os.path.join(cls.folder, "src")
-        shutil.copytree(REAL_SOURCE, cls.root, ignore=shutil.ignore_patterns("*.svg", "*.png", "*.qrc", "*.json"))
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.folder)
+    prefix = "classes-plants-"
 
     def run_check(self):
-        printed = io.StringIO()
-        with contextlib.redirect_stdout(printed), contextlib.redirect_stderr(io.StringIO()):
-            code = check_classes.main(["--root", self.root])
-        return code, [line for line in printed.getvalue().splitlines() if not line.startswith("    ")]
+        code, lines = run_quietly(check_classes.main, ["--root", self.root])
+        return code, [line for line in lines if not line.startswith("    ")]
 
     def test_the_copy_passes_with_its_list_and_fails_on_a_planted_split(self):
         code, clean = self.run_check()

@@ -3,37 +3,22 @@
 check must name and fail on: three new units around a ring, and the ring of
 src/files/ it once had, planted back through a third unit."""
 import contextlib
-import io
 import os
-import shutil
 import sys
-import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # no __pycache__ beside the sources
 sys.path.insert(0, HERE)
 import check_structure  # noqa: E402
+from source_copy import CopyOfSource, run_quietly  # noqa: E402
 
-REAL_SOURCE = os.path.join(HERE, "..", "..", "src")
 
-
-class PlantedRings(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.folder = tempfile.mkdtemp(prefix="structure-plants-")
-        cls.root = os.path.join(cls.folder, "src")
-        shutil.copytree(REAL_SOURCE, cls.root, ignore=shutil.ignore_patterns("*.svg", "*.png", "*.qrc", "*.json"))
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.folder)
+class PlantedRings(CopyOfSource):
+    prefix = "structure-plants-"
 
     def run_check(self):
-        printed = io.StringIO()
-        with contextlib.redirect_stdout(printed), contextlib.redirect_stderr(io.StringIO()):
-            code = check_structure.main(["--root", self.root, "--files-only"])
-        return code, printed.getvalue().splitlines()
+        return run_quietly(check_structure.main, ["--root", self.root, "--files-only"])
 
     @contextlib.contextmanager
     def planted(self, files):
