@@ -80,8 +80,9 @@ def programs_of(ctest):
     return programs
 
 
-def exclusions(programs, reasons):
-    """(lines naming each test left out with its reason, problems)."""
+def exclusions(programs, reasons, every=None):
+    """(lines naming each test left out with its reason, problems). A reason
+    is stale only when no program ctest knows (`every`) labels its test."""
     lines, problems, labelled = [], [], set()
     for program, entry in sorted(programs.items()):
         for gtest_name, ctest_name in sorted(entry["live"].items()):
@@ -91,7 +92,7 @@ def exclusions(programs, reasons):
                 lines.append(f"left out (live): {ctest_name} in {os.path.basename(program)}: {reason}")
             else:
                 problems.append(f"{ctest_name} is labelled live with no reason in {LIVE_TESTS}")
-    known = {name for entry in programs.values() for name in entry["live"].values()}
+    known = {name for entry in (every or programs).values() for name in entry["live"].values()}
     for name in sorted(set(reasons) - known):
         problems.append(f"{LIVE_TESTS} names {name}, which ctest does not label live (renamed or gone?)")
     return lines, problems
@@ -335,7 +336,7 @@ def main(argv):
     build = os.path.realpath(arguments.build)
     if arguments.plant:
         return plant(build, arguments.plant, arguments.timeout)
-    programs = ctest_programs(build)
+    programs = every = ctest_programs(build)
     if arguments.programs:
         wanted = {os.path.basename(p) for p in arguments.programs}
         unknown = wanted - {os.path.basename(p) for p in programs}
@@ -343,7 +344,7 @@ def main(argv):
             print(f"not a test program ctest knows: {', '.join(sorted(unknown))}")
             return 1
         programs = {p: e for p, e in programs.items() if os.path.basename(p) in wanted}
-    left_out, problems = exclusions(programs, live_reasons())
+    left_out, problems = exclusions(programs, live_reasons(), every)
     for line in left_out:
         print(line)
     lanes = ["shuffled", "hermetic"] if arguments.lane == "both" else [arguments.lane]

@@ -54,6 +54,14 @@ class ListingTest(unittest.TestCase):
                     self.assertEqual(found, lines)
                 self.assertEqual(len(wrong), problems, wrong)
 
+    def test_a_reason_of_a_program_not_named_is_not_stale(self):
+        every = program_lanes.programs_of(LISTING)
+        named = {"/b/test_disk": every["/b/test_disk"]}
+        reasons = {"ScanTest.ReadsTheMachine": "reads this machine's dpkg lists"}
+        self.assertEqual(program_lanes.exclusions(named, reasons, every), ([], []))
+        found, wrong = program_lanes.exclusions(named, {**reasons, "GoneTest.Renamed": "why"}, every)
+        self.assertEqual(len(wrong), 1, wrong)
+
     def test_the_table_reads_names_and_reasons_and_skips_comments(self):
         with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as table:
             table.write("# a comment | with a bar\n\n  Suite.Name | it reads the display | really\nno bar here\n")
