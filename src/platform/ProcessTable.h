@@ -117,8 +117,14 @@ public:
     // as said above, and where the folder does not name the user the first
     // read takes the main thread's runs too, so the second can tell by them
     // whether that user still holds. Other files read the status of a
-    // process again whenever it ran.
-    void readAtEveryScan() { everyScan_ = true; }
+    // process again whenever it ran. With no swap in use on the machine
+    // (`swapInUse` false), a process whose folder a user owns is read
+    // without its status at all: its user is the folder's owner (root owns
+    // the folder of a process that is not dumpable), its memory statm's.
+    void readAtEveryScan(bool swapInUse = true) {
+        everyScan_ = true;
+        swapInUse_ = swapInUse;
+    }
 
 private:
     friend class ProcessFolder;
@@ -143,6 +149,7 @@ private:
     int statusReads_ = 0;
     bool still_ = false;
     bool everyScan_ = false;
+    bool swapInUse_ = true;
     // A kernel thread's last record and the runs read just before its stat:
     // while the runs have not moved, it has not run and that record still
     // holds (its start dated from `boot`).
@@ -190,6 +197,8 @@ private:
     // Fills the user and memory of `figures`, whose stat fields are this
     // read's, from the status (or from what the held files last saw).
     bool readStatus(ProcessFiles::Seen& figures) const;
+    // As readStatus from the folder's owner and statm, where a user owns it.
+    bool readWithoutStatus(ProcessFiles::Seen& figures) const;
     // Lets go of everything held: the process it was opened for has ended.
     void dropHeld() const;
 
@@ -217,6 +226,9 @@ public:
     // once their process ends (a recorded tree's do not: ProcessFiles are
     // for the kernel's table only).
     bool isKernelTable() const;
+    // Whether any swap is in use (its meminfo), so that a process may have
+    // memory swapped out; true when that cannot be read.
+    bool swapInUse() const;
 
     // Every process, in the kernel's order, with its counters. Empty when the
     // folder cannot be listed.

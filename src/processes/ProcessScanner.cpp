@@ -208,8 +208,9 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
     std::vector<char> mayHold(pids.size(), 0);
     std::vector<char> carried(pids.size(), 0);
     std::size_t holding = 0;
+    const bool swapInUse = table_.swapInUse();
     for (std::size_t index = 0; index < pids.size(); ++index) {
-        files[index].readAtEveryScan();
+        files[index].readAtEveryScan(swapInUse);
         if (auto held = files_.find(pids[index]); held != files_.end()) {
             files[index] = std::move(held->second);
             if (files[index].held() == 0) continue;

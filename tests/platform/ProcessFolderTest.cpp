@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -49,6 +51,10 @@ struct FakeProcess {
                           " kB\nVmSwap:\t0 kB\n");
     }
     bool own(uid_t uid) const { return ::chown(folder.c_str(), uid, static_cast<gid_t>(-1)) == 0; }
+    // statm counts pages: `resident` of them, `shared` of those mapped files.
+    void statm(std::uint64_t resident, std::uint64_t shared) const {
+        put("statm", "9000 " + std::to_string(resident) + " " + std::to_string(shared) + " 10 0 500 0\n");
+    }
 };
 
 // Read three times with the same files, as a scan reads them at every tick:
@@ -113,6 +119,135 @@ TEST(ProcessFolderTest, TheStatusIsReadOnlyWhereItsFiguresCanHaveMovedOrTheFolde
         EXPECT_EQ(record->uid, entry.uid);
         EXPECT_EQ(files.statusReads(), entry.statusReads);
         EXPECT_EQ(record->task->residentBytes, entry.residentKiB * 1024);
+    }
+}
+
+// With no swap in use, a process whose folder a user owns is read without its
+// status, at every read: its user is the owner, its memory statm's. Root's
+// folder (a process that may not be dumped) and a statm that cannot be read
+// still read the status.
+TEST(ProcessFolderTest, WithoutSwapAFolderAUserOwnsIsReadWithoutItsStatus) {
+    const bool root = ::geteuid() == 0;
+    const uid_t user = root ? 65534 : ::geteuid();
+    const std::uint64_t page = ProcessTable::pageSize();
+    const struct Case {
+        const char* name;
+        bool rootsFolder;
+        bool statm;
+        uid_t uid;
+        int statusReads;
+    } cases[] = {
+        {"a user's folder", false, true, user, 0},
+        {"a user's folder without a statm", false, false, kClaimed, 2},
+        {"root's folder", true, true, kClaimed, 2},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        if (entry.rootsFolder && !root) {
+            std::printf("skipped \"%s\": only root can keep a folder root's\n", entry.name);
+            continue;
+        }
+        FakeProcess process;
+        Shown shown;
+        process.show(shown);
+        process.status(user, 2048);
+        if (entry.statm) process.statm(300, 100);
+        if (root && !entry.rootsFolder) {
+            ASSERT_TRUE(process.own(user));
+        }
+        const ProcessTable table(process.root.path());
+        ProcessFiles files;
+        files.readAtEveryScan(false);
+        auto first = ProcessFolder(table, kPid, &files).record(std::nullopt);
+        ASSERT_TRUE(first && first->task && first->usage);
+        EXPECT_EQ(first->uid, user);
+        if (entry.statm && !entry.rootsFolder) {
+            EXPECT_EQ(first->task->residentBytes, 300 * page);
+            EXPECT_EQ(first->usage->footprintBytes, 200 * page);
+        } else {
+            EXPECT_EQ(first->task->residentBytes, 2048u * 1024);
+            EXPECT_EQ(first->usage->footprintBytes, 1024u * 1024);
+        }
+
+        // It faulted: its memory is read again, and a status read would say so.
+        process.status(kClaimed, 4096);
+        if (entry.statm) process.statm(500, 100);
+        shown.minflt += 10;
+        ++shown.runs;
+        process.show(shown);
+        auto record = ProcessFolder(table, kPid, &files).record(std::nullopt);
+        ASSERT_TRUE(record && record->task && record->usage);
+        EXPECT_EQ(record->uid, entry.uid);
+        EXPECT_EQ(files.statusReads(), entry.statusReads);
+        if (entry.statusReads == 0) {
+            EXPECT_EQ(record->task->residentBytes, 500 * page);
+            EXPECT_EQ(record->usage->footprintBytes, 400 * page);
+        } else {
+            EXPECT_EQ(record->task->residentBytes, 4096u * 1024);
+        }
+    }
+}
+
+// The kernel's own status of a real process, as a user's process shows it.
+std::uint64_t statusKiB(pid_t pid, const std::string& field) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with(field + ":")) return std::stoull(line.substr(field.size() + 1));
+    }
+    return 0;
+}
+
+TEST(ProcessFolderTest, AUsersRealProcessReadWithoutItsStatusHasTheFiguresItsStatusGives) {
+    const uid_t user = ::geteuid() == 0 ? 65534 : ::geteuid();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(user) != 0 || ::setuid(user) != 0)) ::_exit(127);
+        ::execl("/bin/sleep", "sleep", "60", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    struct Reaped {
+        pid_t pid;
+        ~Reaped() {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } reaped{child};
+    // Until it is the program: the fork's copy has this test's memory.
+    const auto program = [&] {
+        std::error_code unreadable;
+        return std::filesystem::read_symlink("/proc/" + std::to_string(child) + "/exe", unreadable).filename();
+    };
+    for (int wait = 0; wait < 500 && program() != "sleep"; ++wait) ::usleep(10'000);
+    ASSERT_EQ(program(), "sleep");
+    ProcessFiles files;
+    files.readAtEveryScan(false);
+    auto record = ProcessFolder(ProcessTable::system(), child, &files).record(std::nullopt);
+    ASSERT_TRUE(record && record->task && record->usage);
+    EXPECT_EQ(files.statusReads(), 0);
+    EXPECT_EQ(record->uid, statusKiB(child, "Uid"));
+    EXPECT_EQ(record->task->residentBytes, statusKiB(child, "VmRSS") * 1024);
+    EXPECT_EQ(record->usage->footprintBytes, statusKiB(child, "RssAnon") * 1024);
+}
+
+// Swap is in use where its meminfo says some is, or cannot say.
+TEST(ProcessFolderTest, SwapIsInUseWhereTheMeminfoSaysSomeIsOrCannotSay) {
+    const struct Case {
+        const char* name;
+        const char* meminfo;  // nullptr: none
+        bool inUse;
+    } cases[] = {
+        {"all of it free", "MemTotal: 8000 kB\nMemAvailable: 4000 kB\nSwapTotal: 1024 kB\nSwapFree: 1024 kB\n", false},
+        {"none at all", "MemTotal: 8000 kB\nMemAvailable: 4000 kB\nSwapTotal: 0 kB\nSwapFree: 0 kB\n", false},
+        {"some used", "MemTotal: 8000 kB\nMemAvailable: 4000 kB\nSwapTotal: 1024 kB\nSwapFree: 512 kB\n", true},
+        {"not a meminfo", "nothing here\n", true},
+        {"no meminfo", nullptr, true},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        test::TempFolder root;
+        if (entry.meminfo) root.write("meminfo", entry.meminfo);
+        EXPECT_EQ(ProcessTable(root.path()).swapInUse(), entry.inUse);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ProcessTable.h"
 
+#include "platform/LaunchPages.h"
 #include "platform/MachTimebase.h"
 #include "platform/linux/ProcFiles.h"
 #include "platform/linux/ProcessReads.h"
@@ -99,6 +100,7 @@ ProcessFiles::ProcessFiles(ProcessFiles&& other) noexcept
       statusReads_(std::exchange(other.statusReads_, 0)),
       still_(std::exchange(other.still_, false)),
       everyScan_(std::exchange(other.everyScan_, false)),
+      swapInUse_(std::exchange(other.swapInUse_, true)),
       kernelThread_(std::exchange(other.kernelThread_, std::nullopt)) {}
 
 ProcessFiles& ProcessFiles::operator=(ProcessFiles&& other) noexcept {
@@ -112,6 +114,7 @@ ProcessFiles& ProcessFiles::operator=(ProcessFiles&& other) noexcept {
         statusReads_ = std::exchange(other.statusReads_, 0);
         still_ = std::exchange(other.still_, false);
         everyScan_ = std::exchange(other.everyScan_, false);
+        swapInUse_ = std::exchange(other.swapInUse_, true);
         kernelThread_ = std::exchange(other.kernelThread_, std::nullopt);
     }
     return *this;
@@ -292,6 +295,7 @@ bool ProcessFolder::readStatus(ProcessFiles::Seen& figures) const {
             return true;
         }
     }
+    if (files_ && files_->everyScan_ && !files_->swapInUse_ && readWithoutStatus(figures)) return true;
     // A scan goes on to read more of the process through its folder: it
     // opens the folder now and reaches status through it.
     if (!readRecordFile(files_ ? slot(files_->status_) : nullptr, "status", files_ != nullptr, text)) return false;
@@ -308,6 +312,23 @@ bool ProcessFolder::readStatus(ProcessFiles::Seen& figures) const {
         ++files_->statusReads_;
         files_->seen_ = figures;
     }
+    return true;
+}
+
+bool ProcessFolder::readWithoutStatus(ProcessFiles::Seen& figures) const {
+    // A folder root owns may be a process that is not dumpable, whatever its user.
+    const auto owner = folderOwner();
+    if (!owner || *owner == 0) return false;
+    thread_local std::string text;
+    if (!readRecordFile(nullptr, "statm", true, text)) return false;
+    const auto size = residentSizeOfStatm(text, ProcessTable::pageSize());
+    if (!size || size->files > size->total) return false;
+    figures.effectiveUid = *owner;
+    figures.ownerIsUser = true;
+    figures.vmRssKiB = size->total / 1024;
+    figures.rssAnonKiB = (size->total - size->files) / 1024;
+    figures.vmSwapKiB = 0;
+    files_->seen_ = figures;
     return true;
 }
 

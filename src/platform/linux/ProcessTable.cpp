@@ -1,5 +1,7 @@
 #include "platform/ProcessTable.h"
 
+#include "platform/MemoryCounters.h"
+
 #include "platform/linux/ProcFiles.h"
 #include "platform/linux/ProcessReads.h"
 
@@ -64,6 +66,14 @@ bool ProcessTable::isKernelTable() const {
     struct statfs info {};
     constexpr decltype(info.f_type) kProcMagic = 0x9fa0;
     return ::statfs(root_.c_str(), &info) == 0 && info.f_type == kProcMagic;
+}
+
+bool ProcessTable::swapInUse() const {
+    std::string text;
+    Fd rootFd(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!rootFd.valid() || !readSmall(rootFd.get(), "meminfo", text, 1 << 20)) return true;
+    const auto counters = parseMemoryCounters(text);
+    return counters.total <= 0 || counters.swapUsed > 0;
 }
 
 std::vector<KProc> ProcessTable::readProcessTable() const {
