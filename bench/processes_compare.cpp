@@ -1,7 +1,8 @@
 // The process-table scan beside `ps -e -o pid,rss,pcpu`, each a process of its
 // own, by turns (A B, B A, …): pinned to the same cores (8-15, or
 // VANTRY_BENCH_CORES), then unpinned; on the machine's table as it is, then
-// with 2,000 sleeping processes more.
+// with 2,000 sleeping processes more: the bench's own, then a user's (as
+// root, nobody's), whose folders name their user so their status is not read.
 // Min and median of wall time, CPU time and peak memory, the ratios and the
 // load; and the processor time of the scan after the first, of the same
 // processes, beside ps's. scripts/bench-processes runs this.
@@ -27,8 +28,8 @@ std::vector<std::string> pinned(bool pin, std::vector<std::string> command) {
     return pinnedTo(pin ? benchCores() : std::string(), std::move(command));
 }
 
-void BM_ProcessScanVersusPs(benchmark::State& state, bool pin, int extra) {
-    const auto sleepers = extra > 0 ? std::make_unique<ExtraProcesses>(extra) : nullptr;
+void BM_ProcessScanVersusPs(benchmark::State& state, bool pin, int extra, bool aUsers) {
+    const auto sleepers = extra > 0 ? std::make_unique<ExtraProcesses>(extra, aUsers) : nullptr;
     const std::string loadBefore = loadLine();
     const std::string probe = siblingProgram("vantry_process_probe");
     for (auto _ : state) {
@@ -57,11 +58,11 @@ void BM_ProcessScanVersusPs(benchmark::State& state, bool pin, int extra) {
         const double cpuRatio = ratio(ourCpu, theirCpu);
         const double secondRatio = ratio(secondCpu, theirCpu);
         std::fprintf(stderr,
-                     "\nprocess scan of %.0f processes (%d of them sleepers the bench started), %s\n"
+                     "\nprocess scan of %.0f processes (%d of them sleepers the bench started%s), %s\n"
                      "  load average %s at the start, %s at the end\n"
                      "  inside the probe: the scan %.1f ms; each tick after it %.1f ms (mean of 10)\n"
                      "  %d runs each by turns, min / median:\n",
-                     processes, extra, pin ? ("both pinned to cores " + benchCores()).c_str() : "unpinned",
+                     processes, extra, sleepers && sleepers->nobodys() ? ", nobody's" : "", pin ? ("both pinned to cores " + benchCores()).c_str() : "unpinned",
                      loadBefore.c_str(), loadLine().c_str(), first * 1000, steady * 1000, kPairs);
         printRow("process scan", runs.ours);
         printRow("ps -e", runs.theirs);
@@ -84,11 +85,15 @@ void BM_ProcessScanVersusPs(benchmark::State& state, bool pin, int extra) {
 }
 
 // The table as it is first: the sleepers of the later runs are gone with them.
-BENCHMARK_CAPTURE(BM_ProcessScanVersusPs, pinned, true, 0)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ProcessScanVersusPs, unpinned, false, 0)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ProcessScanVersusPs, pinned_2000_more, true, 2000)
+BENCHMARK_CAPTURE(BM_ProcessScanVersusPs, pinned, true, 0, false)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ProcessScanVersusPs, unpinned, false, 0, false)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ProcessScanVersusPs, pinned_2000_more, true, 2000, false)
     ->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ProcessScanVersusPs, unpinned_2000_more, false, 2000)
+BENCHMARK_CAPTURE(BM_ProcessScanVersusPs, unpinned_2000_more, false, 2000, false)
+    ->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ProcessScanVersusPs, pinned_2000_more_a_users, true, 2000, true)
+    ->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ProcessScanVersusPs, unpinned_2000_more_a_users, false, 2000, true)
     ->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
