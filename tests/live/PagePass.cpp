@@ -104,9 +104,16 @@ bool pressTab(LiveRun& run, const QString& page, const TabList& list, const QStr
     if (tab->selected) return true;
     run.click(*tab);
     run.settleLayout();
-    map = run.screen();
-    if (!map) return false;
-    tab = tabIn(*map, list, name);
+    // A busy app (a sanitizer's build on a loaded machine) may take the
+    // press after the layout looked settled: it has a scaled three seconds.
+    QDeadlineTimer patience(run.session().scaled(3000));
+    while (true) {
+        map = run.screen();
+        if (!map) return false;
+        tab = tabIn(*map, list, name);
+        if ((tab && tab->selected) || patience.hasExpired()) break;
+        run.settle(120);
+    }
     return run.need(tab && tab->selected, step + " did not show when pressed");
 }
 
