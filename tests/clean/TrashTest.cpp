@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <optional>
 #include <unistd.h>
 
 namespace vantry {
@@ -193,7 +194,24 @@ TEST_F(TrashTest, AnotherUsersOrAnOpenTrashFolderOnADiskIsLeftAlone) {
     EXPECT_EQ(relativePaths(findings), (Paths{perUser + "/report.pdf"}));
 }
 
-class TrashCanTest : public test::CleanDetectorFixture {};
+class TrashCanTest : public test::CleanDetectorFixture {
+protected:
+    // The guard of this test's own home, not the process's, whose places an
+    // earlier test's folders (gone, their inodes taken again) may still name.
+    DisposalFunnel::Context ownHome() {
+        if (!places_) {
+            Places::Sources sources;
+            sources.home = home;
+            sources.systemRoot = temp / "root";
+            sources.uid = ::getuid();
+            places_.emplace(sources);
+        }
+        return DisposalFunnel::Context::forPlaces(*places_);
+    }
+
+private:
+    std::optional<Places> places_;
+};
 
 TEST_F(TrashCanTest, EmptiesItemByItemAndTheirInfoFiles) {
     auto freed = file(".local/share/Trash/files/a.bin", 12'000);
@@ -274,11 +292,11 @@ TEST_F(TrashCanTest, InfoFilesLeftWithoutTheirItemsAndLinkedInfoFilesGo) {
 
 TEST_F(TrashCanTest, AMacTrashAndAMissingOne) {
     file(".Trash/old.zip", 9'000);
-    auto result = TrashCan::empty(home + "/.Trash", ScanScope{true});
+    auto result = TrashCan::empty(home + "/.Trash", ScanScope{true}, ownHome());
     EXPECT_GT(result.freedBytes, 0);
     EXPECT_FALSE(exists(home + "/.Trash/old.zip"));
-    EXPECT_EQ(TrashCan::empty(home + "/.Trash", ScanScope{true}), TrashCan::Result{});
-    EXPECT_EQ(TrashCan::empty(home + "/nowhere", ScanScope{true}), TrashCan::Result{});
+    EXPECT_EQ(TrashCan::empty(home + "/.Trash", ScanScope{true}, ownHome()), TrashCan::Result{});
+    EXPECT_EQ(TrashCan::empty(home + "/nowhere", ScanScope{true}, ownHome()), TrashCan::Result{});
 }
 
 TEST_F(TrashCanTest, ItemsOnlyAnAdministratorCanRemoveAndAnUnreadableTrash) {
@@ -288,7 +306,7 @@ TEST_F(TrashCanTest, ItemsOnlyAnAdministratorCanRemoveAndAnUnreadableTrash) {
     const std::int64_t freeBytes = test::allocated(free);
     auto locked = home + "/.Trash/locked";
     ::chmod(locked.c_str(), 0555);
-    auto result = TrashCan::empty(home + "/.Trash", ScanScope{true});
+    auto result = TrashCan::empty(home + "/.Trash", ScanScope{true}, ownHome());
     ::chmod(locked.c_str(), 0755);
     ASSERT_EQ(result.needsAdministrator.size(), 1u);
     EXPECT_EQ(result.needsAdministrator[0].path, locked);
@@ -298,7 +316,7 @@ TEST_F(TrashCanTest, ItemsOnlyAnAdministratorCanRemoveAndAnUnreadableTrash) {
 
     auto trashFolder = home + "/.Trash";
     ::chmod(trashFolder.c_str(), 0);
-    auto unreadable = TrashCan::empty(trashFolder, ScanScope{true});
+    auto unreadable = TrashCan::empty(trashFolder, ScanScope{true}, ownHome());
     ::chmod(trashFolder.c_str(), 0755);
     EXPECT_TRUE(unreadable.couldNotRead);
     EXPECT_EQ(unreadable.readFailure, (ReadFailure{trashFolder, EACCES, std::nullopt}));
