@@ -55,6 +55,14 @@ struct FakeProcess {
     void statm(std::uint64_t resident, std::uint64_t shared) const {
         put("statm", "9000 " + std::to_string(resident) + " " + std::to_string(shared) + " 10 0 500 0\n");
     }
+    // The process as the tables' rows start it: shown, its status the user's
+    // with 2 MB resident, and its folder given to the user unless it stays
+    // root's (only root can give it away).
+    bool startAs(uid_t user, const Shown& shown, bool rootsFolder) const {
+        show(shown);
+        status(user, 2048);
+        return ::geteuid() != 0 || rootsFolder || own(user);
+    }
 };
 
 // Read three times with the same files, as a scan reads them at every tick:
@@ -96,11 +104,7 @@ TEST(ProcessFolderTest, TheStatusIsReadOnlyWhereItsFiguresCanHaveMovedOrTheFolde
         }
         FakeProcess process;
         Shown shown;
-        process.show(shown);
-        process.status(user, 2048);
-        if (root && !entry.rootsFolder) {
-            ASSERT_TRUE(process.own(user));
-        }
+        ASSERT_TRUE(process.startAs(user, shown, entry.rootsFolder));
         const ProcessTable table(process.root.path());
         ProcessFiles files;
         files.readAtEveryScan();
@@ -149,12 +153,8 @@ TEST(ProcessFolderTest, WithoutSwapAFolderAUserOwnsIsReadWithoutItsStatus) {
         }
         FakeProcess process;
         Shown shown;
-        process.show(shown);
-        process.status(user, 2048);
+        ASSERT_TRUE(process.startAs(user, shown, entry.rootsFolder));
         if (entry.statm) process.statm(300, 100);
-        if (root && !entry.rootsFolder) {
-            ASSERT_TRUE(process.own(user));
-        }
         const ProcessTable table(process.root.path());
         ProcessFiles files;
         files.readAtEveryScan(false);
