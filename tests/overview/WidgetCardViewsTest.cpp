@@ -234,6 +234,24 @@ TEST_F(WidgetPartsTest, ASkeletonIsOneElementThatSaysStillReading) {
     EXPECT_TRUE(isHiddenFromAccessibility(&decoration));
 }
 
+// A skeleton shows for moments before the first reading: drawn, its blocks
+// leave no shape pictures behind to hold for the rest of the run.
+TEST_F(WidgetPartsTest, ASkeletonDrawsItsBlocksAndKeepsNoPicturesOfThem) {
+    WidgetShapes::dropPictures();
+    auto* bones = new WidgetBones(WidgetArchetype::list);
+    auto card = cardAround(bones, {}, BentoWidget::battery, {210, 210});
+    QApplication::processEvents();
+    const QImage drawn = bones->grab().toImage();
+    const auto blocks = bones->bones();
+    ASSERT_FALSE(blocks.empty());
+    const auto& block = blocks.front();
+    const QPoint inside(static_cast<int>(block.x + block.width / 2), static_cast<int>(block.y + block.height / 2));
+    const QPoint above(inside.x(), static_cast<int>(block.y) - 3);
+    ASSERT_GE(above.y(), 0);
+    EXPECT_NE(drawn.pixel(inside * drawn.devicePixelRatio()), drawn.pixel(above * drawn.devicePixelRatio()));
+    EXPECT_EQ(WidgetShapes::picturesKept(), 0u);
+}
+
 // --- instruments
 
 TEST_F(WidgetInstrumentsTest, FractionsMoveWithAnEaseOutUnlessMotionIsReduced) {

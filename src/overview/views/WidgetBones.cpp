@@ -5,7 +5,6 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 
-#include "overview/views/WidgetShapes.h"
 
 #include <QPainter>
 
@@ -36,9 +35,13 @@ void WidgetBones::paintEvent(QPaintEvent*) {
     const double opacity = environment.reduceTransparency ? 0.16 : look.veilOpacity();
     const QColor fill = toQColor(WidgetInk::ink(opacity).resolve(look, environment.colorScheme));
     const auto placed = bones();
+    // Drawn straight, not through the shape pictures: the blocks show for
+    // moments before the first reading and are painted about once, so a
+    // picture kept of each would only hold memory for the rest of the run.
     WidgetCard::paintCut(this, painter, [&](QPainter& into) {
         for (const auto& bone : placed) {
-            WidgetShapes::fillRounded(into, QRectF(bone.x, bone.y, bone.width, bone.height), bone.radius, fill);
+            into.fillPath(ContinuousShape::roundedRect(QRectF(bone.x, bone.y, bone.width, bone.height), bone.radius),
+                          fill);
         }
     });
 }
