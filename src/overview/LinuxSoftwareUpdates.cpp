@@ -115,32 +115,48 @@ std::optional<SoftwareUpdateReading> LinuxSoftwareUpdates::read() {
 }
 
 std::optional<SoftwareUpdateReading> LinuxSoftwareUpdates::withSizes(const SoftwareUpdateReading& reading) {
+    std::lock_guard lock(sizesMutex_);
+    const auto packageOf = [](const PendingUpdate& update) -> std::optional<std::string> {
+        if (!update.identifier.starts_with("apt:")) return std::nullopt;
+        std::string package = update.identifier.substr(4);
+        if (!AppUpdateFeeds::isDebianPackageName(package)) return std::nullopt;
+        return package;
+    };
+    const auto known = [&](const PendingUpdate& update, const std::string& package) {
+        return update.version ? knownSizes_.find({package, *update.version}) : knownSizes_.end();
+    };
     std::vector<std::string> arguments{"show", "--no-all-versions"};
     for (const auto& update : reading.updates) {
-        if (!update.identifier.starts_with("apt:")) continue;
-        const std::string package = update.identifier.substr(4);
-        if (AppUpdateFeeds::isDebianPackageName(package)) arguments.push_back(package);
+        const auto package = packageOf(update);
+        if (package && known(update, *package) == knownSizes_.end()) arguments.push_back(*package);
     }
-    if (arguments.size() == 2 || !parts_.runner) return reading;  // "show --no-all-versions" and no package
-    auto shown = askApt(kAptCache, arguments);
-    if (shown.exit == -2) {
-        updatesLog().error("no download sizes: apt-cache ran past {}s", static_cast<long>(parts_.toolTimeout));
-        return reading;
-    }
-    // apt-cache stops with 100 when one name is unknown yet shows the others.
-    auto sizes = parseAptCacheSizes(shown.out);
-    if (sizes.empty()) {
-        if (shown.exit != 0) updatesLog().error("no download sizes: apt-cache stopped with code {}", shown.exit);
-        return reading;
+    std::map<std::string, PackageSize> sizes;
+    // "show --no-all-versions" and no package: every size is known, or none can be asked.
+    if (arguments.size() > 2 && parts_.runner) {
+        auto shown = askApt(kAptCache, arguments);
+        if (shown.exit == -2) {
+            updatesLog().error("no download sizes: apt-cache ran past {}s", static_cast<long>(parts_.toolTimeout));
+        } else {
+            // apt-cache stops with 100 when one name is unknown yet shows the others.
+            sizes = parseAptCacheSizes(shown.out);
+            if (sizes.empty() && shown.exit != 0)
+                updatesLog().error("no download sizes: apt-cache stopped with code {}", shown.exit);
+        }
     }
     SoftwareUpdateReading sized = reading;
+    std::map<std::pair<std::string, std::string>, std::int64_t> kept;
     for (auto& update : sized.updates) {
-        if (!update.identifier.starts_with("apt:")) continue;
-        auto found = sizes.find(update.identifier.substr(4));
-        if (found == sizes.end()) continue;
-        if (update.version && !found->second.version.empty() && *update.version != found->second.version) continue;
-        update.sizeBytes = found->second.bytes;
+        const auto package = packageOf(update);
+        if (!package) continue;
+        if (const auto memo = known(update, *package); memo != knownSizes_.end()) {
+            update.sizeBytes = memo->second;
+        } else if (const auto found = sizes.find(*package); found != sizes.end()) {
+            if (update.version && !found->second.version.empty() && *update.version != found->second.version) continue;
+            update.sizeBytes = found->second.bytes;
+        }
+        if (update.sizeBytes && update.version) kept[{*package, *update.version}] = *update.sizeBytes;
     }
+    knownSizes_ = std::move(kept);
     return sized;
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ namespace vantry {
 // Nothing at all when neither apt nor fwupd answers; the date is
 // when the package lists were last refreshed. With a package-state memo,
 // apt is asked only when the package state changed since it last answered.
+// The sizes apt-cache gave are kept by package and version: a version names
+// one file in the archive, so an upgrade whose version stands is not asked
+// after again when another package run changes the state.
 class LinuxSoftwareUpdates final : public SoftwareUpdateSource {
 public:
     static constexpr const char* kApt = "/usr/bin/apt";
@@ -61,6 +65,9 @@ private:
     ShellResult askApt(const char* program, const std::vector<std::string>& arguments);
 
     Parts parts_;
+    std::mutex sizesMutex_;
+    // Of the last reading's upgrades: (package, version) → bytes.
+    std::map<std::pair<std::string, std::string>, std::int64_t> knownSizes_;
 };
 
 }  // namespace vantry

@@ -73,13 +73,14 @@ TEST(LinuxSoftwareUpdatesTest, PackagesAndFirmware) {
     EXPECT_FALSE(sized->updates[2].sizeBytes);
     EXPECT_EQ(sized->updates[3].sizeBytes, 31'000'000);
 
-    // apt-cache cut short or failing: the list stays as it was.
+    // apt-cache cut short or failing, with no size known from before: the
+    // list stays as it was.
     runner->answer(LinuxSoftwareUpdates::kAptCache, {"show", "--no-all-versions", "apt", "base-files", "libgtk-4-1"},
                    {"Package: apt\nVersion: 2.6", "", 100});
-    EXPECT_EQ(source.withSizes(*reading), reading);
+    EXPECT_EQ(LinuxSoftwareUpdates(parts).withSizes(*reading), reading);
     runner->answer(LinuxSoftwareUpdates::kAptCache, {"show", "--no-all-versions", "apt", "base-files", "libgtk-4-1"},
                    {"", "", -2});
-    EXPECT_EQ(source.withSizes(*reading), reading);
+    EXPECT_EQ(LinuxSoftwareUpdates(parts).withSizes(*reading), reading);
 
     // fwupd alone, apt failing.
     runner->answer(LinuxSoftwareUpdates::kApt, {"list", "--upgradable"}, {"", "E: Could not open lock file", 100});
@@ -89,6 +90,73 @@ TEST(LinuxSoftwareUpdatesTest, PackagesAndFirmware) {
     ASSERT_TRUE(firmwareOnly->packagesUnread) << "a failed listing is never read as no packages";
     EXPECT_EQ(firmwareOnly->packagesUnread->tool, "apt");
     EXPECT_FALSE(reading->packagesUnread);
+}
+
+// A size apt-cache gave stands for as long as the upgrade keeps its version:
+// another package run that leaves it as it was asks apt-cache only for the
+// upgrades new to it, and one that cannot answer keeps the sizes known.
+TEST(LinuxSoftwareUpdatesTest, AnUpgradeWhoseVersionStandsKeepsItsSizeUnasked) {
+    auto runner = std::make_shared<test::FakeCommandRunner>();
+    LinuxSoftwareUpdates::Parts parts;
+    parts.runner = runner;
+    LinuxSoftwareUpdates source(parts);
+    const auto upgrade = [](const std::string& package, const std::string& version) {
+        return PendingUpdate{package, version, "apt:" + package, true, std::nullopt, std::nullopt, false};
+    };
+    const auto shows = [&](std::vector<std::string> packages, std::string text, int exit = 0) {
+        packages.insert(packages.begin(), {"show", "--no-all-versions"});
+        runner->answer(LinuxSoftwareUpdates::kAptCache, packages, {std::move(text), "", exit});
+    };
+    const auto sizesOf = [](const std::optional<SoftwareUpdateReading>& reading) {
+        std::vector<std::optional<std::int64_t>> sizes;
+        for (const auto& update : reading->updates) sizes.push_back(update.sizeBytes);
+        return sizes;
+    };
+    using Sizes = std::vector<std::optional<std::int64_t>>;
+
+    SoftwareUpdateReading first;
+    first.updates = {upgrade("apt", "2.6.2"), upgrade("base-files", "12.4+deb12u15"), upgrade("libgtk-4-1", "4.8.3+ds-2+deb12u1")};
+    shows({"apt", "base-files", "libgtk-4-1"}, kAptCache);
+    EXPECT_EQ(sizesOf(source.withSizes(first)), (Sizes{1'373'116, 70'936, std::nullopt}));
+
+    struct Round {
+        const char* what;
+        std::vector<PendingUpdate> updates;
+        std::vector<std::string> asked;  // empty: apt-cache is not run
+        std::string answer;
+        int exit;
+        Sizes sizes;
+    };
+    const std::vector<Round> rounds{
+        // libgtk-4-1's candidate was shown at another version: never kept, so asked again.
+        {"the same upgrades", first.updates, {"libgtk-4-1"}, "Package: libgtk-4-1\nVersion: 4.8.3+ds-2+deb12u1\nSize: 500\n",
+         0, {1'373'116, 70'936, 500}},
+        {"the same upgrades again", first.updates, {}, "", 0, {1'373'116, 70'936, 500}},
+        {"apt at a newer version and a new upgrade",
+         {upgrade("apt", "2.6.3"), upgrade("base-files", "12.4+deb12u15"), upgrade("curl", "7.88.1-10")},
+         {"apt", "curl"}, "Package: apt\nVersion: 2.6.3\nSize: 1400000\n\nPackage: curl\nVersion: 7.88.1-10\nSize: 315000\n",
+         0, {1'400'000, 70'936, 315'000}},
+        {"apt-cache past its time", {upgrade("apt", "2.6.3"), upgrade("base-files", "12.4+deb12u16")},
+         {"base-files"}, "", -2, {1'400'000, std::nullopt}},
+        {"apt-cache failing", {upgrade("apt", "2.6.3"), upgrade("dpkg", "1.21.23")}, {"dpkg"}, "", 100,
+         {1'400'000, std::nullopt}},
+        // Only the last reading's sizes are kept: curl left it, and is asked again.
+        {"an upgrade that came back", {upgrade("curl", "7.88.1-10")}, {"curl"},
+         "Package: curl\nVersion: 7.88.1-10\nSize: 315000\n", 0, {315'000}},
+    };
+    for (const Round& round : rounds) {
+        SCOPED_TRACE(round.what);
+        if (!round.asked.empty()) shows(round.asked, round.answer, round.exit);
+        const std::size_t before = runner->calls().size();
+        SoftwareUpdateReading reading;
+        reading.updates = round.updates;
+        EXPECT_EQ(sizesOf(source.withSizes(reading)), round.sizes);
+        ASSERT_EQ(runner->calls().size() - before, round.asked.empty() ? 0u : 1u);
+        if (round.asked.empty()) continue;
+        std::vector<std::string> expected{"show", "--no-all-versions"};
+        expected.insert(expected.end(), round.asked.begin(), round.asked.end());
+        EXPECT_EQ(runner->calls().back().arguments, expected);
+    }
 }
 
 // With the package state kept, apt is asked only when its lists or dpkg's
