@@ -59,6 +59,31 @@ TEST_F(FleetTest, NothingRunningShowsTheEmptyStateAndNoProviderPicker) {
     EXPECT_FALSE(view.selected());
 }
 
+// The page is built again at every snapshot. What it builds shows at once:
+// a press arriving before the next turn of the event loop finds the tabs
+// where they were, not an empty page.
+TEST_F(FleetTest, WhatARebuildMakesShowsAtOnce) {
+    DesktopFleetView view(context());
+    host(view);
+    const std::vector<std::pair<const char*, std::function<void()>>> rebuilds{
+        {"a first agent", [&] { process.setSnapshot(ProcessSnapshot(Date{}, {agent(10, "Claude Code"), mcp(30)})); }},
+        {"another agent", [&] { process.setSnapshot(ProcessSnapshot(Date{}, {agent(10, "Claude Code"), agent(20, "Codex CLI")})); }},
+        {"another layout", [&] { view.layoutPicker()->pressAccessiblePart(2); }},
+        {"nothing running", [&] { process.setSnapshot(ProcessSnapshot(Date{}, {})); }},
+    };
+    for (const auto& [what, rebuild] : rebuilds) {
+        SCOPED_TRACE(what);
+        const ModeStrip* before = view.layoutPicker();
+        rebuild();
+        // No event processed since: the old strip has gone, its successor must show.
+        ASSERT_TRUE(view.layoutPicker());
+        EXPECT_NE(view.layoutPicker(), before);
+        EXPECT_TRUE(view.layoutPicker()->isVisible());
+        for (QWidget* part : view.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!part->property("vantryRetired").toBool()) EXPECT_TRUE(part->isVisible()) << part->metaObject()->className();
+    }
+}
+
 TEST_F(FleetTest, TheProviderPickerCountsEverythingAndFilters) {
     state.setInstalledAgents({{"home:.cursor", "Cursor", "~/.cursor", InstalledAgent::Kind::ide, "/home/me/.cursor"}});
     process.setSnapshot(ProcessSnapshot(Date{}, {agent(10, "Kiro"), mcp(30)}));

@@ -279,6 +279,10 @@ void DesktopFleetView::rebuild() {
         }
     }
     column_->addWidget(content_, 1);
+    // Shown now rather than at the layout's next turn: the old ones went at
+    // once, and a press landing in between (the page rebuilds at every
+    // snapshot) would find nothing there to take it.
+    for (QWidget* fresh : {header_, pickers_, content_}) fresh->show();
     const auto scrolls = content_->findChildren<QScrollArea*>();
     if (!offsets.empty() && offsets.size() == static_cast<std::size_t>(scrolls.size())) {
         QTimer::singleShot(0, content_, [scrolls, offsets] {
