@@ -79,8 +79,11 @@ TEST_F(FleetTest, WhatARebuildMakesShowsAtOnce) {
         ASSERT_TRUE(view.layoutPicker());
         EXPECT_NE(view.layoutPicker(), before);
         EXPECT_TRUE(view.layoutPicker()->isVisible());
-        for (QWidget* part : view.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (!part->property("vantryRetired").toBool()) EXPECT_TRUE(part->isVisible()) << part->metaObject()->className();
+        for (QWidget* part : view.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!part->property("vantryRetired").toBool()) {
+                EXPECT_TRUE(part->isVisible()) << part->metaObject()->className();
+            }
+        }
     }
 }
 
