@@ -1,6 +1,7 @@
 // The single-instance hand-off and the quit path across real processes: the
 // probe program is built on the same classes as the app.
 #include "app/services/SingleInstance.h"
+#include "support/ProcRecords.h"
 #include "support/TestEnvironment.h"
 
 #include <QProcess>
@@ -14,8 +15,6 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <fstream>
-#include <iterator>
 
 namespace vantry {
 namespace shellProcessTest {
@@ -57,10 +56,8 @@ QStringList instanceArguments(const std::string& folder, const QStringList& extr
 }
 
 char stateOf(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    auto close = text.rfind(')');
-    return close == std::string::npos || close + 2 >= text.size() ? '?' : text[close + 2];
+    const auto stat = test::procStat(pid);
+    return stat ? stat->state : '?';
 }
 
 TEST(SingleInstanceTest, ASecondLaunchHandsOverAKnownRouteAndExits) {

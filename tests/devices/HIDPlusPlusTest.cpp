@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <deque>
+#include <filesystem>
 #include <functional>
 
 namespace vantry {
@@ -145,6 +146,12 @@ TEST(HIDPlusPlusTest, CandidatesFromTheirReportDescriptors) {
     const auto candidates = hidPlusPlusCandidates(root.path());
     ASSERT_EQ(candidates.size(), 1u);
     EXPECT_EQ(candidates[0], (HidrawCandidate{root.path() + "/dev/hidraw1", "aa:bb:cc:00:11:22", "MX Master 3"}));
+    // A device whose descriptor opens but fails to read, as one unplugged
+    // since the listing does (here this process's memory read from address
+    // 0, which fails with EIO), is left out and the others still listed.
+    root.mkdir("sys/class/hidraw/hidraw2/device");
+    std::filesystem::create_symlink("/proc/self/mem", root.path() + "/sys/class/hidraw/hidraw2/device/report_descriptor");
+    EXPECT_EQ(hidPlusPlusCandidates(root.path()), candidates);
     EXPECT_TRUE(declaresHidPlusPlusLongReports({0x0B, 0x02, 0x02, 0x43, 0xFF}));  // the page inside a 4-byte usage
     EXPECT_FALSE(declaresHidPlusPlusLongReports({0x06, 0x43, 0xFF, 0x0A, 0x01, 0x01}));
     EXPECT_FALSE(declaresHidPlusPlusLongReports({0x06, 0x43}));  // cut short

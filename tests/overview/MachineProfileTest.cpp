@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 namespace vantry {
@@ -88,6 +90,12 @@ TEST(MachineProfileTest, RegistryTexts) {
     EXPECT_EQ(machineModelText(root.path()), std::optional<std::string>("Some Board"));
     root.write("proc/device-tree/product/product-name", "Pi\n");
     EXPECT_EQ(deviceTreeString("product", "product-name", root.path()), std::optional<std::string>("Pi"));
+    // A registry file that opens but fails to read (this process's memory
+    // read from address 0 fails with EIO) is no text, and DMI answers.
+    std::filesystem::remove(root.path() + "/proc/device-tree/model");
+    std::filesystem::create_symlink("/proc/self/mem", root.path() + "/proc/device-tree/model");
+    EXPECT_EQ(deviceTreeString("", "model", root.path()), std::nullopt);
+    EXPECT_EQ(machineModelText(root.path()), std::optional<std::string>("Some Board"));
 
     EXPECT_EQ(trimmedRegistryText(std::string(" \tname\0\n", 8)), std::optional<std::string>("name"));
     EXPECT_EQ(trimmedRegistryText("   "), std::nullopt);

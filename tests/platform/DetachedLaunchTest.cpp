@@ -1,4 +1,5 @@
 #include "platform/DetachedLaunch.h"
+#include "support/ProcRecords.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -8,18 +9,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 namespace vantry {
 namespace detachedLaunchTest {
 namespace {
 
 pid_t parentOf(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    auto close = text.rfind(')');
-    if (close == std::string::npos) return -1;
-    return static_cast<pid_t>(std::strtol(text.c_str() + close + 4, nullptr, 10));  // ") S ppid"
+    const auto stat = test::procStat(pid);
+    return stat ? stat->parent : -1;
 }
 
 TEST(DetachedLaunchTest, TheProgramLivesOnByItselfNotAsOurChild) {

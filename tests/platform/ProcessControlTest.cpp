@@ -1,4 +1,5 @@
 #include "platform/ProcessControl.h"
+#include "support/ProcRecords.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,9 +46,8 @@ public:
         return {pid_, 0};
     }
     char state() const {
-        std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(in)), {});
-        return text[text.rfind(')') + 2];
+        const auto stat = test::procStat(pid_);
+        return stat ? stat->state : '?';
     }
     int reap() {
         int status = 0;

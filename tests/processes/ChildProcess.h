@@ -2,6 +2,7 @@
 
 #include "platform/ProcessControl.h"
 #include "platform/ProcessTable.h"
+#include "support/ProcRecords.h"
 #include "support/TestEnvironment.h"
 
 #include <fcntl.h>
@@ -12,7 +13,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -116,18 +116,9 @@ inline bool awaitExec(pid_t pid, const std::string& executable) {
 // The children of a process, from /proc.
 inline std::vector<pid_t> childrenOf(pid_t parent) {
     std::vector<pid_t> children;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename();
-        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-        auto close = text.rfind(')');
-        if (close == std::string::npos) continue;
-        char state;
-        int ppid = 0;
-        if (std::sscanf(text.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent) {
-            children.push_back(std::stoi(name));
-        }
+    for (const pid_t pid : test::listedPids()) {
+        const auto stat = test::procStat(pid);
+        if (stat && stat->parent == parent) children.push_back(pid);
     }
     return children;
 }

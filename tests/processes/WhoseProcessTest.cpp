@@ -10,6 +10,7 @@
 #include "running/RunningApp.h"
 
 #include "support/DesktopClients.h"
+#include "support/ProcRecords.h"
 #include "support/SleepingChild.h"
 #include "support/TestEnvironment.h"
 #include "support/VirtualDisplay.h"
@@ -24,7 +25,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 
@@ -120,18 +120,9 @@ private:
 
 // The first kernel thread /proc shows (its parent is kthreadd), if any.
 std::optional<pid_t> someKernelThread() {
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename();
-        if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
-        std::ifstream in(entry.path() / "stat");
-        std::string text((std::istreambuf_iterator<char>(in)), {});
-        const auto close = text.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(text.substr(close + 2));
-        char state = 0;
-        long parent = 0;
-        rest >> state >> parent;
-        if (parent == 2) return static_cast<pid_t>(std::stol(name));
+    for (const pid_t pid : test::listedPids()) {
+        const auto stat = test::procStat(pid);
+        if (stat && stat->parent == 2) return pid;
     }
     return std::nullopt;
 }
@@ -291,10 +282,8 @@ public:
     ~ZombieChild() { ::waitpid(pid_, nullptr, 0); }
     pid_t pid() const { return pid_; }
     char state() const {
-        std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(in)), {});
-        const auto close = text.rfind(')');
-        return close == std::string::npos || close + 2 >= text.size() ? char(0) : text[close + 2];
+        const auto stat = test::procStat(pid_);
+        return stat ? stat->state : char(0);
     }
 
 private:

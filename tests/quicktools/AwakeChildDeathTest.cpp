@@ -2,6 +2,7 @@
 // ends: the probe process holds one and is killed with SIGKILL.
 #include "quicktools/KeepAwakePlan.h"
 
+#include "support/ProcRecords.h"
 #include "support/TestEnvironment.h"
 
 #include <QTest>
@@ -16,9 +17,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 extern char** environ;
 
@@ -32,22 +30,14 @@ struct ProcessLine {
 };
 
 std::optional<ProcessLine> processLine(pid_t pid) {
-    std::ifstream statFile("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(statFile)), {});
-    const auto close = stat.rfind(')');
-    if (close == std::string::npos) return std::nullopt;
-    std::istringstream rest(stat.substr(close + 2));
-    ProcessLine line;
-    rest >> line.state >> line.parent;
-    return line;
+    const auto stat = test::procStat(pid);
+    if (!stat) return std::nullopt;
+    return ProcessLine{.state = stat->state, .parent = stat->parent};
 }
 
 std::vector<pid_t> childrenOf(pid_t parent) {
     std::vector<pid_t> found;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const pid_t pid = std::stoi(name);
+    for (const pid_t pid : test::listedPids()) {
         auto line = processLine(pid);
         if (line && line->parent == parent && line->state != 'Z') found.push_back(pid);
     }

@@ -5,6 +5,7 @@
 
 #include "model/services/QuickToolsState.h"
 #include "support/PrivateBus.h"
+#include "support/ProcRecords.h"
 #include "support/TestEnvironment.h"
 
 #include <QDBusConnection>
@@ -24,9 +25,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 namespace vantry {
 namespace keepAwakeChildTest {
@@ -37,20 +35,10 @@ std::vector<pid_t> ownChildren(const std::vector<std::string>& argv) {
     std::string wanted;
     for (const auto& argument : argv) wanted += argument + '\0';
     std::vector<pid_t> found;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream statFile(entry.path() / "stat");
-        std::string stat((std::istreambuf_iterator<char>(statFile)), {});
-        const auto close = stat.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(stat.substr(close + 2));
-        char state = 0;
-        pid_t parent = 0;
-        rest >> state >> parent;
-        if (parent != ::getpid() || state == 'Z') continue;
-        std::ifstream cmdline(entry.path() / "cmdline", std::ios::binary);
-        if (std::string((std::istreambuf_iterator<char>(cmdline)), {}) == wanted) found.push_back(std::stoi(name));
+    for (const pid_t pid : test::listedPids()) {
+        const auto stat = test::procStat(pid);
+        if (!stat || stat->parent != ::getpid() || stat->state == 'Z') continue;
+        if (test::procRecord(pid, "cmdline") == wanted) found.push_back(pid);
     }
     return found;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ProcessControl.h"
+#include "support/ProcRecords.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -9,8 +10,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -64,16 +63,13 @@ public:
 
     // The argument vector as the kernel holds it, NUL after each argument.
     std::string commandLine() const {
-        std::ifstream in("/proc/" + std::to_string(pid_) + "/cmdline", std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), {});
+        return procRecord(pid_, "cmdline");
     }
 
     // The state letter of /proc/<pid>/stat ('S', 'T', 'Z'...), or '?' when gone.
     char state() const {
-        std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(in)), {});
-        auto close = text.rfind(')');
-        return close == std::string::npos || close + 2 >= text.size() ? '?' : text[close + 2];
+        const auto stat = procStat(pid_);
+        return stat ? stat->state : '?';
     }
     bool stopped() const { return state() == 'T'; }
 

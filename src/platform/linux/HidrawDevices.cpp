@@ -1,10 +1,11 @@
 #include "platform/HidrawDevices.h"
 
+#include "platform/HostKernel.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 
 #include <fcntl.h>
@@ -96,9 +97,10 @@ std::vector<HidrawCandidate> hidPlusPlusCandidates(std::string_view root) {
     }
     std::sort(nodes.begin(), nodes.end());
     for (const auto& node : nodes) {
-        std::ifstream in(node / "device/report_descriptor", std::ios::binary);
-        if (!in) continue;
-        const std::vector<std::uint8_t> descriptor{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        // A device unplugged since the listing fails its read: it is no candidate.
+        const auto read = readKernelFile(node / "device/report_descriptor");
+        if (!read) continue;
+        const std::vector<std::uint8_t> descriptor(read->begin(), read->end());
         if (!declaresHidPlusPlusLongReports(descriptor)) continue;
         candidates.push_back({std::string(root) + "/dev/" + node.filename().string(),
                               ueventValue(node / "device/uevent", "HID_UNIQ"),

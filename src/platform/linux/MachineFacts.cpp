@@ -9,19 +9,15 @@
 #include <cerrno>
 #include <cstring>
 
-#include <fstream>
-#include <iterator>
 
 namespace vantry {
 
 namespace {
 
 std::optional<std::string> fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    if (in.bad()) return std::nullopt;
-    return trimmedRegistryText(text);
+    const auto text = readKernelFile(path);
+    if (!text) return std::nullopt;
+    return trimmedRegistryText(*text);
 }
 
 }  // namespace
