@@ -189,6 +189,31 @@ TEST_F(DocketViews, TheRecordOpensQuickPlungeWhoseLinkGoesWhereTheRecordWent) {
     EXPECT_EQ(cleanPages, 1);
 }
 
+// The foot arrives with the digest's first look, and the rail grows with its
+// tasks: the band is as tall as they make it at once, so no moment shows the
+// foot laid out beyond the band (where nothing of it would be drawn).
+TEST_F(DocketViews, TheFootArrivesInsideTheBand) {
+    auto state = freshState();
+    DocketPage page(*state, DocketBandContext{});
+    page.resize(1080, 800);
+    page.show();
+    QCoreApplication::processEvents();
+    DocketBand* band = page.band();
+    ASSERT_FALSE(band->foot());
+    auto* below = new QWidget;
+    below->setMinimumHeight(900);
+    page.setBelow(below);
+    QCoreApplication::processEvents();
+    Docket looked;
+    looked.looked = true;
+    looked.tasks = {task(K::microphoneMuted, "microphoneMuted"), task(K::backup, "backup")};
+    state->setDocket(looked);
+    ASSERT_TRUE(band->foot());
+    EXPECT_TRUE(band->rect().contains(band->foot()->geometry()))
+        << "the foot at " << band->foot()->y() << " to " << band->foot()->geometry().bottom() << ", the band "
+        << band->height() << " tall";
+}
+
 TEST_F(DocketViews, TheHeaderFoldsAsThePageScrolls) {
     DocketHeaderScroll scroll;
     DocketPageHeader header(&scroll, VantryExpression::calm,

@@ -208,6 +208,10 @@ void DocketBand::refresh() {
     rebuildFoot();
     askForLayoutIfMoved();
     relayout();
+    // Taller now (the foot arrived, the rail grew): the page's layout gives
+    // the band its height at once, so nothing shows placed beyond its edge
+    // until the posted request is handled.
+    if (height() < laidOut_.second && parentWidget() && parentWidget()->layout()) parentWidget()->layout()->activate();
 }
 
 void DocketBand::askForLayoutIfMoved() {
