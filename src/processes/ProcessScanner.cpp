@@ -132,6 +132,11 @@ ProcessScanner::ProcessScanner(std::shared_ptr<ProjectResolver> projects, Proces
         if (table_.root() == ProcessTable::system().root()) sources_.session = [] { return SessionFacts::ofThisProcess(); };
         else sources_.session = [] { return SessionFacts{}; };
     }
+    if (!sources_.controlGroups && kernelTable_ && table_.root() == ProcessTable::system().root()) {
+        sources_.controlGroups = [table = table_](std::size_t mostGroups) {
+            return ControlGroupIndex::ofThisMachine(table, mostGroups);
+        };
+    }
 }
 
 namespace {
@@ -235,6 +240,9 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
     const std::size_t threads = std::min<std::size_t>(newcomers / kNewcomersPerThread, sources_.workers);
     // The descriptors the rest of the app holds come first.
     if (threads > 1) reserveDescriptors(holding + 256);
+    // A group of the tree costs about what three processes' cgroup files do.
+    std::optional<ControlGroupIndex> groups;
+    if (sources_.controlGroups && newcomers >= kNewcomersPerThread) groups = sources_.controlGroups(newcomers / 3);
 
     // The reads of a large table overlap well. Held files live on the
     // process's own descriptor table, the caller's alone among the workers:
@@ -352,7 +360,8 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
             auto unit = previous.unitManaged.find(key);
             slot.unitManaged = unit != previous.unitManaged.end() && unit->second;
         } else if (!kernelThread) {
-            const std::string controlGroup = folder.controlGroup();
+            const auto listed = groups ? groups->groupOf(pid, process.startTime) : std::nullopt;
+            const std::string controlGroup = listed ? std::string(*listed) : folder.controlGroup();
             slot.sessionGroup = isSessionControlGroup(controlGroup);
             slot.unitManaged = isUnitManagedControlGroup(controlGroup, sources_.isDesktopID);
         }

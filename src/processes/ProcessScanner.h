@@ -2,6 +2,7 @@
 
 #include "base/Dates.h"
 #include "model/SignerIdentity.h"
+#include "platform/ControlGroupIndex.h"
 #include "platform/ProcessControl.h"
 #include "platform/ProcessTable.h"
 #include "processes/ProcessSnapshot.h"
@@ -110,6 +111,11 @@ public:
         // The most record files kept open between scans (nothing: a quarter
         // of the open-file limit). None are kept over a recorded table.
         std::optional<std::size_t> keptFiles;
+        // The groups of many processes at once, for a scan meeting many new
+        // ones, from a tree of at most the groups given: this machine's
+        // (ControlGroupIndex::ofThisMachine) over the system's table, none
+        // over a recorded one.
+        std::function<std::optional<ControlGroupIndex>(std::size_t mostGroups)> controlGroups;
     };
 
     explicit ProcessScanner(std::shared_ptr<ProjectResolver> projects, ProcessTable table = ProcessTable());

@@ -1,7 +1,10 @@
 #include "processes/ProcessScanner.h"
 
+#include "platform/DesktopSession.h"
+
 #include "ChildProcess.h"
 #include "support/FileOpens.h"
+#include "support/SleepingChild.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <thread>
 
 namespace vantry {
 namespace scanRereadsTest {
@@ -158,6 +162,47 @@ TEST(ScanRereadsTest, AChildThatExecsItsOwnProgramShowsItsNewArguments) {
     EXPECT_EQ(now->executablePath, before.executablePath);
     EXPECT_EQ(now->token(), before.token()) << "the same process";
     EXPECT_EQ(now->args, after);
+}
+
+// A scan meeting many new processes takes their groups from the tree of
+// groups it is given, and the group of a process the tree does not know from
+// the process's own cgroup file; a scan meeting few reads no tree.
+TEST(ScanRereadsTest, ManyNewProcessesTakeTheirGroupsFromTheTree) {
+    std::vector<std::unique_ptr<test::SleepingChild>> many;  // enough new processes on a bare machine too
+    for (int index = 0; index < 70; ++index) many.push_back(std::make_unique<test::SleepingChild>());
+    test::SleepingChild unlisted;
+    test::TempFolder tree;
+    tree.write("cgroup.procs", "");
+    tree.write("system.slice/cgroup.procs", "");
+    std::string listing;
+    for (const auto& child : many) listing += std::to_string(child->pid()) + "\n";
+    tree.write("system.slice/example.service/cgroup.procs", listing);
+    // The tree speaks only for processes started before it was read, a clock tick at least.
+    std::this_thread::sleep_for(30ms);
+
+    std::vector<std::size_t> asked;
+    ProcessScanner::Sources sources;
+    sources.ownPids = [] { return std::set<pid_t>{}; };  // the test's own children are tracked
+    sources.controlGroups = [&](std::size_t mostGroups) {
+        asked.push_back(mostGroups);
+        return ControlGroupIndex::ofTree(tree.path(), bootClockTicks(), mostGroups);
+    };
+    ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0), ProcessTable(), std::move(sources));
+    const auto first = scanner.scan(ScanCursor::empty(), false);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_GE(asked[0], 2u);
+    for (const auto& child : many) {
+        const TrackedProcess* process = first.snapshot.process(child->pid());
+        ASSERT_NE(process, nullptr);
+        EXPECT_TRUE(process->unitManaged) << "a service unit's, as the tree says";
+    }
+    const TrackedProcess* own = first.snapshot.process(unlisted.pid());
+    ASSERT_NE(own, nullptr);
+    const std::string group = ProcessTable::system().readControlGroup(unlisted.pid());
+    EXPECT_EQ(own->unitManaged, isUnitManagedControlGroup(group, hasDesktopEntry)) << group;
+
+    scanner.scan(first.cursor, false);
+    EXPECT_EQ(asked.size(), 1u) << "no tree for a scan of the same processes";
 }
 
 }  // namespace

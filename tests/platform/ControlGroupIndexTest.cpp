@@ -1,0 +1,137 @@
+// The groups of many processes read from the unified hierarchy's own tree:
+// over generated trees whose answers the case itself lays down, and over
+// this machine, against each process's own cgroup file.
+#include "platform/ControlGroupIndex.h"
+
+#include "support/GenProperty.h"
+#include "support/ProcRecords.h"
+#include "support/SleepingChild.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <random>
+
+namespace vantry {
+namespace controlGroupIndexTest {
+namespace {
+
+constexpr std::uint64_t kTakenAt = 1000;
+
+// Over generated trees, each process placed in no group, one or two, and
+// started before the reading or after it: a process is known exactly when
+// one group lists it and it started before, and then by the name of that
+// group from the tree's root. A tree of one group more than allowed is not
+// read at all.
+VANTRY_PROPERTY(ControlGroupIndexProperty, AProcessIsKnownByTheOneGroupThatListsIt, ()) {
+    test::TempFolder tree;
+    const int groupCount = *rc::gen::inRange(1, 8);
+    std::vector<std::string> names{"/"};
+    for (int group = 1; group < groupCount; ++group) {
+        const std::string& parent = names[static_cast<std::size_t>(*rc::gen::inRange(0, group))];
+        names.push_back((parent == "/" ? "" : parent) + "/g" + std::to_string(group) + ".scope");
+        tree.mkdir(names.back().substr(1));
+    }
+    struct Placed {
+        std::vector<int> groups;
+        std::uint64_t startTime = 0;
+    };
+    std::map<pid_t, Placed> processes;
+    std::vector<std::vector<pid_t>> listings(names.size());
+    const int processCount = *rc::gen::inRange(0, 30);
+    for (int index = 0; index < processCount; ++index) {
+        const pid_t pid = 100 + index * 7;
+        Placed placed;
+        placed.startTime = *rc::gen::element<std::uint64_t>(0, kTakenAt - 1, kTakenAt, kTakenAt + 50);
+        const int times = *rc::gen::weightedElement<int>({{1, 0}, {6, 1}, {1, 2}});
+        for (int time = 0; time < times; ++time) {
+            const int group = *rc::gen::inRange(0, groupCount);
+            placed.groups.push_back(group);
+            listings[static_cast<std::size_t>(group)].push_back(pid);
+        }
+        processes.emplace(pid, placed);
+    }
+    std::mt19937 shuffle(static_cast<unsigned>(*rc::gen::arbitrary<unsigned>()));
+    for (std::size_t group = 0; group < names.size(); ++group) {
+        std::shuffle(listings[group].begin(), listings[group].end(), shuffle);
+        std::string text;
+        for (pid_t pid : listings[group]) text += std::to_string(pid) + "\n";
+        tree.write((group == 0 ? std::string() : names[group].substr(1) + "/") + "cgroup.procs", text);
+    }
+
+    const auto index = ControlGroupIndex::ofTree(tree.path(), kTakenAt, names.size());
+    RC_ASSERT(index.has_value());
+    RC_ASSERT(index->groups() == names.size());
+    for (const auto& [pid, placed] : processes) {
+        std::optional<std::string> expected;
+        if (placed.groups.size() == 1 && placed.startTime < kTakenAt) expected = names[static_cast<std::size_t>(placed.groups[0])];
+        const auto known = index->groupOf(pid, placed.startTime);
+        RC_ASSERT((known ? std::optional<std::string>(*known) : std::nullopt) == expected);
+    }
+    RC_ASSERT(!index->groupOf(99, 0).has_value());
+    RC_ASSERT(!ControlGroupIndex::ofTree(tree.path(), kTakenAt, names.size() - 1).has_value());
+}
+
+TEST(ControlGroupIndexTest, AGroupThatCannotBeReadOrIsMisreadLeavesNoIndex) {
+    test::TempFolder tree;
+    tree.write("cgroup.procs", "1\n2\n");
+    tree.write("app.slice/cgroup.procs", "30\n");
+    ASSERT_TRUE(ControlGroupIndex::ofTree(tree.path(), kTakenAt, 10).has_value());
+    EXPECT_EQ(ControlGroupIndex::ofTree(tree.path(), kTakenAt, 10)->groupOf(30, 0), std::optional<std::string_view>("/app.slice"));
+
+    // A threaded subtree's group refuses to list its processes (EOPNOTSUPP);
+    // here a file that opens and fails to read (this process's memory read
+    // from address 0 fails with EIO) stands for it.
+    tree.mkdir("app.slice/threaded");
+    std::filesystem::create_symlink("/proc/self/mem", tree.path() + "/app.slice/threaded/cgroup.procs");
+    EXPECT_FALSE(ControlGroupIndex::ofTree(tree.path(), kTakenAt, 10).has_value());
+    std::filesystem::remove(tree.path() + "/app.slice/threaded/cgroup.procs");
+    EXPECT_FALSE(ControlGroupIndex::ofTree(tree.path(), kTakenAt, 10).has_value()) << "a group with no listing";
+    std::filesystem::remove(tree.path() + "/app.slice/threaded");
+
+    for (const char* listing : {"30", "30\nx\n", "-\n", "30 31\n"}) {
+        tree.write("app.slice/cgroup.procs", listing);
+        EXPECT_FALSE(ControlGroupIndex::ofTree(tree.path(), kTakenAt, 10).has_value()) << listing;
+    }
+    EXPECT_FALSE(ControlGroupIndex::ofTree(tree.path() + "/missing", kTakenAt, 10).has_value());
+}
+
+// Over this machine, for every process the tree knows, the group its own
+// cgroup file names in the unified hierarchy ("0::"); and a process started
+// before the reading is known.
+TEST(ControlGroupIndexTest, OnThisMachineEachKnownProcessIsInTheGroupItsOwnFileNames) {
+    test::SleepingChild child;
+    const auto childStat = ProcessTable::system().readProcess(child.pid());
+    ASSERT_TRUE(childStat);
+    const auto index = ControlGroupIndex::ofThisMachine(ProcessTable::system(), 100'000);
+    if (!index) {
+        if (test::procRecord(::getpid(), "cgroup").find("0::") == std::string::npos)
+            GTEST_SKIP() << "no unified control-group hierarchy here";
+        FAIL() << "a unified hierarchy but no index of it";
+    }
+    const auto unified = [](const std::string& text) -> std::optional<std::string> {
+        const auto at = text.find("0::");
+        if (at == std::string::npos || (at > 0 && text[at - 1] != '\n')) return std::nullopt;
+        return text.substr(at + 3, text.find('\n', at) - at - 3);
+    };
+    EXPECT_EQ(index->groupOf(child.pid(), childStat->startTime), unified(test::procRecord(child.pid(), "cgroup")));
+    int known = 0;
+    for (const pid_t pid : test::listedPids()) {
+        const auto before = unified(test::procRecord(pid, "cgroup"));
+        const auto process = ProcessTable::system().readProcess(pid);
+        const auto after = unified(test::procRecord(pid, "cgroup"));
+        if (!process || !before || before != after) continue;  // ended, or moved while looked at
+        const auto group = index->groupOf(pid, process->startTime);
+        if (!group) continue;
+        ++known;
+        EXPECT_EQ(std::string(*group), *before) << "pid " << pid;
+    }
+    EXPECT_GT(known, 0);
+}
+
+}  // namespace
+}  // namespace controlGroupIndexTest
+}  // namespace vantry
