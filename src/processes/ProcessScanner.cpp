@@ -168,9 +168,14 @@ std::size_t ranHash(const TrackedProcess& process) {
 
 // A process seen for the first time costs five more reads than one seen
 // before (its executable, directory, arguments, environment and control
-// group), about what starting a thread costs; a tick that meets few of them
+// group): sixteen of them take several times what starting a thread does,
+// so a tick meets sixteen for each thread it adds; one that meets fewer
 // stays on one thread.
-constexpr std::size_t kNewcomersPerThread = 64;
+constexpr std::size_t kNewcomersPerThread = 16;
+// The tree of control groups lists every process, a fraction of what a
+// process's own cgroup file costs each: it is read when many processes are
+// new, and they are an eighth of the table or more (the first scan).
+constexpr std::size_t kNewcomersForGroupTree = 64;
 
 // Grows this process's descriptor table to hold `descriptors` before the
 // workers start: growing it while threads share it waits for the kernel's
@@ -242,7 +247,8 @@ ProcessScanResult ProcessScanner::scan(const ScanCursor& previous, bool resolveS
     if (threads > 1) reserveDescriptors(holding + 256);
     // A group of the tree costs about what three processes' cgroup files do.
     std::optional<ControlGroupIndex> groups;
-    if (sources_.controlGroups && newcomers >= kNewcomersPerThread) groups = sources_.controlGroups(newcomers / 3);
+    if (sources_.controlGroups && newcomers >= kNewcomersForGroupTree && newcomers * 8 >= pids.size())
+        groups = sources_.controlGroups(newcomers / 3);
 
     // The reads of a large table overlap well. Held files live on the
     // process's own descriptor table, the caller's alone among the workers:

@@ -96,7 +96,7 @@ public:
         // Active processor cores (the CPU ceiling is 100 times this).
         std::function<int()> activeCores;
         // The most threads that read /proc at the same time during one scan
-        // (0: the processors this process may run on, at most 8); one per 64
+        // (0: the processors this process may run on, at most 8); one per 16
         // processes not listed at the scan before is used.
         unsigned workers = 0;
         // The monotonic clock (steady_clock by default).

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <thread>
 
 namespace vantry {
 namespace controlGroupIndexTest {
@@ -106,6 +107,8 @@ TEST(ControlGroupIndexTest, OnThisMachineEachKnownProcessIsInTheGroupItsOwnFileN
     test::SleepingChild child;
     const auto childStat = ProcessTable::system().readProcess(child.pid());
     ASSERT_TRUE(childStat);
+    // The tree speaks only for processes started before it was read, a clock tick at least.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
     const auto index = ControlGroupIndex::ofThisMachine(ProcessTable::system(), 100'000);
     if (!index) {
         if (test::procRecord(::getpid(), "cgroup").find("0::") == std::string::npos)
