@@ -3,12 +3,15 @@
 // this machine, against each process's own cgroup file.
 #include "platform/ControlGroupIndex.h"
 
+#include "support/FileContents.h"
 #include "support/GenProperty.h"
 #include "support/ProcRecords.h"
 #include "support/SleepingChild.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/vfs.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -100,37 +103,52 @@ TEST(ControlGroupIndexTest, AGroupThatCannotBeReadOrIsMisreadLeavesNoIndex) {
     EXPECT_FALSE(ControlGroupIndex::ofTree(tree.path() + "/missing", kTakenAt, 10).has_value());
 }
 
-// Over this machine, for every process the tree knows, the group its own
-// cgroup file names in the unified hierarchy ("0::"); and a process started
-// before the reading is known.
+// The group the unified hierarchy's line of a cgroup file names.
+std::optional<std::string> unifiedLine(const std::string& text) {
+    const auto at = text.find("0::");
+    if (at == std::string::npos || (at > 0 && text[at - 1] != '\n')) return std::nullopt;
+    return text.substr(at + 3, text.find('\n', at) - at - 3);
+}
+
+// Where this machine mounts the unified hierarchy, if it does.
+std::optional<std::string> unifiedMount() {
+    for (const char* path : {"/sys/fs/cgroup", "/sys/fs/cgroup/unified"}) {
+        struct statfs info {};
+        if (::statfs(path, &info) == 0 && info.f_type == 0x63677270) return std::string(path);
+    }
+    return std::nullopt;
+}
+
+// Over this machine, for every process the tree knows and that stayed in
+// one group from before the tree was read to after, the group its own
+// cgroup file names; and a process started before the reading is known.
 TEST(ControlGroupIndexTest, OnThisMachineEachKnownProcessIsInTheGroupItsOwnFileNames) {
+    const auto mount = unifiedMount();
+    const auto ownGroup = unifiedLine(test::procRecord(::getpid(), "cgroup"));
+    if (!mount || !ownGroup) GTEST_SKIP() << "no unified control-group hierarchy mounted here";
+    const std::string listed = test::contentsOf(*mount + (*ownGroup == "/" ? std::string() : *ownGroup) + "/cgroup.procs");
+    if (("\n" + listed).find("\n" + std::to_string(::getpid()) + "\n") == std::string::npos)
+        GTEST_SKIP() << "this process's group is not in the mounted tree (a namespace of groups of its own)";
+
     test::SleepingChild child;
     const auto childStat = ProcessTable::system().readProcess(child.pid());
     ASSERT_TRUE(childStat);
     // The tree speaks only for processes started before it was read, a clock tick at least.
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    std::map<pid_t, std::optional<std::string>> before;
+    for (const pid_t pid : test::listedPids()) before[pid] = unifiedLine(test::procRecord(pid, "cgroup"));
     const auto index = ControlGroupIndex::ofThisMachine(ProcessTable::system(), 100'000);
-    if (!index) {
-        if (test::procRecord(::getpid(), "cgroup").find("0::") == std::string::npos)
-            GTEST_SKIP() << "no unified control-group hierarchy here";
-        FAIL() << "a unified hierarchy but no index of it";
-    }
-    const auto unified = [](const std::string& text) -> std::optional<std::string> {
-        const auto at = text.find("0::");
-        if (at == std::string::npos || (at > 0 && text[at - 1] != '\n')) return std::nullopt;
-        return text.substr(at + 3, text.find('\n', at) - at - 3);
-    };
-    EXPECT_EQ(index->groupOf(child.pid(), childStat->startTime), unified(test::procRecord(child.pid(), "cgroup")));
+    ASSERT_TRUE(index.has_value()) << "the tree at " << *mount << " lists this process, but no index was read";
+    EXPECT_EQ(index->groupOf(child.pid(), childStat->startTime), unifiedLine(test::procRecord(child.pid(), "cgroup")));
     int known = 0;
-    for (const pid_t pid : test::listedPids()) {
-        const auto before = unified(test::procRecord(pid, "cgroup"));
+    for (const auto& [pid, group] : before) {
         const auto process = ProcessTable::system().readProcess(pid);
-        const auto after = unified(test::procRecord(pid, "cgroup"));
-        if (!process || !before || before != after) continue;  // ended, or moved while looked at
-        const auto group = index->groupOf(pid, process->startTime);
-        if (!group) continue;
+        const auto after = unifiedLine(test::procRecord(pid, "cgroup"));
+        if (!process || !group || group != after) continue;  // ended, or moved while looked at
+        const auto fromTree = index->groupOf(pid, process->startTime);
+        if (!fromTree) continue;
         ++known;
-        EXPECT_EQ(std::string(*group), *before) << "pid " << pid;
+        EXPECT_EQ(std::string(*fromTree), *group) << "pid " << pid;
     }
     EXPECT_GT(known, 0);
 }
