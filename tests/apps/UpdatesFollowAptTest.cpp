@@ -94,6 +94,8 @@ protected:
         parts.defaults = PreferenceDomain::named("com.dunmarrow.vantry.tests.updates-follow-apt");
         parts.startupFreeBytes = [] { return std::optional<std::int64_t>(); };
         parts.productName = [] { return std::optional<std::string>("Fixture PC"); };
+        // A change waits only as long as apt's last listing took.
+        parts.updatesShare = 1;
         apt->hold = std::chrono::milliseconds(0);
         LinuxSoftwareUpdates::Parts reading;
         reading.runner = apt;

@@ -186,7 +186,9 @@ struct ScriptedUpdates final : SoftwareUpdateSource {
     std::atomic<int> reads = 0, sizings = 0;
     // While held, apt is still asked for the sizes.
     std::atomic<bool> sizingHeld = false;
+    std::chrono::milliseconds listingTakes{0};
     std::optional<SoftwareUpdateReading> read() override {
+        std::this_thread::sleep_for(listingTakes);
         ++reads;
         return listed;
     }
@@ -279,8 +281,10 @@ TEST_F(CoordinatorFixture, TheOverviewPassReadsThroughItsSources) {
 // The hourly pass publishes the list, then the list with its sizes; an
 // empty list is not sized, a missing one stamps the time alone.
 std::unique_ptr<MonitoringCoordinator> slowPassCoordinator(CoordinatorFixture& fixture, FakeOverview& overview,
-                                                           std::shared_ptr<ScriptedUpdates> updates) {
+                                                           std::shared_ptr<ScriptedUpdates> updates,
+                                                           double updatesShare = MonitoringCoordinatorParts{}.updatesShare) {
     MonitoringCoordinatorParts parts;
+    parts.updatesShare = updatesShare;
     parts.memory = &fixture.memory;
     parts.process = &fixture.process;
     parts.overview = &overview;
@@ -356,6 +360,51 @@ TEST_F(CoordinatorFixture, AChangeDuringAReadingIsReadOnceMoreAfterIt) {
     EXPECT_EQ(updates->reads, 2);
     EXPECT_TRUE(answered);
     EXPECT_FALSE(coordinator->updatesReading());
+}
+
+// Package runs faster than the listings' pace: each marks the updates
+// outdated; the first after a quiet spell is listed at once, those within
+// the spacing its listing asked for (ten times what it took, at a share of a
+// tenth) are listed together once it has passed, and a person's own check
+// is never held back and reads what waited.
+TEST_F(CoordinatorFixture, PackageChangesAreListedAtTheListingsPace) {
+    using namespace std::chrono_literals;
+    FakeOverview overview;
+    auto updates = oneUpgradeWaiting();
+    updates->listingTakes = 40ms;
+    auto coordinator = slowPassCoordinator(*this, overview, updates, 0.1);
+    QSignalSpy ended(coordinator.get(), &MonitoringCoordinator::updatesReadingEnded);
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    coordinator->packageStateChanged();
+    EXPECT_TRUE(coordinator->updatesReading()) << "the first change after a quiet spell is listed at once";
+    ASSERT_TRUE(ended.wait(5000));
+    for (int change = 0; change < 3; ++change) {
+        coordinator->packageStateChanged();
+        EXPECT_FALSE(coordinator->updatesReading()) << "change " << change;
+        EXPECT_TRUE(coordinator->updatesWaitingForPace()) << "change " << change;
+    }
+    EXPECT_EQ(overview.outdated, 4);
+    EXPECT_EQ(updates->reads, 1);
+    ASSERT_TRUE(ended.wait(5000));
+    EXPECT_GE(sinceFirst.elapsed(), 400) << "listed before the spacing passed";
+    EXPECT_EQ(updates->reads, 2) << "the three changes are listed together";
+    EXPECT_FALSE(coordinator->updatesWaitingForPace());
+
+    coordinator->packageStateChanged();
+    ASSERT_TRUE(coordinator->updatesWaitingForPace());
+    bool answered = false;
+    auto asking = [](MonitoringCoordinator& c, bool& done) -> QCoro::Task<> {
+        co_await c.readUpdatesAgain();
+        done = true;
+    };
+    auto task = asking(*coordinator, answered);
+    EXPECT_TRUE(coordinator->updatesReading()) << "a person's check waits for no pace";
+    EXPECT_FALSE(coordinator->updatesWaitingForPace()) << "it reads the change that waited";
+    ASSERT_TRUE(ended.wait(5000));
+    QTest::qWait(800);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(updates->reads, 3) << "nothing is listed again for the change it read";
 }
 
 // What apt ran for an updates reading goes back once the reading has ended:

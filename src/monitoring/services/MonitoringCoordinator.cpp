@@ -20,8 +20,6 @@
 #include "system/PowerLog.h"
 #include "system/StorageHistory.h"
 
-#include <QTimer>
-
 #include <unistd.h>
 #include <unicode/calendar.h>
 
@@ -50,13 +48,13 @@ ProcessRankings rankedHere(const ProcessSnapshot& scan, ProcessRankings offMain,
 MonitoringCoordinator::MonitoringCoordinator(MonitoringCoordinatorParts parts, QObject* parent)
     : QObject(parent), parts_(std::move(parts)),
       bench_({this, &offMain_, parts_.overview, parts_.downloadsFolders, parts_.picturesFolders,
-              [this] { emit benchRead(); }}) {}
+              [this] { emit benchRead(); }}),
+      updatesPaced_({parts_.updatesShare, parts_.updatesLongestWaitSeconds}, [this] { return now(); },
+                    [this] { readUpdates(); }) {}
 
 double MonitoringCoordinator::now() const { return parts_.clock ? parts_.clock() : steadyClockSeconds(); }
 
-bool MonitoringCoordinator::uiVisible() const {
-    return saysYes(parts_.popoverVisible) || saysYes(parts_.mainWindowVisible);
-}
+bool MonitoringCoordinator::uiVisible() const { return saysYes(parts_.popoverVisible) || saysYes(parts_.mainWindowVisible); }
 
 // MARK: - Sensors and autopilot
 
@@ -430,7 +428,7 @@ void MonitoringCoordinator::overviewSlowTick() {
 void MonitoringCoordinator::packageStateChanged() {
     if (!parts_.overview) return;
     parts_.overview->updatesOutdated();
-    readUpdates();
+    updatesPaced_.ask();
 }
 
 // Starts a reading, or one more after it; no wait: one would outlive us.
@@ -566,12 +564,14 @@ QCoro::Task<> MonitoringCoordinator::runUpdates(QPointer<MonitoringCoordinator> 
     // A change that came while this read ran is read again once it ends.
     do {
         self->updatesAgain_ = false;
+        const double began = self->updatesPaced_.began();
         // The list is published before the sizes are asked for.
         auto listing = self->offMain_.run(QualityOfService::utility, [source] {
             return source ? source->read() : std::optional<SoftwareUpdateReading>();
         });
         std::optional<SoftwareUpdateReading> reading = co_await listing;
         if (!self) co_return;
+        self->updatesPaced_.ended(began);
         if (self->parts_.overview) self->parts_.overview->publishUpdates(reading, std::chrono::system_clock::now());
         emit self->updatesRead();
         if (reading && !reading->updates.empty() && !self->updatesAgain_) {

@@ -19,6 +19,7 @@
 #include "monitoring/RestartReceipt.h"
 #include "monitoring/services/BenchReader.h"
 #include "monitoring/services/OverviewReadingsSink.h"
+#include "monitoring/services/PacedListings.h"
 #include "platform/Log.h"
 #include "platform/PreferenceDomain.h"
 #include "processes/AppUsageGathering.h"
@@ -156,6 +157,11 @@ struct MonitoringCoordinatorParts {
     std::function<std::unique_ptr<icu::Calendar>()> calendar;
 
     std::function<double()> clock;  // seconds on a clock that only moves forward
+    // The share of one core that listings of the updates for package changes
+    // keep to (a tenth of a percent: well within what the app may spend at
+    // rest beside its own work), and the longest a change waits for its listing.
+    double updatesShare = 0.001;
+    double updatesLongestWaitSeconds = 900;
     std::int32_t ownPid = 0;
     // A scan that has not come back after this long is given up.
     double scanBoundSeconds = 120;
@@ -184,8 +190,10 @@ public:
     // under way (which may have begun before what changed); ends when that
     // reading has.
     QCoro::Task<> readUpdatesAgain();
-    // The package state changed: the last reading is outdated, a new one starts.
+    // The package state changed: the last reading is outdated, a new one
+    // starts now or when the listings' pace allows.
     void packageStateChanged();
+    bool updatesWaitingForPace() const { return updatesPaced_.waiting(); }
 
     // Internal steps, public for the tick tables of the tests.
     void evaluateAutopilot(bool buildActive, double idleSeconds);
@@ -285,6 +293,7 @@ private:
     bool updatesAgain_ = false;
     bool packageStateWatched_ = false;
     BenchReader bench_;
+    PacedListings updatesPaced_;
     bool restartReceiptSettled_ = false;
     Log processLog_{"process"};
     Log systemLog_{"system"};
