@@ -92,8 +92,9 @@ struct ProcessProgram {
 // also by an unmapping, which takes a run; its user changes only by running
 // its main thread (a thread that changes it has the others change theirs),
 // whose run time and count of runs schedstat gives. A process that ran shows
-// its effective user as the owner of its folder, unless it may not be dumped
-// (the folder is root's then): only then is its status read for its user.
+// its effective user as the owner of its folder (root's too, and one that may
+// not be dumped: only the files inside are root's then); a folder whose owner
+// was not the user its status gave has its status read again for its user.
 class ProcessFiles {
 public:
     ProcessFiles() = default;
@@ -118,9 +119,8 @@ public:
     // read takes the main thread's runs too, so the second can tell by them
     // whether that user still holds. Other files read the status of a
     // process again whenever it ran. With no swap in use on the machine
-    // (`swapInUse` false), a process whose folder a user owns is read
-    // without its status at all: its user is the folder's owner (root owns
-    // the folder of a process that is not dumpable), its memory statm's.
+    // (`swapInUse` false), a process is read without its status at all: its
+    // user is the folder's owner, its memory statm's.
     void readAtEveryScan(bool swapInUse = true) {
         everyScan_ = true;
         swapInUse_ = swapInUse;
@@ -197,7 +197,7 @@ private:
     // Fills the user and memory of `figures`, whose stat fields are this
     // read's, from the status (or from what the held files last saw).
     bool readStatus(ProcessFiles::Seen& figures) const;
-    // As readStatus from the folder's owner and statm, where a user owns it.
+    // As readStatus, from the folder's owner and statm.
     bool readWithoutStatus(ProcessFiles::Seen& figures) const;
     // Lets go of everything held: the process it was opened for has ended.
     void dropHeld() const;

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,12 +71,11 @@ struct FakeProcess {
 // Read three times with the same files, as a scan reads them at every tick:
 // the first two on the process as written, the third after a change. The
 // status is read only where the figures it alone holds can have moved, or
-// where the folder does not name the process's user (root's, as a process
-// that may not be dumped has) and the process ran; the user otherwise comes
-// from the folder's owner.
+// where the folder did not name the user its status gave and the process
+// ran; the user otherwise comes from the folder's owner.
 TEST(ProcessFolderTest, TheStatusIsReadOnlyWhereItsFiguresCanHaveMovedOrTheFolderCannotNameTheUser) {
     const bool root = ::geteuid() == 0;
-    // A folder root owns names no user: as root the test gives it away.
+    // A folder root keeps names root, not the user: as root the test gives it away.
     const uid_t user = root ? 65534 : ::geteuid();
     const uid_t other = 65533;
     const struct Case {
@@ -93,8 +95,8 @@ TEST(ProcessFolderTest, TheStatusIsReadOnlyWhereItsFiguresCanHaveMovedOrTheFolde
          },
          other, 1, 2048},
         {"faulted", false, [](FakeProcess&, Shown& shown) { shown.minflt += 10; }, kClaimed, 2, 4096},
-        {"not dumpable, left as it was", true, [](FakeProcess&, Shown&) {}, user, 1, 2048},
-        {"not dumpable, ran", true, [](FakeProcess&, Shown& shown) { ++shown.runs; }, kClaimed, 2, 4096},
+        {"a folder that names another, left as it was", true, [](FakeProcess&, Shown&) {}, user, 1, 2048},
+        {"a folder that names another, ran", true, [](FakeProcess&, Shown& shown) { ++shown.runs; }, kClaimed, 2, 4096},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -126,42 +128,41 @@ TEST(ProcessFolderTest, TheStatusIsReadOnlyWhereItsFiguresCanHaveMovedOrTheFolde
     }
 }
 
-// With no swap in use, a process whose folder a user owns is read without its
-// status, at every read: its user is the owner, its memory statm's. Root's
-// folder (a process that may not be dumped) and a statm that cannot be read
-// still read the status.
-TEST(ProcessFolderTest, WithoutSwapAFolderAUserOwnsIsReadWithoutItsStatus) {
+// With no swap in use, a process is read without its status, at every read:
+// its user is its folder's owner (root's too), its memory statm's. A statm
+// that cannot be read still reads the status.
+TEST(ProcessFolderTest, WithoutSwapAProcessIsReadWithoutItsStatus) {
     const bool root = ::geteuid() == 0;
     const uid_t user = root ? 65534 : ::geteuid();
     const std::uint64_t page = ProcessTable::pageSize();
     const struct Case {
         const char* name;
-        bool rootsFolder;
+        uid_t owner;
         bool statm;
         uid_t uid;
         int statusReads;
     } cases[] = {
-        {"a user's folder", false, true, user, 0},
-        {"a user's folder without a statm", false, false, kClaimed, 2},
-        {"root's folder", true, true, kClaimed, 2},
+        {"a user's", user, true, user, 0},
+        {"a user's without a statm", user, false, kClaimed, 2},
+        {"root's", 0, true, 0, 0},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.name);
-        if (entry.rootsFolder && !root) {
+        if (entry.owner == 0 && !root) {
             std::printf("skipped \"%s\": only root can keep a folder root's\n", entry.name);
             continue;
         }
         FakeProcess process;
         Shown shown;
-        ASSERT_TRUE(process.startAs(user, shown, entry.rootsFolder));
+        ASSERT_TRUE(process.startAs(entry.owner, shown, entry.owner == 0));
         if (entry.statm) process.statm(300, 100);
         const ProcessTable table(process.root.path());
         ProcessFiles files;
         files.readAtEveryScan(false);
         auto first = ProcessFolder(table, kPid, &files).record(std::nullopt);
         ASSERT_TRUE(first && first->task && first->usage);
-        EXPECT_EQ(first->uid, user);
-        if (entry.statm && !entry.rootsFolder) {
+        EXPECT_EQ(first->uid, entry.owner);
+        if (entry.statm) {
             EXPECT_EQ(first->task->residentBytes, 300 * page);
             EXPECT_EQ(first->usage->footprintBytes, 200 * page);
         } else {
@@ -188,8 +189,8 @@ TEST(ProcessFolderTest, WithoutSwapAFolderAUserOwnsIsReadWithoutItsStatus) {
     }
 }
 
-// The kernel's own status of a real process, as a user's process shows it.
-std::uint64_t statusKiB(pid_t pid, const std::string& field) {
+// A figure of a real process's status, as the kernel gives it.
+std::uint64_t statusFigure(pid_t pid, const std::string& field) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(in, line);) {
         if (line.starts_with(field + ":")) return std::stoull(line.substr(field.size() + 1));
@@ -197,37 +198,80 @@ std::uint64_t statusKiB(pid_t pid, const std::string& field) {
     return 0;
 }
 
-TEST(ProcessFolderTest, AUsersRealProcessReadWithoutItsStatusHasTheFiguresItsStatusGives) {
-    const uid_t user = ::geteuid() == 0 ? 65534 : ::geteuid();
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(user) != 0 || ::setuid(user) != 0)) ::_exit(127);
-        ::execl("/bin/sleep", "sleep", "60", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    struct Reaped {
-        pid_t pid;
-        ~Reaped() {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-    } reaped{child};
-    // Until it is the program: the fork's copy has this test's memory.
-    const auto program = [&] {
-        std::error_code unreadable;
-        return std::filesystem::read_symlink("/proc/" + std::to_string(child) + "/exe", unreadable).filename();
+// Real processes, read without their status, have the user and memory their
+// status gives: a user's program, a user's process that may not be dumped
+// (the files in its folder are root's), and root's own.
+TEST(ProcessFolderTest, RealProcessesReadWithoutTheirStatusHaveTheFiguresTheirStatusGives) {
+    const bool root = ::geteuid() == 0;
+    const uid_t user = root ? 65534 : ::geteuid();
+    const struct Case {
+        const char* name;
+        bool asUser;
+        bool undumpable;  // stays this test's copy, not dumpable, instead of running sleep
+    } cases[] = {
+        {"a user's program", true, false},
+        {"a user's process that may not be dumped", true, true},
+        {"root's program", false, false},
     };
-    for (int wait = 0; wait < 500 && program() != "sleep"; ++wait) ::usleep(10'000);
-    ASSERT_EQ(program(), "sleep");
-    ProcessFiles files;
-    files.readAtEveryScan(false);
-    auto record = ProcessFolder(ProcessTable::system(), child, &files).record(std::nullopt);
-    ASSERT_TRUE(record && record->task && record->usage);
-    EXPECT_EQ(files.statusReads(), 0);
-    EXPECT_EQ(record->uid, statusKiB(child, "Uid"));
-    EXPECT_EQ(record->task->residentBytes, statusKiB(child, "VmRSS") * 1024);
-    EXPECT_EQ(record->usage->footprintBytes, statusKiB(child, "RssAnon") * 1024);
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        if (!entry.asUser && !root) {
+            std::printf("skipped \"%s\": only root runs root's\n", entry.name);
+            continue;
+        }
+        int ready[2];
+        ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (entry.asUser && root && (::setgid(user) != 0 || ::setuid(user) != 0)) ::_exit(127);
+            if (entry.undumpable) {
+                ::prctl(PR_SET_DUMPABLE, 0);
+                char byte = 1;
+                (void)!::write(ready[1], &byte, 1);
+                for (;;) ::pause();
+            }
+            // The pipe closes as the program starts.
+            ::execl("/bin/sleep", "sleep", "60", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        struct Reaped {
+            pid_t pid;
+            ~Reaped() {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+            }
+        } reaped{child};
+        ::close(ready[1]);
+        char byte = 0;
+        (void)!::read(ready[0], &byte, 1);
+        ::close(ready[0]);
+        const std::string folder = "/proc/" + std::to_string(child);
+        if (entry.undumpable) {
+            struct stat inside {};
+            ASSERT_EQ(::stat((folder + "/status").c_str(), &inside), 0);
+            ASSERT_EQ(inside.st_uid, 0u) << "the kernel left its files the user's";
+        }
+        // A program still being loaded moves its memory: read it where two
+        // status reads either side of the record agree.
+        std::optional<KProc> record;
+        std::uint64_t resident = 0, anonymous = 0;
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            resident = statusFigure(child, "VmRSS");
+            anonymous = statusFigure(child, "RssAnon");
+            ProcessFiles files;
+            files.readAtEveryScan(false);
+            record = ProcessFolder(ProcessTable::system(), child, &files).record(std::nullopt);
+            ASSERT_TRUE(record && record->task && record->usage);
+            EXPECT_EQ(files.statusReads(), 0);
+            if (resident == statusFigure(child, "VmRSS") && anonymous == statusFigure(child, "RssAnon")) break;
+            ::usleep(10'000);
+        }
+        EXPECT_EQ(record->uid, statusFigure(child, "Uid"));
+        EXPECT_EQ(record->uid, entry.asUser ? user : 0u);
+        EXPECT_EQ(record->task->residentBytes, resident * 1024);
+        EXPECT_EQ(record->usage->footprintBytes, anonymous * 1024);
+    }
 }
 
 // Swap is in use where its meminfo says some is, or cannot say.

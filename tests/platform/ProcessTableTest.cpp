@@ -228,6 +228,11 @@ TEST(ProcessTableTest, ParseArguments) {
         {"no '=' is skipped", "", nul({"ANTHROPIC_API_KEY", "ANTHROPIC_API_KEY=1"}), "", {"ANTHROPIC_API_KEY"}},
         {"only 800 strings are examined", "", manyStrings + nul({"OPENAI_API_KEY=late"}), "", {}},
         {"a missing final NUL still ends the string", std::string("x\0y", 3), "", "x y", {}},
+        {"case is ignored, the name kept as found", "", nul({"Gemini_Api_Key=1", "hf_token=2"}), "",
+         {"Gemini_Api_Key", "hf_token"}},
+        {"a name of a key's length that is none", "", nul({"OPENAI_API_KEZ=1", "openai_api_kez=2", "PATH=/bin"}), "", {}},
+        // A dotless i upper-cases to I: two bytes become one.
+        {"a name that upper-cases to a key", "", nul({"OPENA\xc4\xb1_API_KEY=1"}), "", {"OPENA\xc4\xb1_API_KEY"}},
     };
     for (const auto& c : cases) {
         auto parsed = ProcessTable::parseProcessArguments(c.cmdline, c.environment);

@@ -48,6 +48,21 @@ HeldOfOne heldFor(pid_t pid, const std::multiset<std::string>& before = {}) {
     return {count(folder), count(folder + "/stat"), count(folder + "/status")};
 }
 
+// Whether this machine has swap in use, from its meminfo: only then does a
+// scan read (and hold) a process's status, for the swapped-out share.
+bool swapInUseHere() {
+    std::ifstream in("/proc/meminfo");
+    long total = -1, free = -1;
+    for (std::string name; in >> name;) {
+        long kib = 0;
+        in >> kib;
+        if (name == "SwapTotal:") total = kib;
+        if (name == "SwapFree:") free = kib;
+        in.ignore(64, '\n');
+    }
+    return total < 0 || free < 0 || total > free;
+}
+
 ProcessScanner liveScanner(std::optional<std::size_t> keptFiles, bool trackOwnChildren = false) {
     ProcessScanner::Sources sources;
     sources.keptFiles = keptFiles;
@@ -173,7 +188,8 @@ TEST(HeldRecordFilesTest, ATickReadsThroughHeldFilesOnlyWhileTheyShowTheProcessF
         auto first = scanner.scan(scanner.scan(ScanCursor::empty(), false).cursor, false);
         const TrackedProcess* seen = first.snapshot.process(pid);
         ASSERT_NE(seen, nullptr);
-        EXPECT_EQ(heldFor(pid, before), (HeldOfOne{1, 1, 1}));
+        const HeldOfOne held{1, 1, swapInUseHere() ? 1u : 0u};
+        EXPECT_EQ(heldFor(pid, before), held);
         const ProcessToken firstToken = seen->token();
 
         if (!entry.between(subject)) {
@@ -191,7 +207,7 @@ TEST(HeldRecordFilesTest, ATickReadsThroughHeldFilesOnlyWhileTheyShowTheProcessF
         if (!entry.sameProcess) {
             EXPECT_EQ(now->firstSeen, second.snapshot.at) << "a newcomer is first seen now";
         }
-        EXPECT_EQ(heldFor(pid, before), (HeldOfOne{1, 1, 1})) << "held once, whichever process has the pid";
+        EXPECT_EQ(heldFor(pid, before), held) << "held once, whichever process has the pid";
         // What the tick keeps to know the run again is what a first look finds.
         auto fresh = liveScanner(std::nullopt, true).scan(ScanCursor::empty(), false);
         ASSERT_TRUE(second.cursor.spawners.contains(now->token()));

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_set>
+#include <vector>
 
 namespace vantry::procfiles {
 
@@ -65,6 +65,29 @@ std::string upperCased(std::string_view name) {
     return upper;
 }
 
+// Whether `name`, upper-cased, is one of the API-key variables. Most names
+// are ASCII and of no key's length: told apart without being upper-cased.
+bool isKeyName(std::string_view name) {
+    static const auto byLength = [] {
+        std::array<std::vector<std::string_view>, kMaxEnvironmentNameBytes + 1> names;
+        for (std::string_view key : apiKeyNames()) names[key.size()].push_back(key);
+        return names;
+    }();
+    const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) {
+        const std::string upper = upperCased(name);
+        return upper.size() < byLength.size() && std::ranges::find(byLength[upper.size()], upper) != byLength[upper.size()].end();
+    }
+    if (name.size() >= byLength.size()) return false;
+    return std::ranges::any_of(byLength[name.size()], [&](std::string_view key) {
+        for (std::size_t i = 0; i < key.size(); ++i) {
+            const char c = name[i];
+            if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != key[i]) return false;
+        }
+        return true;
+    });
+}
+
 }  // namespace
 
 const std::vector<std::string_view>& apiKeyNames() {
@@ -110,7 +133,6 @@ ProcessArguments parseArguments(std::string_view cmdline, std::string_view envir
         position = end + 1;
     }
 
-    static const std::unordered_set<std::string_view> keyNames(apiKeyNames().begin(), apiKeyNames().end());
     position = 0;
     for (std::size_t examined = 0; examined < kMaxEnvironmentStrings && position < environment.size(); ++examined) {
         std::size_t end = environment.find('\0', position);
@@ -120,18 +142,7 @@ ProcessArguments parseArguments(std::string_view cmdline, std::string_view envir
         auto equals = entry.find('=');
         if (entry.empty() || equals == std::string_view::npos) continue;
         std::string_view name = entry.substr(0, equals);
-        if (name.size() > kMaxEnvironmentNameBytes || !isValidUtf8(name)) continue;
-        // Most names are ASCII: upper-cased in place of a string made per name.
-        std::array<char, kMaxEnvironmentNameBytes> upper{};
-        bool ascii = true;
-        for (std::size_t i = 0; i < name.size() && ascii; ++i) {
-            const char c = name[i];
-            ascii = static_cast<unsigned char>(c) < 0x80;
-            upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-        }
-        const bool known = ascii ? keyNames.contains(std::string_view(upper.data(), name.size()))
-                                 : keyNames.contains(upperCased(name));
-        if (!known) continue;
+        if (name.size() > kMaxEnvironmentNameBytes || !isValidUtf8(name) || !isKeyName(name)) continue;
         if (std::find(result.apiKeyNames.begin(), result.apiKeyNames.end(), name) == result.apiKeyNames.end()) {
             result.apiKeyNames.emplace_back(name);
         }

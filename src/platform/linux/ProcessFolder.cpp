@@ -283,7 +283,7 @@ bool ProcessFolder::readStatus(ProcessFiles::Seen& figures) const {
         if (!ran) {
             user = seen->effectiveUid;
         } else if (everyScan && seen->ownerIsUser) {
-            if (auto owner = folderOwner(); owner && *owner != 0) user = owner;
+            user = folderOwner();
         }
         if (memoryHolds && user) {
             figures.effectiveUid = *user;
@@ -307,7 +307,7 @@ bool ProcessFolder::readStatus(ProcessFiles::Seen& figures) const {
     figures.vmSwapKiB = status.vmSwapKiB;
     if (files_) {
         const auto owner = folderOwner();
-        figures.ownerIsUser = owner && *owner != 0 && *owner == figures.effectiveUid;
+        figures.ownerIsUser = owner && *owner == figures.effectiveUid;
         if (!seen && !figures.ownerIsUser && files_->everyScan_) figures.runs = readRuns();
         ++files_->statusReads_;
         files_->seen_ = figures;
@@ -316,9 +316,10 @@ bool ProcessFolder::readStatus(ProcessFiles::Seen& figures) const {
 }
 
 bool ProcessFolder::readWithoutStatus(ProcessFiles::Seen& figures) const {
-    // A folder root owns may be a process that is not dumpable, whatever its user.
+    // The kernel gives a process's folder its effective user even where the
+    // process may not be dumped (only the files in it are root's then).
     const auto owner = folderOwner();
-    if (!owner || *owner == 0) return false;
+    if (!owner) return false;
     thread_local std::string text;
     if (!readRecordFile(nullptr, "statm", true, text)) return false;
     const auto size = residentSizeOfStatm(text, ProcessTable::pageSize());
