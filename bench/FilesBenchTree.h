@@ -12,7 +12,9 @@
 // - chain: the even shape with a chain of folders 200 deep holding 20 % of
 //   the files;
 // - single: one folder holding every file (a mail spool, a cache of
-//   thumbnails), whose listing and status reads no folder split can share.
+//   thumbnails), whose listing and status reads no folder split can share;
+// - deep: many small folders (10 files each) grown at random up to 20 deep
+//   under equal top folders, as a source checkout or a package cache is.
 // The 200,000-file even and uneven trees have sizes spread log-uniformly
 // over 0-256 KiB (most files small, as on a real disk; about 4 GB, so it
 // stays in the page cache) and about 8 % of the files copies of an earlier
@@ -46,7 +48,7 @@
 
 namespace vantry::bench {
 
-enum class TreeLayout { even, uneven, flat, chain, single };
+enum class TreeLayout { even, uneven, flat, chain, single, deep };
 
 struct TreeShape {
     const char* name;  // its folder under the trees folder
@@ -69,12 +71,14 @@ inline constexpr TreeShape kFlat800k{"flat-800k", 800'000, 125, 99, 4 * 1024, 0.
 inline constexpr TreeShape kChain200k{"chain-200k", 200'000, 40, 99, 4 * 1024, 0.0, TreeLayout::chain};
 inline constexpr TreeShape kChain800k{"chain-800k", 800'000, 160, 99, 4 * 1024, 0.0, TreeLayout::chain};
 inline constexpr TreeShape kSingle1m{"single-1m", 1'000'000, 0, 0, 4 * 1024, 0.0, TreeLayout::single};
+inline constexpr TreeShape kDeep2m{"deep-2m", 2'000'000, 10, 0, 4 * 1024, 0.0, TreeLayout::deep};
 
 // Every shape at both sizes, the even ones first, then the one folder.
 inline constexpr TreeShape kAllTrees[] = {kTree200k, kTree800k, kUneven200k, kUneven800k, kFlat200k,
                                           kFlat800k, kChain200k, kChain800k,  kSingle1m};
 
 inline constexpr int kFilesPerFolder = 40;
+inline constexpr int kDeepFilesPerFolder = 10;
 inline constexpr int kChainDepth = 200;
 
 // Kept for the benches written against the first tree.
@@ -115,14 +119,13 @@ inline std::vector<std::string> evenFolders(int topFolders, int subFolders) {
     return folders;
 }
 
-// Folders up to 5 deep, each new one under a folder of its top folder picked
-// at random; the first top folder gets a fifth of them.
-inline std::vector<std::string> unevenFolders(int totalFolders, int topFolders) {
-    constexpr int kDeepest = 5;
+// Folders up to `deepest` deep, each new one under a folder of its top folder
+// picked at random; the first top folder gets one in `firstShare` of them.
+inline std::vector<std::string> grownFolders(int totalFolders, int topFolders, int deepest, int firstShare) {
     std::uint64_t state = 20'260'202;
     std::vector<std::string> folders;
     folders.reserve(static_cast<std::size_t>(totalFolders));
-    const int bigShare = std::max(1, totalFolders / 5);
+    const int bigShare = std::max(1, totalFolders / std::max(1, firstShare));
     const int others = std::max(1, topFolders - 1);
     for (int top = 0; top < topFolders; ++top) {
         const int count = top == 0 ? bigShare : std::max(1, (totalFolders - bigShare) / others);
@@ -142,7 +145,7 @@ inline std::vector<std::string> unevenFolders(int totalFolders, int topFolders) 
             char child[16];
             std::snprintf(child, sizeof child, "/s%02d", parent.children++);
             Grown made{parent.path + child, parent.depth + 1, 0};
-            if (made.depth < kDeepest) open.push_back(grown.size());
+            if (made.depth < deepest) open.push_back(grown.size());
             grown.push_back(std::move(made));
         }
         for (auto& folder : grown) folders.push_back(std::move(folder.path));
@@ -176,9 +179,15 @@ inline FolderPlan folderPlan(const TreeShape& shape) {
             spread(0, shape.files);
             break;
         case TreeLayout::uneven:
-            plan.folders = unevenFolders(std::max(1, shape.files / kFilesPerFolder), shape.topFolders);
+            plan.folders = grownFolders(std::max(1, shape.files / kFilesPerFolder), shape.topFolders, 5, 5);
             spread(0, shape.files);
             break;
+        case TreeLayout::deep: {
+            const int folders = std::max(1, shape.files / kDeepFilesPerFolder);
+            plan.folders = grownFolders(folders, shape.topFolders, 20, shape.topFolders);
+            spread(0, shape.files);
+            break;
+        }
         case TreeLayout::flat: {
             const int flat = static_cast<int>(static_cast<std::int64_t>(shape.files) * 3 / 8);
             inOne("flat", flat);
@@ -291,6 +300,7 @@ inline const char* layoutName(TreeLayout layout) {
         case TreeLayout::flat: return "flat";
         case TreeLayout::chain: return "chain";
         case TreeLayout::single: return "one folder";
+        case TreeLayout::deep: return "deep";
     }
     return "?";
 }

@@ -7,7 +7,7 @@
 // beside them: a bare walk (getdents64 and statx, nothing kept) on one
 // thread, whose CPU the walk's is held to on the even and uneven trees, and
 // on one thread a core, whose time the walk's is held to on the deep
-// (chain) trees; and the
+// trees (the chain and the 2,000,000 files in 200,000 folders); and the
 // duplicate ladder (walk and ladder in one process) against a `find | xargs -P sha256sum` pipeline on the even and
 // uneven trees, every duplicate set checked against that pipeline's sums,
 // and against `jdupes -r -q`, every set checked against jdupes' sets. The
@@ -179,11 +179,11 @@ void BM_FilesVersusTools(benchmark::State& state, const TreeShape& shape, bool p
         printRow("allocated size", size);
         // The floor: the walk's CPU against one thread's bare walk where the
         // folders are many and shallow, its time against the bare parallel
-        // walk's where one chain of folders is deep.
+        // walk's where folders go deep.
         const double bareCpu = ratio(Figures::median(walks.ours.cpu), Figures::median(bare.cpu));
         const double bareTime = ratio(walks.ours.medianSeconds(), bareParallel.medianSeconds());
         const bool cpuGraded = shape.layout == TreeLayout::even || shape.layout == TreeLayout::uneven;
-        const bool timeGraded = shape.layout == TreeLayout::chain;
+        const bool timeGraded = shape.layout == TreeLayout::chain || shape.layout == TreeLayout::deep;
         std::fprintf(stderr,
                      "    walk / bare  cpu %.2f against one thread (goal 1.15: %s)   time %.2f against the parallel "
                      "one (goal 1.15: %s)\n",
@@ -321,6 +321,7 @@ FILES_VERSUS_TOOLS(flat_800k, kFlat800k);
 FILES_VERSUS_TOOLS(chain_200k, kChain200k);
 FILES_VERSUS_TOOLS(chain_800k, kChain800k);
 FILES_VERSUS_TOOLS(one_folder_1m, kSingle1m);
+FILES_VERSUS_TOOLS(deep_2m, kDeep2m);
 
 #define FILES_DUPLICATES(label, shape)                                                                            \
     BENCHMARK_CAPTURE(BM_FilesDuplicatesVersusChecksums, label, shape)->Iterations(1)->Unit(benchmark::kSecond) \

@@ -1,16 +1,13 @@
 #include "files/FilesWalk.h"
 
-#include "files/FilesWalkRecords.h"
-#include "files/FilesWalkSpares.h"
 #include "base/PathText.h"
-#include "files/FileUse.h"
-#include "platform/FreedBytes.h"
-#include "files/FolderReader.h"
+#include "files/FilesWalkPool.h"
 #include "files/PackageFolders.h"
 #include "files/SizeWalk.h"
 #include "platform/ConcurrentPerform.h"
 #include "platform/FileStatus.h"
 #include "platform/FolderDescent.h"
+#include "platform/FreedBytes.h"
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -18,44 +15,19 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <set>
-#include <thread>
 
 namespace vantry {
 
+namespace filesWalk {
+
 namespace {
 
-// ---------------------------------------------------------------------------
-// The `files` walk. Folders are listed by a pool of workers (the caller among
-// them) while the caller commits their entries in the order a depth-first
-// walk would meet them, so items, progress and stops read as one serial walk.
-// Workers always take the waiting folder that walk meets first, so what is
-// listed ahead of the commit is the stretch right after it: the caller never
-// has to list folders alone while the workers wait on far-off ones, whatever
-// the shape of the tree. A folder hands out its sub-folders before it reads
-// the status of its other entries, so a deep chain goes down at the pace of
-// the listings, not of the status reads, and idle workers read stretches of
-// a large folder's entries, so a huge flat folder is not read by one alone.
-// A listed folder keeps the names of its items in one string, which becomes
-// the result's once its first item is committed: no path is made per item.
-
 constexpr std::size_t kLookahead = 131'072;
-constexpr std::size_t kCacheLine = 64;
 std::atomic<std::size_t> lookaheadOverride{0};
-
-std::size_t lookahead() {
-    std::size_t entries = lookaheadOverride.load();
-    return entries > 0 ? entries : kLookahead;
-}
-
-std::atomic<std::uint64_t> walkSerial{0};
-
-using namespace filesWalk;
 
 // The allocated size of a package, on the calling thread: a walk worker is
 // already one of many.
@@ -68,119 +40,20 @@ std::optional<std::int64_t> packageBytes(const std::string& path, const StopPred
     return outcome.totals.bytes;
 }
 
-class FilesWalk {
-public:
-    FilesWalk(const std::string& root, const StopPredicate& stop)
-        : root_(root), stop_(stop), relativeAt_(joinPath(root, "").size()) {}
-
-    ~FilesWalk() {
-        {
-            std::lock_guard lock(mutex_);
-            stopped_ = true;
-        }
-        wakeAll();
-        workers_.clear();  // joins
-        if (rootFd_ >= 0) ::close(rootFd_);
-    }
-
-    InventoryResult run(DiskCategoryID category, int reportEvery, const InventoryProgress& progress);
-
-private:
-    bool stopRequested() {
-        if (stopped_.load(std::memory_order_relaxed)) return true;
-        if (stop_ && stop_()) {
-            {
-                std::lock_guard lock(mutex_);
-                stopped_ = true;
-            }
-            wakeAll();
-            return true;
-        }
-        return false;
-    }
-
-    // For the workers' loops over entries: the caller's predicate is asked
-    // every 64 entries (it may take a lock every walker shares), the walk's
-    // own flag at every one.
-    bool stopPolled(std::size_t count) {
-        return count % 64 == 0 ? stopRequested() : stopped_.load(std::memory_order_relaxed);
-    }
-
-    FolderReader open(const FolderNode& node, bool isRoot) const;
-    // False when the folder could not be opened; either way the caller then
-    // counts it out, under the lock it takes anyway (see listed()).
-    bool list(FolderNode& node, bool isRoot);
-    void shareStretches(std::size_t count, const std::function<void(std::size_t)>& read);
-    void publish(const std::vector<FolderNode*>& children);
-    // Under the lock, once `list` returned: the folder done, listed or not.
-    void listed(FolderNode& node, bool read);
-    // One stretch of a large folder or one waiting folder, done without the
-    // lock; false when there was neither.
-    bool takeWork(std::unique_lock<std::mutex>& lock);
-    void work();
-    bool waitFor(FolderNode& node);
-    // Only from the caller's thread.
-    void startWorkers(bool always = false);
-    void wakeForWork() {
-        workAdded_.notify_all();
-        commitWakes_.notify_all();
-    }
-    void wakeAll() {
-        wakeForWork();
-        stretchesDone_.notify_all();
-    }
-    // Under the lock, once `node` is listed (or failed) and counted out.
-    void wakeForListed(const FolderNode& node) {
-        if (outstanding_ == 0) return wakeAll();
-        if (&node == awaited_) commitWakes_.notify_all();
-    }
-
-    const std::string& root_;
-    const StopPredicate& stop_;
-    // The root stays open while the walk runs: a folder below it is opened by
-    // its path from there, not resolved again from "/".
-    int rootFd_ = -1;
-    // Folders below the root open beneath it (no link followed, no mount
-    // point crossed), so a listing hands out its sub-folders without reading
-    // their status; where the kernel has no such open, each is read first
-    // and checked again once opened.
-    bool opensBeneath_ = false;
-    const std::size_t relativeAt_;  // where a folder's path below the root begins
-
-    // Read at every entry by every thread and written about once a walk: a
-    // line of their own, or each lock taken below would pull it from every
-    // core reading it.
-    alignas(kCacheLine) std::atomic<bool> stopped_{false};
-    std::atomic<bool> paused_{false};
-
-    alignas(kCacheLine) std::mutex mutex_;
-    // Each waits on its own, so a folder listed wakes the commit only when it
-    // waits for that folder, and work handed out wakes only the threads that
-    // may take it.
-    std::condition_variable workAdded_;      // the workers: work, the end or a stop
-    std::condition_variable commitWakes_;    // the caller: its folder, work or a stop
-    std::condition_variable stretchesDone_;  // a large folder's lister: its last stretch
-    const FolderNode* awaited_ = nullptr;    // the folder the commit waits for
-    using PendingFolders = std::set<FolderNode*, WalkRankOrder>;
-    PendingFolders pending_;  // folders to list, first met first
-    std::vector<StretchJob*> jobs_;  // stretches of large folders being read, for idle workers to take
-    std::size_t outstanding_ = 0;                   // folders made but not yet listed
-    // Entries listed but not yet committed. Workers pause at the first mark
-    // and go on once the committer has taken them down to the second, so a
-    // walk holds little besides its result however large the tree.
-    const std::size_t aheadAtMost_ = lookahead();
-    const std::size_t aheadAgain_ = aheadAtMost_ / 2;
-    std::size_t uncommitted_ = 0;
-    std::size_t busyWorkers_ = 0;
-    alignas(kCacheLine) std::atomic<int> unreadable_{0};
-    FileUse::DeviceMemo devices_;
-    SpareNodes spares_;
-    const std::uint64_t serial_ = ++walkSerial;  // tells this walk's answers from an earlier walk's
-    std::vector<std::jthread> workers_;
-};
-
 thread_local ListingScratch listingScratch;
 thread_local DeviceAnswer lastDeviceAnswer;
+
+}  // namespace
+
+std::size_t walkLookahead() {
+    std::size_t entries = lookaheadOverride.load();
+    return entries > 0 ? entries : kLookahead;
+}
+
+std::uint64_t nextWalkSerial() {
+    static std::atomic<std::uint64_t> serial{0};
+    return ++serial;
+}
 
 FolderReader FilesWalk::open(const FolderNode& node, bool isRoot) const {
     // The root may be a link to the folder meant; nothing below it is followed.
@@ -193,6 +66,8 @@ FolderReader FilesWalk::open(const FolderNode& node, bool isRoot) const {
 }
 
 bool FilesWalk::list(FolderNode& node, bool isRoot) {
+    auto& published = listingScratch.published;
+    published.clear();
     FolderReader reader = open(node, isRoot);
     if (!reader.isOpen()) {
         // A mount point met beneath the root is another file system, left
@@ -250,11 +125,9 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
     // read. A package's status is kept for its record; so is each one's
     // where folders cannot open beneath the root (mount points).
     auto& folderStatus = listingScratch.folderStatus;  // in listing order
-    auto& published = listingScratch.published;
     auto& children = listingScratch.children;
     auto& unread = listingScratch.unread;
     folderStatus.clear();
-    published.clear();
     children.clear();
     unread.clear();
     // Below the root, this folder's path from there, and the slash after it.
@@ -273,7 +146,10 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
         (child ? children : folderStatus).emplace_back(static_cast<std::uint32_t>(index), *status);
     }
     auto& spares = listingScratch.spares;
-    spares_.take(children.size() + unread.size(), spares);
+    // A few at a time: the spares' lock is not taken at every listing.
+    if (const std::size_t wanted = children.size() + unread.size(); spares.size() < wanted) {
+        spares_.take(std::max<std::size_t>(wanted - spares.size(), 16), spares);
+    }
     auto handOut = [&](std::size_t index, const FileStatus* status) {
         std::unique_ptr<FolderNode> spare;
         if (!spares.empty()) {
@@ -285,7 +161,14 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
     };
     for (const auto& [index, status] : children) handOut(index, &status);
     for (const std::uint32_t index : unread) handOut(index, nullptr);
-    publish(published);
+    // A small folder's sub-folders go out with it, under the lock its end
+    // takes anyway: a lock taken once a folder, not twice, where folders are
+    // many and small. A large one's go out before its status reads.
+    constexpr std::size_t kSmallFolder = 256;
+    if (records.size() > kSmallFolder) {
+        publish(published);
+        published.clear();
+    }
 
     // Then every other record, a stretch at a time; idle workers take
     // stretches of a large folder too, so a huge flat folder is read by all.
@@ -383,13 +266,33 @@ void FilesWalk::publish(const std::vector<FolderNode*>& children) {
     PendingFolders arrivals(children.begin(), children.end());
     {
         std::lock_guard lock(mutex_);
-        pending_.merge(arrivals);
-        outstanding_ += children.size();
+        place(arrivals);
     }
     wakeForWork();
 }
 
-void FilesWalk::listed(FolderNode& node, bool read) {
+void FilesWalk::place(PendingFolders& arrivals) {
+    outstanding_ += arrivals.size();
+    // A folder's sub-folders mostly go first: it was the first waiting when
+    // taken, and what waited then or came since follows its whole subtree.
+    // So each is tried there, then after the last one placed, before the
+    // order is searched.
+    for (auto at = pending_.begin(); !arrivals.empty();) {
+        at = std::next(pending_.insert(at, arrivals.extract(arrivals.begin())));
+    }
+}
+
+PendingFolders FilesWalk::keptBack() {
+    auto& kept = listingScratch.published;
+    PendingFolders arrivals(kept.begin(), kept.end());
+    kept.clear();
+    return arrivals;
+}
+
+void FilesWalk::listed(FolderNode& node, bool read, PendingFolders& keptBack) {
+    // Its sub-folders are counted in before it is counted out.
+    const bool handedOut = !keptBack.empty();
+    if (handedOut) place(keptBack);
     outstanding_--;
     if (read) {
         uncommitted_ += node.entries.size();
@@ -397,6 +300,7 @@ void FilesWalk::listed(FolderNode& node, bool read) {
     }
     // Its records are in place before the commit may see it done.
     node.state.store(FolderNode::State::done, std::memory_order_release);
+    if (handedOut) wakeForWork();
     wakeForListed(node);
 }
 
@@ -426,11 +330,12 @@ bool FilesWalk::takeWork(std::unique_lock<std::mutex>& lock) {
     lock.unlock();
     taken = {};
     const bool read = list(*node, false);
+    PendingFolders kept = keptBack();
     lock.lock();
     busyWorkers_--;
     // A listing that failed before any entry has nothing below it. Once this
     // is done, the committer may free the node at any moment.
-    listed(*node, read);
+    listed(*node, read, kept);
     // A stopped commit waits for the last busy worker.
     if (stopped_ && busyWorkers_ == 0) commitWakes_.notify_all();
     return true;
@@ -461,8 +366,9 @@ bool FilesWalk::waitFor(FolderNode& node) {
         lock.unlock();
         taken = {};
         const bool read = list(node, false);
+        PendingFolders kept = keptBack();
         lock.lock();
-        listed(node, read);
+        listed(node, read, kept);
         return true;
     }
     awaited_ = &node;
@@ -504,9 +410,10 @@ InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const I
     outstanding_ = 1;
     const bool read = !stopRequested() && list(*rootNode, true);
     {
+        PendingFolders kept = read ? keptBack() : PendingFolders();
         // A large root's stretches may have started the workers.
         std::lock_guard lock(mutex_);
-        listed(*rootNode, read);
+        listed(*rootNode, read, kept);
     }
     startWorkers();
 
@@ -576,6 +483,8 @@ InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const I
     }
     wakeAll();
     workers_.clear();
+    // What this thread kept of them goes too (the workers' went with them).
+    listingScratch.spares.clear();
     spares_.release();
     // The listing records were made on the workers and freed here; give
     // their pages back rather than leave them idle in the workers' arenas.
@@ -588,13 +497,13 @@ InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const I
     return result;
 }
 
-}  // namespace
+}  // namespace filesWalk
 
 InventoryResult walkFiles(const std::string& root, const StopPredicate& stop, DiskCategoryID category,
                           int reportEvery, const InventoryProgress& progress) {
-    return FilesWalk(root, stop).run(category, reportEvery, progress);
+    return filesWalk::FilesWalk(root, stop).run(category, reportEvery, progress);
 }
 
-void setFilesWalkLookahead(std::size_t entries) { lookaheadOverride = entries; }
+void setFilesWalkLookahead(std::size_t entries) { filesWalk::lookaheadOverride = entries; }
 
 }  // namespace vantry

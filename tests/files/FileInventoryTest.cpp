@@ -440,9 +440,8 @@ TEST_F(FileInventoryTest, WorkersHeldBackByTheLookaheadStillGiveTheWholeWalkInOr
 }
 
 // The bench generator's shapes, small: a flat folder (1,200 entries, read in
-// stretches by several workers), a chain far longer than the lookahead
-// given below, one top folder holding a fifth, and a root whose one folder
-// holds every file.
+// stretches by several workers), a chain far longer than the lookahead below,
+// a top folder holding a fifth, one folder holding all, small folders 20 deep.
 TEST_F(FileInventoryTest, FilesWalkGivesTheDepthFirstItemsOnEveryShapeOfTree) {
     const bench::TreeShape shapes[] = {
         {"even", 3'200, 4, 9, 64, 0, bench::TreeLayout::even},
@@ -450,6 +449,7 @@ TEST_F(FileInventoryTest, FilesWalkGivesTheDepthFirstItemsOnEveryShapeOfTree) {
         {"flat", 3'200, 4, 9, 64, 0, bench::TreeLayout::flat},
         {"chain", 3'200, 4, 9, 64, 0, bench::TreeLayout::chain},
         {"single", 3'200, 0, 0, 64, 0, bench::TreeLayout::single},
+        {"deep", 3'200, 4, 0, 64, 0, bench::TreeLayout::deep},
     };
     for (const auto& shape : shapes) {
         const std::string root = generatedTree(shape);
