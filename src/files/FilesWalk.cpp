@@ -327,15 +327,27 @@ bool FilesWalk::takeWork(std::unique_lock<std::mutex>& lock) {
     FolderNode* node = taken.value();
     node->state = FolderNode::State::running;
     busyWorkers_++;
-    lock.unlock();
-    taken = {};
-    const bool read = list(*node, false);
-    PendingFolders kept = keptBack();
-    lock.lock();
+    while (node) {
+        lock.unlock();
+        taken = {};
+        const bool read = list(*node, false);
+        PendingFolders kept = keptBack();
+        // Its first sub-folder is among the first waiting now: listed next
+        // here rather than queued and taken again, unless the walk pauses.
+        FolderNode* next = nullptr;
+        if (!kept.empty() && !paused_.load(std::memory_order_relaxed) && !stopped_.load(std::memory_order_relaxed)) {
+            taken = kept.extract(kept.begin());
+            next = taken.value();
+            next->state = FolderNode::State::running;
+        }
+        lock.lock();
+        if (next) outstanding_++;
+        // A listing that failed before any entry has nothing below it. Once
+        // this is done, the committer may free the node at any moment.
+        listed(*node, read, kept);
+        node = next;
+    }
     busyWorkers_--;
-    // A listing that failed before any entry has nothing below it. Once this
-    // is done, the committer may free the node at any moment.
-    listed(*node, read, kept);
     // A stopped commit waits for the last busy worker.
     if (stopped_ && busyWorkers_ == 0) commitWakes_.notify_all();
     return true;
