@@ -210,8 +210,7 @@ TEST(RevealWithoutAFileManager, IsUnavailableAndSaysWhatIsMissing) {
             test::ensureApp();
             const Outcome shown = revealInFileManager(empty);
             std::fprintf(stderr, "%s: %s", std::string(outcomeKindName(shown)).c_str(), shown.subject.c_str());
-            test::TestEnvironment::removeOwnSandbox();
-            std::_Exit(0);
+            test::TestEnvironment::exitChild(0);
         },
         ::testing::ExitedWithCode(0), "unavailable: a file manager");
 }

@@ -82,8 +82,7 @@ TEST_F(FormatsModuleTest, EachLibraryArrivesOnlyWithTheFirstUseOfItsOwnModule) {
             if (!mapped("libpoppler")) said << "poppler not mapped after a PDF; ";
             std::fprintf(stderr, "%s", said.str().empty() ? "as expected" : said.str().c_str());
             // This child ran the program afresh: its sandbox is its own.
-            test::TestEnvironment::removeOwnSandbox();
-            std::_Exit(said.str().empty() ? 0 : 1);
+            test::TestEnvironment::exitChild(said.str().empty() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "as expected");
 }

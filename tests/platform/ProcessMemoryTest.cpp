@@ -1,5 +1,7 @@
 #include "platform/ProcessMemory.h"
 
+#include "support/TestEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -99,7 +101,7 @@ TEST(ProcessMemory, LargeBlocksGoBackAsSoonAsTheyAreFreed) {
     // blocks without the threshold being asked: the heap is a fresh
     // program's, as the app's is when it starts.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(largeBlocksGoBack()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(test::TestEnvironment::exitChild(largeBlocksGoBack()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

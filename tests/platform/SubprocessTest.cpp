@@ -207,7 +207,7 @@ int quitWithToolsInFlight() {
         // Within the app's quit drain, not the tools' 30 s.
         if (runs[index].wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
             std::fprintf(stderr, "%s: still running\n", cases[index].name);
-            std::_Exit(1);
+            test::TestEnvironment::exitChild(1);
         }
         auto result = runs[index].get();
         if (result.exit != -2 || result.err != "ended as the app quit" || result.timedOut) {
@@ -248,7 +248,7 @@ TEST(SubprocessQuitTest, AtQuitEveryToolInFlightEndsAndNoneStarts) {
     // quit would end every later tool of this process too: the child is a
     // fresh run of the program, with a descriptor of its own.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(quitWithToolsInFlight()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(test::TestEnvironment::exitChild(quitWithToolsInFlight()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -264,7 +264,8 @@ TEST(QuickLookPanel, OneWindowShowsTheLastFile) {
     // The window is the process's one: before any show it holds the home
     // folder, which only a program that has shown nothing yet can tell.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(QuickLookPanel::shownPath() == homeFolder() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(test::TestEnvironment::exitChild(QuickLookPanel::shownPath() == homeFolder() ? 0 : 1),
+                ::testing::ExitedWithCode(0), "");
     const std::string first = folder.write("a.txt", "one");
     const std::string second = folder.write("b.txt", "two");
     QuickLookPanel::show(first, &owner);

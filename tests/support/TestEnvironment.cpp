@@ -111,6 +111,11 @@ void TestEnvironment::removeOwnSandbox() {
     if (::getpid() == sandboxOwner) removeTree(sandboxPath);
 }
 
+void TestEnvironment::exitChild(int code) {
+    removeOwnSandbox();
+    std::_Exit(code);
+}
+
 const std::string& TestEnvironment::sandbox() { return sandboxPath; }
 
 QApplication& ensureApp() {

@@ -28,6 +28,8 @@ public:
     // program afresh and ends without the teardown (std::_Exit). A forked
     // child shares its parent's and removes nothing.
     static void removeOwnSandbox();
+    // Ends such a child with `code`, its own sandbox removed first.
+    [[noreturn]] static void exitChild(int code);
     // The sandbox folder (HOME is "<sandbox>/home").
     static const std::string& sandbox();
 };

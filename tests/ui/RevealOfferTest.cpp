@@ -56,8 +56,7 @@ TEST(RevealOffer, WithoutAFileManagerShowInFilesStaysAndSaysWhyNot) {
             const std::string root = test::TestEnvironment::sandbox() + "/no-file-manager";
             useDesktop(root, root + "/empty");
             reportOffer();
-            test::TestEnvironment::removeOwnSandbox();
-            std::_Exit(0);
+            test::TestEnvironment::exitChild(0);
         },
         ::testing::ExitedWithCode(0),
         "\\[Show in Files \u2014 no file manager is installed\\] item 0, ran 0; button \"Show in Files \u2014 no file "
@@ -76,8 +75,7 @@ TEST(RevealOffer, WithAnApplicationThatOpensFoldersShowInFilesActs) {
             std::ofstream(data + "/mimeapps.list") << "[Default Applications]\ninode/directory=folders.desktop\n";
             useDesktop(root, data);
             reportOffer();
-            test::TestEnvironment::removeOwnSandbox();
-            std::_Exit(0);
+            test::TestEnvironment::exitChild(0);
         },
         ::testing::ExitedWithCode(0), "\\[Show in Files\\] item 1, ran 1; button \"Show in Files\" 1 \\[\\]");
 }
