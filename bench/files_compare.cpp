@@ -10,7 +10,7 @@
 // trees (the chain and the 2,000,000 files in 200,000 folders); and the
 // duplicate ladder (walk and ladder in one process) against a `find | xargs -P sha256sum` pipeline on the even and
 // uneven trees, every duplicate set checked against that pipeline's sums,
-// and against `jdupes -r -q`, every set checked against jdupes' sets. The
+// and against `jdupes -r -q`, pinned and not, every set checked against jdupes' sets. The
 // programs run by turns (A B, B A, …; A B C, C B A, …), so a change of load on a shared machine
 // falls on both; minima and medians are shown with the load.
 // One tree a benchmark: --benchmark_filter=BM_FilesVersusTools/uneven_800k (or uneven_800k_pinned).
@@ -30,7 +30,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -56,16 +55,6 @@ DuplicateSets setsFromGroups(const std::map<std::string, std::set<std::string>>&
         if (paths.size() >= 2) sets.insert(paths);
     }
     return sets;
-}
-
-DuplicateSets ladderSets(const std::string& file) {
-    std::map<std::string, std::set<std::string>> groups;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        auto tab = line.find('\t');
-        if (tab != std::string::npos) groups[line.substr(0, tab)].insert(line.substr(tab + 1));
-    }
-    return setsFromGroups(groups);
 }
 
 DuplicateSets sha256Sets(const std::string& output) {
@@ -95,6 +84,12 @@ DuplicateSets jdupesSets(const std::string& output) {
     return sets;
 }
 
+// The probe prints its figures on the first line, then its sets as jdupes does.
+DuplicateSets ladderSets(const std::string& output) {
+    const auto firstLine = output.find('\n');
+    return firstLine == std::string::npos ? DuplicateSets{} : jdupesSets(output.substr(firstLine + 1));
+}
+
 // ---- the comparisons ------------------------------------------------------
 
 // The tree of `shape`; when it cannot be made, the benchmark says why and
@@ -106,24 +101,6 @@ std::optional<std::string> treeOrSkip(benchmark::State& state, const TreeShape& 
     for (auto _ : state) {
     }
     return std::nullopt;
-}
-
-// A file of its own in the temporary folder for the ladder to write its sets
-// to; none when mkstemp fails, so a name a failed mkstemp left in the
-// template is never written or removed.
-std::optional<std::string> ladderFile() {
-    std::string path = std::filesystem::temp_directory_path() / "vantry-bench-ladder-XXXXXX";
-    const int fd = ::mkstemp(path.data());
-    if (fd < 0) return std::nullopt;
-    ::close(fd);
-    return path;
-}
-
-// The ladder's sets from the file it wrote, which goes once read.
-DuplicateSets takeLadderSets(const std::string& file) {
-    DuplicateSets sets = ladderSets(file);
-    ::unlink(file.c_str());
-    return sets;
 }
 
 // Ours over theirs, by the medians of the runs.
@@ -224,14 +201,9 @@ void BM_FilesDuplicatesVersusChecksums(benchmark::State& state, const TreeShape&
         "sh", "-c", "find \"$1\" -type f -size +0c -print0 | xargs -0 -n 1000 -P \"$2\" sha256sum", "sh", *root,
         lanes};
     for (auto _ : state) {
-        const auto ladderOut = ladderFile();
-        if (!ladderOut) {
-            state.SkipWithError("cannot make a file for the ladder's output in the temporary folder");
-            continue;
-        }
-        auto runs = runByTurns({probe, "ladder", *root, *ladderOut}, checksums, kLadderPairs);
+        auto runs = runByTurns({probe, "ladder", *root}, checksums, kLadderPairs);
         const auto expected = runs.theirs.outputs.empty() ? DuplicateSets{} : sha256Sets(runs.theirs.outputs.back());
-        const auto ours = takeLadderSets(*ladderOut);
+        const auto ours = runs.ours.outputs.empty() ? DuplicateSets{} : ladderSets(runs.ours.outputs.back());
         if (!runs.theirs.ran) state.SkipWithError("the sha256sum pipeline failed");
         if (!runs.ours.ran) state.SkipWithError("vantry_files_probe failed");
 
@@ -266,41 +238,38 @@ void BM_FilesDuplicatesVersusChecksums(benchmark::State& state, const TreeShape&
 }
 
 // The walk and the duplicate ladder (one process) against `jdupes -r -q`, by
-// turns, both pinned to the same cores; the duplicate sets of both are
-// compared.
-void BM_FilesDuplicatesVersusJdupes(benchmark::State& state, const TreeShape& shape) {
+// turns, both pinned to the same cores and both not; the duplicate sets of
+// both are compared.
+void BM_FilesDuplicatesVersusJdupes(benchmark::State& state, const TreeShape& shape, bool pinned) {
     const std::string loadBefore = loadLine();
     const auto root = treeOrSkip(state, shape);
     if (!root) return;
     const std::string probe = siblingProgram("vantry_files_probe");
-    const std::string cores = benchCores();
+    const std::string cores = pinned ? benchCores() : "";
+    const double timeGoal = pinned ? 0.12 : 0.1;
     for (auto _ : state) {
-        const auto ladderOut = ladderFile();
-        if (!ladderOut) {
-            state.SkipWithError("cannot make a file for the ladder's output in the temporary folder");
-            continue;
-        }
-        auto runs = runByTurns(pinnedTo(cores, {probe, "ladder", *root, *ladderOut}),
+        auto runs = runByTurns(pinnedTo(cores, {probe, "ladder", *root}),
                                pinnedTo(cores, {"jdupes", "-r", "-q", *root}), kWalkPairs);
         const auto expected = runs.theirs.outputs.empty() ? DuplicateSets{} : jdupesSets(runs.theirs.outputs.back());
-        const auto ours = takeLadderSets(*ladderOut);
+        const auto ours = runs.ours.outputs.empty() ? DuplicateSets{} : ladderSets(runs.ours.outputs.back());
         if (!runs.theirs.ran) state.SkipWithError("jdupes failed");
         if (!runs.ours.ran) state.SkipWithError("vantry_files_probe failed");
         const double timeRatio = medianTimeRatio(runs);
         const double memoryRatio = medianMemoryRatio(runs);
         const bool same = ours == expected;
         std::fprintf(stderr,
-                     "\nduplicates in %s (%s), both pinned to cores %s\n"
+                     "\nduplicates in %s (%s), both %s\n"
                      "  load average %s at the start, %s at the end\n"
                      "  %d runs each by turns, min / median:\n",
-                     shape.name, describe(shape).c_str(), cores.c_str(), loadBefore.c_str(), loadLine().c_str(),
+                     shape.name, describe(shape).c_str(), pinned ? ("pinned to cores " + cores).c_str() : "unpinned",
+                     loadBefore.c_str(), loadLine().c_str(),
                      kWalkPairs);
         printRow("walk + ladder", runs.ours);
         printRow("jdupes -r -q", runs.theirs);
         std::fprintf(stderr,
-                     "    ours / jdupes  time %.2f (goal 0.12: %s)   memory %.2f (goal 0.6: %s)\n"
+                     "    ours / jdupes  time %.3f (goal %.2f: %s)   memory %.2f (goal 0.6: %s)\n"
                      "  duplicate sets: jdupes %zu, ladder %zu: %s\n",
-                     timeRatio, verdict(timeRatio, 0.12), memoryRatio, verdict(memoryRatio, 0.6), expected.size(),
+                     timeRatio, timeGoal, verdict(timeRatio, timeGoal), memoryRatio, verdict(memoryRatio, 0.6), expected.size(),
                      ours.size(), same ? "same" : "DIFFERENT");
         state.counters["ladder_per_jdupes_time"] = timeRatio;
         state.counters["ladder_per_jdupes_memory"] = memoryRatio;
@@ -330,8 +299,10 @@ FILES_DUPLICATES(even_200k, kTree200k);
 FILES_DUPLICATES(uneven_200k, kUneven200k);
 FILES_DUPLICATES(uneven_800k, kUneven800k);
 
-#define FILES_DUPLICATES_JDUPES(label, shape)                                                                  \
-    BENCHMARK_CAPTURE(BM_FilesDuplicatesVersusJdupes, label, shape)->Iterations(1)->Unit(benchmark::kSecond) \
+#define FILES_DUPLICATES_JDUPES(label, shape)                                                              \
+    BENCHMARK_CAPTURE(BM_FilesDuplicatesVersusJdupes, label##_pinned, shape, true)                           \
+        ->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();                                           \
+    BENCHMARK_CAPTURE(BM_FilesDuplicatesVersusJdupes, label, shape, false)->Iterations(1)->Unit(benchmark::kSecond) \
         ->UseRealTime()
 FILES_DUPLICATES_JDUPES(uneven_200k, kUneven200k);
 FILES_DUPLICATES_JDUPES(even_200k, kTree200k);

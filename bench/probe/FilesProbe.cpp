@@ -6,8 +6,9 @@
 //   vantry_files_probe bare <root>            seconds items bytes (BareWalk.h, one thread)
 //   vantry_files_probe bare-parallel <root>   seconds items bytes (BareWalk.h, one thread a core)
 //   vantry_files_probe size <root>            seconds files bytes
-//   vantry_files_probe ladder <root> <out>    walk-seconds ladder-seconds confirmed
-//     (the ladder writes "<key>\t<path>" lines to <out>)
+//   vantry_files_probe ladder <root>          walk-seconds ladder-seconds confirmed
+//     (then each duplicate set as jdupes prints one: its paths one a line,
+//     and a blank line after it)
 #include "BareWalk.h"
 #include "files/FileDigest.h"
 #include "files/FileInventory.h"
@@ -36,7 +37,7 @@ vantry::InventoryResult walk(const std::string& root) {
 int main(int argc, char** argv) {
     vantry::keepHeapSmall();
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s walk|bare|bare-parallel|size|ladder <root> [out]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s walk|bare|bare-parallel|size|ladder <root>\n", argv[0]);
         return 2;
     }
     const std::string mode = argv[1];
@@ -54,31 +55,28 @@ int main(int argc, char** argv) {
         auto totals = vantry::FileInventory::allocatedSize(root, keepGoing);
         if (!totals) return 1;
         std::printf("%.6f %d %lld\n", secondsSince(start), totals->files, static_cast<long long>(totals->bytes));
-    } else if (mode == "ladder" && argc >= 4) {
+    } else if (mode == "ladder") {
         auto result = walk(root);
         const double walked = secondsSince(start);
         start = Clock::now();
         auto confirmed = vantry::FileDigest::identicalFiles(result.items, {}, [] { return false; });
         const double laddered = secondsSince(start);
         std::printf("%.6f %.6f %zu\n", walked, laddered, confirmed.entries.size());
-        // Each set's key is written out once, and the lines go out in large
-        // writes, as a tool of this kind prints its sets.
-        std::vector<std::string> keys(confirmed.digests.size());
+        // A set's entries come together; the lines go out in large writes.
         std::string lines;
-        std::FILE* out = std::fopen(argv[3], "w");
-        if (!out) return 1;
-        for (const auto& entry : confirmed.entries) {
-            std::string& key = keys[entry.digest];
-            if (key.empty()) key = confirmed.key(entry.digest);
+        for (std::size_t index = 0; index < confirmed.entries.size(); ++index) {
+            const auto& entry = confirmed.entries[index];
+            if (index > 0 && entry.digest != confirmed.entries[index - 1].digest) lines.append(1, '\n');
             const auto [folder, name] = result.items.pathParts(entry.item);
-            lines.append(key).append(1, '\t').append(folder).append(name).append(1, '\n');
+            lines.append(folder).append(name).append(1, '\n');
             if (lines.size() >= (1 << 16)) {
-                std::fwrite(lines.data(), 1, lines.size(), out);
+                std::fwrite(lines.data(), 1, lines.size(), stdout);
                 lines.clear();
             }
         }
-        std::fwrite(lines.data(), 1, lines.size(), out);
-        if (std::fclose(out) != 0) return 1;
+        if (!confirmed.entries.empty()) lines.append(1, '\n');
+        std::fwrite(lines.data(), 1, lines.size(), stdout);
+        if (std::fflush(stdout) != 0) return 1;
     } else {
         return 2;
     }

@@ -6,6 +6,7 @@
 #include "files/FolderCursor.h"
 #include "platform/FolderDescent.h"
 #include "files/InventoryItems.h"
+#include "files/LadderRuns.h"
 #include "platform/AreaLogs.h"
 #include "platform/ConcurrentPerform.h"
 #include "platform/DigestModule.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -260,40 +262,37 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
     concurrentSort(files.begin(), files.end(), [](const Rung& a, const Rung& b) {
         return std::tie(a.length, a.device, a.candidate) < std::tie(b.length, b.device, b.candidate);
     });
-    // Each file's inode, by its place in the sorted list: looked up side by
-    // side, since the sort left the walk's records in no order.
-    std::vector<std::uint64_t> objects(files.size());
-    concurrentPerform((files.size() + slice - 1) / slice, [&](std::size_t block) {
-        const std::size_t end = std::min(files.size(), (block + 1) * slice);
-        for (std::size_t index = block * slice; index < end; ++index) {
-            const bool collides = (index > 0 && files[index - 1].length == files[index].length) ||
-                                  (index + 1 < files.size() && files[index + 1].length == files[index].length);
-            if (collides) objects[index] = inodeOf(files[index]);
-        }
-    });
-    std::size_t kept = 0;
-    std::vector<std::pair<std::uint64_t, Rung>> byObject;
-    for (std::size_t first = 0; first < files.size();) {
-        std::size_t last = first + 1;
-        while (last < files.size() && files[last].length == files[first].length) ++last;
-        if (last - first >= 2) {
-            byObject.clear();
-            for (std::size_t index = first; index < last; ++index) byObject.emplace_back(objects[index], files[index]);
-            std::sort(byObject.begin(), byObject.end(), [](const auto& a, const auto& b) {
-                return std::tie(a.second.device, a.first, a.second.candidate) <
-                       std::tie(b.second.device, b.first, b.second.candidate);
-            });
-            const std::size_t start = kept;
-            for (std::size_t index = 0; index < byObject.size(); ++index) {
-                const bool sameObject = index > 0 && byObject[index].second.device == byObject[index - 1].second.device &&
-                                        byObject[index].first == byObject[index - 1].first;
-                if (!sameObject) files[kept++] = byObject[index].second;
+    // Each run of one length is settled on its own, its files' inodes looked
+    // up for it alone: the sort left the walk's records in no order.
+    const std::vector<std::size_t> lengthRuns =
+        ladderRuns::cut(files.size(), [&](std::size_t at) { return files[at].length == files[at - 1].length; });
+    const std::size_t kept = ladderRuns::pack(files, lengthRuns, [&](std::size_t begin, std::size_t end, std::size_t) {
+        std::vector<std::pair<std::uint64_t, Rung>> byObject;
+        std::size_t kept = begin;
+        for (std::size_t first = begin; first < end;) {
+            std::size_t last = first + 1;
+            while (last < end && files[last].length == files[first].length) ++last;
+            if (last - first >= 2) {
+                byObject.clear();
+                for (std::size_t index = first; index < last; ++index)
+                    byObject.emplace_back(inodeOf(files[index]), files[index]);
+                std::sort(byObject.begin(), byObject.end(), [](const auto& a, const auto& b) {
+                    return std::tie(a.second.device, a.first, a.second.candidate) <
+                           std::tie(b.second.device, b.first, b.second.candidate);
+                });
+                const std::size_t start = kept;
+                for (std::size_t index = 0; index < byObject.size(); ++index) {
+                    const bool sameObject = index > 0 &&
+                                            byObject[index].second.device == byObject[index - 1].second.device &&
+                                            byObject[index].first == byObject[index - 1].first;
+                    if (!sameObject) files[kept++] = byObject[index].second;
+                }
+                if (kept - start < 2) kept = start;
             }
-            if (kept - start < 2) kept = start;
+            first = last;
         }
-        first = last;
-    }
-    std::vector<std::uint64_t>().swap(objects);
+        return kept;
+    }).back();
     files.resize(kept);
     std::vector<Rung>& collided = files;
     collisions = collided.size();
@@ -312,14 +311,26 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
     // beside those files only, by their place in `collided`.
     if (progress) progress(0, static_cast<int>(collided.size()));
     std::vector<std::uint32_t> prefixes(collided.size(), 0);
-    std::vector<std::pair<std::uint32_t, Sha256>> heldWhole;
+    // `collided` runs by length, so the files held whole come first; their
+    // digests stand by their place, each marked once taken.
+    const auto smallCount = static_cast<std::size_t>(
+        std::partition_point(collided.begin(), collided.end(),
+                             [](const Rung& file) { return file.length <= kPrefixRead; }) -
+        collided.begin());
+    std::vector<Sha256> heldDigests(smallCount);
+    std::vector<std::uint8_t> held(smallCount, 0);
     {
-        heldWhole.reserve(static_cast<std::size_t>(std::count_if(
-            collided.begin(), collided.end(), [](const Rung& file) { return file.length <= kPrefixRead; })));
-        std::mutex heldMutex;
-        std::vector<std::uint32_t> order = inOrder(collided.size());
-        std::sort(order.begin(), order.end(),
-                  [&](std::uint32_t a, std::uint32_t b) { return collided[a].candidate < collided[b].candidate; });
+        // Candidates are distinct positions below `count`: placed by them,
+        // the files fall into the candidates' order without a sort.
+        std::vector<std::uint32_t> order;
+        {
+            constexpr std::uint32_t kNone = UINT32_MAX;
+            std::vector<std::uint32_t> atCandidate(count, kNone);
+            for (std::uint32_t index = 0; index < collided.size(); ++index) atCandidate[collided[index].candidate] = index;
+            order.reserve(collided.size());
+            for (std::uint32_t index : atCandidate)
+                if (index != kNone) order.push_back(index);
+        }
         const bool finished = visitFiles(
             order, [&](std::uint32_t index) { return placeOf(collided[index].candidate); }, progress, isCancelled,
             [&](std::uint32_t index, int fd) {
@@ -327,57 +338,74 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
                 const std::optional<std::uint32_t> hash = prefixHash(fd, file.length);
                 if (!hash) return;
                 prefixes[index] = *hash;
-                if (file.length > kPrefixRead || !isMeasured(file, inodeOf(file), fd, devices)) return;
+                if (index >= smallCount || !isMeasured(file, inodeOf(file), fd, devices)) return;
                 if (std::optional<Sha256> digest = hashHeld(file.length)) {
-                    std::lock_guard lock(heldMutex);
-                    heldWhole.emplace_back(index, *digest);
+                    heldDigests[index] = *digest;
+                    held[index] = 1;
                 }
             });
         if (!finished) return finish();
     }
+    // The groups of two or more files with equal length and prefix hash,
+    // one after another: group g is grouped[starts[g]] up to starts[g + 1].
+    // The files read are taken in `collided`'s order, so each length's are
+    // one stretch, sorted by prefix hash there alone; the groups' members
+    // gather at the front of `order`, then are copied once, into storage of
+    // their exact size.
     std::vector<std::uint32_t> order;
     order.reserve(collided.size() - static_cast<std::size_t>(std::count(prefixes.begin(), prefixes.end(), 0u)));
     for (std::uint32_t index = 0; index < prefixes.size(); ++index)
         if (prefixes[index] != 0) order.push_back(index);
-    concurrentSort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return std::tie(collided[a].length, prefixes[a], a) < std::tie(collided[b].length, prefixes[b], b);
-    });
-    // The groups of two or more files with equal length and prefix hash,
-    // one after another: group g is grouped[starts[g]] up to starts[g + 1].
-    // Their members gather at the front of `order` (each moves forward or
-    // stays), then are copied once, into storage of their exact size.
+    const std::vector<std::size_t> readRuns = ladderRuns::cut(
+        order.size(), [&](std::size_t at) { return collided[order[at]].length == collided[order[at - 1]].length; });
+    std::vector<std::vector<std::uint32_t>> runStarts(readRuns.size() - 1);
+    const std::vector<std::size_t> packed =
+        ladderRuns::pack(order, readRuns, [&](std::size_t begin, std::size_t end, std::size_t stretch) {
+            std::size_t kept = begin;
+            for (std::size_t first = begin; first < end;) {
+                std::size_t last = first + 1;
+                while (last < end && collided[order[last]].length == collided[order[first]].length) ++last;
+                std::sort(order.begin() + static_cast<std::ptrdiff_t>(first),
+                          order.begin() + static_cast<std::ptrdiff_t>(last), [&](std::uint32_t a, std::uint32_t b) {
+                              return std::tie(prefixes[a], a) < std::tie(prefixes[b], b);
+                          });
+                for (std::size_t group = first; group < last;) {
+                    std::size_t after = group + 1;
+                    while (after < last && prefixes[order[after]] == prefixes[order[group]]) ++after;
+                    if (after - group >= 2) {
+                        runStarts[stretch].push_back(static_cast<std::uint32_t>(kept - begin));
+                        for (std::size_t index = group; index < after; ++index) order[kept++] = order[index];
+                    }
+                    group = after;
+                }
+                first = last;
+            }
+            return kept;
+        });
     std::vector<std::uint32_t> starts;
-    std::size_t inGroups = 0;
-    for (std::size_t first = 0; first < order.size();) {
-        std::size_t last = first + 1;
-        while (last < order.size() && prefixes[order[last]] == prefixes[order[first]] &&
-               collided[order[last]].length == collided[order[first]].length) {
-            ++last;
-        }
-        if (last - first >= 2) {
-            starts.push_back(static_cast<std::uint32_t>(inGroups));
-            for (std::size_t index = first; index < last; ++index) order[inGroups++] = order[index];
-        }
-        first = last;
+    for (std::size_t stretch = 0; stretch < runStarts.size(); ++stretch) {
+        for (std::uint32_t start : runStarts[stretch]) starts.push_back(static_cast<std::uint32_t>(packed[stretch] + start));
     }
+    const std::size_t inGroups = packed.back();
     const std::size_t groups = starts.size();
     starts.push_back(static_cast<std::uint32_t>(inGroups));
-    // The held digests follow their files into `grouped`, by position there
-    // (`prefixes` becomes that position plus one); those of files in no
-    // group go.
-    std::fill(prefixes.begin(), prefixes.end(), 0u);
-    for (std::size_t index = 0; index < inGroups; ++index) prefixes[order[index]] = static_cast<std::uint32_t>(index + 1);
-    std::size_t heldKept = 0;
-    for (const auto& [file, digest] : heldWhole) {
-        if (prefixes[file] != 0) heldWhole[heldKept++] = {prefixes[file] - 1, digest};
-    }
-    heldWhole.resize(heldKept);
-    if (heldWhole.capacity() > 2 * heldKept) heldWhole.shrink_to_fit();
-    std::sort(heldWhole.begin(), heldWhole.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::uint32_t>().swap(prefixes);
+    // Each file's whole-content digest by its place in `grouped`: the held
+    // ones now, the others from the whole rung.
     std::vector<Rung> grouped;
     grouped.reserve(inGroups);
-    for (std::size_t index = 0; index < inGroups; ++index) grouped.push_back(collided[order[index]]);
+    std::vector<Sha256> digests(inGroups);
+    std::vector<std::uint8_t> digested(inGroups, 0);
+    for (std::size_t index = 0; index < inGroups; ++index) {
+        const std::uint32_t file = order[index];
+        grouped.push_back(collided[file]);
+        if (file < smallCount && held[file]) {
+            digests[index] = heldDigests[file];
+            digested[index] = 1;
+        }
+    }
+    std::vector<Sha256>().swap(heldDigests);
+    std::vector<std::uint8_t>().swap(held);
     std::vector<std::uint32_t>().swap(order);
     std::vector<Rung>().swap(files);  // "= {}" would keep the storage
     if (groups == 0) return finish();
@@ -400,45 +428,32 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
         std::partition_point(grouped.begin(), grouped.end(),
                              [](const Rung& file) { return file.length <= kPrefixRead; }) -
         grouped.begin());
-    std::vector<Sha256> digests(grouped.size() - firstLong);
-    std::vector<bool> digested(grouped.size() - firstLong, false);
-    {
-        std::mutex digestedMutex;  // vector<bool> packs neighbours into one word
-        concurrentReads(groups, [&](std::size_t group) {
-            if (isCancelled && isCancelled()) return;
-            const std::size_t begin = starts[group];
-            if (begin < firstLong) return;
-            confirmGroup(std::span<const Rung>(grouped).subspan(begin, starts[group + 1] - begin), devices, placeOf,
-                         inodeOf, isCancelled, [&](std::size_t file, const Sha256& digest) {
-                             digests[begin - firstLong + file] = digest;
-                             std::lock_guard lock(digestedMutex);
-                             digested[begin - firstLong + file] = true;
-                         });
-        });
-        if (isCancelled && isCancelled()) return finish();
-    }
-    std::size_t held = 0;  // heldWhole runs in the groups' order
-    std::vector<std::pair<const Sha256*, std::uint32_t>> members;
+    concurrentReads(groups, [&](std::size_t group) {
+        if (isCancelled && isCancelled()) return;
+        const std::size_t begin = starts[group];
+        if (begin < firstLong) return;
+        confirmGroup(std::span<const Rung>(grouped).subspan(begin, starts[group + 1] - begin), devices, placeOf,
+                     inodeOf, isCancelled, [&](std::size_t file, const Sha256& digest) {
+                         digests[begin + file] = digest;
+                         digested[begin + file] = 1;
+                     });
+    });
+    if (isCancelled && isCancelled()) return finish();
+    std::vector<std::uint32_t> members;
     for (std::size_t group = 0; group < groups; ++group) {
         members.clear();
-        for (std::uint32_t file = starts[group]; file < starts[group + 1]; ++file) {
-            if (file >= firstLong) {
-                if (digested[file - firstLong]) members.emplace_back(&digests[file - firstLong], file);
-                continue;
-            }
-            while (held < heldWhole.size() && heldWhole[held].first < file) ++held;
-            if (held < heldWhole.size() && heldWhole[held].first == file) members.emplace_back(&heldWhole[held].second, file);
-        }
+        for (std::uint32_t file = starts[group]; file < starts[group + 1]; ++file)
+            if (digested[file]) members.push_back(file);
         std::sort(members.begin(), members.end(),
-                  [](const auto& a, const auto& b) { return std::tie(*a.first, a.second) < std::tie(*b.first, b.second); });
+                  [&](std::uint32_t a, std::uint32_t b) { return std::tie(digests[a], a) < std::tie(digests[b], b); });
         for (std::size_t first = 0; first < members.size();) {
             std::size_t last = first + 1;
-            while (last < members.size() && *members[last].first == *members[first].first) ++last;
+            while (last < members.size() && digests[members[last]] == digests[members[first]]) ++last;
             if (last - first >= 2) {
                 const auto digest = static_cast<std::uint32_t>(confirmed.digests.size());
-                confirmed.digests.push_back({grouped[members[first].second].length, *members[first].first});
+                confirmed.digests.push_back({grouped[members[first]].length, digests[members[first]]});
                 for (std::size_t index = first; index < last; ++index) {
-                    confirmed.entries.push_back({grouped[members[index].second].candidate, digest});
+                    confirmed.entries.push_back({grouped[members[index]].candidate, digest});
                 }
             }
             first = last;

@@ -4,11 +4,11 @@
 #include "platform/FileStatus.h"
 #include "platform/QuietFile.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,8 +71,7 @@ template <class PlaceOf, class Visit>
 bool visitFiles(const std::vector<std::uint32_t>& order, const PlaceOf& placeOf,
                 const std::function<void(int, int)>& progress, const std::function<bool()>& isCancelled,
                 const Visit& visit) {
-    std::mutex progressMutex;
-    int finished = 0;
+    std::atomic<int> finished{0};
     const int total = static_cast<int>(order.size());
     const std::size_t perTake = filesPerTake(order.size());
     const std::size_t takes = (order.size() + perTake - 1) / perTake;
@@ -84,11 +83,7 @@ bool visitFiles(const std::vector<std::uint32_t>& order, const PlaceOf& placeOf,
             const std::uint32_t index = order[position];
             if (auto file = cursor.open(placeOf(index))) visit(index, file->fd());
             if (progress) {
-                int count;
-                {
-                    std::lock_guard lock(progressMutex);
-                    count = ++finished;
-                }
+                const int count = finished.fetch_add(1, std::memory_order_relaxed) + 1;
                 if (count % 64 == 0 || count == total) progress(count, total);
             }
         }

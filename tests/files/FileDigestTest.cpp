@@ -1,4 +1,5 @@
 #include "files/FileDigest.h"
+#include "files/FileInventory.h"
 #include "files/FilesTestSupport.h"
 #include "platform/Log.h"
 #include "support/TestEnvironment.h"
@@ -15,8 +16,10 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <random>
 #include <set>
 #include <thread>
+#include <unordered_map>
 
 namespace vantry {
 namespace fileDigestTest {
@@ -48,6 +51,20 @@ std::string lastLadderLine() {
 }
 
 const FileDigest::CancelCheck notCancelled = [] { return false; };
+
+// The files that hold the same bytes, as read here, wherever two or more do.
+std::set<std::set<std::string>> setsByContent(const std::vector<std::string>& paths) {
+    std::map<std::string, std::set<std::string>> byContent;
+    for (const auto& path : paths) {
+        std::ifstream in(path, std::ios::binary);
+        byContent[std::string((std::istreambuf_iterator<char>(in)), {})].insert(path);
+    }
+    std::set<std::set<std::string>> sets;
+    for (const auto& [content, same] : byContent) {
+        if (same.size() >= 2) sets.insert(same);
+    }
+    return sets;
+}
 
 class FileDigestTest : public ::testing::Test {
 protected:
@@ -149,15 +166,7 @@ TEST_F(FileDigestTest, GroupsMatchAByteComparisonAtEveryLength) {
             }
         }
     }
-    std::map<std::string, std::set<std::string>> byContent;
-    for (const auto& path : paths) {
-        std::ifstream in(path, std::ios::binary);
-        byContent[std::string((std::istreambuf_iterator<char>(in)), {})].insert(path);
-    }
-    std::set<std::set<std::string>> expected;
-    for (const auto& [content, same] : byContent) {
-        if (same.size() >= 2) expected.insert(same);
-    }
+    const std::set<std::set<std::string>> expected = setsByContent(paths);
 
     std::vector<FileCandidate> files;
     for (const auto& path : paths) files.push_back(candidate(path));
@@ -171,6 +180,42 @@ TEST_F(FileDigestTest, GroupsMatchAByteComparisonAtEveryLength) {
     std::set<std::set<std::string>> found;
     for (const auto& [key, same] : byKey) found.insert(same);
     EXPECT_EQ(found, expected);
+}
+
+// Thousands of files of a few lengths, whose runs the ladder settles side by
+// side in stretches: the sets, through a walk and through a list of paths,
+// are those of the files' contents as read here.
+TEST_F(FileDigestTest, ThousandsOfFilesGroupAsTheirContentsDo) {
+    const std::size_t lengths[] = {1, 2, 3, 7, 40, 511, 4096, 4097, 9'000};
+    std::mt19937 draw(38);
+    std::vector<std::string> paths;
+    const std::string root = temp.mkdir("many");
+    for (int index = 0; index < 9'500; ++index) {
+        const std::size_t length = lengths[draw() % std::size(lengths)];
+        // Few seeds, so most longer files have copies; short ones repeat by chance.
+        const std::string path = root + "/d" + std::to_string(index % 23) + "/f" + std::to_string(index);
+        paths.push_back(test::writeBytes(path, length, static_cast<std::uint32_t>(draw() % 3)));
+        if (length > 1 && draw() % 5 == 0) {
+            std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+            file.seekp(static_cast<std::streamoff>(draw() % length));
+            file.put(static_cast<char>(draw() & 0xff));
+        }
+    }
+    const std::set<std::set<std::string>> expected = setsByContent(paths);
+    ASSERT_GT(expected.size(), 20u);
+
+    auto setsOf = [](const std::unordered_map<std::string, std::string>& identical) {
+        std::map<std::string, std::set<std::string>> byKey;
+        for (const auto& [path, key] : identical) byKey[key].insert(path);
+        std::set<std::set<std::string>> sets;
+        for (const auto& [key, same] : byKey) sets.insert(same);
+        return sets;
+    };
+    std::vector<FileCandidate> files;
+    for (const auto& path : paths) files.push_back(candidate(path));
+    EXPECT_EQ(setsOf(FileDigest::confirmIdentical(files, {}, notCancelled)), expected);
+    const auto walk = FileInventory::files(root, DiskCategoryID::other, 100'000, [] { return false; });
+    EXPECT_EQ(setsOf(FileDigest::confirmIdentical(walk.items, {}, notCancelled)), expected);
 }
 
 TEST_F(FileDigestTest, TwoNamesOfOneFileAreNotCopies) {
