@@ -64,7 +64,7 @@ std::optional<Sha256> hashFile(int fd, std::int64_t prefix, bool wholeContent,
     return value;
 }
 
-std::optional<std::uint32_t> prefixHash(int fd, std::int64_t length) {
+std::optional<std::size_t> readPage(int fd, std::int64_t length) {
     unsigned char* buffer = chunkBuffer();
     if (!buffer) return std::nullopt;
     const auto wanted = static_cast<std::size_t>(std::min(length, kPrefixRead));
@@ -74,8 +74,24 @@ std::optional<std::uint32_t> prefixHash(int fd, std::int64_t length) {
         if (read <= 0) return std::nullopt;
         got += static_cast<std::size_t>(read);
     }
-    const auto hash = std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(buffer), got));
+    return got;
+}
+
+std::uint32_t pageHash(std::size_t size) {
+    const auto hash = std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(chunkBuffer()), size));
     return static_cast<std::uint32_t>(hash ^ (hash >> 32)) | 1u;
+}
+
+std::uint32_t pageHashOf(const Sha256& digest) {
+    std::uint32_t hash = 0;
+    std::memcpy(&hash, digest.data(), sizeof hash);
+    return hash | 1u;
+}
+
+std::optional<std::uint32_t> prefixHash(int fd, std::int64_t length) {
+    const std::optional<std::size_t> got = readPage(fd, length);
+    if (!got) return std::nullopt;
+    return pageHash(*got);
 }
 
 std::optional<Sha256> hashHeld(std::int64_t length) {

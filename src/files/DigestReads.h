@@ -39,6 +39,14 @@ constexpr std::int64_t kPrefixRead = 4096;
 // not be a digest, nor wide: two pages that share 31 bits of it only cost
 // the whole rung a comparison. Never 0, which stands for "not read".
 std::optional<std::uint32_t> prefixHash(int fd, std::int64_t length);
+// The two halves of prefixHash: the page read into the worker's buffer (its
+// bytes counted, none on a short read), and its quick hash.
+std::optional<std::size_t> readPage(int fd, std::int64_t length);
+std::uint32_t pageHash(std::size_t size);
+// The quick hash of a file the page holds whole, taken from its digest: the
+// page is hashed once. Files grouped by it are the ones grouped by their
+// digests, and a file with no digest is in no set whatever its group.
+std::uint32_t pageHashOf(const Sha256& digest);
 // The SHA-256 of the first `length` bytes the last prefix read left in the
 // worker's buffer: a file of one page is digested from that read alone.
 std::optional<Sha256> hashHeld(std::int64_t length);

@@ -68,6 +68,11 @@ std::optional<Sha256> rawDigest(const std::string& path, std::int64_t prefix, bo
 // One file in the ladder: its candidate's position and the object measured
 // (its inode apart, in an InodeBook): sixteen bytes, on a large tree a peak.
 struct Rung {
+    // Left unset when made in bulk: the measuring rung sets every one, side
+    // by side, where a zeroed list would cost a pass of its own.
+    Rung() {}
+    Rung(std::uint32_t candidate, std::uint32_t device, std::int64_t length)
+        : candidate(candidate), device(device), length(length) {}
     std::uint32_t candidate;
     std::uint32_t device;
     std::int64_t length;
@@ -236,7 +241,7 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
         const std::size_t end = std::min(count, (block + 1) * slice);
         for (std::size_t index = block * slice; index < end; ++index) {
             Rung& file = files[index];
-            file = {static_cast<std::uint32_t>(index), 0, 0};
+            file = Rung(static_cast<std::uint32_t>(index), 0, 0);
             if (std::optional<InventoryItems::SeenFile> seen = seenOf(index)) {
                 // A walk keeps st_dev; a status packs major and minor apart.
                 file.length = seen->length;
@@ -335,11 +340,12 @@ FileDigest::DuplicateTable climb(std::size_t count, const PlaceOf& placeOf, cons
             order, [&](std::uint32_t index) { return placeOf(collided[index].candidate); }, progress, isCancelled,
             [&](std::uint32_t index, int fd) {
                 const Rung& file = collided[index];
-                const std::optional<std::uint32_t> hash = prefixHash(fd, file.length);
-                if (!hash) return;
-                prefixes[index] = *hash;
-                if (index >= smallCount || !isMeasured(file, inodeOf(file), fd, devices)) return;
-                if (std::optional<Sha256> digest = hashHeld(file.length)) {
+                const std::optional<std::size_t> got = readPage(fd, file.length);
+                if (!got) return;
+                std::optional<Sha256> digest;
+                if (index < smallCount && isMeasured(file, inodeOf(file), fd, devices)) digest = hashHeld(file.length);
+                prefixes[index] = digest ? pageHashOf(*digest) : pageHash(*got);
+                if (digest) {
                     heldDigests[index] = *digest;
                     held[index] = 1;
                 }
