@@ -88,12 +88,6 @@ std::uint32_t pageHashOf(const Sha256& digest) {
     return hash | 1u;
 }
 
-std::optional<std::uint32_t> prefixHash(int fd, std::int64_t length) {
-    const std::optional<std::size_t> got = readPage(fd, length);
-    if (!got) return std::nullopt;
-    return pageHash(*got);
-}
-
 std::optional<Sha256> hashHeld(std::int64_t length) {
     const HashContext& hashing = threadContext();
     const DigestModule* module = hashing.module();

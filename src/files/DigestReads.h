@@ -35,13 +35,13 @@ std::optional<Sha256> hashFile(int fd, std::int64_t prefix, bool wholeContent,
 // of a shared length: a page there instead of 64 KiB is most of the ladder's
 // reading saved. The whole rung still decides, so the answer is the same.
 constexpr std::int64_t kPrefixRead = 4096;
-// A quick hash of a file's first page; it only groups files, so it need
-// not be a digest, nor wide: two pages that share 31 bits of it only cost
-// the whole rung a comparison. Never 0, which stands for "not read".
-std::optional<std::uint32_t> prefixHash(int fd, std::int64_t length);
-// The two halves of prefixHash: the page read into the worker's buffer (its
-// bytes counted, none on a short read), and its quick hash.
+// Reads a file's first page (all of a shorter one) into the worker's
+// buffer: the bytes read, none on a short read.
 std::optional<std::size_t> readPage(int fd, std::int64_t length);
+// A quick hash of the `size` bytes the last readPage left; it only groups
+// files, so it need not be a digest, nor wide: two pages that share 31 bits
+// of it only cost the whole rung a comparison. Never 0, which stands for
+// "not read".
 std::uint32_t pageHash(std::size_t size);
 // The quick hash of a file the page holds whole, taken from its digest: the
 // page is hashed once. Files grouped by it are the ones grouped by their
