@@ -40,6 +40,19 @@ std::optional<std::int64_t> packageBytes(const std::string& path, const StopPred
     return outcome.totals.bytes;
 }
 
+// A folder's path and names for the result. A small one is copied here, at
+// its size, and its room stays with the node for the listing that fills it
+// next: a worker then allocates nothing for it, under an arena lock the
+// workers share. A large one is handed over as it is.
+std::string keptText(FolderNode& node) {
+    constexpr std::size_t kCopiedAtMost = 4096;
+    if (node.text.size() > kCopiedAtMost) return std::move(node.text);
+    std::string copy;
+    copy.reserve(node.text.size());
+    copy.append(node.text);
+    return copy;
+}
+
 thread_local ListingScratch listingScratch;
 thread_local DeviceAnswer lastDeviceAnswer;
 
@@ -480,7 +493,7 @@ InventoryResult FilesWalk::run(DiskCategoryID category, int reportEvery, const I
             ended = true;
             break;
         }
-        if (frame.folder == kNoFolder) frame.folder = items.addFolder(std::move(node.prefix), std::move(node.names));
+        if (frame.folder == kNoFolder) frame.folder = items.addFolder(keptText(node), node.namesAt);
         // Every name carries its file's own size; the running total holds the data once.
         items.add(frame.folder, entry.nameOffset, entry.nameLength, entry.bytes, entry.createdDate(),
                   entry.lastOpened(), category, false, entry.identity(), entry.keptLength(), entry.otherNames);

@@ -9,6 +9,7 @@
 #include "files/FileUse.h"
 #include "files/FolderReader.h"
 #include "model/DiskCategoryID.h"
+#include "platform/ContendedLock.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -48,7 +49,9 @@ inline constexpr std::size_t kCacheLine = 64;
 class FilesWalk {
 public:
     FilesWalk(const std::string& root, const StopPredicate& stop)
-        : root_(root), stop_(stop), relativeAt_(joinPath(root, "").size()) {}
+        : root_(root), stop_(stop), relativeAt_(joinPath(root, "").size()) {
+        spinWhenContended(mutex_);
+    }
 
     ~FilesWalk() {
         {
@@ -135,6 +138,7 @@ private:
     alignas(kCacheLine) std::atomic<bool> stopped_{false};
     std::atomic<bool> paused_{false};
 
+    // Taken once a folder by every worker, and held for a moment each time.
     alignas(kCacheLine) std::mutex mutex_;
     // Each waits on its own, so a folder listed wakes the commit only when it
     // waits for that folder, and work handed out wakes only the threads that

@@ -31,16 +31,20 @@ void keepListed(FolderNode& node, const ListingScratch& listing) {
     for (std::size_t index = 0; index < records.size(); ++index) {
         if (!records[index].child && records[index].bytes >= 1) namesLength += listed[index].nameLength;
     }
-    node.names.reserve(namesLength);
-    if (namesLength > 0) assignJoinedPath(node.prefix, node.path, "");
+    // The folder's path and its items' names in one block, sized once.
+    if (namesLength > 0) {
+        node.text.reserve(node.path.size() + 1 + namesLength);
+        assignJoinedPath(node.text, node.path, "");
+    }
+    node.namesAt = node.text.size();
     std::size_t kept = 0;
     for (std::size_t index = 0; index < records.size(); ++index) {
         Pending& record = records[index];
         if (!record.child && record.bytes < 1) continue;
         if (!record.child) {
-            record.nameOffset = static_cast<std::uint32_t>(node.names.size());
+            record.nameOffset = static_cast<std::uint32_t>(node.text.size() - node.namesAt);
             record.nameLength = listed[index].nameLength;
-            node.names.append(listing.names.data() + listed[index].nameOffset, listed[index].nameLength);
+            node.text.append(listing.names.data() + listed[index].nameOffset, listed[index].nameLength);
         }
         if (kept != index) records[kept] = std::move(record);
         ++kept;

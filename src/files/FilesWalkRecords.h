@@ -87,8 +87,10 @@ struct FolderNode {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     bool opensBeneath = false;
-    std::string names;              // the names of its items, one after another
-    std::string prefix;             // its path with the final slash, once it has items
+    // Once it has items, its path with the final slash and then their names,
+    // one after another from `namesAt`.
+    std::string text;
+    std::size_t namesAt = 0;
     std::vector<Pending> entries;   // in listing order
     // Set under the walk's mutex; read without it only to see it done.
     std::atomic<State> state = State::pending;
@@ -141,10 +143,10 @@ struct ListingScratch {
 };
 
 // Once `node.entries` holds a record per entry of `listing`: keeps only the
-// items (bytes above 0) and sub-folders, in listing order, with the items'
-// names in `node.names`, one string sized once, and the folder's path as the
-// result's items begin (`node.prefix`), both of which the result keeps as they
-// are: the commit, which every item passes through, allocates nothing for them.
+// items (bytes above 0) and sub-folders, in listing order, with the folder's
+// path as the result's items begin and then the items' names in `node.text`,
+// one string sized once: the commit, which every item passes through, makes
+// no path or name for them, only the folder's one text for the result.
 void keepListed(FolderNode& node, const ListingScratch& listing);
 
 // A thread's last answer to "does this device keep access times?" in a walk.

@@ -26,7 +26,8 @@ public:
     // Kept for listings now, for tests.
     std::size_t kept();
 
-    // The records a kept folder may hold room for, and all of them together.
+    // The records a kept folder may hold room for, and all of them together
+    // (a folder's text counted by the records its room would fill).
     static constexpr std::size_t kRecordsEach = 1024;
     static constexpr std::size_t kRecordsAtMost = 65'536;
 

@@ -49,10 +49,11 @@ void InventoryItems::append(const Row& value) {
     ++count_;
 }
 
-std::uint32_t InventoryItems::addFolder(std::string folderPath, std::string names) {
-    if (folderPath.empty() || folderPath.back() != '/') folderPath += '/';
-    folders_.push_back(Folder{std::move(folderPath), std::move(names)});
-    folders_.back().names.shrink_to_fit();
+std::uint32_t InventoryItems::addFolder(std::string text, std::size_t namesAt) {
+    namesAt = std::min(namesAt, text.size());
+    if (namesAt == 0 || text[namesAt - 1] != '/') text.insert(namesAt++, 1, '/');
+    text.shrink_to_fit();
+    folders_.push_back(Folder{std::move(text), static_cast<std::uint32_t>(namesAt)});
     return static_cast<std::uint32_t>(folders_.size() - 1);
 }
 
@@ -110,17 +111,17 @@ void InventoryItems::push_back(const FileCandidate& candidate, const FileFacts& 
     std::string_view prefix = std::string_view(path).substr(0, cut);
     std::string_view leaf = std::string_view(path).substr(cut);
 
-    if (folders_.empty() || folders_.back().prefix != prefix) {
+    if (folders_.empty() || folders_.back().prefix() != prefix) {
         // The folder before is complete: its names need no room to grow.
-        if (!folders_.empty()) folders_.back().names.shrink_to_fit();
-        folders_.push_back(Folder{std::string(prefix), {}});
+        if (!folders_.empty()) folders_.back().text.shrink_to_fit();
+        folders_.push_back(Folder{std::string(prefix), static_cast<std::uint32_t>(prefix.size())});
     }
     Folder& folder = folders_.back();
     Row value;
     value.folder = static_cast<std::uint32_t>(folders_.size() - 1);
-    value.nameOffset = static_cast<std::uint32_t>(folder.names.size());
+    value.nameOffset = static_cast<std::uint32_t>(folder.text.size() - folder.namesAt);
     value.nameLength = static_cast<std::uint16_t>(leaf.size());
-    folder.names.append(leaf);
+    folder.text.append(leaf);
     value.bytes = candidate.bytes;
     value.category = static_cast<std::uint8_t>(candidate.category);
     value.lastOpenedKind = static_cast<std::uint8_t>(candidate.lastOpened.kind());
@@ -170,22 +171,22 @@ std::string InventoryItems::path(std::size_t index) const {
     const Row& value = row(index);
     const Folder& folder = folders_[value.folder];
     std::string out;
-    out.reserve(folder.prefix.size() + value.nameLength);
-    out.append(folder.prefix);
-    out.append(folder.names, value.nameOffset, value.nameLength);
+    out.reserve(folder.namesAt + value.nameLength);
+    out.append(folder.prefix());
+    out.append(folder.name(value));
     return out;
 }
 
 std::pair<std::string_view, std::string_view> InventoryItems::pathParts(std::size_t index) const {
     const Row& value = row(index);
     const Folder& folder = folders_[value.folder];
-    return {folder.prefix, std::string_view(folder.names).substr(value.nameOffset, value.nameLength)};
+    return {folder.prefix(), folder.name(value)};
 }
 
 std::string_view InventoryItems::name(std::size_t index) const {
     const Row& value = row(index);
     if (value.flags & kOwnName) return names_.at(index);
-    return std::string_view(folders_[value.folder].names).substr(value.nameOffset, value.nameLength);
+    return folders_[value.folder].name(value);
 }
 
 std::int64_t InventoryItems::bytes(std::size_t index) const { return row(index).bytes; }
@@ -238,7 +239,7 @@ void InventoryItems::setCategory(std::size_t index, DiskCategoryID category) {
 void InventoryItems::setName(std::size_t index, std::string name) {
     Row& value = row(index);
     const Folder& folder = folders_[value.folder];
-    if (std::string_view(folder.names).substr(value.nameOffset, value.nameLength) == name) {
+    if (folder.name(value) == name) {
         value.flags &= static_cast<std::uint8_t>(~kOwnName);
         names_.erase(index);
         return;

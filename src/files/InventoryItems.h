@@ -122,10 +122,11 @@ public:
     void push_back(const FileCandidate& candidate, const FileFacts& facts);
 
     // Appending as a walk does, folder by folder: the folder's path and the
-    // names of all its items at once, then each item by its place in those
-    // names (a file's other names share its identity's data). A path given
-    // with its final slash ("/a/b/"), as the walk makes it, is kept as it is.
-    std::uint32_t addFolder(std::string folderPath, std::string names);
+    // names of all its items at once, in one text ("/a/b/" then the names,
+    // which begin at `namesAt`), then each item by its place in those names
+    // (a file's other names share its identity's data). A path without its
+    // final slash gets one.
+    std::uint32_t addFolder(std::string text, std::size_t namesAt);
     void add(std::uint32_t folder, std::uint32_t nameOffset, std::uint16_t nameLength, std::int64_t bytes,
              std::optional<Date> created, LastOpened lastOpened, DiskCategoryID category, bool isDirectory = false,
              const std::optional<FileIdentity>& identity = std::nullopt,
@@ -153,11 +154,16 @@ private:
     static constexpr std::uint16_t kLengthUnknown = 0xffff;
     static constexpr std::uint16_t kLengthApart = 0xfffe;  // in `lengths_`
     // A folder's path with its final slash, so an item's path is the prefix
-    // followed by its name.
+    // followed by its name, and then its items' names: one block a folder.
     struct Folder {
-        std::string prefix;
-        std::string names;
+        std::string text;
+        std::uint32_t namesAt = 0;
         std::uint64_t device = 0;  // of its items' identities, as the first one read
+
+        std::string_view prefix() const { return std::string_view(text).substr(0, namesAt); }
+        std::string_view name(const Row& value) const {
+            return std::string_view(text).substr(namesAt + value.nameOffset, value.nameLength);
+        }
     };
 
     // Rows live in blocks that never move, so a long walk never copies

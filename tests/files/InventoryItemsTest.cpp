@@ -90,7 +90,10 @@ TEST(InventoryItemsTest, AWalkAddsFoldersOnceAndItemsByName) {
                 names += name;
                 expected.push_back(std::string(folder) + (std::string_view(folder) == "/" ? "" : "/") + name);
             }
-            auto index = items.addFolder(folder, std::move(names));
+            // One folder given without its final slash, as a caller other than the walk may.
+            const std::string path =
+                std::string(folder) + (std::string_view(folder) == "/" || std::string_view(folder) == "/data/sub" ? "" : "/");
+            auto index = items.addFolder(path + names, path.size());
             for (const auto& [offset, length] : places) {
                 items.add(index, offset, length, 4096, std::nullopt, LastOpened::never(), DiskCategoryID::downloads);
             }
@@ -123,7 +126,8 @@ TEST(InventoryItemsTest, AppendingTakesItemsOverAsTheyAre) {
                 places.emplace_back(static_cast<std::uint32_t>(names.size()), static_cast<std::uint16_t>(name.size()));
                 names += name;
             }
-            auto at = items.addFolder("/w/f" + std::to_string(folder), std::move(names));
+            const std::string path = "/w/f" + std::to_string(folder);
+            auto at = items.addFolder(path + names, path.size());
             for (const auto& [offset, length] : places) {
                 FileIdentity identity;
                 identity.device = offset % 5 == 0 ? 99 : 7;
@@ -223,7 +227,7 @@ TEST(InventoryItemsTest, TheLengthAWalkReadComesBack) {
         {"a folder", 4096, 100, true, true, std::nullopt},
     };
     InventoryItems items;
-    const auto folder = items.addFolder("/w", "name");
+    const auto folder = items.addFolder("/w/name", 3);
     for (const auto& c : cases) {
         std::optional<FileIdentity> identity;
         if (c.identity) identity = FileIdentity{42, static_cast<std::uint64_t>(items.size() + 1), std::nullopt, c.folder};
