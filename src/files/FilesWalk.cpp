@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -45,8 +46,7 @@ std::optional<std::int64_t> packageBytes(const std::string& path, const StopPred
 // next: a worker then allocates nothing for it, under an arena lock the
 // workers share. A large one is handed over as it is.
 std::string keptText(FolderNode& node) {
-    constexpr std::size_t kCopiedAtMost = 4096;
-    if (node.text.size() > kCopiedAtMost) return std::move(node.text);
+    if (node.text.size() > kTextCopiedAtMost) return std::move(node.text);
     std::string copy;
     copy.reserve(node.text.size());
     copy.append(node.text);
@@ -120,6 +120,11 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
     // room a spare folder brought.
     std::vector<Pending> records = std::move(node.entries);
     records.clear();
+    // Room kept a little larger than asked, so the spare this node becomes
+    // fits the next folder too, rather than being grown for it.
+    if (!node.interrupted && records.capacity() < listed.size() && listed.size() <= SpareNodes::kRecordsEach) {
+        records.reserve(std::min(std::bit_ceil(std::max<std::size_t>(listed.size(), 16)), SpareNodes::kRecordsEach));
+    }
     records.resize(node.interrupted ? 0 : listed.size());
     // Without a status, the child opens beneath the root.
     auto makeChild = [&](std::size_t index, const FileStatus* status, std::unique_ptr<FolderNode> child) {

@@ -4,6 +4,8 @@
 
 #include <sys/sysmacros.h>
 
+#include <bit>
+
 namespace vantry::filesWalk {
 
 void Pending::keep(const FileStatus& status, std::int64_t itemBytes, const std::optional<FileUse>& use) {
@@ -33,7 +35,8 @@ void keepListed(FolderNode& node, const ListingScratch& listing) {
     }
     // The folder's path and its items' names in one block, sized once.
     if (namesLength > 0) {
-        node.text.reserve(node.path.size() + 1 + namesLength);
+        const std::size_t length = node.path.size() + 1 + namesLength;
+        node.text.reserve(length <= kTextCopiedAtMost ? std::bit_ceil(length) : length);
         assignJoinedPath(node.text, node.path, "");
     }
     node.namesAt = node.text.size();

@@ -142,6 +142,11 @@ struct ListingScratch {
     }
 };
 
+// A folder's text up to this long is copied into the result and its room,
+// a little larger than it needs, kept for the next listing; a longer one is
+// made at its size and handed over.
+inline constexpr std::size_t kTextCopiedAtMost = 4096;
+
 // Once `node.entries` holds a record per entry of `listing`: keeps only the
 // items (bytes above 0) and sub-folders, in listing order, with the folder's
 // path as the result's items begin and then the items' names in `node.text`,
