@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -123,7 +122,7 @@ bool FilesWalk::list(FolderNode& node, bool isRoot) {
     // Room kept a little larger than asked, so the spare this node becomes
     // fits the next folder too, rather than being grown for it.
     if (!node.interrupted && records.capacity() < listed.size() && listed.size() <= SpareNodes::kRecordsEach) {
-        records.reserve(std::min(std::bit_ceil(std::max<std::size_t>(listed.size(), 16)), SpareNodes::kRecordsEach));
+        records.reserve(std::min((listed.size() + 15) / 16 * 16, SpareNodes::kRecordsEach));
     }
     records.resize(node.interrupted ? 0 : listed.size());
     // Without a status, the child opens beneath the root.

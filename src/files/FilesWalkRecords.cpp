@@ -4,8 +4,6 @@
 
 #include <sys/sysmacros.h>
 
-#include <bit>
-
 namespace vantry::filesWalk {
 
 void Pending::keep(const FileStatus& status, std::int64_t itemBytes, const std::optional<FileUse>& use) {
@@ -36,7 +34,7 @@ void keepListed(FolderNode& node, const ListingScratch& listing) {
     // The folder's path and its items' names in one block, sized once.
     if (namesLength > 0) {
         const std::size_t length = node.path.size() + 1 + namesLength;
-        node.text.reserve(length <= kTextCopiedAtMost ? std::bit_ceil(length) : length);
+        node.text.reserve(length <= kTextCopiedAtMost ? (length + 127) / 128 * 128 : length);
         assignJoinedPath(node.text, node.path, "");
     }
     node.namesAt = node.text.size();
