@@ -153,8 +153,8 @@ private:
     static_assert(sizeof(Row) == 56);
     static constexpr std::uint16_t kLengthUnknown = 0xffff;
     static constexpr std::uint16_t kLengthApart = 0xfffe;  // in `lengths_`
-    // A folder's path with its final slash, so an item's path is the prefix
-    // followed by its name, and then its items' names: one block a folder.
+    // A folder's path with its final slash (the prefix: an item's path is the
+    // prefix followed by its name), then its items' names, in one block.
     struct Folder {
         std::string text;
         std::uint32_t namesAt = 0;
