@@ -7,7 +7,9 @@
 // beside them: a bare walk (getdents64 and statx, nothing kept) on one
 // thread, whose CPU the walk's is held to on the even and uneven trees, and
 // on one thread a core, whose time the walk's is held to on the deep
-// trees (the chain and the 2,000,000 files in 200,000 folders); and the
+// trees (the chain and the 2,000,000 files in 200,000 folders); the same
+// parallel walk keeping every entry, the least the inventory's work costs
+// on many cores, which the walk's CPU and time are held to as well; and the
 // duplicate ladder (walk and ladder in one process) against a `find | xargs -P sha256sum` pipeline on the even and
 // uneven trees, every duplicate set checked against that pipeline's sums,
 // and against `jdupes -r -q`, pinned and not, every set checked against jdupes' sets. The
@@ -118,17 +120,19 @@ void BM_FilesVersusTools(benchmark::State& state, const TreeShape& shape, bool p
     for (auto _ : state) {
         auto runs = runAllByTurns({pinnedTo(cores, {probe, "walk", *root}), pinnedTo(cores, {"du", "-s", *root}),
                                    pinnedTo(cores, {"gdu", "-np", *root}), pinnedTo(cores, {probe, "bare", *root}),
-                                   pinnedTo(cores, {probe, "bare-parallel", *root})},
+                                   pinnedTo(cores, {probe, "bare-parallel", *root}),
+                                   pinnedTo(cores, {probe, "bare-kept", *root})},
                                   kWalkPairs);
         const Pairing walks{runs[0], runs[1]};
         const Figures& gdu = runs[2];
         const Figures& bare = runs[3];
         const Figures& bareParallel = runs[4];
+        const Figures& bareKept = runs[5];
         Figures size;
         for (int round = 0; round < kSizeRounds; ++round) size.add(runProgram(pinnedTo(cores, {probe, "size", *root})));
         if (!walks.theirs.ran) state.SkipWithError("du failed");
         if (!gdu.ran) state.SkipWithError("gdu failed");
-        if (!walks.ours.ran || !size.ran || !bare.ran || !bareParallel.ran) {
+        if (!walks.ours.ran || !size.ran || !bare.ran || !bareParallel.ran || !bareKept.ran) {
             state.SkipWithError("vantry_files_probe failed");
         }
         double seconds = 0, items = 0;
@@ -153,6 +157,7 @@ void BM_FilesVersusTools(benchmark::State& state, const TreeShape& shape, bool p
         printRow("gdu -np", gdu);
         printRow("bare, one thread", bare);
         printRow("bare, parallel", bareParallel);
+        printRow("bare, kept", bareKept);
         printRow("allocated size", size);
         // The floor: the walk's CPU against one thread's bare walk where the
         // folders are many and shallow, its time against the bare parallel
@@ -166,6 +171,18 @@ void BM_FilesVersusTools(benchmark::State& state, const TreeShape& shape, bool p
                      "one (goal 1.15: %s)\n",
                      bareCpu, cpuGraded ? verdict(bareCpu, 1.15) : "not graded on this shape", bareTime,
                      timeGraded ? verdict(bareTime, 1.15) : "not graded on this shape");
+        // A parallel walk that keeps what it reads pays for the cores it
+        // shares (the kernel's locks, the allocator's, the first touch of
+        // each page) even when it does nothing else: that floor, beside the
+        // one-thread one, and the walk against it.
+        const double keptCpu = ratio(Figures::median(walks.ours.cpu), Figures::median(bareKept.cpu));
+        const double keptTime = ratio(walks.ours.medianSeconds(), bareKept.medianSeconds());
+        const double floorCpu = ratio(Figures::median(bareKept.cpu), Figures::median(bare.cpu));
+        std::fprintf(stderr,
+                     "    walk / kept  cpu %.2f (goal 1.15: %s)   time %.2f (goal 1.15: %s)   the kept walk's own cpu "
+                     "%.2f against one thread\n",
+                     keptCpu, cpuGraded ? verdict(keptCpu, 1.15) : "not graded on this shape", keptTime,
+                     timeGraded ? verdict(keptTime, 1.15) : "not graded on this shape", floorCpu);
         std::fprintf(stderr,
                      "    walk / gdu   time %.2f, the median of the runs' ratios (goal 0.35: %s)   memory %.2f\n"
                      "    walk / du    time %.2f   memory %.2f   cpu %.2f\n"
@@ -182,6 +199,9 @@ void BM_FilesVersusTools(benchmark::State& state, const TreeShape& shape, bool p
         state.counters["walk_slowest_per_fastest"] = spread;
         state.counters["walk_per_bare_cpu"] = bareCpu;
         state.counters["walk_per_bare_parallel_time"] = bareTime;
+        state.counters["walk_per_bare_kept_cpu"] = keptCpu;
+        state.counters["walk_per_bare_kept_time"] = keptTime;
+        state.counters["bare_kept_per_bare_cpu"] = floorCpu;
         state.counters["items"] = items;
         state.counters["find_items"] = static_cast<double>(found);
     }

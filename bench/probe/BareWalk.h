@@ -3,7 +3,9 @@
 // The floor the inventory walk is graded against: every folder listed with
 // getdents64 and every entry's status read with statx (the fields the walk
 // asks for), and nothing kept but a count. One thread, or one a core taking
-// folders from a shared list.
+// folders from a shared list; that one may also keep what the inventory
+// keeps of each entry (its name, its folder and its status), unordered, the
+// least a walk that answers with the items must do.
 
 #include <fcntl.h>
 #include <sched.h>
@@ -13,6 +15,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -43,17 +46,69 @@ struct Dirent64 {
     char name[];
 };
 
+// What the inventory holds of an entry, kept in blocks that never move.
+struct KeptEntry {
+    std::uint64_t device, inode;
+    std::int64_t size, allocated, accessed, modified, created;
+    std::uint32_t folder, links, nameAt;
+    std::uint16_t nameLength;
+    std::uint16_t mode;
+};
+
+class KeptEntries {
+public:
+    // The index the folder listed next will have; its path is kept once listed.
+    std::uint32_t nextFolder() const { return static_cast<std::uint32_t>(folders_.size()); }
+    void addFolder(std::string path) { folders_.push_back(std::move(path)); }
+
+    void add(std::uint32_t folder, const char* name, const struct statx& info) {
+        if (used_ == kBlock) {
+            blocks_.push_back(std::make_unique_for_overwrite<KeptEntry[]>(kBlock));
+            used_ = 0;
+        }
+        const std::size_t length = std::strlen(name);
+        if (names_.empty() || names_.back().size() + length > names_.back().capacity()) {
+            names_.emplace_back().reserve(kNames);
+        }
+        auto stamp = [](const statx_timestamp& at) { return at.tv_sec * 1'000'000'000LL + at.tv_nsec; };
+        blocks_.back()[used_++] = {(std::uint64_t{info.stx_dev_major} << 32) | info.stx_dev_minor,
+                                   info.stx_ino,
+                                   static_cast<std::int64_t>(info.stx_size),
+                                   static_cast<std::int64_t>(info.stx_blocks * 512),
+                                   stamp(info.stx_atime),
+                                   stamp(info.stx_mtime),
+                                   stamp(info.stx_btime),
+                                   folder,
+                                   info.stx_nlink,
+                                   static_cast<std::uint32_t>(names_.back().size()),
+                                   static_cast<std::uint16_t>(length),
+                                   info.stx_mode};
+        names_.back().append(name, length);
+    }
+
+private:
+    // Below the size the allocator maps alone: a map of its own would take
+    // the address space's lock the other threads' page faults wait on.
+    static constexpr std::size_t kBlock = 1024;
+    static constexpr std::size_t kNames = 32 * 1024;
+    std::vector<std::unique_ptr<KeptEntry[]>> blocks_;
+    std::size_t used_ = kBlock;
+    std::vector<std::string> names_;
+    std::vector<std::string> folders_;
+};
+
 // Lists the open folder `fd`, reading each entry's status; each sub-folder's
-// name goes to `folder(fd, name)` while the listing is held in `buffer`.
-template <class Folder>
-void list(int fd, char* buffer, BareCount& count, const Folder& folder) {
+// name goes to `folder(fd, name)` while the listing is held in `buffer`, and
+// each entry's status to `entry(name, status)`.
+template <class Folder, class Entry>
+void list(int fd, char* buffer, BareCount& count, const Folder& folder, const Entry& entry) {
     for (;;) {
         const long got = ::syscall(SYS_getdents64, fd, buffer, kListing);
         if (got <= 0) return;
         for (long at = 0; at < got;) {
-            const auto* entry = reinterpret_cast<const Dirent64*>(buffer + at);
-            at += entry->length;
-            const char* name = entry->name;
+            const auto* listed = reinterpret_cast<const Dirent64*>(buffer + at);
+            at += listed->length;
+            const char* name = listed->name;
             if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
             struct statx info {};
             if (::statx(fd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) {
@@ -61,6 +116,7 @@ void list(int fd, char* buffer, BareCount& count, const Folder& folder) {
             }
             ++count.items;
             count.bytes += info.stx_blocks * 512;
+            entry(name, info);
             if (S_ISDIR(info.stx_mode)) folder(fd, name);
         }
     }
@@ -79,12 +135,15 @@ private:
     void descend(int fd, std::size_t depth) {
         // A listing buffer a depth, kept for the folders after.
         if (buffers_.size() <= depth) buffers_.push_back(std::make_unique<char[]>(kListing));
-        list(fd, buffers_[depth].get(), count_, [&](int parent, const char* name) {
-            const int child = ::openat(parent, name, kOpenFolder);
-            if (child < 0) return;
-            descend(child, depth + 1);
-            ::close(child);
-        });
+        list(
+            fd, buffers_[depth].get(), count_,
+            [&](int parent, const char* name) {
+                const int child = ::openat(parent, name, kOpenFolder);
+                if (child < 0) return;
+                descend(child, depth + 1);
+                ::close(child);
+            },
+            [](const char*, const struct statx&) {});
     }
 
     std::vector<std::unique_ptr<char[]>> buffers_;
@@ -102,8 +161,9 @@ inline BareCount bareWalk(const std::string& root) {
 }
 
 // One thread a usable core, each taking a folder by its path from the
-// shared list and adding the folders it meets there.
-inline BareCount bareParallelWalk(const std::string& root) {
+// shared list and adding the folders it meets there; keeping, when asked,
+// each entry in the thread's own blocks.
+inline BareCount bareParallelWalk(const std::string& root, bool keep = false) {
     cpu_set_t mask;
     CPU_ZERO(&mask);
     const int cores = ::sched_getaffinity(0, sizeof mask, &mask) == 0 ? CPU_COUNT(&mask) : 1;
@@ -112,9 +172,13 @@ inline BareCount bareParallelWalk(const std::string& root) {
     std::vector<std::string> folders{root};
     std::size_t busy = 0;
     BareCount total;
+    // Freed here once the threads are done, as a walk's result is by its
+    // caller: not by every thread at once at its end.
+    std::vector<bareDetail::KeptEntries> keptByThread;
     auto work = [&] {
         auto buffer = std::make_unique<char[]>(bareDetail::kListing);
         BareCount count;
+        bareDetail::KeptEntries kept;
         std::vector<std::string> found;
         std::unique_lock lock(mutex);
         for (;;) {
@@ -126,8 +190,15 @@ inline BareCount bareParallelWalk(const std::string& root) {
             lock.unlock();
             found.clear();
             if (const int fd = ::open(folder.c_str(), bareDetail::kOpenFolder); fd >= 0) {
-                bareDetail::list(fd, buffer.get(), count,
-                                 [&](int, const char* name) { found.push_back(folder + "/" + name); });
+                auto onFolder = [&](int, const char* name) { found.push_back(folder + "/" + name); };
+                if (keep) {
+                    const std::uint32_t at = kept.nextFolder();
+                    bareDetail::list(fd, buffer.get(), count, onFolder,
+                                     [&](const char* name, const struct statx& info) { kept.add(at, name, info); });
+                    kept.addFolder(std::move(folder));
+                } else {
+                    bareDetail::list(fd, buffer.get(), count, onFolder, [](const char*, const struct statx&) {});
+                }
                 ::close(fd);
             }
             lock.lock();
@@ -136,6 +207,7 @@ inline BareCount bareParallelWalk(const std::string& root) {
             if (!found.empty() || busy == 0) waiting.notify_all();
         }
         total.add(count);
+        keptByThread.push_back(std::move(kept));
     };
     std::vector<std::jthread> helpers;
     for (int helper = 1; helper < cores; ++helper) helpers.emplace_back(work);

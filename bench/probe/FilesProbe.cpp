@@ -5,6 +5,7 @@
 //   vantry_files_probe walk <root>            seconds items bytes
 //   vantry_files_probe bare <root>            seconds items bytes (BareWalk.h, one thread)
 //   vantry_files_probe bare-parallel <root>   seconds items bytes (BareWalk.h, one thread a core)
+//   vantry_files_probe bare-kept <root>       seconds items bytes (the same, keeping every entry)
 //   vantry_files_probe size <root>            seconds files bytes
 //   vantry_files_probe ladder <root>          walk-seconds ladder-seconds confirmed
 //     (then each duplicate set as jdupes prints one: its paths one a line,
@@ -37,7 +38,7 @@ vantry::InventoryResult walk(const std::string& root) {
 int main(int argc, char** argv) {
     vantry::keepHeapSmall();
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s walk|bare|bare-parallel|size|ladder <root>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s walk|bare|bare-parallel|bare-kept|size|ladder <root>\n", argv[0]);
         return 2;
     }
     const std::string mode = argv[1];
@@ -47,8 +48,9 @@ int main(int argc, char** argv) {
         auto result = walk(root);
         std::printf("%.6f %zu %lld\n", secondsSince(start), result.items.size(),
                     static_cast<long long>(result.bytesSeen));
-    } else if (mode == "bare" || mode == "bare-parallel") {
-        const auto count = mode == "bare" ? vantry::bench::bareWalk(root) : vantry::bench::bareParallelWalk(root);
+    } else if (mode == "bare" || mode == "bare-parallel" || mode == "bare-kept") {
+        const auto count = mode == "bare" ? vantry::bench::bareWalk(root)
+                                          : vantry::bench::bareParallelWalk(root, mode == "bare-kept");
         std::printf("%.6f %llu %llu\n", secondsSince(start), static_cast<unsigned long long>(count.items),
                     static_cast<unsigned long long>(count.bytes));
     } else if (mode == "size") {
