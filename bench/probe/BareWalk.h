@@ -50,7 +50,8 @@ struct Dirent64 {
 struct KeptEntry {
     std::uint64_t device, inode;
     std::int64_t size, allocated, accessed, modified, created;
-    std::uint32_t folder, links, nameAt;
+    std::uint32_t folder, links;
+    std::uint32_t namesBlock, nameAt;  // the block of names its name is in, and where
     std::uint16_t nameLength;
     std::uint16_t mode;
 };
@@ -80,6 +81,7 @@ public:
                                    stamp(info.stx_btime),
                                    folder,
                                    info.stx_nlink,
+                                   static_cast<std::uint32_t>(names_.size() - 1),
                                    static_cast<std::uint32_t>(names_.back().size()),
                                    static_cast<std::uint16_t>(length),
                                    info.stx_mode};
