@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,6 +94,39 @@ TEST(ConcurrentReadsTest, WhatKeepsFilesOpenRunsOnTheCallerAndStaysOpenAfterward
             ::close(kept[index]);
         }
     }
+}
+
+// The workers read as the caller does: the same user and group, and the
+// keep-capabilities flag as the caller had it, whichever it is; the
+// caller's own flag is as it was after the loop.
+TEST(ConcurrentReadsTest, WorkersReadWithTheCallersIdentityAndFlags) {
+    test::TempFolder temp;
+    std::string file = temp.write("private.txt", "z");
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    const int original = ::prctl(PR_GET_KEEPCAPS);
+    ASSERT_GE(original, 0);
+    for (const int flag : {0, 1}) {
+        SCOPED_TRACE(flag);
+        ASSERT_EQ(::prctl(PR_SET_KEEPCAPS, flag), 0);
+        std::atomic<int> failures{0};
+        std::atomic<int> readByHelpers{0};
+        const auto caller = std::this_thread::get_id();
+        const uid_t user = ::getuid(), effectiveUser = ::geteuid();
+        const gid_t group = ::getgid();
+        concurrentReads(400, ConcurrentReadsPlan{4, {}}, [&](std::size_t, std::size_t) {
+            if (::prctl(PR_GET_KEEPCAPS) != flag) failures++;
+            if (::getuid() != user || ::geteuid() != effectiveUser || ::getgid() != group) failures++;
+            const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+            char byte = 0;
+            if (fd < 0 || ::read(fd, &byte, 1) != 1 || byte != 'z') failures++;
+            if (fd >= 0) ::close(fd);
+            if (std::this_thread::get_id() != caller) readByHelpers++;
+        });
+        EXPECT_EQ(failures, 0);
+        EXPECT_GT(readByHelpers, 0) << "the helpers took part";
+        EXPECT_EQ(::prctl(PR_GET_KEEPCAPS), flag);
+    }
+    ::prctl(PR_SET_KEEPCAPS, original);
 }
 
 }  // namespace

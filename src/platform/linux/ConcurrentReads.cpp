@@ -3,6 +3,7 @@
 #include "platform/ConcurrentPerform.h"
 
 #include <sched.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -42,6 +43,12 @@ void concurrentReads(std::size_t count, const ConcurrentReadsPlan& plan,
         helpers.emplace_back([&work, helper] {
             // Where this is refused the worker shares the table and is only slower.
             ::unshare(CLONE_FILES);
+            // Credentials of its own too: each open counts a reference on the
+            // opener's, and one object the workers all count at once moves
+            // between their cores at every open and close. Setting the
+            // keep-capabilities flag to what it is gives the thread its own
+            // copy and changes nothing else.
+            if (const int keep = ::prctl(PR_GET_KEEPCAPS); keep >= 0) ::prctl(PR_SET_KEEPCAPS, keep);
             work(helper);
         });
     }
