@@ -13,7 +13,8 @@ namespace vantry {
 // queueing there than reading. So a descriptor opened in the body must be
 // closed in the same iteration; the process's other descriptors stay usable
 // (a worker's table starts as a copy, which holds the files open until the
-// worker ends with the loop).
+// worker ends with the loop). A worker also has its own copy of the caller's
+// credentials, which every open and close counts.
 void concurrentReads(std::size_t count, const std::function<void(std::size_t index)>& body);
 
 struct ConcurrentReadsPlan {
