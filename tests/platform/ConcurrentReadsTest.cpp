@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <filesystem>
@@ -120,7 +121,16 @@ TEST(ConcurrentReadsTest, WorkersReadWithTheCallersIdentityAndFlags) {
             char byte = 0;
             if (fd < 0 || ::read(fd, &byte, 1) != 1 || byte != 'z') failures++;
             if (fd >= 0) ::close(fd);
-            if (std::this_thread::get_id() != caller) readByHelpers++;
+            if (std::this_thread::get_id() != caller) {
+                readByHelpers++;
+                return;
+            }
+            // The caller waits in its first iteration for a helper to take one,
+            // so the helpers are seen whatever the machine's pace.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (readByHelpers == 0 && std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
         });
         EXPECT_EQ(failures, 0);
         EXPECT_GT(readByHelpers, 0) << "the helpers took part";
