@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
     auto first = scanner.scan(vantry::ScanCursor::empty(), false);
     const double firstSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     const int ticks = argc > 2 ? std::max(0, std::atoi(argv[2])) : 0;
-    auto cursor = first.cursor;
+    // Moved on, as the app hands each cursor to the next scan.
+    auto cursor = std::move(first.cursor);
     const auto cpuSeconds = [] {
         timespec now{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);

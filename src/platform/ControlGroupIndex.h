@@ -46,6 +46,9 @@ public:
     std::size_t groups() const { return names_.size(); }
 
 private:
+    // The one group that listed `pid`, whoever holds it now.
+    std::optional<std::string_view> listedGroup(pid_t pid) const;
+
     static constexpr std::uint32_t kListedTwice = UINT32_MAX;
     std::vector<std::string> names_;
     std::unordered_map<pid_t, std::uint32_t> groupByPid_;

@@ -5,6 +5,7 @@
 
 #include "support/FileContents.h"
 #include "support/GenProperty.h"
+#include "support/InChild.h"
 #include "support/ProcRecords.h"
 #include "support/SleepingChild.h"
 #include "support/TestEnvironment.h"
@@ -151,6 +152,21 @@ TEST(ControlGroupIndexTest, OnThisMachineEachKnownProcessIsInTheGroupItsOwnFileN
         EXPECT_EQ(std::string(*fromTree), *group) << "pid " << pid;
     }
     EXPECT_GT(known, 0);
+}
+
+// A process that reads the tree in the clock tick it started in (a tool's
+// first scan, right after its launch) still has it: its own pid was its own
+// all through the read. Each child reads it at once after its fork.
+TEST(ControlGroupIndexTest, AProcessJustStartedReadsTheTree) {
+    const auto mount = unifiedMount();
+    const auto ownGroup = unifiedLine(test::procRecord(::getpid(), "cgroup"));
+    if (!mount || !ownGroup) GTEST_SKIP() << "no unified control-group hierarchy mounted here";
+    if (!ControlGroupIndex::ofThisMachine(ProcessTable::system(), 100'000))
+        GTEST_SKIP() << "this process's group is not in the mounted tree (a namespace of groups of its own)";
+    for (int child = 0; child < 5; ++child) {
+        const int ended = test::inChild([] { return ControlGroupIndex::ofThisMachine(ProcessTable::system(), 100'000) ? 0 : 1; });
+        EXPECT_EQ(ended, 0) << "child " << child << " read no tree";
+    }
 }
 
 }  // namespace

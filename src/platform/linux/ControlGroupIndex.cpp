@@ -74,16 +74,22 @@ std::optional<ControlGroupIndex> ControlGroupIndex::ofThisMachine(const ProcessT
     else if (isUnifiedHierarchy("/sys/fs/cgroup/unified")) root = "/sys/fs/cgroup/unified";
     if (!root) return std::nullopt;
     const pid_t self = ::getpid();
-    const auto ownStart = table.readProcess(self);
     const std::string ownGroup = table.readControlGroup(self);
-    if (!ownStart || ownGroup.empty()) return std::nullopt;
+    if (ownGroup.empty()) return std::nullopt;
     auto index = ofTree(root, bootClockTicks(), mostGroups);
-    if (!index || index->groupOf(self, ownStart->startTime) != std::string_view(ownGroup)) return std::nullopt;
+    // This process held its pid all through the read, even one started in
+    // the tick the tree was taken (as a short-lived tool's first scan is):
+    // the tree's own listing of it is its group.
+    if (!index || index->listedGroup(self) != std::string_view(ownGroup)) return std::nullopt;
     return index;
 }
 
 std::optional<std::string_view> ControlGroupIndex::groupOf(pid_t pid, std::uint64_t startTime) const {
     if (startTime >= takenAt_) return std::nullopt;
+    return listedGroup(pid);
+}
+
+std::optional<std::string_view> ControlGroupIndex::listedGroup(pid_t pid) const {
     const auto found = groupByPid_.find(pid);
     if (found == groupByPid_.end() || found->second == kListedTwice) return std::nullopt;
     return names_[found->second];

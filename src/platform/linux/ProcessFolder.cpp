@@ -370,7 +370,7 @@ ProcessArguments ProcessFolder::arguments(std::vector<char>& buffer) const {
 std::string ProcessFolder::controlGroup() const {
     // Through the folder once it is open, else by its path.
     Fd fd(openRecordFile("cgroup", files_ != nullptr));
-    std::string text;
+    thread_local std::string text;
     if (!fd.valid() || !readRecordText(fd.get(), text)) return {};
     return unifiedControlGroup(text);
 }
