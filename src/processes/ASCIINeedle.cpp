@@ -41,7 +41,15 @@ char same(char byte) {
 
 }  // namespace
 
-ASCIINeedle::ASCIINeedle(std::string_view word) : raw(word), lowered(lowercased(word)), text(word) {}
+ByteSet::ByteSet(std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        bits[byte >> 6] |= std::uint64_t{1} << (byte & 63);
+    }
+}
+
+ASCIINeedle::ASCIINeedle(std::string_view word)
+    : raw(word), lowered(lowercased(word)), text(word), rawBytes(raw), loweredBytes(lowered) {}
 
 // Without folding, the library's search (which skips ahead by bytes) does it.
 bool ASCIINeedle::occursInLowered(std::string_view loweredHaystack) const {

@@ -122,12 +122,16 @@ struct Probe {
     std::string lowerBase;
     std::string lowerPath;
     std::string lowerArgs;
+    ByteSet commBytes;
+    ByteSet lowerPathBytes;
+    ByteSet lowerArgsBytes;
 };
 
 bool needlesMatch(const Needles& list, const Probe& probe) {
     for (const auto& needle : list) {
         if (probe.lowerComm == needle.lowered || probe.lowerBase == needle.lowered ||
-            needle.occursInLowered(probe.lowerPath) || needle.occursAsWritten(probe.comm)) {
+            needle.occursInLowered(probe.lowerPath, probe.lowerPathBytes) ||
+            needle.occursAsWritten(probe.comm, probe.commBytes)) {
             return true;
         }
     }
@@ -172,6 +176,9 @@ Spawner classifySpawner(const std::string& comm, const std::string& executablePa
     probe.lowerBase = lowercased(probe.base);
     probe.lowerPath = lowercased(executablePath);
     probe.lowerArgs = lowercased(args);
+    probe.commBytes = ByteSet(comm);
+    probe.lowerPathBytes = ByteSet(probe.lowerPath);
+    probe.lowerArgsBytes = ByteSet(probe.lowerArgs);
 
     if (isThisApp(probe, executablePath)) return Spawner{SpawnerKind::tool, "Vantry", std::nullopt};
 
@@ -189,7 +196,7 @@ Spawner classifySpawner(const std::string& comm, const std::string& executablePa
     for (const auto& entry : agentCatalog()) {
         bool hit = needlesMatch(entry.needles, probe);
         for (std::size_t i = 0; !hit && i < entry.argvNeedles.size(); ++i) {
-            hit = entry.argvNeedles[i].occursInLowered(probe.lowerArgs);
+            hit = entry.argvNeedles[i].occursInLowered(probe.lowerArgs, probe.lowerArgsBytes);
         }
         if (hit) return Spawner{SpawnerKind::agent, entry.friendly, entry.role};
     }

@@ -1,5 +1,6 @@
 #include "base/TextCase.h"
 #include "processes/ASCIINeedle.h"
+#include "support/GenProperty.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,22 @@ TEST(ASCIINeedle, EmptyNeedleAndCaseSensitiveForm) {
     EXPECT_TRUE(code.occursAsWritten("Code Helper (Renderer)"));
     EXPECT_FALSE(code.occursAsWritten("code helper (renderer)"));
     EXPECT_TRUE(code.occursInBytes("code helper (renderer)"));
+}
+
+// Told apart by their bytes first, a needle and a haystack still meet
+// exactly where the library's search finds one in the other: over texts of
+// a few letters, some of them bytes past ASCII, so each byte's bit is tried.
+VANTRY_PROPERTY(ASCIINeedleProperty, AHaystacksBytesRejectOnlyWhatCannotOccur, ()) {
+    const auto letter = rc::gen::element<char>('a', 'B', '/', ' ', '\x7f', '\x80', '\xc3', '\xa4', '\xff', '\0');
+    const auto text = rc::gen::container<std::string>(letter);
+    const std::string word = *rc::gen::resize(4, text);
+    const std::string haystack = *rc::gen::resize(24, text);
+    const ASCIINeedle needle(word);
+    const std::string lowered = lowercased(haystack);
+    RC_ASSERT(needle.occursInLowered(lowered, ByteSet(lowered)) ==
+              (!needle.lowered.empty() && lowered.find(needle.lowered) != std::string::npos));
+    RC_ASSERT(needle.occursAsWritten(haystack, ByteSet(haystack)) ==
+              (!word.empty() && haystack.find(word) != std::string::npos));
 }
 
 }  // namespace
