@@ -173,7 +173,7 @@ target_link_libraries(vantry PRIVATE vantry_views)
 vantry_glob(_daemon_sources ${VANTRY_SRC}/daemon/*.cpp ${VANTRY_SRC}/daemon/*.h)
 list(FILTER _daemon_sources EXCLUDE REGEX "/daemon/main\\.cpp$")
 vantry_library(vantry_daemon ${_daemon_sources})
-target_link_libraries(vantry_daemon PUBLIC vantry_privileged vantry_platform)
+target_link_libraries(vantry_daemon PUBLIC vantry_privileged vantry_platform PRIVATE PkgConfig::SYSTEMD)
 add_executable(com.vantry.bellows ${VANTRY_SRC}/daemon/main.cpp)
 target_link_libraries(com.vantry.bellows PRIVATE vantry_daemon)
 
