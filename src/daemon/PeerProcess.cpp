@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/ProcessControl.h"
 
+#include <poll.h>
 #include <signal.h>
 // glibc 2.36's header lacks C linkage for C++.
 extern "C" {
@@ -108,8 +109,9 @@ PeerProcess& PeerProcess::operator=(PeerProcess&& other) noexcept {
 
 bool PeerProcess::isStillThere() const {
     if (pidfd_ < 0) return false;
-    // ESRCH once the process has ended (EPERM would still mean alive).
-    if (::pidfd_send_signal(pidfd_, 0, nullptr, 0) != 0 && errno == ESRCH) return false;
+    // A pidfd turns readable when its process has ended, reaped or not.
+    pollfd ended{pidfd_, POLLIN, 0};
+    if (::poll(&ended, 1, 0) != 0) return false;
     auto now = readProcessStartTime(pid_);
     return now && *now == startTime_;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "privileged/FanCapability.h"
+#include "privileged/DaemonRefusal.h"
 #include "privileged/MaintenanceResult.h"
 #include "privileged/PrivilegedRemovalResult.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -24,6 +26,14 @@ struct OkMessage {
 std::optional<OkMessage> okMessage(const nlohmann::json& reply);
 std::optional<bool> flag(const nlohmann::json& reply);
 std::optional<std::string> text(const nlohmann::json& reply);
+
+// The helper's refusal of a request, when the reply is one.
+std::optional<DaemonRefusal> refusal(const nlohmann::json& reply);
+
+// What the app says of a refusal, as itself (decision 35's kinds): polkit's
+// no, a dismissed administrator prompt, no way to ask, polkit missing, the
+// helper's own policy, a request the helper could not read.
+std::string_view refusalSentence(DaemonRefusal refusal);
 
 template <class Record>
 std::optional<std::vector<Record>> records(const nlohmann::json& reply) {

@@ -35,7 +35,7 @@ TEST(DaemonCallerTest, TheAllowedExecutableIsAdmittedAndBoundToItsUid) {
     auto reply = client->call(DaemonOperation::ping);
     ASSERT_TRUE(reply);
     EXPECT_EQ((*reply)["text"], "16");
-    EXPECT_TRUE(daemon.waitForLog("accepted XPC connection from pid " + std::to_string(::getpid()) + " uid " +
+    EXPECT_TRUE(daemon.waitForLog("accepted connection from pid " + std::to_string(::getpid()) + " uid " +
                                   std::to_string(::geteuid())));
 }
 
@@ -48,7 +48,7 @@ TEST(DaemonCallerTest, AnyOtherExecutableIsDroppedWithoutAReplyAndLogged) {
     EXPECT_TRUE(client->closedWithoutReply());
     EXPECT_TRUE(daemon.waitForLog("refused connection from pid " + std::to_string(::getpid())));
     EXPECT_TRUE(daemon.waitForLog("not an allowed executable"));
-    EXPECT_EQ(daemon.log().find("accepted XPC connection"), std::string::npos);
+    EXPECT_EQ(daemon.log().find("accepted connection"), std::string::npos);
 }
 
 TEST(DaemonCallerTest, TheExecutableMustBeWritableByItsOwnerOnly) {
@@ -231,27 +231,34 @@ TEST(DaemonCallerTest, APidTheCallerLeftBehindAdmitsNobody) {
     EXPECT_TRUE(daemon.waitForLog("refused connection from pid " + std::to_string(caller)));
 }
 
-TEST(DaemonCallerTest, MalformedInputClosesTheConnectionWithoutAReply) {
+TEST(DaemonCallerTest, MalformedInputGetsARefusalAndThenTheConnectionCloses) {
     TempFolder folder;
     DaemonProcess daemon(folder);
     const std::string ping = encodeFrame(requestPayload(1, DaemonOperation::ping, json::object()));
-    const std::string malformed[] = {
-        std::string("\0\0\0\0", 4),
-        std::string("\x7f\xff\xff\xff", 4),
-        encodeFrame("not json"),
-        encodeFrame("[]"),
-        encodeFrame(R"({"seq":1,"op":"rm -rf /","args":{}})"),
-        encodeFrame(R"({"seq":1,"op":"removeTrashItemsWithPaths:reply:","args":{"paths":[1]}})"),
-        encodeFrame(R"({"seq":1,"op":"pingWithReply:"})"),
-        encodeFrame("{\"seq\":1,\"op\":\"pingWithReply:\",\"args\":{\"x\":\"\xc3\x28\"}}"),
+    // (bytes, the seq the refusal carries)
+    const std::pair<std::string, int> malformed[] = {
+        {std::string("\0\0\0\0", 4), 0},
+        {std::string("\x7f\xff\xff\xff", 4), 0},
+        {encodeFrame("not json"), 0},
+        {encodeFrame("[]"), 0},
+        {encodeFrame(R"({"seq":7,"op":"rm -rf /","args":{}})"), 7},
+        {encodeFrame(R"({"seq":8,"op":"removeTrashItemsWithPaths:reply:","args":{"paths":[1]}})"), 8},
+        {encodeFrame(R"({"seq":9,"op":"pingWithReply:"})"), 9},
+        {encodeFrame("{\"seq\":1,\"op\":\"pingWithReply:\",\"args\":{\"x\":\"\xc3\x28\"}}"), 0},
+        {encodeFrame(std::string(10'000, '[') + std::string(10'000, ']')), 0},
     };
-    for (const auto& bytes : malformed) {
+    for (const auto& [bytes, seq] : malformed) {
         auto client = ProbeClient::connect(daemon.socketPath());
         ASSERT_TRUE(client);
         ASSERT_TRUE(client->sendBytes(bytes));
+        auto reply = client->readReply();
+        ASSERT_TRUE(reply) << testing::PrintToString(bytes);
+        EXPECT_EQ((*reply)["refusal"], "malformed") << reply->dump();
+        EXPECT_EQ((*reply)["seq"], seq);
         EXPECT_TRUE(client->closedWithoutReply()) << testing::PrintToString(bytes);
     }
-    // A good request before a bad one is answered; nothing after it is.
+    // A good request before a bad one is answered; the bad one is refused;
+    // nothing after it is read.
     auto client = ProbeClient::connect(daemon.socketPath());
     ASSERT_TRUE(client);
     ASSERT_TRUE(client->sendBytes(ping + encodeFrame("{") +
@@ -259,6 +266,9 @@ TEST(DaemonCallerTest, MalformedInputClosesTheConnectionWithoutAReply) {
     auto first = client->readReply();
     ASSERT_TRUE(first);
     EXPECT_EQ((*first)["seq"], 1);
+    auto refused = client->readReply();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ((*refused)["refusal"], "malformed");
     EXPECT_TRUE(client->closedWithoutReply());
     EXPECT_TRUE(daemon.waitForLog("closed connection from pid"));
 

@@ -11,11 +11,13 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -65,6 +67,11 @@ std::optional<int> waitFor(pid_t pid, std::chrono::milliseconds timeout) {
 }
 
 }  // namespace
+
+pid_t spawnProcess(const std::vector<std::string>& argv, const std::string& logPath,
+                   const std::vector<std::string>& extraEnvironment) {
+    return spawn(argv, logPath, extraEnvironment);
+}
 
 std::string ownExecutable() {
     char buffer[PATH_MAX];
@@ -119,6 +126,7 @@ DaemonProcess::DaemonProcess(const TempFolder& folder, DaemonOptions options)
         argv.push_back(std::string(tool) + "=" +
                        (given != options.tools.end() ? given->second : folder / ("missing-" + std::string(tool))));
     }
+    if (!options.polkit) argv.push_back("--without-polkit");
     argv.insert(argv.end(), options.extraArguments.begin(), options.extraArguments.end());
     pid_ = spawn(argv, logPath_);
 }
@@ -156,6 +164,8 @@ int runDaemonToEnd(const std::vector<std::string>& arguments) {
     pid_t pid = spawn(argv, folder / "log");
     return waitFor(pid, 10s).value_or(-1);
 }
+
+ProbeClient ProbeClient::adopt(int fd) { return ProbeClient(fd); }
 
 std::optional<ProbeClient> ProbeClient::connect(const std::string& socketPath, std::chrono::milliseconds timeout) {
     sockaddr_un address{};
@@ -247,6 +257,65 @@ int probeMain(const char* socketPath) {
     auto reply = client->call(DaemonOperation::ping, nlohmann::json::object(), 3s);
     if (reply && reply->value("text", "") == "16") return 0;
     return 3;
+}
+
+pid_t startProbe(const ProbeAsk& ask) {
+    nlohmann::json requests = nlohmann::json::array();
+    for (const auto& request : ask.requests) {
+        requests.push_back({{"op", std::string(rawValue(request.operation))}, {"args", request.args}});
+    }
+    std::vector<std::string> environment{"VANTRY_PROBE_ASK=" + requests.dump(), "VANTRY_PROBE_SOCKET=" + ask.socketPath,
+                                         "VANTRY_PROBE_OUT=" + ask.output,
+                                         "VANTRY_PROBE_UID=" + std::to_string(ask.uid),
+                                         "VANTRY_PROBE_GID=" + std::to_string(ask.gid),
+                                         "VANTRY_PROBE_FD=" + std::to_string(ask.inheritedFd),
+                                         std::string("VANTRY_PROBE_HOLD=") + (ask.hold ? "1" : "0")};
+    return spawn({ask.executable}, ask.output + ".log", environment);
+}
+
+std::optional<int> waitForProbe(pid_t pid, std::chrono::milliseconds timeout) { return waitFor(pid, timeout); }
+
+std::vector<nlohmann::json> probeReplies(const std::string& output) {
+    std::vector<nlohmann::json> replies;
+    std::istringstream lines(readFile(output));
+    std::string line;
+    while (std::getline(lines, line)) {
+        auto parsed = nlohmann::json::parse(line, nullptr, false);
+        if (!parsed.is_discarded()) replies.push_back(std::move(parsed));
+    }
+    return replies;
+}
+
+int askingProbeMain() {
+    const auto number = [](const char* name) { return std::strtol(std::getenv(name), nullptr, 10); };
+    const auto gid = static_cast<gid_t>(number("VANTRY_PROBE_GID"));
+    const auto uid = static_cast<uid_t>(number("VANTRY_PROBE_UID"));
+    if (uid != 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0) {
+            return 6;
+        }
+    }
+    const std::string output = std::getenv("VANTRY_PROBE_OUT");
+    int fd = static_cast<int>(number("VANTRY_PROBE_FD"));
+    std::optional<ProbeClient> client;
+    if (fd >= 0) {
+        client = ProbeClient::adopt(fd);
+    } else {
+        client = ProbeClient::connect(std::getenv("VANTRY_PROBE_SOCKET"), 5s);
+    }
+    if (!client) return 4;
+    std::ofstream out(output, std::ios::trunc);
+    if (std::string(std::getenv("VANTRY_PROBE_HOLD")) == "1") {
+        out << client->descriptor() << std::endl;
+        while (true) ::pause();
+    }
+    for (const auto& request : nlohmann::json::parse(std::getenv("VANTRY_PROBE_ASK"))) {
+        auto operation = enumFromRaw<DaemonOperation>(request["op"].get<std::string>());
+        if (!operation) return 5;
+        auto reply = client->call(*operation, request["args"], 60s);
+        out << (reply ? reply->dump() : std::string("null")) << std::endl;
+    }
+    return 0;
 }
 
 int runProbe(const std::string& executable, const std::string& socketPath) {

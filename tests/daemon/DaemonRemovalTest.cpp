@@ -110,8 +110,14 @@ TEST_F(DaemonRemovalTest, RefusedPathsComeFirstAndRepeatsVanish) {
     // A removed record carries only "path" and "removed".
     auto json = call(DaemonOperation::removeSystemCachePaths, {"/Library/Caches/c"});
     EXPECT_EQ(json, json::parse(R"([{"path":"/Library/Caches/c","removed":true}])"));
-    EXPECT_TRUE(daemon_.waitForLog("removal refused by screening: <private> [systemCache]"));
-    EXPECT_TRUE(daemon_.waitForLog("removed systemCache (deleted)"));
+    // One line per removal, naming the system path, and one for the refused rest.
+    const std::string who = " uid=" + std::to_string(::geteuid()) + " pid=" + std::to_string(::getpid());
+    EXPECT_TRUE(daemon_.waitForLog("act verb=removeSystemCachePathsWithPaths:reply:" + who +
+                                   " path=/Library/Caches/a removed (deleted)"));
+    EXPECT_TRUE(daemon_.waitForLog("act verb=removeSystemCachePathsWithPaths:reply:" + who +
+                                   " path=/Library/Caches/b removed (deleted)"));
+    EXPECT_TRUE(daemon_.waitForLog("refused verb=removeSystemCachePathsWithPaths:reply:" + who +
+                                   " 2 of 4 paths: outside the allowed places 2"));
 }
 
 TEST_F(DaemonRemovalTest, EveryOperationRemovesWithinItsOwnRootsOnly) {
@@ -189,7 +195,7 @@ TEST_F(DaemonRemovalTest, GoneItemsCountAsRemovedAndUnresolvablePathsAreRefused)
               (std::vector<PrivilegedRemovalResult>{removed("/Library/Caches/never-there"),
                                                     removed("/Library/Caches/gone/deeper"),
                                                     refused("/Library/Caches/plain/below", kResolvesOutside)}));
-    EXPECT_TRUE(daemon_.waitForLog("refused after resolution [systemCache]"));
+    EXPECT_TRUE(daemon_.waitForLog("1 of 3 paths: resolves outside the allowed places 1"));
 }
 
 TEST_F(DaemonRemovalTest, LinksAreNeverFollowed) {
@@ -253,7 +259,7 @@ TEST_F(DaemonRemovalTest, TheSystemsRefusalIsReportedAsSuch) {
                                 std::to_string(otherInfo.st_blocks * 512) + "}]"));
     EXPECT_TRUE(exists("/Library/Caches/app/locked"));
     EXPECT_FALSE(exists("/Library/Caches/app/free"));
-    EXPECT_TRUE(daemon_.waitForLog("removal denied by the system [systemCache]: errno 1"));
+    EXPECT_TRUE(daemon_.waitForLog("denied by the system (immutable, append-only or on a read-only mount): errno 1"));
 }
 
 // A folder on the way is swapped back and forth with a link to a folder
@@ -344,7 +350,7 @@ TEST_F(DaemonRemovalTest, MeasurementTotalsRegularFilesBelowAllowedPlaces) {
                                         R"(,"fileCount":1,"refused":false},
         {"path":"/Library/Caches/only-links","bytes":0,"fileCount":0,"refused":false},
         {"path":"/etc","bytes":0,"fileCount":0,"refused":true}])"));
-    EXPECT_TRUE(daemon_.waitForLog("measurement refused by screening: <private>"));
+    EXPECT_TRUE(daemon_.waitForLog("refused verb=measurePrivilegedPathsWithPaths:reply:"));
 
     if (runningAsRoot()) {
         ASSERT_EQ(::chown((folder_ / "root/Users/ann").c_str(), 4242, 4242), 0);
@@ -500,7 +506,7 @@ TEST_F(DaemonMountTest, ARemovalNeverCrossesIntoAnotherFileSystem) {
                       refused("/Library/Caches/vol/bind/report.pdf", kCouldNotRemove)},
               "the item behind the bind mount was not refused");
         check(fs::exists(outside_ / "Documents/report.pdf"), "the real document was removed");
-        check(daemon.waitForLog("removal failed [systemCache]: denied(" + std::to_string(EXDEV) + ")"),
+        check(daemon.waitForLog("denied(" + std::to_string(EXDEV) + ") 1"),
               "the crossing was not logged");
         check(remove(client, DaemonOperation::removeSystemCachePaths, {"/Library/Caches/app"}) ==
                   std::vector<PrivilegedRemovalResult>{refused("/Library/Caches/app", kCouldNotRemove)},

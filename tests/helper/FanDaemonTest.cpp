@@ -60,11 +60,11 @@ TEST_F(FanDaemonTest, TalksToTheRealDaemonOverOneSharedConnection) {
     EXPECT_EQ(written, (OkMessage{true, std::nullopt}));
     EXPECT_EQ(readFile(folder / "hwmon/hwmon0/fan1_target"), "3480\n");
     EXPECT_TRUE(client->hasConnection());
-    EXPECT_EQ(occurrences(daemon.log(), "accepted XPC connection"), 1u);
+    EXPECT_EQ(occurrences(daemon.log(), "accepted connection"), 1u);
 
     // The ping answers the version, on a connection of its own.
     EXPECT_EQ(await(client->pingAsync(8)), std::optional<std::string>("16"));
-    EXPECT_EQ(occurrences(daemon.log(), "accepted XPC connection"), 2u);
+    EXPECT_EQ(occurrences(daemon.log(), "accepted connection"), 2u);
 
     auto reset = await(client->resetAllToAuto(12));
     EXPECT_TRUE(reset.ok);
