@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace vantry::test {
@@ -327,10 +328,54 @@ TEST(DaemonCallerTest, TerminateForUpdateAnswersThenExitsCleanly) {
     EXPECT_EQ(daemon.waitForExit(3s), 0);
 }
 
+// Every user's connections, with their programs, are for an administrator
+// (uid 0 or a member of the administrators' group, as the connection's
+// credentials say), whatever polkit would answer.
+TEST(DaemonCallerTest, OtherUsersConnectionsAreReadForAnAdministratorOnly) {
+    if (!runningAsRoot()) GTEST_SKIP() << "callers of other uids need root";
+    TempFolder folder;
+    // Another uid reaches the helper's socket and the app in here.
+    letOtherUsersReach(folder.path());
+    ::chmod(folder.path().c_str(), 0755);
+    const std::string app = folder.mkdir("app") + "/Vantry";
+    std::filesystem::copy_file(ownExecutable(), app);
+    ::chmod(app.c_str(), 0755);
+    ::chmod((folder / "app").c_str(), 0755);
+    const std::string lsof = writeScript(folder, "lsof", "#!/bin/sh\necho p1\n");
+    DaemonProcess daemon(folder, {.allowedClients = {app}, .tools = {{"lsof", lsof}},
+                                  .extraArguments = {"--administrators", "root"}});
+    ASSERT_TRUE(ProbeClient::connect(daemon.socketPath()));
+    ::chmod(daemon.socketPath().c_str(), 0666);
+    // (gid of the caller, the refusal it gets: "" when served)
+    for (const auto& [gid, refusal] : std::vector<std::pair<gid_t, std::string>>{{4245, "notPermitted"}, {0, ""}}) {
+        const std::string output = folder / ("out-" + std::to_string(gid));
+        std::ofstream(output).flush();
+        ::chown(output.c_str(), 4245, gid);
+        pid_t probe = startProbe({.executable = app, .socketPath = daemon.socketPath(), .output = output,
+                                  .requests = {{DaemonOperation::systemNetworkConnections}}, .uid = 4245, .gid = gid});
+        std::string modes;
+        for (std::filesystem::path at(daemon.socketPath()); at.has_relative_path(); at = at.parent_path()) {
+            struct stat info {};
+            ::stat(at.c_str(), &info);
+            modes += at.string() + " " + std::to_string(info.st_mode & 07777) + "\n";
+        }
+        EXPECT_EQ(waitForProbe(probe), 0) << readFile(output + ".log") << modes;
+        auto replies = probeReplies(output);
+        ASSERT_EQ(replies.size(), 1u);
+        EXPECT_EQ(replies[0].value("refusal", ""), refusal) << replies[0].dump();
+        if (refusal.empty()) {
+            EXPECT_NE(replies[0].value("text", "").find("p1"), std::string::npos);
+        }
+    }
+}
+
 TEST(DaemonCallerTest, BadArgumentsStopTheDaemonFromStarting) {
     EXPECT_EQ(runDaemonToEnd({"--socket"}), 2);
     EXPECT_EQ(runDaemonToEnd({"--tool", "sh=relative"}), 2);
     EXPECT_EQ(runDaemonToEnd({"--bogus", "x"}), 2);
+    // Doing without polkit is for a socket of a test's own, never systemd's.
+    EXPECT_EQ(runDaemonToEnd({"--without-polkit"}), 2);
+    EXPECT_EQ(runDaemonToEnd({"--idle-timeout", "0"}), 2);
     // Without a socket of its own and without systemd's, there is nothing to serve.
     TempFolder folder;
     EXPECT_EQ(runDaemonToEnd({"--hwmon-root", folder / "none"}), 1);

@@ -73,6 +73,22 @@ pid_t spawnProcess(const std::vector<std::string>& argv, const std::string& logP
     return spawn(argv, logPath, extraEnvironment);
 }
 
+void letOtherUsersReach(const std::string& path) {
+    // Up to the outermost sandbox: a sandboxed test's lies inside its parent's.
+    std::vector<std::filesystem::path> folders;
+    std::size_t reach = 0;
+    for (std::filesystem::path at(path); at.has_relative_path(); at = at.parent_path()) {
+        folders.push_back(at);
+        if (at.filename().string().starts_with("vantry-test-")) reach = folders.size();
+    }
+    for (std::size_t index = 0; index < reach; ++index) {
+        struct stat info {};
+        if (::stat(folders[index].c_str(), &info) == 0) {
+            ::chmod(folders[index].c_str(), (info.st_mode & 07777) | S_IXGRP | S_IXOTH);
+        }
+    }
+}
+
 std::string ownExecutable() {
     char buffer[PATH_MAX];
     ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
@@ -127,6 +143,12 @@ DaemonProcess::DaemonProcess(const TempFolder& folder, DaemonOptions options)
                        (given != options.tools.end() ? given->second : folder / ("missing-" + std::string(tool))));
     }
     if (!options.polkit) argv.push_back("--without-polkit");
+    // The test's own group stands for the administrators', so its requests
+    // for every user's things are served as an administrator's would be.
+    if (const group* own = ::getgrgid(::getegid())) {
+        argv.push_back("--administrators");
+        argv.push_back(own->gr_name);
+    }
     argv.insert(argv.end(), options.extraArguments.begin(), options.extraArguments.end());
     pid_ = spawn(argv, logPath_);
 }
@@ -303,7 +325,18 @@ int askingProbeMain() {
     } else {
         client = ProbeClient::connect(std::getenv("VANTRY_PROBE_SOCKET"), 5s);
     }
-    if (!client) return 4;
+    if (!client) {
+        const int error = errno;
+        std::fprintf(stderr, "cannot connect to %s as uid %u gid %u: %s\n", std::getenv("VANTRY_PROBE_SOCKET"),
+                     ::geteuid(), ::getegid(), std::strerror(error));
+        for (std::filesystem::path at(std::getenv("VANTRY_PROBE_SOCKET")); at.has_relative_path(); at = at.parent_path()) {
+            struct stat info {};
+            const int seen = ::stat(at.c_str(), &info);
+            std::fprintf(stderr, "  %s: %s mode %o owner %u\n", at.c_str(), seen == 0 ? "seen" : std::strerror(errno),
+                         info.st_mode & 07777, info.st_uid);
+        }
+        return 4;
+    }
     std::ofstream out(output, std::ios::trunc);
     if (std::string(std::getenv("VANTRY_PROBE_HOLD")) == "1") {
         out << client->descriptor() << std::endl;

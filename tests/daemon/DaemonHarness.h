@@ -67,6 +67,11 @@ private:
 pid_t spawnProcess(const std::vector<std::string>& argv, const std::string& logPath,
                    const std::vector<std::string>& extraEnvironment = {});
 
+// Lets other users pass through the folders of this test program's own
+// sandbox down to `path` (g+x and o+x, never a listing), so a caller of another uid
+// reaches the daemon's socket and the app; nothing above the sandbox changes.
+void letOtherUsersReach(const std::string& path);
+
 // Runs the daemon executable with arguments to its end; its exit status.
 int runDaemonToEnd(const std::vector<std::string>& arguments);
 

@@ -62,6 +62,8 @@ void setAge(const std::string& path, std::chrono::hours age) {
 struct Scene {
     explicit Scene(const std::string& rules)
         : polkit(folder, rules, {kYes, kNo, kAsk, kMixed}) {
+        // The test's users reach the helper's socket and the app in here.
+        letOtherUsersReach(folder.path());
         ::chmod(folder.path().c_str(), 0755);
         if (!polkit.error().empty()) return;
         app = folder.mkdir("app") + "/Vantry";
@@ -98,7 +100,9 @@ struct Scene {
         pid_t probe = startProbe({.executable = executable, .socketPath = daemon->socketPath(), .output = output,
                                   .requests = std::move(requests), .uid = user.uid, .gid = user.uid});
         waitForProbe(probe);
-        return probeReplies(output);
+        auto replies = probeReplies(output);
+        if (replies.empty()) lastProbeLog = readFile(output + ".log") + readFile(daemon->systemRoot() + "/../daemon.log");
+        return replies;
     }
     std::vector<json> ask(const PolkitUser& user, std::vector<ProbeRequest> requests) {
         return ask(user, std::move(requests), app);
@@ -111,6 +115,7 @@ struct Scene {
     std::string app;
     std::optional<DaemonProcess> daemon;
     int asked = 0;
+    std::string lastProbeLog;  // what a probe that answered nothing said
 };
 
 std::string refusalOf(const json& reply) { return reply.is_object() ? reply.value("refusal", "") : "no reply"; }
@@ -174,7 +179,7 @@ TEST(DaemonPolkitTest, TheRulesAnswerIsTheHelpersAnswer) {
         };
         for (const Row& row : {Row{kAsk, "noWayToAsk"}, Row{kNo, "notAuthorized"}, Row{kYes, ""}}) {
             auto replies = scene.ask(row.user, {kRemoveRotatedLog, kForceFan});
-            check(replies.size() == 2, row.user.name + ": " + std::to_string(replies.size()) + " replies");
+            check(replies.size() == 2, row.user.name + ": " + std::to_string(replies.size()) + " replies " + scene.lastProbeLog);
             if (replies.size() != 2) continue;
             check(refusalOf(replies[0]) == row.refusal, row.user.name + " removal: " + replies[0].dump());
             check(refusalOf(replies[1]) == row.refusal, row.user.name + " fan: " + replies[1].dump());

@@ -21,7 +21,7 @@ constexpr const char* kBusConfig = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>system</type>
-  <listen>unix:path=@SOCKET@</listen>
+  <listen>unix:abstract=@SOCKET@</listen>
   <auth>EXTERNAL</auth>
   <policy context="default">
     <allow user="*"/>
@@ -87,6 +87,9 @@ PrivatePolkit::PrivatePolkit(const TempFolder& folder, const std::string& rules,
         return;
     }
     std::filesystem::create_directories(folder_);
+    // polkitd drops to its own user and must reach the bus in here.
+    ::chmod(folder.path().c_str(), 0755);
+    ::chmod(folder_.c_str(), 0755);
     for (const char* place : {"/usr/share/polkit-1/actions", "/etc/polkit-1/rules.d", "/usr/share/polkit-1/rules.d"}) {
         std::filesystem::create_directories(place);
         if (!mountTmpfs(place)) {
@@ -112,22 +115,26 @@ PrivatePolkit::PrivatePolkit(const TempFolder& folder, const std::string& rules,
         return;
     }
 
-    const std::string socket = folder_ + "/bus";
+    // An abstract socket: polkitd, once it is its own user, reaches it
+    // whatever the test's folders allow.
+    const std::string name = "vantry-polkit-test-" + std::to_string(::getpid());
     std::string config = kBusConfig;
-    config.replace(config.find("@SOCKET@"), 8, socket);
+    config.replace(config.find("@SOCKET@"), 8, name);
     std::ofstream(folder_ + "/bus.conf") << config;
-    bus_ = spawnProcess({"/usr/bin/dbus-daemon", "--config-file=" + folder_ + "/bus.conf", "--nofork"},
+    bus_ = spawnProcess({"/usr/bin/dbus-daemon", "--config-file=" + folder_ + "/bus.conf", "--nofork",
+                         "--print-address=1"},
                         folder_ + "/bus.log");
-    for (int tries = 0; tries < 500 && !std::filesystem::exists(socket); ++tries) {
+    for (int tries = 0; tries < 500 && readFile(folder_ + "/bus.log").find("unix:abstract=") == std::string::npos;
+         ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    if (!std::filesystem::exists(socket)) {
+    if (readFile(folder_ + "/bus.log").find("unix:abstract=") == std::string::npos) {
         error_ = "the private bus did not start: " + readFile(folder_ + "/bus.log");
         return;
     }
-    const std::string address = "unix:path=" + socket;
+    const std::string address = "unix:abstract=" + name;
     ::setenv("DBUS_SYSTEM_BUS_ADDRESS", address.c_str(), 1);
-    polkitd_ = spawnProcess({"/usr/lib/polkit-1/polkitd", "--no-debug"}, folder_ + "/polkitd.log");
+    polkitd_ = spawnProcess({"/usr/lib/polkit-1/polkitd"}, folder_ + "/polkitd.log");
     // Up once it answers for the package's actions.
     for (int tries = 0; tries < 200; ++tries) {
         if (runToEnd({"/usr/bin/pkaction", "--action-id", "com.vantry.bellows.ping"}, folder_ + "/pkaction.log") == 0) {
@@ -135,7 +142,12 @@ PrivatePolkit::PrivatePolkit(const TempFolder& folder, const std::string& rules,
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    error_ = "polkitd did not answer on the private bus: " + readFile(folder_ + "/polkitd.log");
+    int status = 0;
+    const bool ended = ::waitpid(polkitd_, &status, WNOHANG) == polkitd_;
+    if (ended) polkitd_ = -1;
+    error_ = std::string(ended ? "polkitd ended (status " + std::to_string(status) + ")" : "polkitd did not answer") +
+             " on the private bus: " + readFile(folder_ + "/polkitd.log") + " / pkaction: " +
+             readFile(folder_ + "/pkaction.log") + " / bus: " + readFile(folder_ + "/bus.log");
 }
 
 PrivatePolkit::~PrivatePolkit() {

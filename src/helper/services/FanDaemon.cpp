@@ -160,7 +160,7 @@ QCoro::Task<T> FanDaemon::call(DaemonOperation operation, json arguments, double
     }
     // An administrator's prompt is part of the wait.
     if (DaemonAuthorization::actionFor(operation).defaults == DaemonAuthorization::Defaults::administrator) {
-        timeoutSeconds += kPromptSeconds;
+        timeoutSeconds += promptSeconds;
     }
     // Always armed, never cancelled: when the reply came first it does nothing.
     QTimer::singleShot(milliseconds(timeoutSeconds), [race, timedOut = fallbacks.timedOut] { race->resume(timedOut); });

@@ -92,6 +92,7 @@ public:
     // What an operation that asks an administrator waits on top of its own
     // time-out: the agent's prompt is part of the act's wait.
     static constexpr double kPromptSeconds = 180;
+    double promptSeconds = kPromptSeconds;
 
     // The helper's last refusal (the kind, as the app says it), for callers
     // whose answer has no room for it; cleared by the next answered call.
