@@ -275,7 +275,8 @@ FanAnswer SMCFanCore::setFan(std::int64_t index, bool manual, std::int64_t targe
     if (target && target->starts_with("pwm")) {
         // Duty in 0..255, the fan's maximum speed standing for full duty.
         auto duty = std::llround(255.0 * static_cast<double>(clamped) / static_cast<double>(*maximum));
-        value = std::to_string(std::clamp<long long>(duty, 0, 255));
+        // Never 0: a forced fan is never stopped.
+        value = std::to_string(std::clamp<long long>(duty, 1, 255));
     }
     if (!target || !write(fan, *target, value)) return {false, "Target-RPM write failed for fan " + i};
     return {true, std::nullopt};

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,6 +52,20 @@ protected:
     std::string make(const std::string& systemPath) { return folder_.mkdir("root" + systemPath); }
     std::string file(const std::string& systemPath, const std::string& contents = "x") {
         return folder_.write("root" + systemPath, contents);
+    }
+    // Dates the item and everything in it `days` back (the helper takes no
+    // log written in the last day, and an unrotated one only after a week).
+    void age(const std::string& systemPath, int days) {
+        const auto when = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() -
+                                                               std::chrono::hours(24 * days));
+        const timeval stamps[2] = {{when, 0}, {when, 0}};
+        const std::string top = folder_ / ("root" + systemPath);
+        if (std::filesystem::is_directory(top)) {
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(top)) {
+                ::utimes(entry.path().c_str(), stamps);
+            }
+        }
+        ::utimes(top.c_str(), stamps);
     }
     bool exists(const std::string& systemPath) const {
         std::error_code ignored;
@@ -138,6 +154,7 @@ TEST_F(DaemonRemovalTest, EveryOperationRemovesWithinItsOwnRootsOnly) {
     for (const auto& [operation, allowed, foreign] : cases) {
         file(allowed + "/inner/file");
         file(foreign);
+        if (operation == DaemonOperation::removeSystemLogPaths) age(allowed, 10);
         auto results = remove(operation, {allowed, foreign});
         EXPECT_EQ(results, (std::vector<PrivilegedRemovalResult>{refused(foreign, kOutside), removed(allowed)}))
             << rawValue(operation);
@@ -176,6 +193,7 @@ TEST_F(DaemonRemovalTest, LinuxAuditTrailsStayInTheLogs) {
         file(kept);
     }
     file("/var/log/syslog.2.gz");
+    age("/var/log/syslog.2.gz", 2);
     auto results = remove(DaemonOperation::removeSystemLogPaths,
                           {"/var/log/journal", "/var/log/audit", "/var/log/wtmp", "/var/log/btmp", "/var/log/lastlog",
                            "/var/log/faillog", "/var/log/syslog.2.gz"});
