@@ -32,7 +32,7 @@ HelperConnection::HelperConnection(int descriptor) : socket_(new QLocalSocket(th
     // that is no interruption, and the next call opens another.
     connect(socket_, &QLocalSocket::disconnected, this, [this] { fail(kInterrupted, !pending_.empty()); });
     connect(socket_, &QLocalSocket::errorOccurred, this, [this](QLocalSocket::LocalSocketError) {
-        fail(kInterrupted, true);
+        fail(kInterrupted, !pending_.empty());
     });
 }
 
