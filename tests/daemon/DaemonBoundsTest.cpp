@@ -141,12 +141,7 @@ TEST(DaemonBoundsTest, ARefusedBatchOfTwentyThousandPathsWritesOneLine) {
 // it acted on; no line speaks of another system's machinery.
 TEST(DaemonBoundsTest, EveryActIsWrittenDownWithWhoAskedAndWhere) {
     TempFolder folder;
-    folder.write("hwmon/hwmon0/fan1_input", "900\n");
-    folder.write("hwmon/hwmon0/fan1_min", "400\n");
-    folder.write("hwmon/hwmon0/fan1_max", "3000\n");
-    folder.write("hwmon/hwmon0/pwm1_enable", "2\n");
-    folder.write("hwmon/hwmon0/pwm1", "100\n");
-    DaemonProcess daemon(folder, {.hwmonRoot = folder / "hwmon"});
+    DaemonProcess daemon(folder, {.hwmonRoot = writeFanBoard(folder, 400, 3000)});
     folder.write("root/Library/Caches/org.example/blob", "x");
     auto client = ProbeClient::connect(daemon.socketPath());
     ASSERT_TRUE(client);

@@ -179,6 +179,15 @@ std::optional<int> DaemonProcess::waitForExit(std::chrono::milliseconds timeout)
 
 void DaemonProcess::signal(int number) const { ::kill(pid_, number); }
 
+std::string writeFanBoard(TempFolder& folder, int minimum, int maximum) {
+    folder.write("hwmon/hwmon0/fan1_input", "900\n");
+    folder.write("hwmon/hwmon0/fan1_min", std::to_string(minimum) + "\n");
+    folder.write("hwmon/hwmon0/fan1_max", std::to_string(maximum) + "\n");
+    folder.write("hwmon/hwmon0/pwm1_enable", "2\n");
+    folder.write("hwmon/hwmon0/pwm1", "100\n");
+    return folder / "hwmon";
+}
+
 int runDaemonToEnd(const std::vector<std::string>& arguments) {
     TempFolder folder;
     std::vector<std::string> argv{VANTRY_DAEMON_EXECUTABLE};

@@ -72,6 +72,10 @@ pid_t spawnProcess(const std::vector<std::string>& argv, const std::string& logP
 // reaches the daemon's socket and the app; nothing above the sandbox changes.
 void letOtherUsersReach(const std::string& path);
 
+// One fan on a duty-driven chip (hwmon/hwmon0: fan1 at 900 rpm, pwm1 at 100,
+// automatic mode 2) with the board's minimum and maximum; the hwmon root.
+std::string writeFanBoard(TempFolder& folder, int minimum, int maximum);
+
 // Runs the daemon executable with arguments to its end; its exit status.
 int runDaemonToEnd(const std::vector<std::string>& arguments);
 

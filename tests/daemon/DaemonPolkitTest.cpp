@@ -70,12 +70,8 @@ struct Scene {
         fs::copy_file(ownExecutable(), app);
         ::chmod(app.c_str(), 0755);
         ::chmod((folder / "app").c_str(), 0755);
-        folder.write("hwmon/hwmon0/fan1_input", "900\n");
-        folder.write("hwmon/hwmon0/fan1_min", "0\n");
-        folder.write("hwmon/hwmon0/fan1_max", "3000\n");
-        folder.write("hwmon/hwmon0/pwm1_enable", "2\n");
-        folder.write("hwmon/hwmon0/pwm1", "100\n");
-        daemon.emplace(folder, DaemonOptions{.allowedClients = {app}, .hwmonRoot = folder / "hwmon", .polkit = true});
+        const std::string hwmon = writeFanBoard(folder, 0, 3000);
+        daemon.emplace(folder, DaemonOptions{.allowedClients = {app}, .hwmonRoot = hwmon, .polkit = true});
         for (int tries = 0; tries < 500 && !fs::exists(daemon->socketPath()); ++tries) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
