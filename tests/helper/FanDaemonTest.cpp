@@ -324,6 +324,20 @@ TEST_F(FanDaemonTest, BlockingCallReportsWhyNoReplyCame) {
     EXPECT_EQ(unreadable.error(), "The helper's reply could not be read.");
 }
 
+// An act that asks an administrator waits for the prompt on top of its own
+// time-out; one that asks nobody does not.
+TEST_F(FanDaemonTest, AnAdministratorsPromptIsPartOfTheActsWait) {
+    FakeHelperServer silent(folder, [](const DaemonRequest&) { return Action{Action::silent}; });
+    auto client = clientFor(silent.path());
+    client->promptSeconds = 0.6;
+    auto start = Clock::now();
+    EXPECT_TRUE(await(client->capabilities(0.1)).empty());
+    EXPECT_LT(secondsSince(start), 0.6);
+    start = Clock::now();
+    EXPECT_EQ(await(client->setFan(0, true, 3000, 0.1)), (OkMessage{false, "Fan control timed out"}));
+    EXPECT_GE(secondsSince(start), 0.69);
+}
+
 // A refusal is the helper's answer, said as itself where the user reads the
 // outcome: the fan's message, each path's problem, each task's output.
 TEST_F(FanDaemonTest, EachRefusalIsSaidAsItself) {
