@@ -90,9 +90,12 @@ PrivatePolkit::PrivatePolkit(const TempFolder& folder, const std::string& rules,
     // polkitd drops to its own user and must reach the bus in here.
     ::chmod(folder.path().c_str(), 0755);
     ::chmod(folder_.c_str(), 0755);
+    if (!std::filesystem::exists("/usr/lib/polkit-1/polkitd") || !std::filesystem::exists("/usr/bin/pkaction")) {
+        error_ = "polkitd is not installed (scripts/bootstrap installs it)";
+        return;
+    }
     for (const char* place : {"/usr/share/polkit-1/actions", "/etc/polkit-1/rules.d", "/usr/share/polkit-1/rules.d"}) {
-        std::filesystem::create_directories(place);
-        if (!mountTmpfs(place)) {
+        if (!std::filesystem::is_directory(place) || !mountTmpfs(place)) {
             error_ = std::string("cannot mount over ") + place;
             return;
         }
