@@ -61,4 +61,27 @@ std::string_view refusalSentence(DaemonRefusal refusal) {
     return "Vantry's helper refused the request.";
 }
 
+Outcome refusalOutcome(DaemonRefusal refusal) {
+    const std::string said(refusalSentence(refusal));
+    switch (refusal) {
+        case DaemonRefusal::dismissed: return Outcome::refusedBy(Refusal::dismissed, said);
+        case DaemonRefusal::noWayToAsk:
+        case DaemonRefusal::authorityUnavailable: return Outcome::refusedBy(Refusal::noWayToAsk, said);
+        case DaemonRefusal::notAuthorized:
+        case DaemonRefusal::callerGone:
+        case DaemonRefusal::notPermitted:
+        case DaemonRefusal::malformed: return Outcome::refusedBy(Refusal::notPermitted, said);
+    }
+    return Outcome::refusedBy(Refusal::notPermitted, said);
+}
+
+MaintenanceResult refusedTask(const std::string& id, DaemonRefusal refusal) {
+    return MaintenanceResult{id, false, kRefusedExit, std::string(rawValue(refusal))};
+}
+
+std::optional<DaemonRefusal> refusalOf(const MaintenanceResult& result) {
+    if (result.ok || result.exit != kRefusedExit) return std::nullopt;
+    return enumFromRaw<DaemonRefusal>(result.output);
+}
+
 }  // namespace vantry::HelperReplies

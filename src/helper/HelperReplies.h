@@ -1,6 +1,7 @@
 #pragma once
 
 #include "privileged/FanCapability.h"
+#include "base/Outcome.h"
 #include "privileged/DaemonRefusal.h"
 #include "privileged/MaintenanceResult.h"
 #include "privileged/PrivilegedRemovalResult.h"
@@ -34,6 +35,17 @@ std::optional<DaemonRefusal> refusal(const nlohmann::json& reply);
 // no, a dismissed administrator prompt, no way to ask, polkit missing, the
 // helper's own policy, a request the helper could not read.
 std::string_view refusalSentence(DaemonRefusal refusal);
+
+// The outcome a refusal is, in the app's own kinds (decision 35): polkit's
+// no and the helper's own policy are not permitted, a dismissed prompt is
+// dismissed, and no agent or no polkit at all is no way to ask.
+Outcome refusalOutcome(DaemonRefusal refusal);
+
+// A maintenance task the helper refused stands in its list as a record of
+// its own: this exit, and the refusal's kind as its output.
+inline constexpr int kRefusedExit = -3;
+MaintenanceResult refusedTask(const std::string& id, DaemonRefusal refusal);
+std::optional<DaemonRefusal> refusalOf(const MaintenanceResult& result);
 
 template <class Record>
 std::optional<std::vector<Record>> records(const nlohmann::json& reply) {

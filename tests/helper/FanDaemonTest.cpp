@@ -3,6 +3,7 @@
 
 #include "helper/BlockingHelperCall.h"
 #include "helper/HelperEndpoint.h"
+#include "helper/MaintenanceTaskID.h"
 
 #include <QTest>
 
@@ -341,15 +342,20 @@ TEST_F(FanDaemonTest, AnAdministratorsPromptIsPartOfTheActsWait) {
 // A refusal is the helper's answer, said as itself where the user reads the
 // outcome: the fan's message, each path's problem, each task's output.
 TEST_F(FanDaemonTest, EachRefusalIsSaidAsItself) {
-    const std::vector<std::pair<std::string, std::string>> kinds{
-        {"notAuthorized", "Not authorised: the system's policy does not let Vantry's helper do that for you."},
-        {"dismissed", "The administrator prompt was dismissed, so nothing was done."},
-        {"noWayToAsk", "This needs an administrator's password, and the system has no way to ask for it here (no "
-                       "authentication agent is running), so nothing was done."},
-        {"authorityUnavailable", "The system's authorisation service (polkit) is not running, so Vantry's helper "
-                                 "cannot be asked to act."},
+    // (kind, the sentence, the app's own refusal: who refused)
+    const std::vector<std::tuple<std::string, std::string, Refusal>> kinds{
+        {"notAuthorized", "Not authorised: the system's policy does not let Vantry's helper do that for you.",
+         Refusal::notPermitted},
+        {"dismissed", "The administrator prompt was dismissed, so nothing was done.", Refusal::dismissed},
+        {"noWayToAsk",
+         "This needs an administrator's password, and the system has no way to ask for it here (no authentication "
+         "agent is running), so nothing was done.",
+         Refusal::noWayToAsk},
+        {"authorityUnavailable",
+         "The system's authorisation service (polkit) is not running, so Vantry's helper cannot be asked to act.",
+         Refusal::noWayToAsk},
     };
-    for (const auto& [kind, sentence] : kinds) {
+    for (const auto& [kind, sentence, who] : kinds) {
         TempFolder place;
         FakeHelperServer refusing(place, [kind](const DaemonRequest&) {
             return Action{Action::reply, json{{"refusal", kind}}};
@@ -366,8 +372,12 @@ TEST_F(FanDaemonTest, EachRefusalIsSaidAsItself) {
         }
         auto tasks = await(client->runMaintenanceAsync({"dns"}, 5));
         ASSERT_EQ(tasks.size(), 1u) << kind;
-        EXPECT_EQ(tasks[0].output, sentence);
         EXPECT_FALSE(tasks[0].ok);
+        // The task's outcome is the refusal, never a missing tool.
+        const Outcome ended = maintenanceHelperOutcome(tasks[0]);
+        EXPECT_EQ(ended.kind, OutcomeKind::refused) << kind;
+        EXPECT_EQ(ended.detail, sentence);
+        EXPECT_TRUE(ended.isRefusal(who)) << kind;
         ASSERT_TRUE(client->lastRefusal());
         EXPECT_EQ(rawValue(*client->lastRefusal()), kind);
     }

@@ -213,9 +213,7 @@ QCoro::Task<std::vector<MaintenanceResult>> FanDaemon::runMaintenanceAsync(std::
                               {List{}, [](const std::string&) { return List{}; }, recordsOrEmpty<MaintenanceResult>,
                                List{}, [taskIDs](DaemonRefusal refusal) {
                                    List refused;
-                                   for (const auto& id : taskIDs) {
-                                       refused.push_back({id, false, -1, std::string(HelperReplies::refusalSentence(refusal))});
-                                   }
+                                   for (const auto& id : taskIDs) refused.push_back(HelperReplies::refusedTask(id, refusal));
                                    return refused;
                                }});
     co_return co_await pending;
