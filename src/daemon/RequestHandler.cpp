@@ -39,7 +39,8 @@ nlohmann::json RequestHandler::handle(const DaemonRequest& request) {
             auto [ok, error] = engine_.core->setFan(args.index, args.manual, args.targetRPM);
             const std::string what = args.manual ? "forced towards " + std::to_string(args.targetRPM) + " rpm"
                                                  : "handed back to automatic";
-            logAct(actor(request.operation), engine_.core->fanPath(args.index).value_or("fan " + std::to_string(args.index)),
+            const auto fan = engine_.core->fanPath(args.index).value_or("fan " + std::to_string(args.index));
+            logAct(actor(request.operation), fan,
                    what + (ok ? "" : ": " + error.value_or("failed")));
             if (ok && args.manual) holdsForcedFans_ = true;
             return okErrorReply(seq, ok, error);
@@ -69,9 +70,11 @@ nlohmann::json RequestHandler::handle(const DaemonRequest& request) {
             if (context_.scheduleExit) context_.scheduleExit();
             return boolReply(seq, true);
         case DaemonOperation::removeAppBundles:
-            return dataReply(seq, removePaths(args.paths, PR::Target::appBundle, args.permanent, actor(request.operation)));
+            return dataReply(seq,
+                             removePaths(args.paths, PR::Target::appBundle, args.permanent, actor(request.operation)));
         case DaemonOperation::removeSupportPaths:
-            return dataReply(seq, removePaths(args.paths, PR::Target::supportFile, args.permanent, actor(request.operation)));
+            return dataReply(seq,
+                             removePaths(args.paths, PR::Target::supportFile, args.permanent, actor(request.operation)));
         case DaemonOperation::measurePrivilegedPaths:
             return dataReply(seq, measurePaths(args.paths, actor(request.operation)));
         case DaemonOperation::deleteLocalSnapshots: {

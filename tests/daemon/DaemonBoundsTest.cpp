@@ -41,8 +41,8 @@ std::size_t linesContaining(const std::string& text, const std::string& needle) 
 }
 
 std::string header(std::uint32_t size) {
-    return {static_cast<char>(size >> 24), static_cast<char>((size >> 16) & 0xFF), static_cast<char>((size >> 8) & 0xFF),
-            static_cast<char>(size & 0xFF)};
+    return {static_cast<char>(size >> 24), static_cast<char>((size >> 16) & 0xFF),
+            static_cast<char>((size >> 8) & 0xFF), static_cast<char>(size & 0xFF)};
 }
 
 TEST(DaemonBoundsTest, HalfSentLargestFramesKeepTheHelperSmallAndAreGivenBack) {

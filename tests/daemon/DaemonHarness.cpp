@@ -338,7 +338,8 @@ int askingProbeMain() {
         const int error = errno;
         std::fprintf(stderr, "cannot connect to %s as uid %u gid %u: %s\n", std::getenv("VANTRY_PROBE_SOCKET"),
                      ::geteuid(), ::getegid(), std::strerror(error));
-        for (std::filesystem::path at(std::getenv("VANTRY_PROBE_SOCKET")); at.has_relative_path(); at = at.parent_path()) {
+        const std::filesystem::path socket(std::getenv("VANTRY_PROBE_SOCKET"));
+        for (auto at = socket; at.has_relative_path(); at = at.parent_path()) {
             struct stat info {};
             const int seen = ::stat(at.c_str(), &info);
             std::fprintf(stderr, "  %s: %s mode %o owner %u\n", at.c_str(), seen == 0 ? "seen" : std::strerror(errno),

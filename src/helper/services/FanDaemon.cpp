@@ -148,15 +148,15 @@ QCoro::Task<T> FanDaemon::call(DaemonOperation operation, json arguments, double
         race->resume(fallbacks.noDaemon);
     } else {
         QPointer<FanDaemon> self(this);
-        handle->send(operation, arguments,
-                     [race, self, operation, decode = fallbacks.decode, refused = fallbacks.refused](const json& reply) {
-                         auto refusal = HelperReplies::refusal(reply);
-                         if (self) self->lastRefusal_ = refusal;
-                         if (!refusal) return race->resume(decode(reply));
-                         helperLog().error("the helper refused {}: {}", pub(rawValue(operation)),
-                                           pub(rawValue(*refusal)));
-                         race->resume(refused(*refusal));
-                     });
+        auto onReply = [race, self, operation, decode = fallbacks.decode,
+                        refused = fallbacks.refused](const json& reply) {
+            auto refusal = HelperReplies::refusal(reply);
+            if (self) self->lastRefusal_ = refusal;
+            if (!refusal) return race->resume(decode(reply));
+            helperLog().error("the helper refused {}: {}", pub(rawValue(operation)), pub(rawValue(*refusal)));
+            race->resume(refused(*refusal));
+        };
+        handle->send(operation, arguments, std::move(onReply));
     }
     // An administrator's prompt is part of the wait.
     if (DaemonAuthorization::actionFor(operation).defaults == DaemonAuthorization::Defaults::administrator) {
@@ -213,7 +213,9 @@ QCoro::Task<std::vector<MaintenanceResult>> FanDaemon::runMaintenanceAsync(std::
                               {List{}, [](const std::string&) { return List{}; }, recordsOrEmpty<MaintenanceResult>,
                                List{}, [taskIDs](DaemonRefusal refusal) {
                                    List refused;
-                                   for (const auto& id : taskIDs) refused.push_back(HelperReplies::refusedTask(id, refusal));
+                                   for (const auto& id : taskIDs) {
+                                       refused.push_back(HelperReplies::refusedTask(id, refusal));
+                                   }
                                    return refused;
                                }});
     co_return co_await pending;
