@@ -6,6 +6,7 @@
 #include "DiskBrowserFixture.h"
 
 #include "disk/views/DiskFileColumns.h"
+#include "ui/KitTesting.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/TextFit.h"
@@ -144,6 +145,7 @@ TEST(ColumnPreviewInView, ALongNameTakesTwoLinesThenLosesItsMiddle) {
         EXPECT_EQ(cutInTheMiddle, lines == 2);
         for (const TextMisfit& fault : TextFit::faultsUnder(&holder, false))
             EXPECT_NE(fault.widget, label) << fault.sentence().toStdString();
+        test::snapshotInBothSchemes(&holder, QStringLiteral("column-preview-name-%1").arg(lines), {});
     }
 }
 

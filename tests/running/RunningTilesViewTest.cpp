@@ -13,6 +13,7 @@
 #include "support/RecordingServices.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewQueries.h"
+#include "ui/KitTesting.h"
 #include "ui/KitClock.h"
 #include "ui/views/DetailSheetActions.h"
 #include "ui/views/DetailSheetSlots.h"
@@ -405,6 +406,10 @@ TEST_F(TileViews, EveryButtonOfTheBackIsWholeAtEverySizeTheBoardMakes) {
                 if (fault.widget && (fault.widget == back || back->isAncestorOf(fault.widget)))
                     ADD_FAILURE() << fault.sentence().toStdString();
             }
+            test::snapshot(holder.get(), QString::fromStdString("tile-back-" + tile.app.name + "-" +
+                                                                 std::string(rawValue(shape.size)) + "-" +
+                                                                 std::to_string(shape.frame.width()) +
+                                                                 (shape.banner ? "-banner" : "")));
             // A pill that shows its symbol keeps its word as its name.
             if (auto* resume = back->resumePill()) EXPECT_EQ(resume->accessibleName(), "Resume");
             if (auto* quit = back->quitPill()) EXPECT_EQ(quit->accessibleName(), "Quit");
