@@ -242,20 +242,20 @@ if(VANTRY_BUILD_TESTS)
   # check must refuse.
   add_test(NAME layers.plants
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/layers/test_layers_plants.py)
-  # The files of a folder include one another around no ring, and the files
-  # of a class split over several call one another around none (read with
-  # libclang over this build's compile_commands.json) but the known ones,
-  # and the check's own tests.
+  # The files of a folder include one another around no ring, a class's
+  # members are defined in one source but the declared ones, and the files
+  # of a declared class call one another around no ring (read with libclang
+  # over this build's compile_commands.json) but the known ones; and the
+  # check's own tests.
   add_test(NAME structure COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/structure/check_structure.py
                                   --build ${CMAKE_BINARY_DIR})
   add_test(NAME structure.rules
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/structure/test_check_structure.py)
-  # Rings of includes planted in a copy of the real src/ that the check must name.
+  # Rings of includes and a one-way split class planted in a copy of the
+  # real src/ that the check must name.
   add_test(NAME structure.plants
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/structure/test_structure_plants.py)
-  # A class's members are defined in one source, but the declared ones; and
-  # the check's own tests.
-  add_test(NAME structure.classes COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/structure/check_classes.py)
+  # The split-class rule's own tests.
   add_test(NAME structure.classes.rules
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/structure/test_check_classes.py)
   # The tokens the layers, batches and repeats checks read the code as.

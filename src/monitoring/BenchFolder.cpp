@@ -139,6 +139,7 @@ std::optional<BenchFolder> BenchFolder::measureFirst(const std::vector<std::stri
 }
 
 std::optional<std::int64_t> BenchFolder::measurePhotos(const std::vector<std::string>& picturesFolders,
+                                                       const std::vector<ShotwellLibrary>& shotwell,
                                                        bool readsOtherAppData,
                                                        std::chrono::steady_clock::duration budget) {
     std::vector<std::string> libraries;
@@ -152,11 +153,27 @@ std::optional<std::int64_t> BenchFolder::measurePhotos(const std::vector<std::st
             if (std::ranges::find(libraries, path) == libraries.end()) libraries.push_back(std::move(path));
         }
     }
-    if (libraries.empty()) return std::nullopt;
+    // A Linux desktop's photo library is the one its manager's database names.
+    std::vector<ShotwellLibrary> managed;
+    for (const auto& library : shotwell) {
+        if (library.exists() && std::ranges::find(managed, library) == managed.end()) managed.push_back(library);
+    }
+    if (libraries.empty() && managed.empty()) return std::nullopt;
     std::stable_sort(libraries.begin(), libraries.end());
     std::int64_t total = 0;
     for (const auto& library : libraries) {
         auto bytes = measureLibrary(library, readsOtherAppData, std::chrono::steady_clock::now() + budget);
+        if (!bytes) return std::nullopt;
+        total += *bytes;
+    }
+    for (const auto& library : managed) {
+        if (!readsOtherAppData && ScanScope::isOtherAppData(library.dataFolder, homeFolder())) {
+            diskLog().debug("bench: {} is outside the scan scope", pub(lastPathComponent(library.dataFolder)));
+            return std::nullopt;
+        }
+    }
+    if (!managed.empty()) {
+        auto bytes = ShotwellLibrary::measure(managed, std::chrono::steady_clock::now() + budget);
         if (!bytes) return std::nullopt;
         total += *bytes;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Dates.h"
+#include "monitoring/ShotwellLibrary.h"
 
 #include <chrono>
 #include <cstdint>
@@ -44,12 +45,15 @@ struct BenchFolder {
                                                    Deadline deadline);
 
     // Every Photos library (a visible "*.photoslibrary" entry of one of the
-    // Pictures folders) sized whole, in path order, each within its own
-    // budget from when its turn comes. Nothing when there is none, or when
-    // any one lies outside the scope, cannot be read or runs out of time:
-    // a total missing a library would pass for the whole.
+    // Pictures folders) sized whole, in path order, then every Shotwell
+    // library of `shotwell` whose database is there (what it imported and
+    // what it keeps of its own), each within its own budget from when its
+    // turn comes. Nothing when there is none, or when any one lies outside
+    // the scope, cannot be read or runs out of time: a total missing a
+    // library would pass for the whole.
     // Blocking.
     static std::optional<std::int64_t> measurePhotos(const std::vector<std::string>& picturesFolders,
+                                                     const std::vector<ShotwellLibrary>& shotwell,
                                                      bool readsOtherAppData,
                                                      std::chrono::steady_clock::duration budget);
 };

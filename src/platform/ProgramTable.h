@@ -43,6 +43,7 @@ inline constexpr KnownProgram kKnownPrograms[] = {
     {"udisksctl", "udisks2"},
     {"iw", "iw"},
     {"update-desktop-database", "desktop-file-utils"},
+    {"xdg-email", "xdg-utils"},
     {"update-mime-database", "shared-mime-info"},
     // The desktop's search indexers
     {"localsearch", "localsearch"},

@@ -88,13 +88,13 @@ TEST(BenchFolderTest, PhotosLibrariesAreSizedAllOrNothing) {
     const auto budget = std::chrono::seconds(20);
     const std::int64_t both = test::allocated(summer) + test::allocated(inside) + test::allocated(family);
 
-    EXPECT_EQ(BenchFolder::measurePhotos({pictures, other}, true, budget), both);
-    EXPECT_EQ(BenchFolder::measurePhotos({pictures, pictures}, true, budget),
+    EXPECT_EQ(BenchFolder::measurePhotos({pictures, other}, {}, true, budget), both);
+    EXPECT_EQ(BenchFolder::measurePhotos({pictures, pictures}, {}, true, budget),
               test::allocated(summer) + test::allocated(inside));  // one library is counted once
-    EXPECT_EQ(BenchFolder::measurePhotos({home / "Missing", home.mkdir("Empty")}, true, budget), std::nullopt);
+    EXPECT_EQ(BenchFolder::measurePhotos({home / "Missing", home.mkdir("Empty")}, {}, true, budget), std::nullopt);
     home.mkdir("Fresh/New.photoslibrary");
-    EXPECT_EQ(BenchFolder::measurePhotos({home / "Fresh"}, true, budget), 0);  // an empty library is a figure
-    EXPECT_EQ(BenchFolder::measurePhotos({pictures, other}, true, std::chrono::seconds(0)), std::nullopt);
+    EXPECT_EQ(BenchFolder::measurePhotos({home / "Fresh"}, {}, true, budget), 0);  // an empty library is a figure
+    EXPECT_EQ(BenchFolder::measurePhotos({pictures, other}, {}, true, std::chrono::seconds(0)), std::nullopt);
 
     // A library that cannot be read spoils the whole figure.
     const std::string locked = home.mkdir("Locked/Old.photoslibrary");
@@ -103,7 +103,7 @@ TEST(BenchFolderTest, PhotosLibrariesAreSizedAllOrNothing) {
     std::optional<std::int64_t> withLocked;
     {
         test::ScopedFilePermissionsEnforced enforced;
-        withLocked = BenchFolder::measurePhotos({pictures, home / "Locked"}, true, budget);
+        withLocked = BenchFolder::measurePhotos({pictures, home / "Locked"}, {}, true, budget);
     }
     ::chmod(locked.c_str(), 0755);
     EXPECT_EQ(withLocked, std::nullopt);

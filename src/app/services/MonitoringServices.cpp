@@ -331,6 +331,7 @@ DiagnoseService& MonitoringServices::diagnose() {
         DiagnoseServiceParts parts;
         parts.memory = &model_.memory();
         parts.autopilot = autopilot_.get();
+        parts.showToast = parts_.showToast;
         diagnose_ = std::make_unique<DiagnoseService>(std::move(parts));
     }
     return *diagnose_;

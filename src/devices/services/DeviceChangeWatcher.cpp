@@ -1,5 +1,7 @@
 #include "devices/services/DeviceChangeWatcher.h"
 
+#include "base/SystemErrorText.h"
+
 #include "platform/Log.h"
 #include "platform/MountTableWatch.h"
 #include "system/DevicesLog.h"
@@ -59,7 +61,7 @@ void DeviceChangeWatcher::start(std::function<void()> onChange) {
     address.nl_groups = 1;  // the kernel's own announcements
     if (uevents_ < 0 || ::bind(uevents_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         devicesLog().error("the kernel's device announcements could not be read ({}); device changes rely on polling only",
-                           pub(std::strerror(errno)));
+                           pub(systemErrorText(errno)));
         if (uevents_ >= 0) ::close(uevents_);
         uevents_ = -1;
     } else {

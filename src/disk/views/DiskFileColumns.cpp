@@ -16,6 +16,7 @@
 #include "ui/views/LinkButton.h"
 #include "ui/views/SymbolImage.h"
 #include "ui/views/TextFit.h"
+#include "ui/views/WrappedText.h"
 #include "ui/views/RevealOffer.h"
 
 #include <QFrame>
@@ -132,10 +133,12 @@ DiskFilePreviewPane::DiskFilePreviewPane(const DiskFileRow& row, std::function<v
     column->addWidget(picture, 1);
     auto* text = new QVBoxLayout;
     text->setSpacing(4);
-    auto* name = new KitText(QString::fromStdString(row.name()), FontSpec{13, FontWeight::semibold}, tokens::inkLabel);
-    name->setElideMode(Qt::ElideMiddle);
-    name->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    text->addWidget(name);
+    // A long name takes a second line before its middle gives way.
+    name_ = wrappedText(QString::fromStdString(row.name()), FontSpec{13, FontWeight::semibold}, tokens::inkLabel);
+    name_->setMaximumLines(2);
+    name_->setCut(TextCut::middle);
+    name_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    text->addWidget(name_);
     summary_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     summary_->setElideMode(Qt::ElideMiddle);
     text->addWidget(summary_);

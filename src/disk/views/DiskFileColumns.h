@@ -22,19 +22,22 @@ namespace vantry {
 class KitText;
 
 // The third pane of the column browser: a large preview of one file, its
-// name, "<size> · <month year> · <folder>", its reason (amber when it needs
-// the user) and "Show in Files" when the host can reveal.
+// name (wrapping to two lines, then cut in the middle), "<size> · <month
+// year> · <folder>", its reason (amber when it needs the user) and "Show in
+// Files" when the host can reveal.
 class DiskFilePreviewPane : public QWidget {
     Q_OBJECT
 public:
     DiskFilePreviewPane(const DiskFileRow& row, std::function<void(const std::string&)> reveal,
                         QWidget* parent = nullptr);
 
+    KitText* name() const { return name_; }
     KitText* summary() const { return summary_; }
     KitText* reason() const { return reason_; }
     QWidget* revealLink() const { return reveal_; }
 
 private:
+    KitText* name_ = nullptr;
     KitText* summary_;
     KitText* reason_ = nullptr;
     QWidget* reveal_ = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/PreferenceDomain.h"
 
+#include "base/SystemErrorText.h"
+
 #include "platform/Log.h"
 #include "platform/OwnFolders.h"
 
@@ -232,7 +234,7 @@ bool PreferenceDomain::flushLocked() {
         lastWriteError_ = written.error();
         // Keeping off a damaged file was said once, when it happened.
         if (written.error() != FileError::keptOff) {
-            log().error("The preferences of {} could not be written: {}", domain_, written.error().message());
+            log().error("The preferences of {} could not be written: {}", domain_, systemErrorText(written.error()));
         }
         return false;
     }
@@ -326,7 +328,7 @@ std::vector<std::string> PreferenceDomain::reloadFromFile() {
             lastSeen_ = std::move(*bytes);
         } else if (bytes.error() != std::errc::no_such_file_or_directory) {
             keepAsideAndWriteBack(*file, AsideReason::unreadable,
-                                  "changed on disk but could not be read (" + bytes.error().message() + ")");
+                                  "changed on disk but could not be read (" + systemErrorText(bytes.error()) + ")");
             return changed;
         } else {
             lastSeen_.clear();  // removed: an empty domain
