@@ -463,6 +463,22 @@ if(VANTRY_BUILD_TESTS)
                                        --expect-failure "${_expected}")
     set_tests_properties(live.check.devices-${_name} PROPERTIES LABELS live TIMEOUT ${_live_timeout} COST 5000)
   endforeach()
+  # And the Overview's cards in the dark scheme, with a fault planted: the
+  # cards' old dark values (a near-white paper under the dark ink), and the
+  # disabled text of a menu etched over a light copy.
+  foreach(_plant IN ITEMS
+          "old-card-paper|scheme:no darker than its ink in the dark scheme"
+          "etched-menu|scheme:is drawn twice")
+    string(FIND "${_plant}" "|" _bar)
+    string(SUBSTRING "${_plant}" 0 ${_bar} _name)
+    math(EXPR _after "${_bar} + 1")
+    string(SUBSTRING "${_plant}" ${_after} -1 _expected)
+    add_test(NAME live.check.dark-cards-${_name}
+             COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live/dark-cards-${_name}
+                                       --slowness ${_live_slowness} --only visit:dark-cards --plant ${_name}
+                                       --expect-failure "${_expected}")
+    set_tests_properties(live.check.dark-cards-${_name} PROPERTIES LABELS live TIMEOUT ${_live_timeout} COST 5000)
+  endforeach()
   set_tests_properties(live.wayland live.wayland.planted-warning live.check.absent-button live.check.any-warning
                        PROPERTIES LABELS live TIMEOUT ${_live_timeout} COST 5000)
   # The window on screens and sizes, and under the window manager's own sizes.
