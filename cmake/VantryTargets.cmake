@@ -467,7 +467,7 @@ if(VANTRY_BUILD_TESTS)
   # cards' old dark values (a near-white paper under the dark ink), and the
   # disabled text of a menu etched over a light copy.
   foreach(_plant IN ITEMS
-          "old-card-paper|scheme:no darker than its ink in the dark scheme"
+          "old-card-paper|scheme:no darker than its ink"
           "etched-menu|scheme:is drawn twice")
     string(FIND "${_plant}" "|" _bar)
     string(SUBSTRING "${_plant}" 0 ${_bar} _name)

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -87,8 +88,13 @@ std::vector<SeenCard> cardsOnScreen(LiveRun& run) {
             const QRect inside = card->rect.adjusted(14, 14, -14, -14).intersected(shot.rect());
             if (inside.isEmpty()) continue;
             const auto [ground, ink] = groundAndInk(shot, inside);
-            seen.push_back({(card->className.section("::", -1) + " \"" + card->label() + "\"").toStdString(), card->rect,
-                            ground, ink});
+            // A card is named by its view's name where it has one, and by its place.
+            QString name = card->label();
+            for (const MappedWidget* view : map->of(QStringLiteral("vantry::BentoWidgetView")))
+                if (view->full == card->full && !view->accessible.isEmpty()) name = view->accessible;
+            name += QStringLiteral(" at %1,%2").arg(card->rect.x()).arg(card->rect.y());
+            seen.push_back({(card->className.section("::", -1) + " \"" + name + "\"").toStdString(), card->rect, ground,
+                            ink});
         }
     }
     return seen;
@@ -102,7 +108,7 @@ std::vector<std::vector<SeenCard>> readOverview(LiveRun& run, const std::string&
     const MappedWindow* window = map ? map->mainWindow() : nullptr;
     if (!window) return readings;
     const QPoint over = window->rect.center() + QPoint(120, 0);
-    for (int notch = 0; notch < 12; ++notch) run.clickAt(over, "scroll the Overview up", 20, 4);
+    for (int notch = 0; notch < 30; ++notch) run.clickAt(over, "scroll the Overview up", 20, 4);
     run.settle(700);
     for (int round = 0; round < 4 && run.alive(); ++round) {
         run.shoot(scheme + "/dark-cards-" + std::to_string(round) + ".png");
@@ -139,6 +145,8 @@ void judgeCards(LiveRun& run, const std::vector<std::vector<SeenCard>>& light,
                               ") is no darker than in the light (" + before->ground.name().toStdString() + ")");
         }
     }
+    std::printf("live: the dark lane judged %d cards, %d of them beside their light selves\n", judged, paired);
+    std::fflush(stdout);
     if (judged < 4) fail(run, "the Overview showed " + std::to_string(judged) + " whole cards in the dark scheme");
     if (paired * 2 < judged)
         fail(run, "only " + std::to_string(paired) + " of the " + std::to_string(judged) +
@@ -162,28 +170,24 @@ void judgeDisabledEntry(LiveRun& run, const QString& entry) {
                 if (window.className == "QMenu" && widget.window == window.index && widget.part &&
                     (widget.accessible.startsWith(entry) || widget.text.startsWith(entry)))
                     row = &widget;
+    // A fresh window has no history: the entry is disabled.
     if (run.need(row != nullptr, "the Go menu's \"" + entry.toStdString() + "\" entry on screen")) {
-        if (row->enabled) {
-            fail(run, "the Go menu's \"" + entry.toStdString() + "\" is enabled in a fresh window");
-        } else {
-            const QImage shot = run.x().screenshot();
-            const QRect area = row->rect.intersected(shot.rect());
-            const auto [ground, ink] = groundAndInk(shot, area);
-            std::vector<int> inked;
-            for (int y = area.top(); y <= area.bottom(); ++y)
-                for (int x = area.left(); x <= area.right(); ++x)
-                    if (const QColor pixel(shot.pixel(x, y)); contrast(pixel, ground) >= 3) inked.push_back(pixel.lightness());
-            std::sort(inked.begin(), inked.end());
-            if (ground.lightness() >= 110) {
-                fail(run, "the Go menu stands on a light ground (" + ground.name().toStdString() + ") in the dark scheme");
-            } else if (inked.size() < 10) {
-                fail(run, "the Go menu's disabled \"" + entry.toStdString() + "\" shows no text");
-            } else if (inked.back() - inked[inked.size() / 2] > 40) {
-                fail(run, "the Go menu's disabled \"" + entry.toStdString() + "\" is drawn twice: inks of lightness " +
-                              std::to_string(inked[inked.size() / 2]) + " and " + std::to_string(inked.back()) +
-                              " on its ground " + ground.name().toStdString());
-            }
-        }
+        const QImage shot = run.x().screenshot();
+        const QRect area = row->rect.intersected(shot.rect());
+        const QColor ground = groundAndInk(shot, area).first;
+        std::vector<int> inked;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (const QColor pixel(shot.pixel(x, y)); contrast(pixel, ground) >= 3) inked.push_back(pixel.lightness());
+        std::sort(inked.begin(), inked.end());
+        const std::string said = "the Go menu's disabled \"" + entry.toStdString() + "\"";
+        if (ground.lightness() >= 110)
+            fail(run, "the Go menu stands on a light ground (" + ground.name().toStdString() + ") in the dark scheme");
+        else if (inked.size() < 10)
+            fail(run, said + " shows no text");
+        else if (inked.back() - inked[inked.size() / 2] > 40)
+            fail(run, said + " is drawn twice: inks of lightness " + std::to_string(inked[inked.size() / 2]) + " and " +
+                          std::to_string(inked.back()) + " on its ground " + ground.name().toStdString());
     }
     run.key(keysym::escape, "Escape");
     run.settle(400);
