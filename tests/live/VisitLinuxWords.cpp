@@ -125,8 +125,9 @@ void homebrewTab(LiveRun& run, const std::string& scheme) {
     if (!map) return;
     bool said = !map->of(QStringLiteral("vantry::BrewRow")).empty();
     for (const MappedWidget& widget : map->widgets)
-        said = said || widget.text == QStringLiteral("Homebrew isn't installed on this computer.") ||
-               widget.text == QStringLiteral("Nothing installed via Homebrew.");
+        for (const QString& words : {widget.text, widget.accessible})
+            said = said || words == QStringLiteral("Homebrew isn't installed on this computer.") ||
+                   words == QStringLiteral("Nothing installed via Homebrew.");
     run.need(said, "the Homebrew tab lists no formulae and says nothing of why");
 }
 
