@@ -89,7 +89,7 @@ inline constexpr PaletteEntry kPaletteEntries[] = {
     // white in light and dark in dark, its text ("widget-ink") the other
     // way round; an ink card is the darkest card in both schemes, under
     // "widget-ink-body". In light the ink card's ground is the paper's text
-    // colour; in dark the two part, and "widget-ink-deep" is the dark ink
+    // colour; in dark the two differ, and "widget-ink-deep" is the dark ink
     // of both schemes: that ground, and the label set on a tone's fill (a
     // ledger segment, a live verb). The tones a card draws on both grounds
     // ("metric-storage", "-network", "-temperature", "-slate", "widget-blue",
