@@ -107,6 +107,12 @@ void XDriver::key(std::uint32_t sym, const std::vector<std::uint32_t>& modifiers
     sync();
 }
 
+void XDriver::holdKey(std::uint32_t sym, bool down) {
+    if (!connection_) return;
+    if (auto code = keycodeFor(sym)) fake(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code->first);
+    sync();
+}
+
 void XDriver::type(const std::string& text) {
     for (char ch : text) {
         if (ch < 0x20 || ch > 0x7e) continue;

@@ -39,6 +39,8 @@ public:
     void click(QPoint at, int pressMilliseconds = 40, int button = 1);
     void button(int button, bool down);
     void key(std::uint32_t keysym, const std::vector<std::uint32_t>& modifiers = {}, int pressMilliseconds = 30);
+    // Holds a key down, or lets it go (a modifier held through a click).
+    void holdKey(std::uint32_t keysym, bool down);
     // Printable ASCII only.
     void type(const std::string& text);
 
