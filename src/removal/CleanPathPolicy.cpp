@@ -153,8 +153,6 @@ CleanPathVerdict CleanPathPolicy::evaluate(std::string_view path, const Places& 
         }
         position = slash + 1;
     }
-    if (containsControlCharacters(path)) return CleanPathVerdict::refuse(CleanPathRefusal::containsControlCharacters);
-
     const Homes homes(places);
     std::string normalisedPath = lowercased(normalize(path));
     CleanPathVerdict verdict = judgeNormalised(normalisedPath, homes);
