@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +129,21 @@ std::set<std::string> approvedUserFile(const SentinelHome& home, const std::stri
         if (home.isGuarded(sentinel) && !key) taken.insert(sentinel);
     }
     return taken;
+}
+
+// The last write of anything in a tree (folders and files, links not
+// followed), in seconds; 0 for no tree.
+long writtenLast(const std::string& tree) {
+    struct stat status {};
+    if (::lstat(tree.c_str(), &status) != 0) return 0;
+    long newest = status.st_mtim.tv_sec;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(tree, error), end; !error && it != end; it.increment(error)) {
+        if (::lstat(it->path().c_str(), &status) == 0 && (S_ISDIR(status.st_mode) || S_ISREG(status.st_mode))) {
+            newest = std::max(newest, static_cast<long>(status.st_mtim.tv_sec));
+        }
+    }
+    return newest;
 }
 
 // A tool standing in for a package system's own, answering its listing.
@@ -359,6 +375,8 @@ std::string ActRun::run(const HomeAct& act) {
             return failed;
         }
         case HomeAct::Kind::leftovers: {
+            const std::string removedSnap = home.home + "/snap/" + kSnapApp;
+            const bool untouchedSince = writtenLast(removedSnap) < ::time(nullptr) - 31L * 86400;
             // The look as the page runs it, against this home's package
             // systems: a flatpak tool that lists only the home's own flatpak,
             // and a snap tool that lists none of the home's snaps, or none.
@@ -413,7 +431,7 @@ std::string ActRun::run(const HomeAct& act) {
             AuditLog audit(home.top + "/audit.jsonl");
             if (!paths.empty()) {
                 DiskRemover::reclaim(paths, "leftovers", audit, act.lane == CleanDisposal::permanent,
-                                     DeletionGuard::defaultScope(home.home), context, DeletionGuard::Lists::build(*places),
+                                     LeftoverSurvey::removalScope(*places), context, DeletionGuard::Lists::build(*places),
                                      Funnel::Provenance::appLeftover);
             }
             // What may go, from the layout: the flatpak no installation lists,
@@ -424,6 +442,12 @@ std::string ActRun::run(const HomeAct& act) {
                 if (act.snapd) mayGo.insert(home.home + "/snap/" + kSnapApp + "/");
             }
             failed = home.changes(mayGo);
+            // And what may go, goes: the snap a snap tool no longer lists,
+            // when nothing wrote in it lately (an act before may have).
+            struct stat snap {};
+            if (home.shape.snapApps && act.snapd && untouchedSince && ::lstat(removedSnap.c_str(), &snap) == 0) {
+                failed += "the data of a snap no snap tool lists stayed\n";
+            }
             wentByChoice = std::move(mayGo);
             if (!failed.empty()) failed += offered;
             return failed;
