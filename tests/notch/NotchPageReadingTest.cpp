@@ -50,7 +50,7 @@ public:
         parts.settings = &settings;
         parts.popoverVisible = [] { return false; };
         parts.window = std::make_shared<test::FakeNotchWindow>();
-        parts.timers = std::make_shared<test::FakeSchedulerTimers>();
+        parts.timers = timers;
         parts.readFocus = [](std::function<void(std::optional<bool>)> done) { done(false); };
         parts.leftovers = &page;
         parts.lookForLeftovers = [this] {
@@ -60,11 +60,13 @@ public:
         controller = std::make_unique<NotchPanelController>(std::move(parts));
     }
 
-    // The page's look comes back with `reading`.
+    // The page's look comes back with `reading`, as the disk service
+    // publishes it: the look ends, then its reading is set.
     void lookEnds(const LeftoverScan& reading) {
+        page.setLeftoverScanning(false);
         page.setLeftoverScan(reading);
         page.setLeftoverScanned(true);
-        page.setLeftoverScanning(false);
+        timers->advance(0);
     }
 
     // The paths the panel lists as rows.
@@ -81,6 +83,7 @@ public:
 
     SettingsState settings;
     LeftoversState page;
+    std::shared_ptr<test::FakeSchedulerTimers> timers = std::make_shared<test::FakeSchedulerTimers>();
     int looks = 0;
     std::unique_ptr<NotchPanelController> controller;
 };

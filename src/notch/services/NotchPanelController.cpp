@@ -34,6 +34,7 @@ NotchPanelController::~NotchPanelController() {
     cancel(dismissal_);
     cancel(retreat_);
     cancel(moveTimeout_);
+    cancel(lookEnded_);
     if (watching_ && parts_.window) parts_.window->unwatch();
     if (panel_ && parts_.window) parts_.window->close();
 }
@@ -63,12 +64,20 @@ void NotchPanelController::announce(const LeftoversOffer& offer, std::function<v
         log("the offer waits for the Leftovers page's look");
         return;
     }
-    leftoversChanged();
+    offerAsThePageReads();
+}
+
+void NotchPanelController::leftoversChanged() {
+    if (!pendingOffer_ || !parts_.leftovers || parts_.leftovers->leftoverScanning() || lookEnded_ != 0) return;
+    lookEnded_ = parts_.timers->startOnce(0, [this] {
+        lookEnded_ = 0;
+        offerAsThePageReads();
+    });
 }
 
 // The look ended (or none could start): the offer goes on as the page reads it now.
-void NotchPanelController::leftoversChanged() {
-    if (!pendingOffer_ || !parts_.leftovers || parts_.leftovers->leftoverScanning()) return;
+void NotchPanelController::offerAsThePageReads() {
+    if (!pendingOffer_ || !parts_.leftovers) return;
     PendingOffer pending = std::move(*pendingOffer_);
     pendingOffer_.reset();
     const auto& reading = parts_.leftovers->leftoverScan();

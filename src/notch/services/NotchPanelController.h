@@ -122,6 +122,7 @@ private:
     };
     void considerOffer(const LeftoversOffer& offer, std::function<void(bool)> shown);
     void leftoversChanged();
+    void offerAsThePageReads();
     void consider(const NotchAnnouncement& announcement, std::function<void(bool)> shown);
     void weighUp(long generation, const NotchAnnouncement& announcement, std::optional<NotchReading> reading,
                  const std::function<void(bool)>& shown);
@@ -154,6 +155,9 @@ private:
     long considered_ = 0;
     std::optional<NotchAnnouncement> considering_;
     std::optional<PendingOffer> pendingOffer_;
+    // The look ended: its reading is published in the same turn, so the
+    // offer goes on at the next.
+    SchedulerTimers::Handle lookEnded_ = 0;
 };
 
 }  // namespace vantry
