@@ -121,8 +121,15 @@ LeftoverVerdict judgeIdentifier(std::string_view identifier, const LeftoverCandi
     const std::vector<std::string> forms = lineage(core);
     std::vector<std::string> lower;
     for (const auto& form : forms) lower.push_back(lowercased(form));
+    // The index answers from a reading it keeps a while: an id a departure
+    // Vantry recorded names is installed only by what the live register says.
+    const auto departedID = [&](const std::string& id) {
+        return std::ranges::any_of(sets.departed, [&](const LeftoverDeparture& departure) {
+            return departure.bundleID && lowercased(*departure.bundleID) == id;
+        });
+    };
     const auto installed = [&](const std::string& id) {
-        return sets.installedBundleIDs.contains(id) || sets.bundleIDsOnDisk.contains(id);
+        return sets.installedBundleIDs.contains(id) || (sets.bundleIDsOnDisk.contains(id) && !departedID(id));
     };
 
     if (inForce(vetoes, LeftoverVeto::installedBundleID) && !lower.empty() && installed(lower.front()))
