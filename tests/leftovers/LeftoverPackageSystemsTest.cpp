@@ -12,6 +12,7 @@
 #include "model/AuditLog.h"
 #include "platform/CommandRunner.h"
 #include "platform/Places.h"
+#include "support/LeftoverLookParts.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -52,16 +53,7 @@ struct NotesHome {
         folder.write("ada/snap/firefox/common/.mozilla/firefox/abcd.default/places.sqlite", std::string(4096, 'p'));
         folder.write("ada/snap/firefox/common/.mozilla/firefox/profiles.ini", "[Profile0]\nPath=abcd.default\n");
         // Written long ago: no grace period holds any of it.
-        const auto old = system_clock::to_time_t(system_clock::now() - days(400));
-        for (const auto& tree : {home + "/snap", home + "/.var/app"}) {
-            std::vector<std::string> all{tree};
-            for (const auto& entry : std::filesystem::recursive_directory_iterator(tree)) all.push_back(entry.path());
-            std::sort(all.rbegin(), all.rend());
-            for (const auto& path : all) {
-                const struct timespec times[2] = {{old, 0}, {old, 0}};
-                ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
-            }
-        }
+        for (const auto& tree : {home + "/snap", home + "/.var/app"}) test::dateTree(tree, days(400));
     }
 
     // A package tool that answers `list` with `listing`.
@@ -82,29 +74,7 @@ struct NotesHome {
         receipts.tools.flatpak = tool("flatpak", "org.other.App\\n");
         receipts.tools.snap = snapd ? tool("snap", "Name  Version  Rev  Tracking  Publisher  Notes\\nother  1  1  stable  x  -\\n")
                                     : folder / "bin/no-snap";
-        DiskLeftoverParts parts;
-        parts.readRegisters = [] {
-            LeftoverRegisters registers;
-            registers.bundleIDs = {"org.other.app"};
-            registers.names = {"Other"};
-            registers.walkSucceeded = true;
-            registers.indexTrustworthy = true;
-            return registers;
-        };
-        parts.orphanedReceipts = [receipts]() -> std::expected<std::set<std::string>, std::string> {
-            SystemCommandRunner runner;
-            auto found = orphanedPackageIdentifiers(runner, receipts);
-            if (!found) return std::unexpected(std::string(userMessage(found.error())));
-            return *found;
-        };
-        parts.packageState = [](const std::string&) -> std::optional<DebianPackageState> { return std::nullopt; };
-        parts.loadedJobs = []() -> std::expected<LeftoverLiveness::LoadedJobs, std::string> { return LeftoverLiveness::LoadedJobs{}; };
-        parts.probeOpenFiles = [](const std::vector<std::string>&) {
-            LeftoverLiveness::OpenFiles open;
-            open.processesRead = 2;
-            return open;
-        };
-        parts.corpusPath = [] { return std::string(); };
+        DiskLeftoverParts parts = test::leftoverLookParts({"org.other.app"}, {"Other"}, test::receiptsOf(receipts));
         LeftoversPassInput input;
         input.facts.departed = {{"notes-flatpak", "Notes", "org.example.Notes", system_clock::now() - days(90)}};
         input.facts.ledgerKeysByName = {{"notes", "notes-flatpak"}};

@@ -11,6 +11,7 @@
 #include "removal/DisposalFunnel.h"
 #include "support/CleanFleetRun.h"
 #include "support/FileContents.h"
+#include "support/LeftoverLookParts.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/KitText.h"
 
@@ -44,15 +45,7 @@ struct CacheHome {
         folder.write("homes/ada/.cache/com.example.oldnotes/Notes.PDF", "%PDF-1.4 notes");
         folder.write("homes/ada/.cache/com.example.oldnotes/index.bin", std::string(8192, 'i'));
         folder.write("homes/ada/.cache/com.example.oldnotes/thumbs/a.png", "a thumbnail, one level down");
-        const auto old = system_clock::to_time_t(system_clock::now() - days(400));
-        std::vector<std::string> all;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(cache)) all.push_back(entry.path());
-        std::sort(all.rbegin(), all.rend());
-        all.push_back(cache);
-        for (const auto& path : all) {
-            const struct timespec times[2] = {{old, 0}, {old, 0}};
-            ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
-        }
+        test::dateTree(cache, days(400));
     }
 };
 
@@ -61,24 +54,7 @@ TEST(UserFilesJudgedOnce, TheInspectorAndTheCleanLookSayItAndTheCleanTakesItToTh
     CacheHome fixture;
 
     // The Leftovers look and its inspector.
-    DiskLeftoverParts parts;
-    parts.readRegisters = [] {
-        LeftoverRegisters registers;
-        registers.bundleIDs = {"org.other.app"};
-        registers.names = {"Other"};
-        registers.walkSucceeded = true;
-        registers.indexTrustworthy = true;
-        return registers;
-    };
-    parts.orphanedReceipts = []() -> std::expected<std::set<std::string>, std::string> { return std::set<std::string>{}; };
-    parts.packageState = [](const std::string&) -> std::optional<DebianPackageState> { return std::nullopt; };
-    parts.loadedJobs = []() -> std::expected<LeftoverLiveness::LoadedJobs, std::string> { return LeftoverLiveness::LoadedJobs{}; };
-    parts.probeOpenFiles = [](const std::vector<std::string>&) {
-        LeftoverLiveness::OpenFiles open;
-        open.processesRead = 1;
-        return open;
-    };
-    parts.corpusPath = [] { return std::string(); };
+    const DiskLeftoverParts parts = test::leftoverLookParts({"org.other.app"}, {"Other"});
     LeftoversPassInput input;
     input.places = fixture.places.get();
     input.fence = leftoverFence(*fixture.places);

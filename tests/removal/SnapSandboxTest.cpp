@@ -6,6 +6,7 @@
 // from the files.
 #include "platform/FileIdentity.h"
 #include "removal/DisposalFunnel.h"
+#include "support/EntryExists.h"
 #include "support/MountSandbox.h"
 #include "support/SentinelActs.h"
 #include "support/SentinelFiles.h"
@@ -28,11 +29,6 @@ namespace {
 using Funnel = DisposalFunnel;
 using test::HomeShape;
 using test::SentinelHome;
-
-bool present(const std::string& path) {
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0;
-}
 
 Funnel::Disposal dispose(const std::string& path, CleanDisposal lane, Funnel::Provenance provenance,
                          const Funnel::Context& context) {
@@ -109,7 +105,7 @@ TEST(SnapSandbox, TheAppsOwnLeftoverTakesItWholeInEitherLaneAndNothingElse) {
                 if (lane == CleanDisposal::trash ? !disposal.inTrash() : !disposal.goneForGood()) {
                     failed += "answered " + test::describe(disposal) + "\n";
                 }
-                if (present(snap + "/x1/Documents/note.txt")) failed += "the snap's folder stayed\n";
+                if (test::exists(snap + "/x1/Documents/note.txt")) failed += "the snap's folder stayed\n";
                 if (lane == CleanDisposal::trash &&
                     test::readWithoutLinks(home.dataBase + "/Trash/files/notes/x1/Documents/note.txt") !=
                         std::string("a note the snap saved\n")) {
@@ -140,7 +136,7 @@ TEST(SnapSandbox, ItsCachesGoAsAnyCacheAndNothingElseOfIt) {
         std::string failed;
         for (const auto& cache : {snap + "/x1/.cache", snap + "/common/.cache"}) {
             const auto disposal = dispose(cache, CleanDisposal::permanent, Funnel::Provenance::vantryFinding, context);
-            if (!disposal.goneForGood() || present(cache)) failed += cache + " answered " + test::describe(disposal) + "\n";
+            if (!disposal.goneForGood() || test::exists(cache)) failed += cache + " answered " + test::describe(disposal) + "\n";
         }
         return failed + home.changes();
     });

@@ -13,6 +13,7 @@
 #include "platform/FileIdentity.h"
 #include "removal/TrashCan.h"
 #include "support/CleanFleetRun.h"
+#include "support/LeftoverLookParts.h"
 #include "support/SentinelFiles.h"
 
 #include <sys/mount.h>
@@ -380,7 +381,6 @@ std::string ActRun::run(const HomeAct& act) {
             // The look as the page runs it, against this home's package
             // systems: a flatpak tool that lists only the home's own flatpak,
             // and a snap tool that lists none of the home's snaps, or none.
-            DiskLeftoverParts parts;
             InstallReceiptSources receipts;
             receipts.flatpakData = {home.home + "/.var/app"};
             receipts.snapData = {home.home + "/snap"};
@@ -390,30 +390,7 @@ std::string ActRun::run(const HomeAct& act) {
                                                       "Name  Version  Rev  Tracking  Publisher  Notes\\n"
                                                       "other  1.0  1  latest/stable  someone  -\\n")
                                             : home.top + "/bin/no-snap";
-            parts.readRegisters = [] {
-                LeftoverRegisters registers;
-                registers.bundleIDs = {"org.example.tiny"};
-                registers.names = {"Tiny"};
-                registers.walkSucceeded = true;
-                registers.indexTrustworthy = true;
-                return registers;
-            };
-            parts.orphanedReceipts = [receipts]() -> std::expected<std::set<std::string>, std::string> {
-                SystemCommandRunner runner;
-                auto found = orphanedPackageIdentifiers(runner, receipts);
-                if (!found) return std::unexpected(std::string(userMessage(found.error())));
-                return *found;
-            };
-            parts.packageState = [](const std::string&) -> std::optional<DebianPackageState> { return std::nullopt; };
-            parts.loadedJobs = []() -> std::expected<LeftoverLiveness::LoadedJobs, std::string> {
-                return LeftoverLiveness::LoadedJobs{};
-            };
-            parts.probeOpenFiles = [](const std::vector<std::string>&) {
-                LeftoverLiveness::OpenFiles open;
-                open.processesRead = 1;
-                return open;
-            };
-            parts.corpusPath = [] { return std::string(); };
+            const DiskLeftoverParts parts = leftoverLookParts({"org.example.tiny"}, {"Tiny"}, receiptsOf(receipts));
             LeftoversPassInput input;
             input.places = places.get();
             input.fence = leftoverFence(*places);
