@@ -52,7 +52,6 @@ public:
     static std::string normalize(std::string_view path);
 
     // These take the lower-cased, normalised form.
-    static bool containsControlCharacters(std::string_view path);
     static bool isEndpointSecurityPath(std::string_view path);
     static bool isSystemScratchArea(std::string_view path);
     static bool isCriticalPath(std::string_view path);
