@@ -112,7 +112,7 @@ int CleanFindingRow::rowHeight(bool showsEvidence) {
 void CleanFindingRow::refreshTexts() {
     const QString name = qs(CleanReviewLayout::rowName(finding_));
     name_->setTitle(CleanReviewLayout::rowName(finding_));
-    if (evidence_) evidence_->setText(qs(plainReason(finding_.evidence)));
+    if (evidence_) evidence_->setText(qs(findingReason(finding_)));
     size_->setText(qs(CleanReviewWording::size(finding_.bytes)));
     setToolTip(qs(finding_.path));
     iconButton_->setAccessibleName(tr("Preview, %1").arg(name));
