@@ -32,6 +32,12 @@ std::vector<RankedApp> rankByEnergy(const std::vector<TrackedProcess>& processes
                                     const std::vector<std::optional<std::string>>& bundlePaths,
                                     std::int32_t excludedPid, int limit);
 
+// A process keeps a processor core busy from half of one up: whatever it is
+// (an app's, a shell's loop, a tool), it is then named wherever the app says
+// what uses the processor.
+inline constexpr double kCoreBusyPercent = 50.0;
+inline bool keepsACoreBusy(double cpuPercent) { return cpuPercent >= kCoreBusyPercent; }
+
 // cpuPct + 0.04 x wake-ups per second (cpuPct alone without a wake-up reading).
 double energyScore(const TrackedProcess& process);
 
