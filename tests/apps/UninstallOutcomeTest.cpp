@@ -383,6 +383,8 @@ public:
     ShellResult run(const std::string& program, const std::vector<std::string>& arguments,
                     std::optional<double>) override {
         std::lock_guard lock(mutex_);
+        // Nothing was auto-removable before.
+        if (arguments == std::vector<std::string>{"-s", "autoremove"}) return {"Reading package lists...\n", "", 0};
         auto found = packages_.find(arguments.back());
         if (found == packages_.end()) return {"", "No such file or directory", -1};
         Package& package = found->second;
