@@ -38,6 +38,12 @@ std::vector<RankedApp> rankByEnergy(const std::vector<TrackedProcess>& processes
 inline constexpr double kCoreBusyPercent = 50.0;
 inline bool keepsACoreBusy(double cpuPercent) { return cpuPercent >= kCoreBusyPercent; }
 
+// The group a process no app owns is ranked under: its own program (the
+// executable's path, "" then its command name), once it keeps a core busy
+// on a measured interval. Nothing otherwise: a tool seen for the first time
+// has no measured interval yet, and a program that idles is no consumer.
+std::optional<std::string> ownProgramGroup(const TrackedProcess& process);
+
 // cpuPct + 0.04 x wake-ups per second (cpuPct alone without a wake-up reading).
 double energyScore(const TrackedProcess& process);
 
