@@ -50,8 +50,8 @@ ProbeResult BackgroundWorkCheck::probe(const ProbeContext&) const {
         const std::string name = lastComponent(busyOther->path);
         return judged(*this, name + ", " + wholePercent(busyOther->cpu),
                       "The system's own services are quiet, but " + name + ", which is not part of the system, is "
-                          "keeping a processor core " + wholePercent(busyOther->cpu) +
-                          " busy. The computer will feel slower while it runs.",
+                          "using " + wholePercent(busyOther->cpu) +
+                          " of one processor core. The computer will feel slower while it runs.",
                       Kind::state, Severity::advisory, EvidenceClass::measured);
     }
     return judged(*this, "Nothing",

@@ -218,10 +218,13 @@ Result speedSubjectCard(const std::optional<SpeedSubject>& subject,
         content.sub = "Your computer will feel normal again when it finishes. Nothing is wrong.";
     } else if (const auto* busy = std::get_if<SpeedSubject::Busy>(&subject->value)) {
         const SpeedActor& a = busy->actor;
-        content.sentence = mark + " " + a.name + " is keeping a **processor core** busy";
+        content.sentence = mark + " " + a.name + " is keeping the **processor** busy";
         content.subjects = {WidgetArtworkRef::app(a.bundlePath)};
         content.subjectNames = {a.name};
-        content.sub = "It used " + std::to_string(rounded(a.cpuPct)) + "% of one core at the last look.";
+        // Past one core and a half, in cores: "311% of one core" reads as a fault.
+        content.sub = a.cpuPct < 150 ? "It used " + std::to_string(rounded(a.cpuPct)) + "% of one core at the last look."
+                                     : "It used about " + std::to_string(rounded(a.cpuPct / 100)) +
+                                           " cores at the last look.";
         needsYou = false;
     } else if (const auto* translated = std::get_if<SpeedSubject::Translated>(&subject->value)) {
         const SpeedActor& a = translated->actor;

@@ -466,8 +466,8 @@ TEST(ActivityChecksTest, BackgroundWorkSearchAndWiFi) {
     const Sample loop{99.6, "/usr/bin/bash", 1000, 3100};
     expectReading(work({}, {loop, {7.9, "/usr/sbin/cupsd", 0}}), contextWith(),
                   {"bash, 99%", Severity::advisory, ActionVerb::Kind::none,
-                   "The system's own services are quiet, but bash, which is not part of the system, is keeping a "
-                   "processor core 99% busy. The computer will feel slower while it runs."},
+                   "The system's own services are quiet, but bash, which is not part of the system, is using 99% of "
+                   "one processor core. The computer will feel slower while it runs."},
                   "a shell loop");
     expectReading(work({}, {loop, {8.0, "/usr/sbin/unattended-upgrade", 0}}), contextWith(),
                   {"unattended-upgrade, 8%", Severity::advisory, ActionVerb::Kind::navigate}, "the system first");

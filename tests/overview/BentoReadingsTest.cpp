@@ -516,9 +516,14 @@ TEST(BentoSpeed, AProgramKeepingACoreBusyIsNamedOnTheCard) {
     const auto card = R::speedSubjectCard(SpeedSubject::diagnose(evidence),
                                           [](SystemJobKind) -> std::optional<std::string> { return std::nullopt; });
     const auto& sentence = content<SentenceContent>(card);
-    EXPECT_EQ(sentence.sentence, "\xEF\xBF\xBC bash is keeping a **processor core** busy");
+    EXPECT_EQ(sentence.sentence, "\xEF\xBF\xBC bash is keeping the **processor** busy");
     EXPECT_EQ(sentence.subjectNames, (std::vector<std::string>{"bash"}));
     EXPECT_EQ(sentence.sub, "It used 100% of one core at the last look.");
+    loop.cpuPct = 311;  // four loops of one program
+    facts.appsByCPU = {loop};
+    const auto many = R::speedSubjectCard(SpeedSubject::diagnose(R::speedEvidence(facts, now, {})),
+                                          [](SystemJobKind) -> std::optional<std::string> { return std::nullopt; });
+    EXPECT_EQ(content<SentenceContent>(many).sub, "It used about 3 cores at the last look.");
     EXPECT_FALSE(sentence.foot) << "nothing to quit from the card";
     EXPECT_TRUE(R::quitTargets(SpeedSubject::diagnose(evidence), nullptr).empty());
 }
