@@ -265,8 +265,8 @@ TEST(DepartingFilesTest, ARemovedPackageCountsItsFilesThatWentNotItsStatedSize) 
                 return {"", "", 0};
             }
             if (arguments.front() == "-L") return {"/opt\n/opt/tiny\n/opt/tiny/tool\n/etc/tiny.conf\n", "", 0};
-            if (arguments[2] == "${Essential}") return {"no\n", "", 0};
             if (arguments.front() == "-s") return {"Remv tiny [1.0]\n", "", 0};
+            if (arguments[2] == "${Essential}") return {"no\n", "", 0};
             return {removed_ ? "rc \n /etc/tiny.conf 0a1b\n" : "ii \n /etc/tiny.conf 0a1b\n", "", 0};
         }
 

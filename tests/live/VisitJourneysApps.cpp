@@ -14,6 +14,7 @@
 #include "live/LiveRun.h"
 #include "live/LiveSession.h"
 #include "live/LiveVisits.h"
+#include "live/VisitReading.h"
 #include "live/XDriver.h"
 
 #include <arpa/inet.h>
@@ -49,19 +50,8 @@ void fail(LiveRun& run, const std::string& journey, const std::string& detail) {
     run.report().fail({run.run(), "journey: " + journey, detail, 1, run.ring().last(), {}});
 }
 
-QStringList shownTexts(const ScreenMap& map) {
-    QStringList texts;
-    for (const MappedWidget& widget : map.widgets)
-        for (const QString& text : {widget.text, widget.accessible})
-            if (!text.isEmpty() && !texts.contains(text)) texts << text;
-    return texts;
-}
-
-const MappedWidget* find(const ScreenMap& map, const std::function<bool(const MappedWidget&)>& wanted) {
-    for (const MappedWidget& widget : map.widgets)
-        if (wanted(widget)) return &widget;
-    return nullptr;
-}
+using visitReading::find;
+using visitReading::shownTexts;
 
 std::optional<ScreenMap> waitFor(LiveRun& run, const std::function<bool(const ScreenMap&)>& done, int milliseconds,
                                  int step = 400) {
@@ -377,15 +367,7 @@ void memoryAddsUp(LiveRun& run, const std::string& folder) {
     }
     run.key(keysym::escape, "Escape");
     run.settle(400);
-    if (auto after = run.screen()) {
-        for (const MappedWindow& window : after->windows) {
-            bool known = false;
-            for (const MappedWindow& old : before->windows) known = known || old.xid == window.xid;
-            if (known || window.kind != QStringLiteral("window")) continue;
-            run.x().close(window.xid);
-            run.settle(400);
-        }
-    }
+    visitReading::closeWindowsOpenedSince(run, *before);
 }
 
 void journeys(LiveRun& run, const std::string& scheme) {
