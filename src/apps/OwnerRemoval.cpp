@@ -336,6 +336,7 @@ Outcome removeDebianPackage(CommandRunner& runner, const Tools& tools, const std
 
     std::vector<std::string> removing{"remove", "-y"};
     removing.insert(removing.end(), plan->packages.begin(), plan->packages.end());
+    uninstallLog().notice("removing {} with what goes with it: {}", package, pub(joined(plan->packages)));
     StepRun removal = step(runner, tools, debianRemovalStep(appName), tools.aptGet, removing);
     if (removal.outcome.isNothing()) return alreadyGone(false);
     // A prompt that printed nothing on the output ran nothing behind it,
