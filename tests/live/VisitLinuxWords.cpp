@@ -9,6 +9,7 @@
 #include "live/LiveRun.h"
 #include "live/LiveSteps.h"
 #include "live/LiveVisits.h"
+#include "live/VisitReading.h"
 #include "live/ScreenReading.h"
 #include "live/XDriver.h"
 
@@ -88,16 +89,7 @@ void settingsTabs(LiveRun& run, const std::string& scheme) {
     // Closed as a person would; a window the shortcut opened goes too.
     run.key(keysym::escape, "Escape");
     run.settle(400);
-    if (auto after = run.screen()) {
-        for (const MappedWindow& window : after->windows) {
-            bool known = false;
-            for (const MappedWindow& old : before->windows) known = known || old.xid == window.xid;
-            if (known || window.kind != QStringLiteral("window")) continue;
-            run.ring().add("close the window \"" + window.title.toStdString() + "\"");
-            run.x().close(window.xid);
-            run.settle(400);
-        }
-    }
+    visitReading::closeWindowsOpenedSince(run, *before);
 }
 
 // The main window's title names the page shown.

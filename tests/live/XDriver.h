@@ -69,6 +69,10 @@ public:
     QRect workArea();
     // ICCCM WM_STATE of a client: 1 normal, 3 iconic; nothing when unset.
     std::optional<std::uint32_t> wmState(std::uint32_t window);
+    // The text the CLIPBOARD selection's owner gives as UTF8_STRING, as a
+    // paste would take it; nothing when no one owns it or no answer comes
+    // within `milliseconds`.
+    std::optional<std::string> clipboardText(int milliseconds = 3000);
 
 private:
     void fake(std::uint8_t type, std::uint8_t detail, QPoint at = {});
