@@ -32,7 +32,8 @@ nlohmann::json stampJSON(const PackageStateStamp& stamp) {
             {"newestList", stamp.newestListNs},
             {"status", stamp.statusNs},
             {"statusSize", stamp.statusSize},
-            {"statusInode", stamp.statusInode}};
+            {"statusInode", stamp.statusInode},
+            {"sources", stamp.sourcesNs}};
 }
 
 std::optional<PackageStateStamp> stampFrom(const nlohmann::json& json) {
@@ -44,6 +45,7 @@ std::optional<PackageStateStamp> stampFrom(const nlohmann::json& json) {
         stamp.statusNs = json.at("status").get<std::int64_t>();
         stamp.statusSize = json.at("statusSize").get<std::int64_t>();
         stamp.statusInode = json.at("statusInode").get<std::uint64_t>();
+        stamp.sourcesNs = json.at("sources").get<std::int64_t>();
     } catch (const nlohmann::json::exception&) {
         return std::nullopt;
     }
@@ -93,6 +95,20 @@ std::optional<PackageStateStamp> PackageStateStamp::read() {
         stamp.statusNs = nanoseconds(status);
         stamp.statusSize = static_cast<std::int64_t>(status.st_size);
         stamp.statusInode = static_cast<std::uint64_t>(status.st_ino);
+    }
+    for (const char* sources : {"/etc/apt/sources.list", "/etc/apt/sources.list.d"}) {
+        const std::string place = SystemRoot::resolve(sources);
+        if (::stat(place.c_str(), &status) != 0) continue;
+        stamp.sourcesNs = std::max(stamp.sourcesNs, nanoseconds(status));
+        if (!S_ISDIR(status.st_mode)) continue;
+        if (DIR* stream = ::opendir(place.c_str())) {
+            while (dirent* entry = ::readdir(stream)) {
+                if (entry->d_name[0] == '.') continue;
+                if (::stat((place + "/" + entry->d_name).c_str(), &status) == 0)
+                    stamp.sourcesNs = std::max(stamp.sourcesNs, nanoseconds(status));
+            }
+            ::closedir(stream);
+        }
     }
     if (!any) return std::nullopt;
     return stamp;
