@@ -1,7 +1,6 @@
 #include "tweaks/services/DesktopKeyWatch.h"
 
 #include "tweaks/DesktopSettingsStore.h"
-#include "tweaks/services/SystemTweakService.h"
 
 #include <QSocketNotifier>
 
@@ -19,9 +18,13 @@ const QString kWriterInterface = QStringLiteral("ca.desrt.dconf.Writer");
 
 }  // namespace
 
-DesktopKeyWatch::DesktopKeyWatch(SystemTweakService& tweaks, QDBusConnection bus, std::string configHome,
-                                 QObject* parent)
-    : QObject(parent), tweaks_(tweaks), bus_(std::move(bus)), configHome_(std::move(configHome)) {
+DesktopKeyWatch::DesktopKeyWatch(std::shared_ptr<SystemTweakLedger> ledger, ReadAgain readAgain, QDBusConnection bus,
+                                 std::string configHome, QObject* parent)
+    : QObject(parent),
+      ledger_(std::move(ledger)),
+      readAgain_(std::move(readAgain)),
+      bus_(std::move(bus)),
+      configHome_(std::move(configHome)) {
     // dconf tells every write on the session bus, from any writer.
     if (bus_.isConnected()) {
         bus_.connect(QString(), kWriterPath, kWriterInterface, QStringLiteral("Notify"), this,
@@ -42,14 +45,14 @@ DesktopKeyWatch::~DesktopKeyWatch() {
 
 void DesktopKeyWatch::followOnce() {
     // The keys of a ledger loaded at launch, taken at the first change told.
-    if (!followed_ && tweaks_.ledger()->isLoaded()) follow();
+    if (!followed_ && ledger_->isLoaded()) follow();
 }
 
 void DesktopKeyWatch::follow() {
     followed_ = true;
     dconfKeys_.clear();
     kdeFiles_.clear();
-    for (const auto& entry : tweaks_.entries()) {
+    for (const auto& entry : ledger_->entries()) {
         auto place = DesktopSettingsStore::placeOf(entry.domain, entry.key);
         if (!place) continue;
         if (place->kind == DesktopSettingsStore::KeyPlace::Kind::dconf)
@@ -63,7 +66,7 @@ void DesktopKeyWatch::dconfNotified(const QString& prefix, const QStringList& pa
     followOnce();
     // Notify names a prefix and the paths under it that changed; "" stands
     // for the prefix itself, and a prefix ending in "/" for all below it.
-    std::vector<Key> told;
+    Keys told;
     std::set<std::string> seen;
     const std::string base = prefix.toStdString();
     for (const auto& [path, key] : dconfKeys_) {
@@ -91,7 +94,7 @@ void DesktopKeyWatch::readFileEvents() {
         }
     }
     followOnce();
-    std::vector<Key> told;
+    Keys told;
     for (const auto& file : files) {
         if (auto found = kdeFiles_.find(file); found != kdeFiles_.end())
             told.insert(told.end(), found->second.begin(), found->second.end());
@@ -99,18 +102,9 @@ void DesktopKeyWatch::readFileEvents() {
     if (!told.empty()) recheck(QPointer(this), std::move(told));
 }
 
-QCoro::Task<> DesktopKeyWatch::recheck(QPointer<DesktopKeyWatch> self, std::vector<Key> keys) {
-    if (!self) co_return;
-    auto ledger = self->tweaks_.ledger();
-    // On the tweak service's own lane, after any write still running.
-    auto reading = self->tweaks_.perform([ledger, keys](PreferenceDomainWriting&) {
-        bool shown = false;
-        for (const auto& key : keys) {
-            const auto read = ledger->readPutBack(key.domain, key.key);
-            shown = shown || read.changed || read.putBack;
-        }
-        return shown;
-    });
+QCoro::Task<> DesktopKeyWatch::recheck(QPointer<DesktopKeyWatch> self, Keys keys) {
+    if (!self || !self->readAgain_) co_return;
+    auto reading = self->readAgain_(std::move(keys));
     // A key that holds another value than Vantry's, or whose mark changed:
     // the pages show it as it is.
     const bool shown = co_await reading;

@@ -43,7 +43,20 @@ QCoro::Task<RestoreCounts> SystemTweakService::restoreAll() {
 
 void SystemTweakService::watchDesktop(QDBusConnection bus, std::string configHome) {
     if (watch_) return;
-    watch_ = std::make_unique<DesktopKeyWatch>(*this, std::move(bus), std::move(configHome));
+    auto ledger = ledger_;
+    // On the serial lane, after any write still running.
+    auto readAgain = [this, ledger](DesktopKeyWatch::Keys keys) -> QCoro::Task<bool> {
+        auto future = QtConcurrent::run(&serial_, [ledger, keys = std::move(keys)] {
+            bool shown = false;
+            for (const auto& [domain, key] : keys) {
+                const auto read = ledger->readPutBack(domain, key);
+                shown = shown || read.changed || read.putBack;
+            }
+            return shown;
+        });
+        co_return co_await future;
+    };
+    watch_ = std::make_unique<DesktopKeyWatch>(ledger_, std::move(readAgain), std::move(bus), std::move(configHome));
 }
 
 void SystemTweakService::ledgerChanged() {
