@@ -108,14 +108,8 @@ TEST(FlatpakReadBackTest, AnUninstallKilledPartWayIsPartlyRemovedWithWhatIsLeft)
 
     test::TempFolder inside;
     test::AppsServiceHarness harness{inside};
-    auto runner = std::make_shared<SystemCommandRunner>();
-    harness.parts.commands = runner;
-    harness.parts.removal = AppRemovalTools::standard(runner, [](const std::string&, double) { return true; });
-    harness.parts.removal->owners = OwnerRemoval::Tools::locate(*runner);
+    test::removeForReal(harness, inside);
     ASSERT_EQ(harness.parts.removal->owners->flatpak, bin + "/flatpak");
-    harness.parts.driveSpace = [] { return std::pair<std::int64_t, std::int64_t>{1'000'000'000, 400'000'000}; };
-    harness.parts.audit = std::make_shared<AuditLog>(inside / "audit/audit.jsonl");
-    harness.parts.ledger = std::make_shared<AppLedgerStore>(inside / "ledger/app-ledger.json");
     harness.apps.setInstalled({app});
     harness.service().uninstallBatch({app}, {}, false, {}, {});
     ASSERT_TRUE(harness.waitFor([&] { return !harness.apps.uninstallRun().isRunning; }));

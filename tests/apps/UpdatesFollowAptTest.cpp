@@ -154,6 +154,15 @@ protected:
 
     std::string count() const { return std::to_string(fixture.packages.size()) + " available"; }
 
+    // "Check updates" to its end, and the page's section of the system's packages then.
+    const UpdateSection* systemAfterACheck() {
+        harness.service().checkForUpdates();
+        if (!harness.waitFor([&] { return !model.apps().updatesChecking(); })) return nullptr;
+        const auto& sections = page->sections();
+        const auto system = std::ranges::find(sections, std::string("system"), &UpdateSection::id);
+        return system == sections.end() ? nullptr : &*system;
+    }
+
     // The final page: the app's row carries its package's update, the other
     // package is the one system package, and the app is not up to date.
     void expectOneVerdictEach() const {
@@ -267,12 +276,9 @@ TEST_F(UpdatesFollowApt, AFailedListingIsSaidWithAptsReason) {
         if (line.starts_with("E: ")) reason = std::string(line.substr(3));
     ASSERT_FALSE(reason.empty()) << apt.err;
 
-    harness.service().checkForUpdates();
-    ASSERT_TRUE(harness.waitFor([&] { return !model.apps().updatesChecking(); }));
+    const UpdateSection* system = systemAfterACheck();
+    ASSERT_TRUE(system && system->subtitle) << now().text();
     const auto& sections = page->sections();
-    const auto system = std::ranges::find(sections, std::string("system"), &UpdateSection::id);
-    ASSERT_NE(system, sections.end()) << now().text();
-    ASSERT_TRUE(system->subtitle);
     EXPECT_NE(system->subtitle->find(reason), std::string::npos) << *system->subtitle;
     EXPECT_NE(system->subtitle->find("could not list the package updates"), std::string::npos) << *system->subtitle;
     for (const auto& section : sections)
@@ -420,12 +426,9 @@ TEST_F(UpdatesFollowApt, ASourceWithoutAListIsNamed) {
         << "deb [trusted=yes] http://deb.fixture.invalid stable main\n"
         << "deb [trusted=yes] http://broken.fixture.invalid stable main\n";
     offerNewer();
-    harness.service().checkForUpdates();
-    ASSERT_TRUE(harness.waitFor([&] { return !model.apps().updatesChecking(); }));
+    const UpdateSection* system = systemAfterACheck();
+    ASSERT_TRUE(system && system->subtitle) << now().text();
     const auto& sections = page->sections();
-    const auto system = std::ranges::find(sections, std::string("system"), &UpdateSection::id);
-    ASSERT_NE(system, sections.end()) << now().text();
-    ASSERT_TRUE(system->subtitle);
     EXPECT_NE(system->subtitle->find("apt has no package list for http://broken.fixture.invalid stable"),
               std::string::npos)
         << *system->subtitle;
