@@ -68,8 +68,9 @@ TEST(SystemTweakServiceTest, AKdeKeyPutBackInItsFileIsMarkedPutBack) {
     prefs->setValue("AnimationSpeed", V::integer(3), domain);
     const std::string fresh = config.write("kwinrc.new", "[Compositing]\nAnimationSpeed=3\n");
     ASSERT_EQ(std::rename(fresh.c_str(), (config / "kwinrc").c_str()), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return service.entries().at(0).putBackAt.has_value(); }, 2'000));
-    EXPECT_GE(told, 1);
+    // Marked in the ledger, and the pages told.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return service.entries().at(0).putBackAt.has_value() && told >= 1; }, 2'000))
+        << told << " times told";
     EXPECT_EQ(service.entries().at(0).appliedValue, V::integer(0)) << "what Vantry wrote is kept to revert";
 
     EXPECT_EQ(QCoro::waitFor(service.apply({{"AnimationSpeed", V::integer(0)}}, domain)), TweakOutcome::applied);
