@@ -338,6 +338,17 @@ TEST_F(DevicesServiceTest, AGoneServiceDropsItsResult) {
     EXPECT_FALSE(state.scanned());
 }
 
+// A mount table of the watcher's own, one root mount, so a mount made
+// elsewhere on this machine meanwhile is not a change here.
+struct OwnMountTable {
+    test::TempFolder disks;
+    OwnMountTable() {
+        disks.write("proc/self/mountinfo", "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n");
+        MountTable::setDisksRoot(disks.path());
+    }
+    ~OwnMountTable() { MountTable::setDisksRoot("/"); }
+};
+
 TEST(DeviceChangeWatcherTest, DeviceEventsSettleIntoOneChange) {
     test::ensureApp();
     using namespace std::string_literals;
@@ -351,14 +362,7 @@ TEST(DeviceChangeWatcherTest, DeviceEventsSettleIntoOneChange) {
     EXPECT_FALSE(DeviceChangeWatcher::isDeviceArrivalOrRemoval(disk));
     EXPECT_FALSE(DeviceChangeWatcher::isDeviceArrivalOrRemoval("ACTION=ad"));
 
-    // The watcher reads a mount table of its own, so a mount made elsewhere
-    // on this machine meanwhile is not a change here.
-    test::TempFolder disks;
-    disks.write("proc/self/mountinfo", "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n");
-    MountTable::setDisksRoot(disks.path());
-    struct Restore {
-        ~Restore() { MountTable::setDisksRoot("/"); }
-    } restore;
+    OwnMountTable mounts;
     // No bus: no BlueZ of this machine's is followed.
     DeviceChangeWatcher watcher(QDBusConnection(QStringLiteral("none")));
     int changes = 0;
@@ -385,12 +389,7 @@ TEST(DeviceChangeWatcherTest, BlueZComingAndGoingIsAChange) {
     test::ensureApp();
     test::PrivateBus bus;
     if (bus.address().isEmpty()) GTEST_SKIP() << "no dbus-daemon to run a private bus";
-    test::TempFolder disks;
-    disks.write("proc/self/mountinfo", "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n");
-    MountTable::setDisksRoot(disks.path());
-    struct Restore {
-        ~Restore() { MountTable::setDisksRoot("/"); }
-    } restore;
+    OwnMountTable mounts;
     QDBusConnection watched = QDBusConnection::connectToBus(bus.address(), "device-watch");
     int changes = 0;
     {
