@@ -13,14 +13,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include <sys/stat.h>
-
 namespace vantry::live {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path standIn(const fs::path& home) { return home / ".local/share/vantry-fixture-flatpak-home"; }
+// Inside the flatpak-updates visit's stand-in folder, a folder of its own:
+// the shared home gains no folder for the other visits to list.
+fs::path standIn(const fs::path& home) { return home / ".local/share/vantry-fixture-flatpak/home-visit"; }
 fs::path asked(const fs::path& home) { return standIn(home) / "asked.log"; }
 fs::path userInstallation(const fs::path& home) { return home / ".local/share/flatpak"; }
 
@@ -41,11 +41,7 @@ std::string standInScript(const fs::path& home) {
 
 void prepare(LiveFixture& fixture) {
     fixture.changes.push_back([](const fs::path& home) {
-        fs::create_directories(standIn(home) / "bin");
-        const fs::path program = standIn(home) / "bin/flatpak";
-        std::ofstream(program) << standInScript(home);
-        ::chmod(program.c_str(), 0755);
-        std::ofstream(asked(home)).flush();
+        writeStandIn(standIn(home) / "bin/flatpak", standInScript(home), asked(home));
         std::error_code ignored;
         fs::remove_all(userInstallation(home), ignored);
     });

@@ -18,8 +18,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <sys/stat.h>
-
 namespace vantry::live {
 namespace {
 
@@ -60,11 +58,7 @@ std::string standInScript(const fs::path& home) {
 
 void prepare(LiveFixture& fixture) {
     fixture.changes.push_back([](const fs::path& home) {
-        fs::create_directories(standIn(home) / "bin");
-        const fs::path program = standIn(home) / "bin/flatpak";
-        std::ofstream(program) << standInScript(home);
-        ::chmod(program.c_str(), 0755);
-        std::ofstream(asked(home)).flush();
+        writeStandIn(standIn(home) / "bin/flatpak", standInScript(home), asked(home));
         // The apps are the user's installation's, so it is there: flatpak is
         // asked of it only then.
         fs::create_directories(standIn(home) / "user/repo");
