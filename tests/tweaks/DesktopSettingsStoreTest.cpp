@@ -1,3 +1,4 @@
+#include "DesktopSession.h"
 #include "FakePreferenceStore.h"
 
 #include "tweaks/DesktopSettingsStore.h"
@@ -9,19 +10,12 @@
 #include "tweaks/SystemTweakLedger.h"
 #include "tweaks/services/MappedTweaks.h"
 #include "tweaks/services/SystemServices.h"
-#include "tweaks/views/DesktopSystemView.h"
-#include "tweaks/views/DialogSettingsPage.h"
 #include "tweaks/views/KeyboardSettingsPage.h"
-#include "tweaks/views/SystemLedgerPage.h"
-#include "ui/views/KitText.h"
-#include "ui/views/ToggleSwitch.h"
 #include "model/services/AppServices.h"
 #include "support/ViewQueries.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <QCoro/QCoroTask>
-#include <QDBusConnection>
-#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTest>
 #include <QUrl>
@@ -42,53 +36,11 @@ using test::FakeCommandRunner;
 using test::ScopedEnv;
 using test::TempFolder;
 using V = PreferenceValue;
+using desktopsession::DesktopSession;
+using desktopsession::trimmedOutput;
 
 constexpr const char* kSchema = "org.gnome.desktop.peripherals.keyboard";
 using test::kKeyboard;
-
-std::string trimmedOutput(ShellResult result) {
-    while (!result.out.empty() && result.out.back() == '\n') result.out.pop_back();
-    return result.out;
-}
-
-// The real gsettings and dconf, on a private bus with a private dconf
-// database, so nothing of the developer's desktop is read or changed.
-struct DesktopSession : ::testing::Test {
-    TempFolder folder;
-    std::unique_ptr<ScopedEnv> config;
-    std::unique_ptr<ScopedEnv> runtime;
-    std::unique_ptr<ScopedEnv> busAddress;
-    std::unique_ptr<test::PrivateBus> bus;
-    std::shared_ptr<DesktopSettingsStore> store;
-
-    void SetUp() override {
-        for (const char* tool : {"gsettings", "dconf", "dbus-daemon"})
-            if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
-        const std::string run = folder.mkdir("run");
-        std::filesystem::permissions(run, std::filesystem::perms::owner_all);
-        config = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", folder.mkdir("config"));
-        runtime = std::make_unique<ScopedEnv>("XDG_RUNTIME_DIR", run);
-        // The bus starts the dconf service with the folders above.
-        bus = std::make_unique<test::PrivateBus>();
-        ASSERT_FALSE(bus->address().isEmpty());
-        busAddress = std::make_unique<ScopedEnv>("DBUS_SESSION_BUS_ADDRESS", bus->address().toStdString());
-        store = std::make_shared<DesktopSettingsStore>(systemCommandRunner());
-    }
-    void TearDown() override {
-        store.reset();
-        busAddress.reset();
-        bus.reset();
-        runtime.reset();
-        config.reset();
-    }
-
-    std::string dconfRead(const std::string& key) {
-        return trimmedOutput(runCommand("/usr/bin/dconf", {"read", "/org/gnome/desktop/peripherals/keyboard/" + key}));
-    }
-    std::string gsettingsGet(const std::string& schema, const std::string& key) {
-        return trimmedOutput(runCommand("/usr/bin/gsettings", {"get", schema, key}));
-    }
-};
 
 TEST_F(DesktopSession, AStepperChangeReadsBackAndRevertingAnUnsetKeyResetsIt) {
     test::ensureApp();
@@ -132,71 +84,6 @@ TEST_F(DesktopSession, AStepperChangeReadsBackAndRevertingAnUnsetKeyResetsIt) {
     EXPECT_TRUE(QCoro::waitFor(system.tweaks().revert(entries[0])));
     EXPECT_EQ(dconfRead("delay"), "");  // reset, not pinned to the default
     EXPECT_EQ(gsettingsGet(kSchema, "delay"), "uint32 500");
-}
-
-// The desktop puts a key back 1 s after Vantry wrote it (another writer,
-// as GNOME's own settings would): within 2 s of that write the page's switch
-// shows the desktop's value, the ledger marks the change put back by the
-// desktop, and "Changed by Vantry" no longer counts it as Vantry's.
-TEST_F(DesktopSession, AKeyTheDesktopPutsBackShowsPutBackWithinTwoSeconds) {
-    test::ensureApp();
-    QDBusConnection watched = QDBusConnection::connectToBus(bus->address(), "desktop-key-watch");
-    ASSERT_TRUE(watched.isConnected());
-    {
-        SystemServices system({.prefs = store, .ledgerPath = folder / "Vantry/system-ledger.json",
-                               .family = DesktopFamily::gnome, .desktopBus = watched});
-        AppServices services;
-        services.systemTweaks = &system.tweaks();
-        services.dialogSettings = &system.dialogs();
-        DialogSettingsPage page({});
-        KitEnvironment::setOverrides(&page, EnvironmentOverrides{.reduceMotion = true, .services = &services});
-        page.resize(700, 500);
-        page.show();
-        auto animationsShown = [&]() -> std::optional<bool> {
-            if (!page.group() || !page.group()->animationsSwitch()) return std::nullopt;
-            return page.group()->animationsSwitch()->isOn();
-        };
-        ASSERT_TRUE(QTest::qWaitFor([&] { return animationsShown() == true; }, 10'000));
-
-        page.perform(DialogKey::windowAnimations(), V::boolean(false));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page.inFlight() == 0 && animationsShown() == false; }, 10'000));
-        ASSERT_EQ(gsettingsGet("org.gnome.desktop.interface", "enable-animations"), "false");
-        ASSERT_EQ(system.tweaks().entries().size(), 1u);
-        EXPECT_FALSE(system.tweaks().entries()[0].putBackAt);
-        DesktopSystemView overview([](std::optional<SystemGroup>) {});
-        KitEnvironment::setOverrides(&overview, EnvironmentOverrides{.reduceMotion = true, .services = &services});
-        EXPECT_EQ(overview.ledgerCount(), 1u);
-
-        // One second on, the desktop sets it back.
-        QTest::qWait(1000);
-        ASSERT_TRUE(runCommand("/usr/bin/gsettings", {"set", "org.gnome.desktop.interface", "enable-animations", "true"})
-                        .succeeded());
-        QElapsedTimer since;
-        since.start();
-        const bool followed = QTest::qWaitFor(
-            [&] { return animationsShown() == true && !system.tweaks().entries().empty() &&
-                         system.tweaks().entries()[0].putBackAt.has_value(); },
-            2'000);
-        EXPECT_TRUE(followed) << "after " << since.elapsed() << " ms the page shows "
-                              << (animationsShown() == true ? "on" : "off");
-        EXPECT_EQ(overview.ledgerCount(), 0u) << "the change is the desktop's now";
-        // The ledger keeps what to revert to, and says the desktop put it back.
-        ASSERT_EQ(system.tweaks().entries().size(), 1u);
-        EXPECT_EQ(system.tweaks().entries()[0].appliedValue, V::boolean(false));
-        SystemLedgerPage ledger({});
-        KitEnvironment::setOverrides(&ledger, EnvironmentOverrides{.reduceMotion = true, .services = &services});
-        ledger.show();
-        auto* mark = ledger.findChild<KitText*>(QStringLiteral("putBackByDesktop"));
-        ASSERT_NE(mark, nullptr);
-        EXPECT_TRUE(mark->text().startsWith(QStringLiteral("Put back by the desktop")));
-
-        // Vantry's value written again is Vantry's change again.
-        page.perform(DialogKey::windowAnimations(), V::boolean(false));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page.inFlight() == 0 && animationsShown() == false; }, 10'000));
-        EXPECT_FALSE(system.tweaks().entries()[0].putBackAt);
-        EXPECT_EQ(overview.ledgerCount(), 1u);
-    }
-    QDBusConnection::disconnectFromBus("desktop-key-watch");
 }
 
 TEST_F(DesktopSession, AUsersOwnValueIsWhatARevertWritesBack) {
