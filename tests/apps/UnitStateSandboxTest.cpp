@@ -27,6 +27,9 @@ protected:
         runtime = std::make_unique<test::ScopedEnv>("XDG_RUNTIME_DIR", temp.mkdir("run"));
         bus = std::make_unique<test::ScopedEnv>("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + temp / "run/no-bus");
         units = temp.mkdir("home/.config/systemd/user");
+        // systemctl looks for units only here, never in this machine's
+        // /usr/lib/systemd/user or /etc/systemd/user.
+        unitPath = std::make_unique<test::ScopedEnv>("SYSTEMD_UNIT_PATH", units);
         temp.mkdir("etc/systemd/system");
         temp.mkdir("home/.config/autostart");
         temp.mkdir("etc/xdg/autostart");
@@ -50,7 +53,7 @@ protected:
     }
 
     test::TempFolder temp;
-    std::unique_ptr<test::ScopedEnv> home, config, runtime, bus;
+    std::unique_ptr<test::ScopedEnv> home, config, runtime, bus, unitPath;
     std::string units;
     test::AppsServiceHarness harness{temp};
 };
