@@ -230,7 +230,7 @@ QCoro::Task<> AppUninstalls::uninstallStep(QPointer<AppUninstalls> self, Install
     // Still listed with some of it gone: its size is read anew.
     if (outcome.partlyRemoved && !outcome.entryGone) {
         auto measuring = self->offMain_.run(QualityOfService::userInitiated,
-                                            [app] { return AppsScanner::fillAppSizes({app}); });
+                                            [app] { return AppsScanner::fillAppSizes({app}, {}); });
         std::vector<InstalledApp> measured = co_await measuring;
         if (!self) co_return;
         if (!measured.empty() && self->reach_.replace) self->reach_.replace(measured.front());
