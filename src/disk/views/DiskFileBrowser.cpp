@@ -19,6 +19,7 @@
 #include "ui/views/TopScrollFade.h"
 
 #include <QFuture>
+#include <QListWidget>
 #include <QStackedLayout>
 #include <QThreadPool>
 #include <QTreeView>
@@ -265,6 +266,14 @@ void DiskFileBrowser::updateChrome() {
     const bool inspectorShown = inspector_ && inspector_->isShown;
     // A change made in a transaction moves the panel with it.
     inspectorColumn_->setShown(inspectorShown, MotionTransaction::current().value_or(tokens::pageSpring));
+}
+
+void DiskFileBrowser::focusPresentation() {
+    QWidget* keys = list_      ? static_cast<QWidget*>(list_->table())
+                    : columns_ ? static_cast<QWidget*>(columns_->filePane())
+                    : grid_    ? static_cast<QWidget*>(grid_)
+                               : static_cast<QWidget*>(gallery_);
+    if (keys) keys->setFocus(Qt::OtherFocusReason);
 }
 
 void DiskFileBrowser::buildPresentation() {

@@ -468,15 +468,14 @@ void DiskFileList::quickLookSelection(const std::set<std::string>& set) const {
     if (walk && actions_.quickLook) actions_.quickLook(walk->first, walk->second);
 }
 
-void DiskFileList::openSelection(const std::set<std::string>& set) const {
+const DiskFileRow* DiskFileList::firstChosen(const std::set<std::string>& set) const {
     const auto focus = std::find_if(paths().begin(), paths().end(), [&set](const std::string& path) { return set.contains(path); });
-    if (focus == paths().end()) return;
-    const DiskFileRow* row = rowForPath(*focus);
-    if (!row) return;
-    if (row->isFolder() && actions_.openFolder) {
-        actions_.openFolder(*row);
-        return;
-    }
+    return focus == paths().end() ? nullptr : rowForPath(*focus);
+}
+
+void DiskFileList::openSelection(const std::set<std::string>& set) const {
+    const DiskFileRow* row = firstChosen(set);
+    if (!row || actions_.openIfFolder(row)) return;
     const auto walk = quickLookWalkPaths(paths(), set);
     if (walk && actions_.quickLook) actions_.quickLook(walk->first, row->path());
 }
@@ -493,6 +492,10 @@ bool DiskFileList::handleKey(int key, Qt::KeyboardModifiers modifiers) {
         if (chosen.empty()) return false;
         openSelection(chosen);
         return true;
+    }
+    // Return and the right arrow go into a folder, as a file manager's list does.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Right) && !control) {
+        return actions_.openIfFolder(firstChosen(chosen));
     }
     if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && control) {
         if (!actions_.review || chosen.empty()) return false;
