@@ -94,8 +94,9 @@ DiskLedger DiskLedger::applying(const RemovalTally& tally) const {
 
     freed = atLeastZero(freed);
     next.capacityBytes = atLeastZero(capacityBytes);
-    next.freeSpace.importantUsageBytes =
-        std::clamp<std::int64_t>(freeSpace.importantUsageBytes + freed, 0, next.capacityBytes);
+    // The reserve stays the reserve: what is freed becomes the user's.
+    const std::int64_t writable = atLeastZero(next.capacityBytes - atLeastZero(freeSpace.reservedBytes));
+    next.freeSpace.importantUsageBytes = std::clamp<std::int64_t>(freeSpace.importantUsageBytes + freed, 0, writable);
     if (freeSpace.posixBytes) {
         next.freeSpace.posixBytes =
             std::min(atLeastZero(*freeSpace.posixBytes + freed), next.freeSpace.importantUsageBytes);
@@ -103,7 +104,24 @@ DiskLedger DiskLedger::applying(const RemovalTally& tally) const {
     return next;
 }
 
-std::int64_t DiskLedger::usedBytes() const { return atLeastZero(capacityBytes - freeSpace.importantUsageBytes); }
+DiskLedger DiskLedger::withVolume(const VolumeCapacityReading& reading) const {
+    DiskLedger next = *this;
+    const std::int64_t capacity = atLeastZero(reading.capacity);
+    const std::int64_t important = reading.free.importantUsageBytes;
+    next.capacityBytes = capacity;
+    next.freeSpace.importantUsageBytes = important < 0 ? 0 : std::min(capacity, important);
+    next.freeSpace.posixBytes = std::nullopt;
+    if (reading.free.posixBytes) {
+        next.freeSpace.posixBytes = atLeastZero(std::min({capacity, important, *reading.free.posixBytes}));
+    }
+    next.freeSpace.reservedBytes =
+        std::clamp<std::int64_t>(reading.free.reservedBytes, 0, capacity - next.freeSpace.importantUsageBytes);
+    return next;
+}
+
+std::int64_t DiskLedger::usedBytes() const {
+    return atLeastZero(capacityBytes - freeSpace.importantUsageBytes - atLeastZero(freeSpace.reservedBytes));
+}
 
 std::int64_t DiskLedger::unlistedBytes() const {
     std::int64_t listed = 0;

@@ -1,4 +1,5 @@
 #include "system/SystemVitals.h"
+#include "base/ByteUnits.h"
 #include "base/Text.h"
 
 #include "platform/HostKernel.h"
@@ -140,6 +141,7 @@ DiskReading DiskReading::of(const VolumeCapacity& capacity) {
 
 void DiskReading::fill(VitalsSnapshot& snapshot) const {
     snapshot.diskTotalGB = total;
+    snapshot.diskUsedGB = std::max(used, 0.0);
     snapshot.diskFreeGB = std::max(available, 0.0);
     double counted = used + available;
     snapshot.diskUsedPct = counted > 0 ? used / counted * 100.0 : 0;
@@ -218,7 +220,7 @@ VitalsSnapshot SystemVitals::sample() {
     if (!host_) {
         Host host;
         host.chip = sysctlString("machdep.cpu.brand_string", root).value_or("");
-        host.ramGB = static_cast<double>(sysctlInteger("hw.memsize", root).value_or(0)) / 1073741824.0;
+        host.ramGB = static_cast<double>(sysctlInteger("hw.memsize", root).value_or(0)) / kBytesPerGB;
         host.macOS = osVersionText(root);
         auto cores = coreCounts(root);
         host.logical = cores.logical;

@@ -167,6 +167,8 @@ void DiskDeleteRun::applyRemoval(const RemovalProgress& run, const EvidenceIndex
                                             *scan.everything());
         scan.setLedger(ledger->applying(tally));
     }
+    // The tally says which categories shrank; the volume says what is free.
+    core_.readVolumeAgain();
     // A file someone else removed first is gone too, and so is what a
     // removed folder held: the lists forget them.
     std::set<std::string> gone(run.removedPaths.begin(), run.removedPaths.end());

@@ -41,6 +41,7 @@ void DiskRemovalNotices::follow(const RemovalNotice& notice) {
         scan.setLedger(ledger->applying(
             CategoryRemoval::tally(counted, *scan.safeFiles(), *scan.needsYouFiles(), *scan.everything())));
     }
+    core_.readVolumeAgain();
     std::set<std::string> gone = listed;
     for (const auto& item : notice.items) gone.insert(item.path);
     scan.forget(gone);

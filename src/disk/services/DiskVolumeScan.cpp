@@ -136,8 +136,7 @@ void DiskVolumeScan::applyScanSnapshot(const DiskScanSnapshot& snapshot, const D
     }
     std::int64_t safe = 0;
     for (const auto& category : snapshot.ledger.categories) safe += category.safeBytes;
-    const std::int64_t used =
-        std::max<std::int64_t>(0, snapshot.ledger.capacityBytes - snapshot.ledger.freeSpace.importantUsageBytes);
+    const std::int64_t used = snapshot.ledger.usedBytes();
     core_.log.info("disk scan applied for {}: {} bytes removable, complete {}", pub(volume.name), std::min(safe, used),
               complete);
 }
