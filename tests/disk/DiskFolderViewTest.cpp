@@ -80,7 +80,7 @@ TEST(DiskFolderViewTest, EmptyFolderFaceAndMeasuringWords) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.isListed(); }, 60'000));
     ASSERT_NE(view.unavailableFace(), nullptr);
     EXPECT_EQ(view.measuring(), 0);
-    EXPECT_EQ(view.sectionStat(), formatCountMessage("{count, number, integer} items", 0) + " \u00b7 Zero KB");
+    EXPECT_EQ(view.sectionStat(), formatCountMessage("{count, number, integer} items", 0) + " \u00b7 0 bytes");
 }
 
 TEST(DiskFolderViewTest, AFolderTheListingCannotOpenShowsTheLockedFace) {

@@ -136,7 +136,7 @@ TEST_F(DiskServiceRemovalTest, AnAppliedRunUpdatesTheListsTheHistoryAndTheAuditO
     ASSERT_EQ(audit.size(), 1u);
     EXPECT_EQ(audit[0].action, "delete");
     EXPECT_FALSE(audit[0].restorable);
-    EXPECT_DOUBLE_EQ(audit[0].sizeGB, static_cast<double>(run.bytesRemoved) / 1'073'741'824.0);
+    EXPECT_DOUBLE_EQ(audit[0].sizeGB, static_cast<double>(run.bytesRemoved) / 1e9);
     EXPECT_TRUE(toasts.empty());
 }
 
@@ -203,7 +203,7 @@ TEST_F(DiskServiceAdminTest, TheHelpersRemovalsMergeIntoTheRun) {
     // One audit record with what the helper removed.
     auto audit = auditRecords();
     ASSERT_EQ(audit.size(), 1u);
-    EXPECT_DOUBLE_EQ(audit[0].sizeGB, 1'000 / 1'073'741'824.0);
+    EXPECT_DOUBLE_EQ(audit[0].sizeGB, 1'000 / 1e9);
 }
 
 TEST_F(DiskServiceAdminTest, TheNoticeSaysWhyItemsStayed) {

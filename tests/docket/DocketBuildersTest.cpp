@@ -46,10 +46,10 @@ TEST(DocketBuildersTest, SpaceIsRaisedBelowATenthOfTheDisk) {
     ASSERT_TRUE(task);
     EXPECT_EQ(task->id, "almostOutOfSpace");
     EXPECT_EQ(task->muteKey, "almostOutOfSpace");
-    EXPECT_EQ(task->claim, "This computer has 50 GB left");
+    EXPECT_EQ(task->claim, "This computer has 49.9 GB left");
     EXPECT_EQ(task->lede, "free, of 500 GB");
-    EXPECT_EQ(task->row, "Only 50 GB left");
-    EXPECT_EQ(task->value, "50 GB");
+    EXPECT_EQ(task->row, "Only 49.9 GB left");
+    EXPECT_EQ(task->value, "49.9 GB");
     EXPECT_NEAR(*task->hero.share, 0.0998, 1e-9);
     EXPECT_EQ(task->hero.figure, DocketFigure::wholeGigabytes(49.9));
     EXPECT_EQ(task->hero.archetype, DocketArchetype::reclaim);
@@ -228,7 +228,7 @@ TEST(DocketBuildersTest, UpdatesOnlyOnceReadAndATotalOnlyWhenEverySizeIsKnown) {
     ASSERT_EQ(unknownTotal->evidence.size(), 3u);
     EXPECT_EQ(unknownTotal->evidence[0], (DocketEvidenceItem{"id:apt", "apt", "2.6.2 · 1.5 MB", std::nullopt}));
     EXPECT_EQ(unknownTotal->evidence[1].detail, "");  // neither version nor size
-    EXPECT_EQ(unknownTotal->evidence[2].detail, "9.0 · 500 KB");
+    EXPECT_EQ(unknownTotal->evidence[2].detail, "9.0 · 500 kB");
 
     const auto one = updatesTask({update("vim", "9.0", false, 2'000'000)}, kDocketNow, true);
     ASSERT_TRUE(one);

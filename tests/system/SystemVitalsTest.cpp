@@ -78,7 +78,7 @@ TEST(SystemVitalsTest, TheFirstSampleReadsEveryDomain) {
     auto snapshot = vitals.sample();
 
     EXPECT_EQ(snapshot.chip, "12th Gen Intel(R) Core(TM) i7-1260P");
-    EXPECT_DOUBLE_EQ(snapshot.ramGB, 16.0);
+    EXPECT_DOUBLE_EQ(snapshot.ramGB, 17'179'869'184.0 / 1e9);  // 16 GiB in gigabytes of 10^9 bytes
     EXPECT_EQ(snapshot.macOS, "Debian GNU/Linux 12 (bookworm)");
     EXPECT_EQ(snapshot.coresLogical, 16);
     EXPECT_EQ(snapshot.coresPerformance, 8);
@@ -88,12 +88,14 @@ TEST(SystemVitalsTest, TheFirstSampleReadsEveryDomain) {
     EXPECT_EQ(snapshot.cpuPct, std::nullopt);
     EXPECT_EQ(snapshot.load1, 1.25);
 
-    EXPECT_DOUBLE_EQ(snapshot.memTotalGB, 16.0);
-    EXPECT_DOUBLE_EQ(snapshot.memFreeGB, 8.0);
-    EXPECT_DOUBLE_EQ(snapshot.memUsedGB, 8.0);
+    // The fixture's meminfo is in whole GiB, held as gigabytes of 10^9 bytes.
+    constexpr double gib = 1'073'741'824.0 / 1e9;
+    EXPECT_DOUBLE_EQ(snapshot.memTotalGB, 16.0 * gib);
+    EXPECT_DOUBLE_EQ(snapshot.memFreeGB, 8.0 * gib);
+    EXPECT_DOUBLE_EQ(snapshot.memUsedGB, 8.0 * gib);
     EXPECT_DOUBLE_EQ(snapshot.memUsedPct, 50.0);
-    EXPECT_DOUBLE_EQ(snapshot.memCachedGB, 5.75);
-    EXPECT_DOUBLE_EQ(snapshot.swapGB, 1.0);
+    EXPECT_DOUBLE_EQ(snapshot.memCachedGB, 5.75 * gib);
+    EXPECT_DOUBLE_EQ(snapshot.swapGB, 1.0 * gib);
     EXPECT_EQ(snapshot.memPressurePct, 1);  // 0.25 of 16 GiB compressed, truncated
 
     EXPECT_GT(snapshot.diskTotalGB, 0.0);
