@@ -288,7 +288,8 @@ DiskScanSnapshot DiskScanClassifier::classify(Input input) const {
         if (tally == totals.end() || tally->second.totalBytes == 0) locked.insert(category);
     }
 
-    auto reading = readCapacity_ ? readCapacity_(input.volume.mountPath) : std::nullopt;
+    const std::string& capacityPath = input.capacityPath.empty() ? input.volume.mountPath : input.capacityPath;
+    auto reading = readCapacity_ ? readCapacity_(capacityPath) : std::nullopt;
     if (!reading) {
         reading = VolumeCapacityReading{input.volume.capacityBytes,
                                         VolumeFreeSpace{std::max<std::int64_t>(input.volume.availableBytes, 0), {}}};

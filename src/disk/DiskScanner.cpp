@@ -141,8 +141,9 @@ DiskScanSnapshot DiskScanner::scan(const DiskVolume& volume, Date now,
     if (!isStopped()) evidence = std::async(std::launch::async, [this] { return appEvidence(); });
     auto walks = inventory(table, onProgress);
     const AppEvidence gathered = evidence ? evidence->get() : AppEvidence{};
+    const std::string home = environment_.places ? environment_.places->home() : homeFolder();
     return classify(ClassifyInput{table, std::move(walks), std::move(screenshotLocations), gathered, now, quietCacheAge,
-                                  overAYearAge, volume, onProgress});
+                                  overAYearAge, volume, onProgress, volume.capacityPath(home)});
 }
 
 std::vector<CategoryRoot> DiskScanner::categoryRoots(const DiskVolume& volume) const {

@@ -5,6 +5,7 @@
 #include "platform/HostKernel.h"
 #include "platform/Log.h"
 #include "platform/MemoryCounters.h"
+#include "platform/SystemRoot.h"
 #include "platform/VolumeCapacity.h"
 #include "system/HostFacts.h"
 #include "system/ThermalCaps.h"
@@ -148,8 +149,13 @@ void DiskReading::fill(VitalsSnapshot& snapshot) const {
 }
 
 DiskReading SystemVitals::readDisk() {
-    const std::string startup = underRoot(sources_.root, "/");
-    auto capacity = sources_.volumeCapacity ? sources_.volumeCapacity(startup) : readVolumeCapacity(startup);
+    // The disk a person's files are on, as Explore takes it: the home's;
+    // the root's when no home can be read there.
+    const auto read = [this](const std::string& path) {
+        return sources_.volumeCapacity ? sources_.volumeCapacity(path) : readVolumeCapacity(path);
+    };
+    auto capacity = read(underRoot(sources_.root, homeFolder()));
+    if (!capacity) capacity = read(underRoot(sources_.root, "/"));
     return capacity ? DiskReading::of(*capacity) : DiskReading{};
 }
 

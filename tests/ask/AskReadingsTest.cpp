@@ -236,7 +236,7 @@ TEST(AskReadingsTest, AttentionFirstKeepsEachGroupsOrderAndCuts) {
 TEST(AskReadingsTest, TheDigestWritesOneLinePerReading) {
     AskReadingInputs in = calmMachine();
     EXPECT_EQ(AskReadings::digest(in, 2),
-              "Memory pressure is Normal \u00B7 Comfortable\nMemory in use is 10 GB \u00B7 Of " + formatSizeGB(16) +
+              "Memory pressure is Normal \u00B7 Comfortable\nMemory in use is 10.0 GB \u00B7 Of " + formatSizeGB(16) +
                   " installed");
     EXPECT_EQ(AskReadings::digest(AskReadingInputs{}, 4), "");
 }

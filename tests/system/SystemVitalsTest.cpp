@@ -2,6 +2,7 @@
 
 #include "SystemTrees.h"
 #include "platform/NetworkInterfaces.h"
+#include "platform/SystemRoot.h"
 #include "support/FileOpens.h"
 #include "support/TestEnvironment.h"
 
@@ -468,6 +469,27 @@ TEST(SystemVitalsTest, DiskFiguresAreCountedAsDfCountsThem) {
     DiskReading::of(volumeCapacityFromBlocks(0, 0, 0, 4096)).fill(empty);
     EXPECT_EQ(empty.diskTotalGB, 0.0);
     EXPECT_EQ(empty.diskUsedPct, 0.0);
+}
+
+TEST(SystemVitalsTest, TheDiskIsTheOneTheHomeIsOn) {
+    // A home on its own partition: the disk read is the home's, as on Explore;
+    // with no home readable, the root's.
+    const auto ofBlocks = [](std::uint64_t blocks) { return volumeCapacityFromBlocks(blocks, blocks / 2, blocks / 4, 1000); };
+    std::vector<std::string> asked;
+    SystemVitals::Sources sources;
+    sources.root = "/";
+    bool homeReadable = true;
+    sources.volumeCapacity = [&](const std::string& path) -> std::optional<VolumeCapacity> {
+        asked.push_back(path);
+        if (path == homeFolder()) return homeReadable ? std::optional(ofBlocks(8'000'000)) : std::nullopt;
+        if (path == "/") return ofBlocks(2'000'000);
+        return std::nullopt;
+    };
+    SystemVitals vitals(sources);
+    EXPECT_EQ(vitals.refreshDisk(), (DiskReading{4.0, 8.0, 2.0}));
+    homeReadable = false;
+    EXPECT_EQ(vitals.refreshDisk(), (DiskReading{1.0, 2.0, 0.5}));
+    EXPECT_EQ(asked, (std::vector<std::string>{homeFolder(), homeFolder(), "/"}));
 }
 
 TEST(SystemVitalsTest, RefreshDiskReadsTheVolumeAtOnce) {

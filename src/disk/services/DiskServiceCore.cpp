@@ -1,6 +1,8 @@
 #include "disk/services/DiskServiceCore.h"
 
 #include "disk/services/DiskScanState.h"
+#include "platform/Places.h"
+#include "platform/SystemRoot.h"
 #include "ui/MotionAnimating.h"
 
 namespace vantry {
@@ -21,7 +23,7 @@ void DiskServiceCore::toast(const std::string& text, ToastStyle style, std::opti
 void DiskServiceCore::readVolumeAgain() const {
     const auto volume = diskScan.selectedVolume();
     if (!volume || !parts.readCapacity) return;
-    const auto reading = parts.readCapacity(volume->mountPath);
+    const auto reading = parts.readCapacity(volume->capacityPath(parts.places ? parts.places->home() : homeFolder()));
     if (!reading) return;
     if (auto ledger = diskScan.ledger()) diskScan.setLedger(ledger->withVolume(*reading));
     std::vector<DiskVolume> volumes = diskScan.volumes();
