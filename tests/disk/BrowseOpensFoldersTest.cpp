@@ -1,7 +1,8 @@
 // Browse goes into a folder as a file manager does, in every layout: a
 // double-click, Return, and the right arrow where the arrows do not move
 // between items; a click in the column view. A folder never starts the walk
-// through files, and a file is never opened by the keys that open folders.
+// through files, is left unchosen by what opened it, and a file is never
+// opened by the keys that open folders.
 #include "DiskBrowserFixture.h"
 
 #include "disk/views/DiskFileBrowser.h"
@@ -123,6 +124,8 @@ TEST(BrowseOpensFolders, EveryLayoutGoesIntoAFolderAndNoFolderStartsTheWalk) {
             EXPECT_EQ(harness.opened, std::vector<std::string>{kFolder})
                 << rawValue(layout.view) << ", " << gesture.name << " on the folder";
             EXPECT_TRUE(harness.looks.empty()) << rawValue(layout.view) << ", " << gesture.name << " walked a folder";
+            // What chose it on the way does not leave it chosen for a delete.
+            EXPECT_FALSE(harness.selection.paths.contains(kFolder)) << rawValue(layout.view) << ", " << gesture.name;
             // The keys that go into a folder open no file.
             if (std::string(gesture.name) == "double-click") continue;
             BrowserHarness onFile(folderAndFile(), layout.view, std::nullopt, true, true);

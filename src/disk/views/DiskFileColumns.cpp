@@ -393,10 +393,8 @@ void DiskFileColumns::fillMenu(QMenu& menu, const std::set<std::string>& items) 
 bool DiskFileColumns::openFolderAt(const std::string& path) {
     const auto found = rowsByPath_.find(path);
     if (found == rowsByPath_.end()) return false;
+    // A copy: opening changes the selection, and with it these rows.
     const DiskFileRow row = rows_[found->second];
-    if (!row.isFolder() || !actions_.openFolder) return false;
-    std::set<std::string> chosen = selection_.value();
-    if (chosen.erase(path) > 0) selection_.write(std::move(chosen));
     return actions_.openIfFolder(&row);
 }
 

@@ -76,8 +76,8 @@ public:
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
     void fillMenu(QMenu& menu, const std::set<std::string>& items) const;
     void quickLook(const std::set<std::string>& set) const;
-    // Opens the file pane's row at this path when it is a folder, without
-    // leaving it chosen by the press that opened it; whether it did.
+    // Opens the file pane's row at this path when it is a folder (the browser
+    // leaves it unchosen); whether it did.
     bool openFolderAt(const std::string& path);
 
 protected:

@@ -209,7 +209,22 @@ protected:
         }
         QTreeView::keyPressEvent(event);
     }
+    // The second press of a double-click on the row the first one chose: a
+    // row, not a cell, since the first press may have brought the inspector
+    // in and moved the columns' edges under the pointer.
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (event->button() == Qt::LeftButton && index.isValid() && pressedRow_.isValid() &&
+            index.row() == pressedRow_.row()) {
+            event->accept();
+            emit doubleClicked(index);
+            return;
+        }
+        QTreeView::mouseDoubleClickEvent(event);
+    }
     void mousePressEvent(QMouseEvent* event) override {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        pressedRow_ = index.isValid() ? QPersistentModelIndex(index.siblingAtColumn(0)) : QPersistentModelIndex();
         if (event->button() == Qt::LeftButton && owner_->explainAt(event->position().toPoint())) {
             event->accept();
             return;
@@ -229,6 +244,7 @@ protected:
 
 private:
     DiskFileList* owner_;
+    QPersistentModelIndex pressedRow_;
 };
 
 }  // namespace
