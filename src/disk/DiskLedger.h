@@ -3,6 +3,7 @@
 #include "disk/BrowseLens.h"
 #include "files/CandidateList.h"
 #include "files/FileCandidate.h"
+#include "removal/RemovalNotice.h"
 #include "model/DiskCategoryID.h"
 #include "model/VolumeCapacityReading.h"
 #include "model/VolumeFreeSpace.h"
@@ -47,12 +48,16 @@ struct CategoryRemoval {
     // the first list that holds it (safe files, then the files that need the
     // user, then every known file); a removed folder does not count the files
     // under it, but a removed Trash entry (which goes whole) counts every
-    // listed file inside it; paths in no list add nothing. A file of several
-    // names adds its bytes once, and only when every one of its names went.
+    // listed file inside it. A path in no list adds nothing, unless it lay
+    // inside a listed folder (a file deleted from deeper in Browse than the
+    // scan listed) and `went` says what it held: that leaves the folder's
+    // category. A file of several names adds its bytes once, and only when
+    // every one of its names went.
     static std::map<DiskCategoryID, CategoryRemoval> tally(const std::vector<std::string>& removedPaths,
                                                            const std::vector<EvidencedFile>& safeFiles,
                                                            const std::vector<ReviewFile>& needsYouFiles,
-                                                           const CandidateList& everything);
+                                                           const CandidateList& everything,
+                                                           const std::vector<RemovalNotice::Item>& went = {});
 };
 
 using RemovalTally = std::map<DiskCategoryID, CategoryRemoval>;

@@ -162,7 +162,7 @@ void DiskDeleteRun::applyRemoval(const RemovalProgress& run, const EvidenceIndex
     // The disk next: the freed view says what is available now, read after the delete.
     if (auto ledger = scan.ledger()) {
         auto tally = CategoryRemoval::tally(run.removedPaths, *scan.safeFiles(), *scan.needsYouFiles(),
-                                            *scan.everything());
+                                            *scan.everything(), run.went);
         scan.setLedger(ledger->applying(tally));
     }
     // The tally says which categories shrank; the volume says what is free.
