@@ -24,7 +24,7 @@ std::optional<DocketTask> almostOutOfSpaceTask(double freeGB, double totalGB) {
     task.lede = "free, of " + totalText;
     task.note = "Photos, updates and saving a file will start to fail";
     task.hero.archetype = DocketArchetype::reclaim;
-    task.hero.figure = DocketFigure::wholeGigabytes(freeGB);
+    task.hero.figure = DocketFigure::gigabytes(freeGB);
     task.hero.share = std::clamp(freeGB / totalGB, 0.0, 1.0);
     task.verdict = "this computer has almost run out of space";
     task.cost = "Below about a tenth of the disk, the system runs out of room to work";

@@ -51,7 +51,8 @@ TEST(DocketBuildersTest, SpaceIsRaisedBelowATenthOfTheDisk) {
     EXPECT_EQ(task->row, "Only 49.9 GB left");
     EXPECT_EQ(task->value, "49.9 GB");
     EXPECT_NEAR(*task->hero.share, 0.0998, 1e-9);
-    EXPECT_EQ(task->hero.figure, DocketFigure::wholeGigabytes(49.9));
+    // The card's figure is the free space as every page writes it, never rounded apart.
+    EXPECT_EQ(task->hero.figure, (DocketFigure{"49.9", "GB"}));
     EXPECT_EQ(task->hero.archetype, DocketArchetype::reclaim);
     EXPECT_EQ(task->verdict, "this computer has almost run out of space");
     EXPECT_FALSE(task->irreversible);
@@ -59,7 +60,7 @@ TEST(DocketBuildersTest, SpaceIsRaisedBelowATenthOfTheDisk) {
     const auto big = almostOutOfSpaceTask(1234, 20'000);
     ASSERT_TRUE(big);
     EXPECT_EQ(big->value, "1.23 TB");
-    EXPECT_EQ(big->hero.figure, DocketFigure::wholeGigabytes(1234));
+    EXPECT_EQ(big->hero.figure, (DocketFigure{"1.23", "TB"}));
 }
 
 TEST(DocketBuildersTest, TheMicrophoneTaskCarriesItsReceiptFromTheStart) {
