@@ -245,7 +245,8 @@ void comparePlace(LiveRun& run, const QString& title, const std::optional<std::i
                       sizeWords(static_cast<double>(*expected)) + " (" + what + ")");
 }
 
-void comparePlaces(LiveRun& run) {
+// Every place against du; what Everything Else reads, for after the delete.
+std::optional<ShownSize> comparePlaces(LiveRun& run) {
     const fs::path home = run.session().home();
     comparePlace(run, QStringLiteral("Movies"), duOfFiles(filesBelow(home / "Videos")),
                  "~/Videos, which user-dirs.dirs does not name");
@@ -267,6 +268,7 @@ void comparePlaces(LiveRun& run) {
     if (run.need(top.has_value(), "Explore's home naming the files at the top of the home (Everything Else)") && topFile)
         run.need(top->bytes + top->halfStep >= static_cast<double>(*topFile),
                  "Everything Else holding the 200 MB file at the top of the home (" + sizeWords(top->bytes) + ")");
+    return top;
 }
 
 // A row of the browser by its spoken name ("big-top-level.bin, 200 MB, Jan
@@ -451,7 +453,7 @@ void steps(LiveRun& run, const std::string& scheme) {
     scrollToTop(run);
     run.shoot(scheme + "/journeys/explore-home.png");
     if (before) compareWithDf(run, scheme + ", after the scan", *before);
-    comparePlaces(run);
+    const auto everythingElse = comparePlaces(run);
     if (!acts) {
         compareOverview(run, scheme, scheme);
         return unmountStick(run);
@@ -473,6 +475,7 @@ void steps(LiveRun& run, const std::string& scheme) {
     if (!backToExploreHome(run) || !steps::openAllFiles(run)) return;
     if (!steps::clickInToolbar(run, QStringLiteral("List"))) return fail(run, "no \"List\" in All Files' toolbar");
     run.settle(1200);
+    const auto capture = duOfFiles({run.session().home() / "Projects/one/two/capture.raw"});
     if (!deleteDeepFile(run, scheme)) return;
     run.settle(1500);
     if (!run.openPage(QStringLiteral("Explore"))) return;
@@ -481,6 +484,16 @@ void steps(LiveRun& run, const std::string& scheme) {
     run.shoot(scheme + "/journeys/explore-after-delete.png");
     // The delete is over: df is read from here, so a figure from before it cannot pass.
     if (auto after = dfNow(run.session().home())) compareWithDf(run, "after the delete", *after);
+    // The place it lay in (the top of the home) less what du said it held.
+    if (const auto now = placeFigure(run, QStringLiteral("Everything Else")); everythingElse && capture && now) {
+        const double expected = everythingElse->bytes - static_cast<double>(*capture);
+        if (!agrees(*now, expected, everythingElse->halfStep))
+            fail(run, "after the delete: Everything Else reads " + sizeWords(now->bytes) + " where it read " +
+                          sizeWords(everythingElse->bytes) + " less du's " + sizeWords(static_cast<double>(*capture)));
+    } else {
+        run.need(false, "Everything Else before and after the delete, and du of capture.raw");
+    }
+    scrollToTop(run);
     // The same free space on the Overview, which read the disk again too.
     compareOverview(run, "after the delete", scheme);
 }
