@@ -20,21 +20,6 @@ namespace {
 
 using namespace diskscannertest;
 
-// The "total" line of `du -c -B1` over the named files.
-std::int64_t duTotal(const std::vector<std::string>& paths) {
-    std::vector<std::string> arguments{"-c", "-B1", "--"};
-    arguments.insert(arguments.end(), paths.begin(), paths.end());
-    const auto result = runCommand("du", arguments, 60.0);
-    EXPECT_EQ(result.exit, 0) << result.err;
-    std::istringstream lines(result.out);
-    std::string line;
-    std::string last;
-    while (std::getline(lines, line)) {
-        if (!line.empty()) last = line;
-    }
-    return last.empty() ? -1 : std::stoll(last);
-}
-
 std::int64_t categoryBytes(const DiskScanSnapshot& snapshot, DiskCategoryID id) {
     const auto totals = snapshot.ledger.totals(id);
     return totals ? totals->totalBytes : 0;
