@@ -45,6 +45,9 @@ QCoro::Task<> DiskVolumeScan::runRefreshVolumes(QPointer<DiskVolumeScan> self) {
 void DiskVolumeScan::applyVolumes(std::vector<DiskVolume> volumes) {
     core_.diskScan.setVolumes(volumes);
     reconcileSelectedVolume(volumes);
+    // Explore opened again reads the disk as it is now, as df would, not as
+    // the scan or the last delete left it.
+    core_.readVolumeAgain();
 }
 
 void DiskVolumeScan::reconcileSelectedVolume(const std::vector<DiskVolume>& volumes) {
