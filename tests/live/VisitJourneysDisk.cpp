@@ -22,6 +22,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -102,6 +103,19 @@ bool plant(LiveRun& run) {
 
 void unmountStick(LiveRun& run) { ::umount2(stickOf(run.session().home()).c_str(), MNT_DETACH); }
 
+// Explore's capacity bar as it is read out.
+const QRegularExpression& capacityBar() {
+    static const QRegularExpression bar(QStringLiteral(
+        "^(.+?) can be removed, (.+?) in use(?:, (.+?) reserved for the system)?(?:, .+? the system can reclaim)?, "
+        "(.+?) available$"));
+    return bar;
+}
+
+bool showsCapacityBar(const ScreenMap& map) {
+    return std::any_of(map.widgets.begin(), map.widgets.end(),
+                       [](const MappedWidget& widget) { return capacityBar().match(widget.accessible).hasMatch(); });
+}
+
 // A scan of the disk from Explore, to the home after it.
 bool scanDisk(LiveRun& run) {
     if (!run.openPage(QStringLiteral("Explore"))) return false;
@@ -115,10 +129,11 @@ bool scanDisk(LiveRun& run) {
     for (;;) {
         run.settle(1000);
         auto map = run.screen();
-        if (map && map->named(QStringLiteral("Browse")) && !map->named(QStringLiteral("Stop"))) return true;
+        // Done: the home's capacity bar is there and nothing can be stopped.
+        if (map && !map->named(QStringLiteral("Stop")) && showsCapacityBar(*map)) return true;
         if (limit.hasExpired() || !run.alive()) break;
     }
-    return run.need(false, "Explore's scan reaching the home with its Browse");
+    return run.need(false, "Explore's scan reaching the home with its capacity bar");
 }
 
 // Explore's capacity bar as it is read out: what can go, what else is in
@@ -130,10 +145,7 @@ struct ExploreFigures {
 };
 
 std::optional<ExploreFigures> exploreFigures(LiveRun& run) {
-    static const QRegularExpression bar(QStringLiteral(
-        "^(.+?) can be removed, (.+?) in use(?:, (.+?) reserved for the system)?(?:, .+? the system can reclaim)?, "
-        "(.+?) available$"));
-    const auto match = waitForText(run, bar, 10000);
+    const auto match = waitForText(run, capacityBar(), 10000);
     if (!match) return std::nullopt;
     const auto removable = readSize(match->captured(1));
     const auto inUse = readSize(match->captured(2));
@@ -181,19 +193,34 @@ std::optional<ShownSize> overviewAvailable(LiveRun& run) {
     return std::nullopt;
 }
 
+// The Overview reads the disk every 15 s: df is sampled each second over
+// the last 16, and what the card says must be what df said at some moment
+// of them (less a second's churn and the card's rounding).
 void compareOverview(LiveRun& run, const std::string& when, const std::string& scheme) {
     if (!run.openPage(QStringLiteral("Overview"))) return;
-    const auto before = dfNow(run.session().home());
+    std::optional<std::int64_t> least, most;
+    const auto sample = [&] {
+        if (const auto now = dfNow(run.session().home())) {
+            least = least ? std::min(*least, now->available) : now->available;
+            most = most ? std::max(*most, now->available) : now->available;
+        }
+    };
+    for (int second = 0; second < 16; ++second) {
+        sample();
+        run.settle(1000);
+    }
     const auto shown = overviewAvailable(run);
-    const auto after = dfNow(run.session().home());
+    sample();
     run.shoot(scheme + "/journeys/overview.png");
     if (!run.need(shown.has_value(), when + ": the Overview's Space card saying what is available")) return;
-    if (!before || !after) return fail(run, when + ": statvfs of the home did not answer");
-    const double slack = kChurn + std::abs(static_cast<double>(after->available - before->available));
-    const double available = (before->available + after->available) / 2.0;
-    if (!agrees(*shown, available, slack))
-        fail(run, when + ": the Overview says " + sizeWords(shown->bytes) + " available where df says " +
-                      sizeWords(available) + " (bavail)");
+    if (!least || !most) return fail(run, when + ": statvfs of the home did not answer");
+    constexpr double kASecondsChurn = 32'000'000;
+    const double low = static_cast<double>(*least) - kASecondsChurn - shown->halfStep;
+    const double high = static_cast<double>(*most) + kASecondsChurn + shown->halfStep;
+    if (shown->bytes < low || shown->bytes > high)
+        fail(run, when + ": the Overview says " + sizeWords(shown->bytes) + " available where df said " +
+                      sizeWords(static_cast<double>(*least)) + " to " + sizeWords(static_cast<double>(*most)) +
+                      " (bavail) over the last 16 s");
 }
 
 // A place row of Explore's home ("Movies, 400 MB, 57% of what Vantry
@@ -217,12 +244,28 @@ void scrollToTop(LiveRun& run) {
     run.settle(600);
 }
 
+// All Files from Explore's home: its "Browse", wherever the window's size
+// leaves it on the page.
+bool openBrowse(LiveRun& run) {
+    if (!run.openPage(QStringLiteral("Explore"))) return false;
+    run.settle(900);
+    scrollToTop(run);
+    std::optional<ScreenMap> map;
+    const MappedWidget* browse = steps::scrollTo(
+        run, map, [](const MappedWidget& widget) { return widget.pressable && widget.label() == QStringLiteral("Browse"); },
+        15);
+    if (!run.need(browse != nullptr, "Explore's home offering Browse")) return false;
+    run.click(*browse);
+    run.settle(1800);
+    return true;
+}
+
 // From a folder opened in Browse back to Explore's home, by the toolbar's back.
 bool backToExploreHome(LiveRun& run) {
     for (int step = 0; step < 8; ++step) {
         const auto map = run.screen();
         if (!map) return false;
-        if (map->named(QStringLiteral("Browse"))) return true;
+        if (showsCapacityBar(*map)) return true;
         const MappedWidget* back = nullptr;
         for (const MappedWidget& widget : map->widgets)
             if (widget.enabled && widget.pressable && widget.accessible.startsWith(QStringLiteral("Back to ")) &&
@@ -459,20 +502,20 @@ void steps(LiveRun& run, const std::string& scheme) {
         return unmountStick(run);
     }
 
-    if (!steps::openAllFiles(run)) return;
+    if (!openBrowse(run)) return;
     if (!steps::clickInToolbar(run, QStringLiteral("List"))) return fail(run, "no \"List\" in All Files' toolbar");
     run.settle(1500);
     compareRow(run, QStringLiteral("holiday-raw.mkv"), run.session().home() / "Videos/holiday-raw.mkv");
     compareRow(run, QStringLiteral("big-top-level.bin"), run.session().home() / "big-top-level.bin");
     run.shoot(scheme + "/journeys/all-files.png");
     browseByMouse(run, scheme);
-    if (!backToExploreHome(run) || !steps::openAllFiles(run)) return;
+    if (!backToExploreHome(run) || !openBrowse(run)) return;
     browseByKeyboard(run, scheme);
-    if (!backToExploreHome(run) || !steps::openAllFiles(run)) return;
+    if (!backToExploreHome(run) || !openBrowse(run)) return;
     browseColumns(run, scheme);
     unmountStick(run);
 
-    if (!backToExploreHome(run) || !steps::openAllFiles(run)) return;
+    if (!backToExploreHome(run) || !openBrowse(run)) return;
     if (!steps::clickInToolbar(run, QStringLiteral("List"))) return fail(run, "no \"List\" in All Files' toolbar");
     run.settle(1200);
     const auto capture = duOfFiles({run.session().home() / "Projects/one/two/capture.raw"});
