@@ -381,7 +381,9 @@ TEST_F(UpdatesFollowApt, TheSectionsFollowAptsListAtEveryReading) {
             std::sort(sorted.begin(), sorted.end());
             EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "one item per package";
             EXPECT_EQ(moment.waiting.size(), *moment.count) << "the count and the list";
-            if (!moment.browserIDs.empty()) EXPECT_EQ(moment.browserIDs, moment.sectionIDs) << "what the screen shows";
+            if (!moment.browserIDs.empty()) {
+                EXPECT_EQ(moment.browserIDs, moment.sectionIDs) << "what the screen shows";
+            }
         }
         const Moment& last = moments.back();
         ASSERT_TRUE(last.count);
