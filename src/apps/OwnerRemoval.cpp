@@ -148,6 +148,7 @@ Tools Tools::locate(CommandRunner& runner) {
     Tools tools;
     tools.dpkgQuery = locateSystemCommand(runner, "dpkg-query");
     tools.aptGet = locateSystemCommand(runner, "apt-get");
+    tools.env = locateSystemCommand(runner, "env");
     tools.pkexec = locateSystemCommand(runner, "pkexec");
     tools.flatpak = findCommand("flatpak");
     tools.snap = findCommand("snap");
@@ -233,26 +234,6 @@ ToolStep caskRemovalStep(const std::string& appName) {
     return words;
 }
 
-std::optional<std::vector<std::string>> simulatedRemovals(std::string_view output) {
-    std::vector<std::string> packages;
-    bool sawRemoval = false;
-    std::size_t start = 0;
-    while (start < output.size()) {
-        std::size_t end = output.find('\n', start);
-        if (end == std::string_view::npos) end = output.size();
-        std::string_view line = output.substr(start, end - start);
-        start = end + 1;
-        if (!line.starts_with("Remv ")) continue;
-        sawRemoval = true;
-        std::string_view rest = trimmedView(line.substr(5));
-        const std::string_view name = rest.substr(0, rest.find_first_of(" \t["));
-        if (name.empty()) return std::nullopt;
-        packages.emplace_back(name.substr(0, name.find(':')));
-    }
-    if (!sawRemoval) return std::nullopt;
-    return packages;
-}
-
 bool isSnapName(std::string_view name) {
     if (name.size() < 2 || name.size() > 40 || name.front() == '-' || name.back() == '-') return false;
     bool letter = false;
@@ -276,8 +257,23 @@ bool isCaskToken(std::string_view token) {
     return true;
 }
 
+std::expected<DebianRemovalPlan, vantry::Outcome> debianRemovalPlan(CommandRunner& runner, const Tools& tools,
+                                                                    const std::string& package,
+                                                                    const std::string& appName,
+                                                                    const std::string& program,
+                                                                    const DebianRemovalPlanning::Ask& ask) {
+    if (!AppUpdateFeeds::isDebianPackageName(package)) return std::unexpected(vantry::Outcome::unread("its package"));
+    if (tools.aptGet.empty()) return std::unexpected(missingTool("apt-get").said);
+    const DebianRemovalPlanning::Ask fresh = [&runner](const std::string& program,
+                                                        const std::vector<std::string>& arguments, double seconds) {
+        return runner(program, arguments, seconds);
+    };
+    return DebianRemovalPlanning::plan(ask ? ask : fresh, tools.planning(), package, program,
+                                       planStep(appName, tools.planSeconds));
+}
+
 Outcome removeDebianPackage(CommandRunner& runner, const Tools& tools, const std::string& package,
-                            const std::string& appName) {
+                            const std::string& appName, const std::string& program) {
     if (!AppUpdateFeeds::isDebianPackageName(package)) return refused(appName + " has no package name Vantry can pass on.");
     if (tools.dpkgQuery.empty()) return missingTool("dpkg-query");
     if (tools.aptGet.empty()) return missingTool("apt-get");
@@ -298,29 +294,50 @@ Outcome removeDebianPackage(CommandRunner& runner, const Tools& tools, const std
         return refused(appName + " is an essential part of the system, so it stays.");
     }
 
-    const StepRun plan = step(runner, tools, planStep(appName, tools.planSeconds), tools.aptGet, {"-s", "remove", package});
-    if (!plan.outcome.isDone()) return stopped(plan.outcome);
-    const ShellResult& simulation = plan.result;
-    auto going = simulatedRemovals(simulation.out);
-    if (!going) {
+    // What goes with it: the plan the Installed page's figure comes from.
+    const ToolStep planning = planStep(appName, tools.planSeconds);
+    if (tools.stepStarted) tools.stepStarted(planning);
+    const auto plan = debianRemovalPlan(runner, tools, package, appName, program);
+    if (!plan) {
+        uninstallLog().notice("the removal of {} could not be planned: {} ({})", package, pub(outcomeKindName(plan.error())),
+                              plan.error().detail);
+        return stopped(plan.error());
+    }
+    if (plan->refused()) return refused("Removing " + appName + " would also remove: " + joined(plan->others) + ".");
+    if (plan->packages.empty()) {
+        uninstallLog().error("apt-get would not remove {}, which dpkg lists as installed; nothing was removed", package);
+        return stopped(vantry::Outcome::unread("what removing " + appName + " would do"));
+    }
+    // Exactly what the plan names, and nothing else, or nothing at all.
+    std::vector<std::string> simulation{"-s", "remove"};
+    simulation.insert(simulation.end(), plan->packages.begin(), plan->packages.end());
+    const StepRun check = step(runner, tools, planning, tools.aptGet, simulation);
+    if (!check.outcome.isDone()) return stopped(check.outcome);
+    auto going = DebianRemovalPlanning::removedPackages(check.result.out);
+    if (!going || going->empty()) {
         uninstallLog().error("the simulated removal of {} could not be read; nothing was removed", package);
         return stopped(vantry::Outcome::unread("what removing " + appName + " would do"));
     }
     std::vector<std::string> others;
     for (const auto& name : *going) {
-        if (name != package) others.push_back(name);
+        if (std::ranges::find(plan->packages, name) == plan->packages.end()) others.push_back(name);
     }
     if (!others.empty()) return refused("Removing " + appName + " would also remove: " + joined(others) + ".");
 
-    // What its files take now, to count afterwards only what left the disk.
-    const auto files = debianPackageFiles(runner, tools.dpkgQuery, package);
-    if (!files) uninstallLog().error("the files of {} could not be listed; what it frees is not counted", package);
+    // What their files take now, to count afterwards only what left the disk.
     std::vector<std::string> onDisk;
-    for (const auto& path : files.value_or(std::vector<std::string>{})) onDisk.push_back(SystemRoot::resolve(path));
+    for (const auto& name : plan->packages) {
+        const auto files = debianPackageFiles(runner, tools.dpkgQuery, name);
+        if (!files) uninstallLog().error("the files of {} could not be listed; what it frees is not counted", name);
+        for (const auto& path : files.value_or(std::vector<std::string>{})) onDisk.push_back(SystemRoot::resolve(path));
+    }
     const DepartingFiles departing = DepartingFiles::ofPaths(onDisk);
     const std::vector<std::string> present = filesOnDisk(onDisk);
 
-    StepRun removal = step(runner, tools, debianRemovalStep(appName), tools.aptGet, {"remove", "-y", package});
+    std::vector<std::string> removing{"remove", "-y"};
+    removing.insert(removing.end(), plan->packages.begin(), plan->packages.end());
+    uninstallLog().notice("removing {} with what goes with it: {}", package, pub(joined(plan->packages)));
+    StepRun removal = step(runner, tools, debianRemovalStep(appName), tools.aptGet, removing);
     if (removal.outcome.isNothing()) return alreadyGone(false);
     // A prompt that printed nothing on the output ran nothing behind it,
     // whatever it exited with: apt-get is never named as having finished.
@@ -400,7 +417,7 @@ bool leavesThroughOwner(const InstalledApp& app) {
 
 Outcome removeByOwner(CommandRunner& runner, const Tools& tools, const InstalledApp& app) {
     const std::string package = app.package.value_or("");
-    if (app.owner == AppOwner::dpkg) return removeDebianPackage(runner, tools, package, app.name);
+    if (app.owner == AppOwner::dpkg) return removeDebianPackage(runner, tools, package, app.name, app.executablePath);
     // A flatpak's deploy folder, a snap's file: measured before, read after.
     const DepartingFiles departing =
         app.contentPath ? DepartingFiles::ofTrees({*app.contentPath}) : DepartingFiles::ofPaths({});

@@ -347,6 +347,10 @@ bool isSystemWork(const CheckupProbes::ProcessSample& sample, const ProcessTable
     return isSystemService(table, *sample.pid, sample.path, root);
 }
 
+bool mayNameBusy(const CheckupProbes::ProcessSample& sample, pid_t ownPid) {
+    return sample.pid != ownPid && !named(sample.path, kDisplayServers);
+}
+
 Probed<bool> indexingEnabled(const ProcessTable& table, std::string_view root) {
     bool installed = false;
     for (auto program : kIndexerPrograms)

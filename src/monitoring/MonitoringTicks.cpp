@@ -2,6 +2,7 @@
 
 #include "model/AppBundlePaths.h"
 #include "processes/ProcessRanking.h"
+#include "running/RunningApp.h"
 
 #include <algorithm>
 #include <map>
@@ -40,6 +41,14 @@ ProcessRankings buildRankings(const ProcessSnapshot& snapshot, std::int32_t ownP
             if (auto app = desktopApp(p)) {
                 desktopNames.emplace(app->bundlePath, app->name);
                 bundle = app->bundlePath;
+            }
+        }
+        // A program no app owns is ranked under its own name while it keeps a
+        // core busy; the session's own processes are never offered as one.
+        if (!bundle && countsTowardApps(p, ownPid)) {
+            if (auto own = ProcessRanking::ownProgramGroup(p)) {
+                desktopNames.emplace(*own, p.displayName());
+                bundle = std::move(own);
             }
         }
         bundles.push_back(std::move(bundle));

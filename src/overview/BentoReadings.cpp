@@ -7,6 +7,7 @@
 #include "files/DiskFormat.h"
 #include "model/AppBundlePaths.h"
 #include "overview/OverviewRowReadings.h"
+#include "processes/ProcessRanking.h"
 #include "ui/ValueFormatting.h"
 
 
@@ -126,6 +127,11 @@ SpeedEvidence speedEvidence(const SpeedFacts& facts, Date now, const SpeedProbes
     evidence.pressure = speedPressure(facts.memory, facts.kernelPressure);
     evidence.swapGB = facts.memory.swapUsedGB;
     evidence.systemJob = runningSystemJob(processes);
+    for (const RankedApp& app : facts.appsByCPU) {
+        if (!app.cpuSampled || !ProcessRanking::keepsACoreBusy(app.cpuPct)) continue;
+        if (!evidence.busy || app.cpuPct > evidence.busy->cpuPct)
+            evidence.busy = actorOf(app, WorkingState::unknown(), translated);
+    }
 
     std::vector<const RankedApp*> others;
     for (const RankedApp& app : facts.appsByMemory) {
@@ -210,6 +216,16 @@ Result speedSubjectCard(const std::optional<SpeedSubject>& subject,
         content.subjects = {path ? WidgetArtworkRef::app(*path) : WidgetArtworkRef::symbol("gear")};
         content.subjectNames = {systemJobTitle(job->run.kind)};
         content.sub = "Your computer will feel normal again when it finishes. Nothing is wrong.";
+    } else if (const auto* busy = std::get_if<SpeedSubject::Busy>(&subject->value)) {
+        const SpeedActor& a = busy->actor;
+        content.sentence = mark + " " + a.name + " is keeping the **processor** busy";
+        content.subjects = {WidgetArtworkRef::app(a.bundlePath)};
+        content.subjectNames = {a.name};
+        // Past one core and a half, in cores: "311% of one core" reads as a fault.
+        content.sub = a.cpuPct < 150 ? "It used " + std::to_string(rounded(a.cpuPct)) + "% of one core at the last look."
+                                     : "It used about " + std::to_string(rounded(a.cpuPct / 100)) +
+                                           " cores at the last look.";
+        needsYou = false;
     } else if (const auto* translated = std::get_if<SpeedSubject::Translated>(&subject->value)) {
         const SpeedActor& a = translated->actor;
         content.sentence = mark + " " + a.name + " is running the **slow way** on this chip";

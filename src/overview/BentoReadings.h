@@ -67,6 +67,7 @@ struct SpeedFacts {
     double ramGB = 0;  // of the vitals, when the memory reading has no total
     std::shared_ptr<const ProcessSnapshot> processes;  // shared with the process state, never copied
     std::vector<RankedApp> appsByMemory;
+    std::vector<RankedApp> appsByCPU;  // a program no app owns among them, under its own name
     ActivationFacts activation;
 };
 // How to tell whether an app is being worked in (its windows and written

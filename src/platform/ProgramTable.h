@@ -26,6 +26,8 @@ inline constexpr KnownProgram kKnownPrograms[] = {
     {"flatpak", "flatpak"},
     {"snap", "snapd"},
     {"pkexec", "pkexec"},
+    // apt-get in the C locale, whose figures are read
+    {"env", "coreutils"},
     // The service manager and its journal
     {"systemctl", "systemd"},
     {"journalctl", "systemd"},

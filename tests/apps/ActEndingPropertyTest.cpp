@@ -223,7 +223,10 @@ test::PropertyRun debianUninstalls(const Remover& remove) {
 }
 
 TEST(ActEndingProperty, ADebianUninstallSaysTheEndingOfTheStepThatEndedIt) {
-    const auto run = debianUninstalls(OwnerRemoval::removeDebianPackage);
+    const auto run = debianUninstalls([](CommandRunner& runner, const OwnerRemoval::Tools& tools,
+                                         const std::string& package, const std::string& name) {
+        return OwnerRemoval::removeDebianPackage(runner, tools, package, name);
+    });
     EXPECT_TRUE(run.passed) << run.report;
 }
 

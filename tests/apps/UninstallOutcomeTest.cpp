@@ -265,8 +265,8 @@ TEST(DepartingFilesTest, ARemovedPackageCountsItsFilesThatWentNotItsStatedSize) 
                 return {"", "", 0};
             }
             if (arguments.front() == "-L") return {"/opt\n/opt/tiny\n/opt/tiny/tool\n/etc/tiny.conf\n", "", 0};
-            if (arguments[2] == "${Essential}") return {"no\n", "", 0};
             if (arguments.front() == "-s") return {"Remv tiny [1.0]\n", "", 0};
+            if (arguments[2] == "${Essential}") return {"no\n", "", 0};
             return {removed_ ? "rc \n /etc/tiny.conf 0a1b\n" : "ii \n /etc/tiny.conf 0a1b\n", "", 0};
         }
 
@@ -383,6 +383,8 @@ public:
     ShellResult run(const std::string& program, const std::vector<std::string>& arguments,
                     std::optional<double>) override {
         std::lock_guard lock(mutex_);
+        // Nothing was auto-removable before.
+        if (arguments == std::vector<std::string>{"-s", "autoremove"}) return {"Reading package lists...\n", "", 0};
         auto found = packages_.find(arguments.back());
         if (found == packages_.end()) return {"", "No such file or directory", -1};
         Package& package = found->second;

@@ -124,8 +124,8 @@ TEST(DiskFileRowTextTest, CellsAndMenuTitles) {
     EXPECT_EQ(DiskFileRowText::previewSummary(fileRow("/home/ann/Downloads/a.zip", 5, true), "/home/ann"),
               "\u2014 \u00b7 ~/Downloads");
     EXPECT_EQ(DiskFileRowText::previewSummary(fileRow("/c.txt", 5, true), "/home/ann"), "\u2014 \u00b7 /");
-    EXPECT_EQ(DiskFileRowText::quickLookTitle(1), "Quick Look");
-    EXPECT_EQ(DiskFileRowText::quickLookTitle(1204), "Quick Look " + grouped(1204) + " Files");
+    EXPECT_EQ(DiskFileRowText::quickLookTitle(1), "Preview");
+    EXPECT_EQ(DiskFileRowText::quickLookTitle(1204), "Preview " + grouped(1204) + " Files");
     EXPECT_EQ(DiskFileRowText::keepTitle(3), "Keep 3 Files");
 }
 

@@ -87,12 +87,12 @@ TEST(DiskFileBrowserViewTest, KeysMenuAndHeaderSort) {
     harness.browser->list()->fillMenu(several, harness.browser->list()->menuItemsAt(selectedRow));
     QStringList titles;
     for (QAction* action : several.actions()) titles << (action->isSeparator() ? "|" : action->text());
-    EXPECT_EQ(titles, (QStringList{"Quick Look 2 Files", "|", "Keep 2 Files"}));
+    EXPECT_EQ(titles, (QStringList{"Preview 2 Files", "|", "Keep 2 Files"}));
     QMenu one;
     harness.browser->list()->fillMenu(one, {"/Users/someone/Downloads/c.pdf"});
     titles.clear();
     for (QAction* action : one.actions()) titles << (action->isSeparator() ? "|" : action->text());
-    EXPECT_EQ(titles, (QStringList{"Quick Look", "Show in Files", "|", "Keep"}));
+    EXPECT_EQ(titles, (QStringList{"Preview", "Show in Files", "|", "Keep"}));
 
     // A header click sorts through the binding and resolves again.
     const int applied = harness.browser->resolutionsApplied();

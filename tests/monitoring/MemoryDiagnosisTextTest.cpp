@@ -33,7 +33,7 @@ Snapshot sample() {
     s.wiredGB = 2.5;
     s.compressedGB = 1.0;
     s.cachedGB = 3.0;
-    s.freeGB = 2.25;
+    s.freeGB = 5.25;  // holds the 3.0 of cached files and 2.25 free
     s.health = Health::backingUp;
     s.pressureLevel = MemoryPressureLevel::warn;
     return s;

@@ -491,6 +491,43 @@ TEST(BentoSpeed, SystemJobsAndCards) {
     EXPECT_FALSE(R::speedSubjectCard(std::nullopt, noPath));
 }
 
+TEST(BentoSpeed, AProgramKeepingACoreBusyIsNamedOnTheCard) {
+    const Date now = Date(seconds(2'000'000'000));
+    R::SpeedFacts facts;
+    facts.memory.totalGB = 16;
+    facts.memory.pressureLevel = MemoryPressureLevel::normal;
+    auto loop = ranked("bash", 0.004);
+    loop.bundlePath = "/usr/bin/bash";  // a program no app owns, under its own name
+    loop.cpuPct = 99.6;
+    loop.cpuSampled = true;
+    auto half = ranked("Editor", 1);
+    half.cpuPct = 49.9;
+    half.cpuSampled = true;
+    auto unmeasured = ranked("Shot", 1);
+    unmeasured.cpuPct = 400;
+    unmeasured.cpuSampled = false;  // no interval measured: no figure to name
+    facts.appsByCPU = {unmeasured, half, loop};
+    const auto evidence = R::speedEvidence(facts, now, {});
+    ASSERT_TRUE(evidence.busy);
+    EXPECT_EQ(evidence.busy->name, "bash");
+    facts.appsByCPU = {unmeasured, half};
+    EXPECT_FALSE(R::speedEvidence(facts, now, {}).busy);
+
+    const auto card = R::speedSubjectCard(SpeedSubject::diagnose(evidence),
+                                          [](SystemJobKind) -> std::optional<std::string> { return std::nullopt; });
+    const auto& sentence = content<SentenceContent>(card);
+    EXPECT_EQ(sentence.sentence, "\xEF\xBF\xBC bash is keeping the **processor** busy");
+    EXPECT_EQ(sentence.subjectNames, (std::vector<std::string>{"bash"}));
+    EXPECT_EQ(sentence.sub, "It used 100% of one core at the last look.");
+    loop.cpuPct = 311;  // four loops of one program
+    facts.appsByCPU = {loop};
+    const auto many = R::speedSubjectCard(SpeedSubject::diagnose(R::speedEvidence(facts, now, {})),
+                                          [](SystemJobKind) -> std::optional<std::string> { return std::nullopt; });
+    EXPECT_EQ(content<SentenceContent>(many).sub, "It used about 3 cores at the last look.");
+    EXPECT_FALSE(sentence.foot) << "nothing to quit from the card";
+    EXPECT_TRUE(R::quitTargets(SpeedSubject::diagnose(evidence), nullptr).empty());
+}
+
 TEST(BentoUnavailable, LinesForEveryWidget) {
     for (W widget : allCases<W>()) {
         const std::string line = R::unavailableLine(widget);

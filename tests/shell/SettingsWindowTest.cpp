@@ -320,26 +320,29 @@ TEST_F(SettingsWindowTest, ChangingTheLanguageAsksToReopenAndOnlyThenStoresAndRe
 
 // MARK: - Appearance
 
-TEST_F(SettingsWindowTest, ThemeCardStyleAndScanEffectAreStoredAndFollowTheState) {
+TEST_F(SettingsWindowTest, ThemeAndScanEffectAreStoredAndFollowTheStateAndNoCardStyleIsOffered) {
+    model.settings().set(&SettingsValues::cardStyle, CardStyle::liquid);
     auto window = open(SettingsTab::appearance);
     auto* appearance = body<AppearanceSettingsTab>(*window);
     ASSERT_TRUE(appearance);
     pickSegment(appearance->themePicker(), 2);
-    pickSegment(appearance->cardStylePicker(), 1);
     QTest::mouseClick(appearance->scanEffectPicker()->tile(ScanEffect::off), Qt::LeftButton);
     const auto& values = model.settings().values();
     EXPECT_EQ(values.appearanceMode, AppearanceMode::dark);
-    EXPECT_EQ(values.cardStyle, CardStyle::liquid);
     EXPECT_EQ(values.scanEffect, ScanEffect::off);
     const StoredSettings stored = reloaded();
     EXPECT_EQ(stored.settings.appearanceMode, AppearanceMode::dark);
     EXPECT_EQ(stored.settings.scanEffect, ScanEffect::off);
-    // The one-time move of Liquid Glass to Flat happens at the first load;
-    // chosen again afterwards, it stays.
-    EXPECT_EQ(stored.settings.cardStyle, CardStyle::flat);
-    model.settings().set(&SettingsValues::cardStyle, CardStyle::flat);
-    pickSegment(appearance->cardStylePicker(), 1);
-    EXPECT_EQ(reloaded().settings.cardStyle, CardStyle::liquid);
+    // Every card here is drawn flat: the tab offers no card style, and the
+    // style kept in the settings stays as it was.
+    for (const KitText* text : appearance->findChildren<KitText*>()) {
+        EXPECT_FALSE(text->text().contains(QStringLiteral("Card style"))) << text->text().toStdString();
+        EXPECT_FALSE(text->text().contains(QStringLiteral("Liquid Glass"))) << text->text().toStdString();
+    }
+    QStringList rows;
+    for (const SettingsRow* row : appearance->findChildren<SettingsRow*>()) rows << row->titleText()->text();
+    EXPECT_EQ(rows, QStringList{QStringLiteral("Theme")});
+    EXPECT_EQ(values.cardStyle, CardStyle::liquid);
     // The window takes the theme it was given.
     EXPECT_EQ(KitEnvironment::of(window.get()).colorScheme, ColorScheme::dark);
 

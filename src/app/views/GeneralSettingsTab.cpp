@@ -139,11 +139,11 @@ GeneralSettingsTab::GeneralSettingsTab(VantryModel& model, LocalizationManager* 
     startUp->addRow(new SettingsRow(tr("Launch at Login"), tr("Open Vantry automatically when you sign in."), launchAtLogin_));
     startUp->addRow(new Hairline);
     startUp->addRow(new SettingsRow(tr("Status Panel Only"),
-                                    tr("Run Vantry from its status icon, without an icon in the dock or panel."),
+                                    tr("Run Vantry from its status icon, without opening its window at start."),
                                     menuBarOnly_));
     startUp->addRow(new Hairline);
     startUp->addRow(
-        new SettingsRow(tr("Skip Intro Screens"), tr("Open the status panel directly, skipping the welcome flow."), skipIntro_));
+        new SettingsRow(tr("Skip Intro Screens"), tr("Open Vantry directly, skipping the welcome flow."), skipIntro_));
     column->addWidget(startUp);
 
     copy_ = new CopyButton([services] {

@@ -21,7 +21,7 @@ class VantryModel;
 // The General tab, top to bottom: the Language group (only when the app
 // ships two languages or more), the temperature unit and the editor
 // configuration files open in, the start-up switches (Launch at Login
-// through the app shell, Menu Bar Only, Skip Intro Screens), and the memory
+// through the app shell, Status Panel Only, Skip Intro Screens), and the memory
 // diagnosis, which copies the plain-text summary or shares it (saved to a
 // file, or mailed where xdg-email is installed). Every control changes its
 // setting through the model or the services and follows the state back.

@@ -100,7 +100,11 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
     }
     if (!parts_.scanInstalledApps) parts_.scanInstalledApps = installedAppsListing(parts_);
     auto& phases = parts_.phases;
-    if (!phases.bundleSizes) phases.bundleSizes = &AppsScanner::fillAppSizes;
+    if (!phases.bundleSizes) {
+        phases.bundleSizes = [removalSize = AppsScanner::packageRemovalSize(parts_.commands)](std::vector<InstalledApp> apps) {
+            return AppsScanner::fillAppSizes(std::move(apps), removalSize);
+        };
+    }
     if (!phases.associatedSizes) phases.associatedSizes = &AppsScanner::fillAssociatedSizes;
     if (!phases.developers) {
         phases.developers = [](const std::vector<InstalledApp>& apps) { return AppsScanner::developersByPath(apps); };

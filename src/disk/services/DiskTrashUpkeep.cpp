@@ -30,16 +30,7 @@ std::optional<Date> latestChange(const std::vector<std::string>& folders) {
 
 TrashCan::Result together(const std::vector<TrashCan::Result>& results) {
     TrashCan::Result all;
-    for (const auto& one : results) {
-        all.freedBytes += one.freedBytes;
-        all.needsAdministrator.insert(all.needsAdministrator.end(), one.needsAdministrator.begin(),
-                                      one.needsAdministrator.end());
-        all.failed.insert(all.failed.end(), one.failed.begin(), one.failed.end());
-        all.went.insert(all.went.end(), one.went.begin(), one.went.end());
-        all.linked.insert(all.linked.end(), one.linked.begin(), one.linked.end());
-        all.couldNotRead = all.couldNotRead || one.couldNotRead;
-        if (!all.readFailure) all.readFailure = one.readFailure;  // the first Trash that refused says why
-    }
+    for (const auto& one : results) all.add(one);
     return all;
 }
 
