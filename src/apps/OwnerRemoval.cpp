@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
 #include "processes/CommandPresence.h"
+#include "ui/ValueFormatting.h"
 
 #include <sys/stat.h>
 
@@ -134,6 +135,31 @@ Outcome partlyRemoved(const vantry::Outcome& removal, const std::string& appName
     return {Outcome::Kind::partlyRemoved, sentenceStart(why, "apt-get", "en") + ", and " + appName +
                                               " was only partly removed: " + filesClause(files) +
                                               "dpkg now lists it as " + debianStatusWords(after.status) + "."};
+}
+
+bool isFolder(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// A flatpak removal that took some of the app and left flatpak listing it
+// (or unable to say): what the deploy folder holds now is the sentence; how
+// flatpak ended only says why.
+Outcome flatpakPartlyRemoved(const vantry::Outcome& removal, const std::string& id, const DeployAfter& read,
+                             bool listed) {
+    const std::string why = removal.isDone() ? std::string("flatpak finished") : outcomeShortCause(removal);
+    std::string left;
+    if (!read.existsAfter) {
+        left = "its deploy folder is gone";
+    } else {
+        if (read.filesBefore && !read.filesAfter) left = "its files/ folder is gone, ";
+        left += (read.bytesLeft > 0 ? formatByteCount(read.bytesLeft) : std::string("nothing")) +
+                " is left in its deploy folder";
+    }
+    return {Outcome::Kind::partlyRemoved,
+            sentenceStart(why, "flatpak", "en") + ", and " + id + " was only partly removed: " + left +
+                (listed ? ", and flatpak still lists it as installed."
+                        : ", and flatpak's list couldn't be read to say whether it is still installed.")};
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -288,6 +314,8 @@ Outcome removeDebianPackage(CommandRunner& runner, const Tools& tools, const std
     if (before->state == DebianPackageState::notInstalled || before->state == DebianPackageState::configFiles) {
         return alreadyGone(before->state == DebianPackageState::configFiles);
     }
+    // apt-get keeps a held package: asking it would only fail behind the prompt.
+    if (before->held) return refused(heldPackageSentence(appName, package, "remove"));
 
     ShellResult essential = runner(tools.dpkgQuery, {"-W", "-f", "${Essential}", package}, kQuerySeconds);
     if (essential.exit == 0 && trimmed(essential.out) == "yes") {
@@ -362,6 +390,8 @@ Outcome removeDebianPackage(CommandRunner& runner, const Tools& tools, const std
         case PackageAfter::unchanged: break;
     }
     if (promptRanNothing) return stopped(promptFailed(true));
+    // Held meanwhile: the hold is why it stayed, read back from dpkg.
+    if (after->held) return failed(heldPackageSentence(appName, package, "remove"));
     if (!removal.outcome.isDone()) {
         removal.outcome.changedNothing = true;
         return stopped(std::move(removal.outcome));
@@ -370,15 +400,41 @@ Outcome removeDebianPackage(CommandRunner& runner, const Tools& tools, const std
                   debianStatusWords(after->status) + ".");
 }
 
-Outcome removeFlatpak(CommandRunner& runner, const Tools& tools, const std::string& id, bool userInstallation) {
+bool DeployAfter::somethingWent() const {
+    if (!existedBefore) return false;
+    return !existsAfter || (filesBefore && !filesAfter) || bytesLeft < bytesBefore;
+}
+
+Outcome removeFlatpak(CommandRunner& runner, const Tools& tools, const std::string& id, bool userInstallation,
+                      const std::optional<std::string>& deploy) {
     if (!AppUpdateFeeds::isFlatpakID(id)) return refused(id + " is no flatpak application id.");
     if (tools.flatpak.empty()) return missingTool("flatpak");
     const std::string installation = userInstallation ? "--user" : "--system";
+    // The deploy folder as it stands before: what is said after counts from it.
+    DeployAfter read;
+    std::optional<DepartingFiles> before;
+    if (deploy) {
+        read.existedBefore = isFolder(*deploy);
+        read.filesBefore = isFolder(*deploy + "/files");
+        if (read.existedBefore) {
+            before = DepartingFiles::ofTrees({*deploy});
+            read.bytesBefore = before->bytesMeasured();
+        }
+    }
     StepRun removal =
         step(runner, tools, flatpakRemovalStep(id), tools.flatpak, {"uninstall", installation, "--noninteractive", id});
     if (removal.outcome.isNothing()) return alreadyGone(false);
     const Listing listing = listAfter(runner, tools.flatpak, {"info", installation, id}, "flatpak", id);
-    return afterRemoval(std::move(removal.outcome), listing, "flatpak", id);
+    if (listing != Listing::notListed && before) {
+        read.existsAfter = isFolder(*deploy);
+        read.filesAfter = isFolder(*deploy + "/files");
+        read.bytesLeft = read.bytesBefore - before->bytesGone();
+        if (read.existsAfter) read.bytesLeft = DepartingFiles::ofTrees({*deploy}).bytesMeasured();
+        if (read.somethingWent()) return flatpakPartlyRemoved(removal.outcome, id, read, listing == Listing::listed);
+    }
+    Outcome outcome = afterRemoval(std::move(removal.outcome), listing, "flatpak", id);
+    if (outcome.kind == Outcome::Kind::removed && before) outcome.freedBytes = before->bytesGone();
+    return outcome;
 }
 
 Outcome removeSnap(CommandRunner& runner, const Tools& tools, const std::string& name) {
@@ -418,16 +474,14 @@ bool leavesThroughOwner(const InstalledApp& app) {
 Outcome removeByOwner(CommandRunner& runner, const Tools& tools, const InstalledApp& app) {
     const std::string package = app.package.value_or("");
     if (app.owner == AppOwner::dpkg) return removeDebianPackage(runner, tools, package, app.name, app.executablePath);
-    // A flatpak's deploy folder, a snap's file: measured before, read after.
+    // A flatpak's deploy folder is read back by its removal itself.
+    if (app.owner == AppOwner::flatpakUser || app.owner == AppOwner::flatpakSystem)
+        return removeFlatpak(runner, tools, package, app.owner == AppOwner::flatpakUser, app.contentPath);
+    if (app.owner != AppOwner::snap) return refused("This item isn't safe to remove");
+    // A snap's file: measured before, read after.
     const DepartingFiles departing =
         app.contentPath ? DepartingFiles::ofTrees({*app.contentPath}) : DepartingFiles::ofPaths({});
-    Outcome outcome;
-    switch (app.owner) {
-        case AppOwner::flatpakUser: outcome = removeFlatpak(runner, tools, package, true); break;
-        case AppOwner::flatpakSystem: outcome = removeFlatpak(runner, tools, package, false); break;
-        case AppOwner::snap: outcome = removeSnap(runner, tools, package); break;
-        default: return refused("This item isn't safe to remove");
-    }
+    Outcome outcome = removeSnap(runner, tools, package);
     if (outcome.kind == Outcome::Kind::removed) outcome.freedBytes = departing.bytesGone();
     return outcome;
 }

@@ -105,7 +105,26 @@ std::expected<DebianRemovalPlan, vantry::Outcome> debianRemovalPlan(CommandRunne
                                                                     const std::string& appName,
                                                                     const std::string& program,
                                                                     const DebianRemovalPlanning::Ask& ask = {});
-Outcome removeFlatpak(CommandRunner& runner, const Tools& tools, const std::string& id, bool userInstallation);
+// A flatpak's removal is read back through its installation: `flatpak info`
+// and the deploy folder (`deploy`, the app's `current/active` as the
+// inventory found it). Still listed with its files/ or some of the deploy's
+// bytes gone is partly removed, with what is left.
+Outcome removeFlatpak(CommandRunner& runner, const Tools& tools, const std::string& id, bool userInstallation,
+                      const std::optional<std::string>& deploy = std::nullopt);
+
+// How a flatpak's deploy folder stands after a removal that left it listed,
+// against before: `filesBefore`/`filesAfter` whether its files/ folder was
+// there, `bytesBefore`/`bytesLeft` what the deploy took. Something of it
+// went when files/ went, the deploy shrank or the deploy is gone.
+struct DeployAfter {
+    bool existedBefore = false;
+    bool existsAfter = false;
+    bool filesBefore = false;
+    bool filesAfter = false;
+    std::int64_t bytesBefore = 0;
+    std::int64_t bytesLeft = 0;
+    bool somethingWent() const;
+};
 Outcome removeSnap(CommandRunner& runner, const Tools& tools, const std::string& name);
 // `brew uninstall --cask <token>`; removed when nothing is left at the bundle path.
 Outcome removeCask(CommandRunner& runner, const Tools& tools, const std::string& token, const InstalledApp& app);

@@ -35,7 +35,8 @@ nlohmann::json stampJSON(const PackageStateStamp& stamp) {
             {"statusInode", stamp.statusInode},
             {"autoMarks", stamp.autoMarksNs},
             {"autoMarksSize", stamp.autoMarksSize},
-            {"autoMarksInode", stamp.autoMarksInode}};
+            {"autoMarksInode", stamp.autoMarksInode},
+            {"sources", stamp.sourcesNs}};
 }
 
 std::optional<PackageStateStamp> stampFrom(const nlohmann::json& json) {
@@ -50,6 +51,7 @@ std::optional<PackageStateStamp> stampFrom(const nlohmann::json& json) {
         stamp.autoMarksNs = json.at("autoMarks").get<std::int64_t>();
         stamp.autoMarksSize = json.at("autoMarksSize").get<std::int64_t>();
         stamp.autoMarksInode = json.at("autoMarksInode").get<std::uint64_t>();
+        stamp.sourcesNs = json.at("sources").get<std::int64_t>();
     } catch (const nlohmann::json::exception&) {
         return std::nullopt;
     }
@@ -104,6 +106,20 @@ std::optional<PackageStateStamp> PackageStateStamp::read() {
         stamp.autoMarksNs = nanoseconds(status);
         stamp.autoMarksSize = static_cast<std::int64_t>(status.st_size);
         stamp.autoMarksInode = static_cast<std::uint64_t>(status.st_ino);
+    }
+    for (const char* sources : {"/etc/apt/sources.list", "/etc/apt/sources.list.d"}) {
+        const std::string place = SystemRoot::resolve(sources);
+        if (::stat(place.c_str(), &status) != 0) continue;
+        stamp.sourcesNs = std::max(stamp.sourcesNs, nanoseconds(status));
+        if (!S_ISDIR(status.st_mode)) continue;
+        if (DIR* stream = ::opendir(place.c_str())) {
+            while (dirent* entry = ::readdir(stream)) {
+                if (entry->d_name[0] == '.') continue;
+                if (::stat((place + "/" + entry->d_name).c_str(), &status) == 0)
+                    stamp.sourcesNs = std::max(stamp.sourcesNs, nanoseconds(status));
+            }
+            ::closedir(stream);
+        }
     }
     if (!any) return std::nullopt;
     return stamp;

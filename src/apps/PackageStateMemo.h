@@ -29,6 +29,9 @@ struct PackageStateStamp {
     std::int64_t autoMarksNs = 0;
     std::int64_t autoMarksSize = 0;
     std::uint64_t autoMarksInode = 0;
+    // The newest change of the sources apt is told of (sources.list, the
+    // sources.list.d folder and its files): which lists apt expects.
+    std::int64_t sourcesNs = 0;
     friend bool operator==(const PackageStateStamp&, const PackageStateStamp&) = default;
 
     // Nothing when neither the lists nor the status can be read (no apt here).

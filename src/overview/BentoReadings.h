@@ -149,7 +149,10 @@ Result devicesCard(const std::vector<BluetoothDevice>& devices);
 // MARK: - Stat blocks
 
 Result browsersStatBlock(const std::vector<std::string>& names, const std::vector<std::string>& appPaths);
-std::optional<std::string> fanNote(std::optional<int> speedLimit, bool awaitingApproval, bool anyControllable);
+// `throttled`: the processor held itself back by heat since the last turn
+// (its throttle counters rose) where no figure tells how far.
+std::optional<std::string> fanNote(std::optional<int> speedLimit, bool throttled, bool awaitingApproval,
+                                   bool anyControllable);
 
 // MARK: - What other cards are built from
 

@@ -64,6 +64,9 @@ MetricSheetContent storageContent(const MetricTile& tile, const StorageSheetRead
 struct TemperatureSheetReadings {
     std::string chip;
     std::optional<double> cpuTempC;
+    // The point the processor's own sensors publish (hwmon's crit, else
+    // max); without one, the point of its kind of chip.
+    std::optional<double> limitC;
     std::optional<double> gpuTempC;
     int fanCount = 0;
     std::optional<int> fanRPM;

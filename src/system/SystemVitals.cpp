@@ -1,4 +1,6 @@
 #include "system/SystemVitals.h"
+
+#include "platform/Hwmon.h"
 #include "base/Text.h"
 
 #include "platform/HostKernel.h"
@@ -172,6 +174,8 @@ SystemVitals::Thermal SystemVitals::readThermal() {
     Thermal thermal;
     smc_.classify();
     thermal.cpuTempC = readTemperatureDomain(smc_.cpuTemps);
+    if (!cpuTempLimit_) cpuTempLimit_ = processorTemperatureLimit(sources_.root);
+    thermal.cpuTempLimitC = cpuTempLimit_;
     thermal.gpuTempC = readTemperatureDomain(smc_.gpuTemps);
     std::optional<long> fastest;
     for (const auto& key : SMC::fanKeys(smc_.fanCount())) {
@@ -282,6 +286,7 @@ VitalsSnapshot SystemVitals::sample() {
     snapshot.cpuSpeedLimit = lastThrottle_.limit;
     snapshot.cpuThrottled = lastThrottle_.throttled;
     snapshot.cpuTempC = lastThermal_.cpuTempC;
+    snapshot.cpuTempLimitC = lastThermal_.cpuTempLimitC;
     snapshot.gpuTempC = lastThermal_.gpuTempC;
     snapshot.fanRPM = lastThermal_.fanRPM;
     snapshot.gpuPct = lastThermal_.gpuPct;

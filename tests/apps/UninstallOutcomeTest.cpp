@@ -132,6 +132,9 @@ TEST(DebianPackageStateTest, TheStateLineAndTheConffilesAreRead) {
         {"un \n\n", DebianPackageReading{State::notInstalled, 'n', {}}},
         {"pn \n", DebianPackageReading{State::notInstalled, 'n', {}}},
         {"iW \n", DebianPackageReading{State::installed, 'W', {}}},
+        // apt-mark hold: dpkg's desired letter.
+        {"hi \n", DebianPackageReading{State::installed, 'i', {}, true}},
+        {"hU \n", DebianPackageReading{State::unfinished, 'U', {}, true}},
         // dpkg did not finish with these: an install or a removal was cut
         // short, and its files may be gone.
         {"iU \n", DebianPackageReading{State::unfinished, 'U', {}}},

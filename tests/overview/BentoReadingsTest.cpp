@@ -299,10 +299,13 @@ TEST(BentoStatBlocks, BrowsersTemperatureAndFans) {
     EXPECT_EQ(block.artwork.size(), 2u);
     EXPECT_FALSE(R::browsersStatBlock({}, {}));
 
-    EXPECT_EQ(R::fanNote(100, true, false), "Vantry needs your approval to set the fans");
-    EXPECT_EQ(R::fanNote(99, true, false), "99% speed to stay cool");
-    EXPECT_EQ(R::fanNote(std::nullopt, false, false), "This computer has no fan Vantry can set");
-    EXPECT_EQ(R::fanNote(std::nullopt, false, true), std::nullopt);
+    EXPECT_EQ(R::fanNote(100, false, true, false), "Vantry needs your approval to set the fans");
+    EXPECT_EQ(R::fanNote(99, true, true, false), "99% speed to stay cool");
+    EXPECT_EQ(R::fanNote(std::nullopt, false, false, false), "This computer has no fan Vantry can set");
+    EXPECT_EQ(R::fanNote(std::nullopt, false, false, true), std::nullopt);
+    // Held back with no figure to give: said without one, before any fan note.
+    EXPECT_EQ(R::fanNote(std::nullopt, true, true, true), "Slowing itself down to stay cool");
+    EXPECT_EQ(R::fanNote(100, true, false, true), "Slowing itself down to stay cool");
 
     VitalsSnapshot snapshot = VitalsSnapshot::empty(Date{});
     snapshot.cpuTempC = 61.5;

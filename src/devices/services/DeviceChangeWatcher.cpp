@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 #include "platform/MountTableWatch.h"
+#include "platform/qt/BusNameFollow.h"
 #include "system/DevicesLog.h"
 
 #include <QSocketNotifier>
@@ -24,7 +25,8 @@ constexpr int kSettleMilliseconds = 500;
 
 }  // namespace
 
-DeviceChangeWatcher::DeviceChangeWatcher(QObject* parent) : QObject(parent) {
+DeviceChangeWatcher::DeviceChangeWatcher(std::optional<QDBusConnection> systemBus, QObject* parent)
+    : QObject(parent), systemBus_(systemBus ? *systemBus : QDBusConnection::systemBus()) {
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleMilliseconds);
     connect(&settle_, &QTimer::timeout, this, [this] {
@@ -54,6 +56,11 @@ bool DeviceChangeWatcher::isDeviceArrivalOrRemoval(std::string_view message) {
 void DeviceChangeWatcher::start(std::function<void()> onChange) {
     stop();
     onChange_ = std::move(onChange);
+    // Bluetooth started or stopped after launch: its devices are read again.
+    if (!followingBlueZ_) {
+        followingBlueZ_ = true;
+        followBusName(systemBus_, QStringLiteral("org.bluez"), this, [this](bool) { noteDeviceEvent(); });
+    }
 
     uevents_ = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_KOBJECT_UEVENT);
     sockaddr_nl address{};

@@ -144,6 +144,7 @@ MetricSheetContent MetricSheet::build() const {
         case MetricDomain::temperature:
             return temperatureContent(tile_, {.chip = vitals.chip,
                                               .cpuTempC = vitals.cpuTempC,
+                                              .limitC = vitals.cpuTempLimitC,
                                               .gpuTempC = vitals.gpuTempC,
                                               .fanCount = vitals.fanCount,
                                               .fanRPM = vitals.fanRPM});
