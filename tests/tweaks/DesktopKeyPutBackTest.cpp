@@ -89,6 +89,41 @@ TEST_F(DesktopSession, AKeyTheDesktopPutsBackShowsPutBackWithinTwoSeconds) {
     QDBusConnection::disconnectFromBus("desktop-key-watch");
 }
 
+// A key Vantry never changed, set by the desktop with the page open (GNOME's
+// own settings, another tool): the page shows the desktop's value within
+// 2 s without being opened again, and nothing becomes Vantry's change.
+TEST_F(DesktopSession, AKeyVantryNeverChangedFollowsTheDesktopWithThePageOpen) {
+    test::ensureApp();
+    QDBusConnection watched = QDBusConnection::connectToBus(bus->address(), "desktop-key-watch-shown");
+    ASSERT_TRUE(watched.isConnected());
+    {
+        SystemServices system({.prefs = store, .ledgerPath = folder / "Vantry/system-ledger.json",
+                               .family = DesktopFamily::gnome, .desktopBus = watched});
+        AppServices services;
+        services.systemTweaks = &system.tweaks();
+        services.dialogSettings = &system.dialogs();
+        DialogSettingsPage page({});
+        KitEnvironment::setOverrides(&page, EnvironmentOverrides{.reduceMotion = true, .services = &services});
+        page.resize(700, 500);
+        page.show();
+        auto animationsShown = [&]() -> std::optional<bool> {
+            if (!page.group() || !page.group()->animationsSwitch()) return std::nullopt;
+            return page.group()->animationsSwitch()->isOn();
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return animationsShown() == true; }, 10'000));
+        for (bool on : {false, true}) {
+            ASSERT_TRUE(runCommand("/usr/bin/gsettings", {"set", "org.gnome.desktop.interface", "enable-animations",
+                                                          on ? "true" : "false"})
+                            .succeeded());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return animationsShown() == on; }, 2'000))
+                << "the desktop set animations " << (on ? "on" : "off") << "; the page still shows them "
+                << (on ? "off" : "on");
+        }
+        EXPECT_TRUE(system.tweaks().entries().empty()) << "the desktop's own change is not Vantry's";
+    }
+    QDBusConnection::disconnectFromBus("desktop-key-watch-shown");
+}
+
 }  // namespace
 }  // namespace desktopKeyPutBackTest
 }  // namespace vantry
