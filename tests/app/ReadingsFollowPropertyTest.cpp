@@ -24,6 +24,8 @@
 #include "support/TestEnvironment.h"
 #include "tweaks/DesktopSettingsStore.h"
 #include "tweaks/services/SystemServices.h"
+#include "tweaks/views/DesktopSystemView.h"
+#include "ui/views/KitEnvironment.h"
 
 #include <QCoro/QCoroTask>
 #include <QStandardPaths>
@@ -196,6 +198,7 @@ protected:
         if (apt) apt->release();
         coordinator.reset();
         harness.release();
+        ledgerView.reset();
         system.reset();
         energy.reset();
         daemon.reset();
@@ -282,12 +285,16 @@ protected:
         parts.prefs = store;
         parts.ledgerPath = folder / "Vantry/system-ledger.json";
         parts.family = DesktopFamily::gnome;
+        // dconf tells its changes on the session bus the test's dconf runs on.
+        parts.desktopBus = *connection;
         system = std::make_unique<SystemServices>(std::move(parts));
         services.systemTweaks = &system->tweaks();
         services.dialogSettings = &system->dialogs();
+        ledgerView = std::make_unique<DesktopSystemView>([](std::optional<SystemGroup>) {});
+        KitEnvironment::setOverrides(ledgerView.get(), EnvironmentOverrides{.reduceMotion = true, .services = &services});
     }
-    // The changes "Changed by Vantry" counts as Vantry's.
-    std::size_t vantryChanges() { return system->tweaks().entries().size(); }
+    // The changes "Changed by Vantry" counts as Vantry's, as its row says.
+    std::size_t vantryChanges() const { return ledgerView->ledgerCount(); }
     bool desktopSets(bool on) {
         return runCommand("/usr/bin/gsettings",
                           {"set", "org.gnome.desktop.interface", "enable-animations", on ? "true" : "false"})
@@ -458,6 +465,7 @@ protected:
 
     std::shared_ptr<DesktopSettingsStore> store;
     std::unique_ptr<SystemServices> system;
+    std::unique_ptr<DesktopSystemView> ledgerView;
 
     test::TempFolder aptRoot;
     test::FixtureAptState fixture;
