@@ -20,15 +20,13 @@
 #include "support/FixtureAptState.h"
 #include "support/GenProperty.h"
 #include "support/HoldingRunner.h"
-#include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
-#include "tweaks/DesktopSettingsStore.h"
+#include "tweaks/DesktopSession.h"
 #include "tweaks/services/SystemServices.h"
 #include "tweaks/views/DesktopSystemView.h"
 #include "ui/views/KitEnvironment.h"
 
 #include <QCoro/QCoroTask>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -70,16 +68,7 @@ constexpr const char* kList = "/var/lib/apt/lists/deb.fixture.invalid_dists_stab
 constexpr int kPackages = 2;
 constexpr const char* kAppName = "vtt6app Fixture";
 
-InstalledApp installedApp(const std::string& name, std::optional<std::string> package) {
-    InstalledApp app("/usr/share/applications/" + name + ".desktop", name, "/usr/share/applications/" + name + ".desktop",
-                     std::nullopt, "1.0-1", 1000, 0, {}, std::nullopt, std::nullopt, false, false, "", false,
-                     std::nullopt);
-    if (package) {
-        app.owner = AppOwner::dpkg;
-        app.package = std::move(package);
-    }
-    return app;
-}
+using test::packagedApp;
 
 std::string describe(const Step& step) {
     struct {
@@ -172,20 +161,16 @@ private:
     NetworkService& real_;
 };
 
-class ReadingsFollow : public ::testing::Test {
+// The sources under one roof: the desktop's real gsettings and dconf on a
+// private session bus (which also carries the stand-in power profile daemon),
+// a /proc and a socket table of the test's own, and apt over a root of its own.
+class ReadingsFollow : public desktopsession::DesktopSession {
 protected:
     void SetUp() override {
-        for (const char* tool : {"gsettings", "dconf", "dbus-daemon"})
-            if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
+        DesktopSession::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         if (::access("/usr/bin/apt", X_OK) != 0) GTEST_SKIP() << "apt is not installed";
         test::ensureApp();
-        const std::string run = folder.mkdir("run");
-        std::filesystem::permissions(run, std::filesystem::perms::owner_all);
-        config = std::make_unique<test::ScopedEnv>("XDG_CONFIG_HOME", folder.mkdir("config"));
-        runtime = std::make_unique<test::ScopedEnv>("XDG_RUNTIME_DIR", run);
-        bus = std::make_unique<test::PrivateBus>();
-        ASSERT_FALSE(bus->address().isEmpty()) << "dbus-daemon did not start";
-        busAddress = std::make_unique<test::ScopedEnv>("DBUS_SESSION_BUS_ADDRESS", bus->address().toStdString());
         connection = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(bus->address(), "readings-follow"));
         ASSERT_TRUE(connection->isConnected());
         startNetwork();
@@ -207,10 +192,7 @@ protected:
         connection.reset();
         QDBusConnection::disconnectFromBus("readings-follow");
         systemRoot.reset();
-        busAddress.reset();
-        bus.reset();
-        runtime.reset();
-        config.reset();
+        DesktopSession::TearDown();
     }
 
     // The ports: a /proc of the test's own whose processes hold listeners
@@ -280,7 +262,6 @@ protected:
     // The desktop's keys: the real gsettings and dconf on the private bus,
     // with a ledger of the test's own.
     void startTweaks() {
-        store = std::make_shared<DesktopSettingsStore>(systemCommandRunner());
         SystemServices::Parts parts;
         parts.prefs = store;
         parts.ledgerPath = folder / "Vantry/system-ledger.json";
@@ -309,7 +290,7 @@ protected:
         systemRoot = std::make_unique<test::ScopedSystemRoot>(aptRoot.path());
         writeLists({});
         // The first package is an installed app's; another app has none.
-        model.apps().setInstalled({installedApp(kAppName, "vtt6app"), installedApp("Atlas", std::nullopt)});
+        model.apps().setInstalled({packagedApp(kAppName, "vtt6app"), packagedApp("Atlas", std::nullopt)});
         MonitoringCoordinatorParts parts;
         parts.memory = &model.memory();
         parts.process = &model.process();
@@ -444,11 +425,6 @@ protected:
         return wrong;
     }
 
-    test::TempFolder folder;
-    std::unique_ptr<test::ScopedEnv> config;
-    std::unique_ptr<test::ScopedEnv> runtime;
-    std::unique_ptr<test::PrivateBus> bus;
-    std::unique_ptr<test::ScopedEnv> busAddress;
     std::unique_ptr<QDBusConnection> connection;
     VantryModel model;
     AppServices services;
@@ -463,7 +439,6 @@ protected:
     std::unique_ptr<EnergyService> energy;
     std::unique_ptr<test::PowerProfilesStandIn> daemon;
 
-    std::shared_ptr<DesktopSettingsStore> store;
     std::unique_ptr<SystemServices> system;
     std::unique_ptr<DesktopSystemView> ledgerView;
 
