@@ -50,7 +50,8 @@ using V = PreferenceValue;
 // What the machine's sources do after launch, as a person or another
 // program would do it: a server starts or stops listening, power-profiles-
 // daemon comes or goes, the desktop (not Vantry) sets a key, Vantry sets it,
-// apt's lists are replaced, and a look again with nothing changed.
+// apt's lists are replaced, a login entry is written or removed, a page is
+// opened, and a look again with nothing changed.
 struct ListenerOpened { int port; };
 struct ListenerClosed { int port; };
 struct PortsPressed {};
@@ -59,13 +60,19 @@ struct DaemonStopped {};
 struct VantryTurnsAnimationsOff {};
 struct DesktopSetsAnimations { bool on; };
 struct ListsReplaced { std::set<int> newer; };  // the fixture packages the lists offer a newer build of
+struct LoginEntryWritten { int entry; };
+struct LoginEntryRemoved { int entry; };
+struct OpensAtLoginOpened {};
 struct LookAgain {};
 using Step = std::variant<ListenerOpened, ListenerClosed, PortsPressed, DaemonStarted, DaemonStopped,
-                          VantryTurnsAnimationsOff, DesktopSetsAnimations, ListsReplaced, LookAgain>;
+                          VantryTurnsAnimationsOff, DesktopSetsAnimations, ListsReplaced, LoginEntryWritten,
+                          LoginEntryRemoved, OpensAtLoginOpened, LookAgain>;
 
 constexpr int kDevelopmentPorts[] = {3000, 4200, 5173, 8000, 8080, 9229};
 constexpr const char* kList = "/var/lib/apt/lists/deb.fixture.invalid_dists_stable_main_binary-amd64_Packages";
 constexpr int kPackages = 2;
+constexpr int kLoginEntries = 3;
+std::string loginEntryName(int entry) { return "Later Sync " + std::to_string(entry); }
 constexpr const char* kAppName = "vtt6app Fixture";
 
 using test::packagedApp;
@@ -88,6 +95,11 @@ std::string describe(const Step& step) {
             for (int index : s.newer) text += " " + std::to_string(index);
             return text;
         }
+        std::string operator()(const LoginEntryWritten& s) { return "write the login entry " + loginEntryName(s.entry); }
+        std::string operator()(const LoginEntryRemoved& s) {
+            return "remove the login entry " + loginEntryName(s.entry);
+        }
+        std::string operator()(const OpensAtLoginOpened&) { return "open Opens at login"; }
         std::string operator()(const LookAgain&) { return "look again with nothing changed"; }
     } say;
     return std::visit(say, step);
@@ -111,6 +123,9 @@ rc::Gen<Step> steps() {
                              if (offered[static_cast<std::size_t>(index)]) newer.insert(index);
                          return ListsReplaced{std::move(newer)};
                      })},
+        {2, gen::map(gen::inRange(0, kLoginEntries), [](int n) -> Step { return LoginEntryWritten{n}; })},
+        {1, gen::map(gen::inRange(0, kLoginEntries), [](int n) -> Step { return LoginEntryRemoved{n}; })},
+        {2, gen::just<Step>(OpensAtLoginOpened{})},
         {1, gen::just<Step>(LookAgain{})},
     });
 }
@@ -123,6 +138,9 @@ struct Truth {
     bool animationsOn = true;                   // the schema's default at the start
     bool vantryChanged = false;                 // Vantry's change is in its ledger
     std::set<int> newer;
+    std::set<std::string> loginEntries;
+    // What Opens at login listed when it was last opened: it reads on opening.
+    std::set<std::string> loginShown;
 };
 
 std::string describe(const Truth& truth) {
@@ -135,6 +153,8 @@ std::string describe(const Truth& truth) {
     if (truth.vantryChanged) text += " (Vantry wrote off)";
     text += ", newer:";
     for (int index : truth.newer) text += " " + std::to_string(index);
+    text += ", login entries:";
+    for (const auto& name : truth.loginEntries) text += " " + name;
     return text;
 }
 
@@ -276,6 +296,20 @@ protected:
     }
     // The changes "Changed by Vantry" counts as Vantry's, as its row says.
     std::size_t vantryChanges() const { return ledgerView->ledgerCount(); }
+    // Login entries in the autostart folder of the apps service's home.
+    std::string loginEntryPath(int entry) const {
+        return appsTemp / ("home/.config/autostart/vantry-fixture-later-" + std::to_string(entry) + ".desktop");
+    }
+    void writeLoginEntry(int entry) {
+        appsTemp.write("home/.config/autostart/vantry-fixture-later-" + std::to_string(entry) + ".desktop",
+                       "[Desktop Entry]\nType=Application\nName=" + loginEntryName(entry) + "\nExec=/usr/bin/true\n");
+    }
+    std::set<std::string> loginListed() const {
+        std::set<std::string> names;
+        for (const BTMItem& item : model.apps().startupItems())
+            if (item.name.starts_with("Later Sync")) names.insert(item.name);
+        return names;
+    }
     bool desktopSets(bool on) {
         return runCommand("/usr/bin/gsettings",
                           {"set", "org.gnome.desktop.interface", "enable-animations", on ? "true" : "false"})
@@ -410,6 +444,13 @@ protected:
         if (!QTest::qWaitFor([&] { return vantryChanges() == changes; }, 3'000))
             wrong += "\"Changed by Vantry\" counts " + std::to_string(vantryChanges()) + ", the key says " +
                      std::to_string(changes) + "; ";
+        if (!QTest::qWaitFor([&] { return !model.apps().startupScanning() && loginListed() == truth.loginShown; },
+                             5'000)) {
+            std::string listed;
+            for (const auto& name : loginListed()) listed += "\"" + name + "\" ";
+            wrong += "Opens at login lists [" + listed + "], " + std::to_string(truth.loginShown.size()) +
+                     " entries were there when it opened; ";
+        }
         const UpdatesShown want = expectedUpdates(truth);
         if (!QTest::qWaitFor([&] { return updatesShown() == want && !coordinator->updatesReading(); }, 10'000)) {
             const UpdatesShown shown = updatesShown();
@@ -500,10 +541,21 @@ TEST_F(ReadingsFollow, EveryScreenFollowsWhatItReadsAfterEachChange) {
                 } else if (auto* s = std::get_if<ListsReplaced>(&step)) {
                     writeLists(s->newer);
                     truth.newer = s->newer;
+                } else if (auto* s = std::get_if<LoginEntryWritten>(&step)) {
+                    writeLoginEntry(s->entry);
+                    truth.loginEntries.insert(loginEntryName(s->entry));
+                } else if (auto* s = std::get_if<LoginEntryRemoved>(&step)) {
+                    std::filesystem::remove(loginEntryPath(s->entry));
+                    truth.loginEntries.erase(loginEntryName(s->entry));
+                } else if (std::holds_alternative<OpensAtLoginOpened>(step)) {
+                    harness.service().readStartupItems();
+                    truth.loginShown = truth.loginEntries;
                 } else if (std::holds_alternative<LookAgain>(step)) {
                     // Every reading asked afresh with nothing changed answers as it did.
                     energy->refresh();
                     (void)coordinator->readUpdatesAgain();
+                    harness.service().readStartupItems();
+                    truth.loginShown = truth.loginEntries;
                     pressed = true;
                     ports = pressPorts();
                 }
