@@ -1,9 +1,10 @@
 // What a person changes on the machine after the app started reaches the
 // screen without a restart, and a look again with nothing changed answers as
 // the first: Clean's look twice over the same home; an app's desktop entry
-// and a login entry written while the app runs; apt's lists replaced while
-// the Updates page is open; a server started and stopped as the app's user
-// while the Network page shows.
+// and a login entry written while the app runs; a flatpak and an AppImage
+// installed with Installed open, into folders made after launch; apt's lists
+// replaced while the Updates page is open; a server started and stopped as
+// the app's user while the Network page shows.
 #include "live/LiveRun.h"
 #include "live/LiveSession.h"
 #include "live/LiveVisits.h"
@@ -90,6 +91,48 @@ void entriesWrittenAfterLaunch(LiveRun& run, const std::string& scheme) {
     const bool startup = waitForText(run, QRegularExpression(QStringLiteral("^Later Sync")), 10000).has_value();
     run.shoot(scheme + "/readings-follow/opens-at-login.png");
     if (!startup) fail(run, "a login entry written after launch is not on Opens at login as the page opens");
+}
+
+// With the Installed page showing, a flatpak installed for the user (its
+// exports' folders made by that first install) and an AppImage put in a
+// ~/Applications made for it: neither folder was there at launch, and the
+// page shows no reading again by itself, so only the watch can bring them.
+void installedWhileShown(LiveRun& run, const std::string& scheme) {
+    if (!run.openPage(QStringLiteral("Installed"))) return;
+    run.settle(1500);
+    const fs::path home = run.session().home();
+    if (fs::exists(home / ".local/share/flatpak") || fs::exists(home / "Applications"))
+        return fail(run, "the fixture home already holds flatpak's folder or ~/Applications");
+    const std::string id = "org.example.LaterPaint";
+    const fs::path installation = home / ".local/share/flatpak";
+    const fs::path deployed = installation / "app" / id / "current/active/export/share/applications" / (id + ".desktop");
+    writeAs(home, deployed, "[Desktop Entry]\nType=Application\nName=Later Paint\nExec=/usr/bin/true\n");
+    const fs::path exports = installation / "exports/share/applications";
+    fs::create_directories(exports);
+    fs::create_symlink(deployed, exports / (id + ".desktop"));
+    struct stat owner {};
+    ::stat(home.c_str(), &owner);
+    for (fs::path at = exports / (id + ".desktop"); at != home; at = at.parent_path())
+        if (::lchown(at.c_str(), owner.st_uid, owner.st_gid) != 0) break;
+    const fs::path image = home / "Applications/LaterClock.AppImage";
+    writeAs(home, image, "#!/bin/sh\n");
+    fs::permissions(image, fs::perms::owner_all);
+    // The entry copied in place, as a person's cp writes it.
+    {
+        std::ofstream entry(home / ".local/share/applications/org.example.LaterClock.desktop");
+        entry << "[Desktop Entry]\nType=Application\nName=Later Clock\n";
+        entry.flush();
+        run.settle(300);
+        entry << "Exec=" << image.string() << "\n";
+    }
+    if (::chown((home / ".local/share/applications/org.example.LaterClock.desktop").c_str(), owner.st_uid,
+                owner.st_gid) != 0)
+        std::perror("chown");
+    const bool paint = waitForText(run, QRegularExpression(QStringLiteral("^Later Paint")), 15000).has_value();
+    const bool clock = waitForText(run, QRegularExpression(QStringLiteral("^Later Clock")), 5000).has_value();
+    run.shoot(scheme + "/readings-follow/installed-while-shown.png");
+    if (!paint) fail(run, "a flatpak installed for the user with Installed open is not listed within 15 s");
+    if (!clock) fail(run, "an AppImage put in a new ~/Applications with Installed open is not listed within 15 s");
 }
 
 // apt's lists offering one upgrade where three were offered, renamed into
@@ -189,6 +232,7 @@ void serverStartedAndStopped(LiveRun& run, const std::string& scheme) {
 void steps(LiveRun& run, const std::string& scheme) {
     cleanTwice(run, scheme);
     entriesWrittenAfterLaunch(run, scheme);
+    installedWhileShown(run, scheme);
     listsReplaced(run, scheme);
     serverStartedAndStopped(run, scheme);
 }
