@@ -1,3 +1,5 @@
+#include "app/InstalledSinceLaunch.h"
+#include "app/ReadingsFollowSteps.h"
 #include "apps/AppsServiceTestSupport.h"
 #include "helper/PowerProfilesStandIn.h"
 #include "network/NetworkFixtures.h"
@@ -9,6 +11,7 @@
 #include "model/services/AppServices.h"
 #include "model/services/MemoryState.h"
 #include "model/services/PowerState.h"
+#include "model/services/QuickToolsState.h"
 #include "monitoring/services/MonitoringCoordinator.h"
 #include "network/services/NetworkService.h"
 #include "network/services/NetworkTabState.h"
@@ -16,6 +19,8 @@
 #include "overview/services/OverviewState.h"
 #include "processes/services/ProcessState.h"
 #include "quicktools/services/QuickToolActs.h"
+#include "quicktools/services/QuickToolsService.h"
+#include "support/FakeCommandRunner.h"
 #include "support/FileContents.h"
 #include "support/FixtureAptState.h"
 #include "support/GenProperty.h"
@@ -46,126 +51,9 @@ namespace readingsFollowPropertyTest {
 namespace {
 
 using V = PreferenceValue;
-
-// What the machine's sources do after launch, as a person or another
-// program would do it: a server starts or stops listening, power-profiles-
-// daemon comes or goes, the desktop (not Vantry) sets a key, Vantry sets it,
-// apt's lists are replaced, a login entry is written or removed, a page is
-// opened, and a look again with nothing changed.
-struct ListenerOpened { int port; };
-struct ListenerClosed { int port; };
-struct PortsPressed {};
-struct DaemonStarted { bool withPerformance; };
-struct DaemonStopped {};
-struct VantryTurnsAnimationsOff {};
-struct DesktopSetsAnimations { bool on; };
-struct ListsReplaced { std::set<int> newer; };  // the fixture packages the lists offer a newer build of
-struct LoginEntryWritten { int entry; };
-struct LoginEntryRemoved { int entry; };
-struct OpensAtLoginOpened {};
-struct LookAgain {};
-using Step = std::variant<ListenerOpened, ListenerClosed, PortsPressed, DaemonStarted, DaemonStopped,
-                          VantryTurnsAnimationsOff, DesktopSetsAnimations, ListsReplaced, LoginEntryWritten,
-                          LoginEntryRemoved, OpensAtLoginOpened, LookAgain>;
-
-constexpr int kDevelopmentPorts[] = {3000, 4200, 5173, 8000, 8080, 9229};
-constexpr const char* kList = "/var/lib/apt/lists/deb.fixture.invalid_dists_stable_main_binary-amd64_Packages";
-constexpr int kPackages = 2;
-constexpr int kLoginEntries = 3;
-std::string loginEntryName(int entry) { return "Later Sync " + std::to_string(entry); }
-constexpr const char* kAppName = "vtt6app Fixture";
-
 using test::packagedApp;
-
-std::string describe(const Step& step) {
-    struct {
-        std::string operator()(const ListenerOpened& s) { return "listen on " + std::to_string(s.port); }
-        std::string operator()(const ListenerClosed& s) { return "stop listening on " + std::to_string(s.port); }
-        std::string operator()(const PortsPressed&) { return "press the ports tool"; }
-        std::string operator()(const DaemonStarted& s) {
-            return s.withPerformance ? "start the daemon (three profiles)" : "start the daemon (two profiles)";
-        }
-        std::string operator()(const DaemonStopped&) { return "stop the daemon"; }
-        std::string operator()(const VantryTurnsAnimationsOff&) { return "Vantry turns animations off"; }
-        std::string operator()(const DesktopSetsAnimations& s) {
-            return std::string("the desktop sets animations ") + (s.on ? "on" : "off");
-        }
-        std::string operator()(const ListsReplaced& s) {
-            std::string text = "apt's lists replaced, newer:";
-            for (int index : s.newer) text += " " + std::to_string(index);
-            return text;
-        }
-        std::string operator()(const LoginEntryWritten& s) { return "write the login entry " + loginEntryName(s.entry); }
-        std::string operator()(const LoginEntryRemoved& s) {
-            return "remove the login entry " + loginEntryName(s.entry);
-        }
-        std::string operator()(const OpensAtLoginOpened&) { return "open Opens at login"; }
-        std::string operator()(const LookAgain&) { return "look again with nothing changed"; }
-    } say;
-    return std::visit(say, step);
-}
-
-rc::Gen<Step> steps() {
-    using namespace rc;
-    auto port = gen::elementOf(std::vector<int>(std::begin(kDevelopmentPorts), std::end(kDevelopmentPorts)));
-    return gen::weightedOneOf<Step>({
-        {3, gen::map(port, [](int p) -> Step { return ListenerOpened{p}; })},
-        {2, gen::map(port, [](int p) -> Step { return ListenerClosed{p}; })},
-        {3, gen::just<Step>(PortsPressed{})},
-        {2, gen::map(gen::arbitrary<bool>(), [](bool b) -> Step { return DaemonStarted{b}; })},
-        {2, gen::just<Step>(DaemonStopped{})},
-        {2, gen::just<Step>(VantryTurnsAnimationsOff{})},
-        {2, gen::map(gen::arbitrary<bool>(), [](bool on) -> Step { return DesktopSetsAnimations{on}; })},
-        {2, gen::map(gen::container<std::vector<bool>>(kPackages, gen::arbitrary<bool>()),
-                     [](const std::vector<bool>& offered) -> Step {
-                         std::set<int> newer;
-                         for (int index = 0; index < kPackages; ++index)
-                             if (offered[static_cast<std::size_t>(index)]) newer.insert(index);
-                         return ListsReplaced{std::move(newer)};
-                     })},
-        {2, gen::map(gen::inRange(0, kLoginEntries), [](int n) -> Step { return LoginEntryWritten{n}; })},
-        {1, gen::map(gen::inRange(0, kLoginEntries), [](int n) -> Step { return LoginEntryRemoved{n}; })},
-        {2, gen::just<Step>(OpensAtLoginOpened{})},
-        {1, gen::just<Step>(LookAgain{})},
-    });
-}
-
-// What the sources hold, as the steps made them: the test's own record,
-// never a reader's answer.
-struct Truth {
-    std::set<int> listening;
-    std::optional<bool> daemonWithPerformance;  // running, with or without "performance"
-    bool animationsOn = true;                   // the schema's default at the start
-    bool vantryChanged = false;                 // Vantry's change is in its ledger
-    std::set<int> newer;
-    std::set<std::string> loginEntries;
-    // What Opens at login listed when it was last opened: it reads on opening.
-    std::set<std::string> loginShown;
-};
-
-std::string describe(const Truth& truth) {
-    std::string text = "listening on";
-    for (int port : truth.listening) text += " " + std::to_string(port);
-    text += truth.daemonWithPerformance ? (*truth.daemonWithPerformance ? ", the daemon with three profiles"
-                                                                         : ", the daemon with two profiles")
-                                        : ", no daemon";
-    text += truth.animationsOn ? ", animations on" : ", animations off";
-    if (truth.vantryChanged) text += " (Vantry wrote off)";
-    text += ", newer:";
-    for (int index : truth.newer) text += " " + std::to_string(index);
-    text += ", login entries:";
-    for (const auto& name : truth.loginEntries) text += " " + name;
-    return text;
-}
-
-// What each screen should show for a truth.
-std::vector<EnergyMode> expectedModes(const Truth& truth) {
-    if (!truth.daemonWithPerformance) return {};
-    if (*truth.daemonWithPerformance) return {EnergyMode::automatic, EnergyMode::lowPower, EnergyMode::highPower};
-    return {EnergyMode::automatic, EnergyMode::lowPower};
-}
-// Vantry wrote off; its change is its own while the key still holds it.
-std::size_t expectedVantryChanges(const Truth& truth) { return truth.vantryChanged && !truth.animationsOn ? 1 : 0; }
+using test::Installer;
+using test::laterAppName;
 
 // The network service forwards listings to the real one; a close is recorded
 // only, so the listener stays as the test made it.
@@ -197,13 +85,17 @@ protected:
         startEnergy();
         startTweaks();
         startUpdates();
+        later.start();
+        if (HasFatalFailure()) return;
     }
 
     void TearDown() override {
+        later.stop();
         if (apt) apt->release();
         coordinator.reset();
         harness.release();
         ledgerView.reset();
+        quickTools.reset();
         system.reset();
         energy.reset();
         daemon.reset();
@@ -292,6 +184,17 @@ protected:
         services.systemTweaks = &system->tweaks();
         services.dialogSettings = &system->dialogs();
         ledgerView = std::make_unique<DesktopSystemView>([](std::optional<SystemGroup>) {});
+        // The Tools page's switches, read back as at launch; no sound server.
+        QuickToolsServiceParts tools;
+        tools.state = &model.quickTools();
+        tools.showToast = [](const std::string&, ToastStyle, std::optional<std::string>) {};
+        tools.tweaks = &system->tweaks();
+        tools.finder = &system->finder();
+        tools.family = DesktopFamily::gnome;
+        tools.commands = std::make_shared<test::FakeCommandRunner>();
+        tools.bus = *connection;
+        quickTools = std::make_unique<QuickToolsService>(std::move(tools));
+        quickTools->refreshSwitchStates();
         KitEnvironment::setOverrides(ledgerView.get(), EnvironmentOverrides{.reduceMotion = true, .services = &services});
     }
     // The changes "Changed by Vantry" counts as Vantry's, as its row says.
@@ -309,6 +212,14 @@ protected:
         for (const BTMItem& item : model.apps().startupItems())
             if (item.name.starts_with("Later Sync")) names.insert(item.name);
         return names;
+    }
+    // Both file choosers' keys, where the schema is there, as GTK 3 and 4 apps keep one each.
+    bool chooserShowsHidden(bool on) {
+        bool any = false;
+        for (const char* schema : {"org.gtk.Settings.FileChooser", "org.gtk.gtk4.Settings.FileChooser"})
+            any = runCommand("/usr/bin/gsettings", {"set", schema, "show-hidden", on ? "true" : "false"}).succeeded() ||
+                  any;
+        return any;
     }
     bool desktopSets(bool on) {
         return runCommand("/usr/bin/gsettings",
@@ -444,6 +355,9 @@ protected:
         if (!QTest::qWaitFor([&] { return vantryChanges() == changes; }, 3'000))
             wrong += "\"Changed by Vantry\" counts " + std::to_string(vantryChanges()) + ", the key says " +
                      std::to_string(changes) + "; ";
+        if (!QTest::qWaitFor([&] { return model.quickTools().hiddenFilesShown() == truth.hiddenShown; }, 3'000))
+            wrong += std::string("the hidden files switch is ") + (model.quickTools().hiddenFilesShown() ? "on" : "off") +
+                     ", the key says " + (truth.hiddenShown ? "shown" : "not shown") + "; ";
         if (!QTest::qWaitFor([&] { return !model.apps().startupScanning() && loginListed() == truth.loginShown; },
                              5'000)) {
             std::string listed;
@@ -451,6 +365,7 @@ protected:
             wrong += "Opens at login lists [" + listed + "], " + std::to_string(truth.loginShown.size()) +
                      " entries were there when it opened; ";
         }
+        wrong += later.settle(truth.laterApps);
         const UpdatesShown want = expectedUpdates(truth);
         if (!QTest::qWaitFor([&] { return updatesShown() == want && !coordinator->updatesReading(); }, 10'000)) {
             const UpdatesShown shown = updatesShown();
@@ -482,6 +397,7 @@ protected:
 
     std::unique_ptr<SystemServices> system;
     std::unique_ptr<DesktopSystemView> ledgerView;
+    std::unique_ptr<QuickToolsService> quickTools;
 
     test::TempFolder aptRoot;
     test::FixtureAptState fixture;
@@ -491,6 +407,8 @@ protected:
     test::AppsServiceHarness harness{appsTemp};
     std::shared_ptr<test::HoldingRunner> apt = std::make_shared<test::HoldingRunner>(systemCommandRunner(), "apt");
     std::unique_ptr<MonitoringCoordinator> coordinator;
+
+    test::InstalledSinceLaunch later;
 };
 
 // Decision 46 over generated sequences of changes made after launch: after
@@ -538,6 +456,9 @@ TEST_F(ReadingsFollow, EveryScreenFollowsWhatItReadsAfterEachChange) {
                 } else if (auto* s = std::get_if<DesktopSetsAnimations>(&step)) {
                     RC_ASSERT(desktopSets(s->on));
                     truth.animationsOn = s->on;
+                } else if (auto* s = std::get_if<DesktopShowsHiddenFiles>(&step)) {
+                    RC_ASSERT(chooserShowsHidden(s->on));
+                    truth.hiddenShown = s->on;
                 } else if (auto* s = std::get_if<ListsReplaced>(&step)) {
                     writeLists(s->newer);
                     truth.newer = s->newer;
@@ -550,6 +471,10 @@ TEST_F(ReadingsFollow, EveryScreenFollowsWhatItReadsAfterEachChange) {
                 } else if (std::holds_alternative<OpensAtLoginOpened>(step)) {
                     harness.service().readStartupItems();
                     truth.loginShown = truth.loginEntries;
+                } else if (auto* s = std::get_if<AppInstalled>(&step)) {
+                    if (truth.laterApps.insert(laterAppName(s->by, s->app)).second) later.install(s->by, s->app);
+                } else if (auto* s = std::get_if<AppRemoved>(&step)) {
+                    if (truth.laterApps.erase(laterAppName(s->by, s->app))) later.remove(s->by, s->app);
                 } else if (std::holds_alternative<LookAgain>(step)) {
                     // Every reading asked afresh with nothing changed answers as it did.
                     energy->refresh();
