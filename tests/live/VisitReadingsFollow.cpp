@@ -2,7 +2,7 @@
 // screen without a restart, and a look again with nothing changed answers as
 // the first: Clean's look twice over the same home; an app's desktop entry
 // and a login entry written while the app runs; a flatpak and an AppImage
-// installed with Installed open, into folders made after launch; apt's lists
+// installed with Installed open, flatpak's folders made after launch; apt's lists
 // replaced while the Updates page is open; a server started and stopped as
 // the app's user while the Network page shows.
 #include "live/LiveRun.h"
@@ -94,15 +94,14 @@ void entriesWrittenAfterLaunch(LiveRun& run, const std::string& scheme) {
 }
 
 // With the Installed page showing, a flatpak installed for the user (its
-// exports' folders made by that first install) and an AppImage put in a
-// ~/Applications made for it: neither folder was there at launch, and the
-// page shows no reading again by itself, so only the watch can bring them.
+// exports' folders made by that first install, not there at launch), then
+// an AppImage whose entry is copied in slowly: the page shows no reading
+// again by itself, so only the watch can bring them.
 void installedWhileShown(LiveRun& run, const std::string& scheme) {
     if (!run.openPage(QStringLiteral("Installed"))) return;
     run.settle(1500);
     const fs::path home = run.session().home();
-    if (fs::exists(home / ".local/share/flatpak") || fs::exists(home / "Applications"))
-        return fail(run, "the fixture home already holds flatpak's folder or ~/Applications");
+    if (fs::exists(home / ".local/share/flatpak")) return fail(run, "the fixture home already holds flatpak's folder");
     const std::string id = "org.example.LaterPaint";
     const fs::path installation = home / ".local/share/flatpak";
     const fs::path deployed = installation / "app" / id / "current/active/export/share/applications" / (id + ".desktop");
@@ -114,25 +113,23 @@ void installedWhileShown(LiveRun& run, const std::string& scheme) {
     ::stat(home.c_str(), &owner);
     for (fs::path at = exports / (id + ".desktop"); at != home; at = at.parent_path())
         if (::lchown(at.c_str(), owner.st_uid, owner.st_gid) != 0) break;
+    // Alone, so no other folder's change brings it.
+    const bool paint = waitForText(run, QRegularExpression(QStringLiteral("^Later Paint")), 15000).has_value();
+    if (!paint) fail(run, "a flatpak installed for the user with Installed open is not listed within 15 s");
     const fs::path image = home / "Applications/LaterClock.AppImage";
     writeAs(home, image, "#!/bin/sh\n");
     fs::permissions(image, fs::perms::owner_all);
-    // The entry copied in place, as a person's cp writes it.
+    // The entry copied in slowly: made, then written and closed a while after.
+    const fs::path copied = home / ".local/share/applications/org.example.LaterClock.desktop";
     {
-        std::ofstream entry(home / ".local/share/applications/org.example.LaterClock.desktop");
-        entry << "[Desktop Entry]\nType=Application\nName=Later Clock\n";
-        entry.flush();
-        run.settle(300);
-        entry << "Exec=" << image.string() << "\n";
+        std::ofstream entry(copied);
+        if (::chown(copied.c_str(), owner.st_uid, owner.st_gid) != 0) std::perror("chown");
+        run.settle(5000);
+        entry << "[Desktop Entry]\nType=Application\nName=Later Clock\nExec=" << image.string() << "\n";
     }
-    if (::chown((home / ".local/share/applications/org.example.LaterClock.desktop").c_str(), owner.st_uid,
-                owner.st_gid) != 0)
-        std::perror("chown");
-    const bool paint = waitForText(run, QRegularExpression(QStringLiteral("^Later Paint")), 15000).has_value();
-    const bool clock = waitForText(run, QRegularExpression(QStringLiteral("^Later Clock")), 5000).has_value();
+    const bool clock = waitForText(run, QRegularExpression(QStringLiteral("^Later Clock")), 15000).has_value();
     run.shoot(scheme + "/readings-follow/installed-while-shown.png");
-    if (!paint) fail(run, "a flatpak installed for the user with Installed open is not listed within 15 s");
-    if (!clock) fail(run, "an AppImage put in a new ~/Applications with Installed open is not listed within 15 s");
+    if (!clock) fail(run, "an AppImage whose entry was copied in with Installed open is not listed within 15 s");
 }
 
 // apt's lists offering one upgrade where three were offered, renamed into
