@@ -100,7 +100,9 @@ TEST(CommandRunnerTest, AMissingToolTakesTheFailurePath) {
 TEST(CommandRunnerTest, AnAbsentToolIsSaidOnceAtInfo) {
     test::TempFolder folder;
     const std::string missing = folder / "no-such-tool";
-    const std::string bare = "vantry-no-such-tool-" + std::to_string(::getpid());
+    // A name the process never ran: what it said once stays said for the process.
+    static int run = 0;
+    const std::string bare = "vantry-no-such-tool-" + std::to_string(::getpid()) + "-" + std::to_string(++run);
     Log::clearRecent();
     const struct {
         std::string tool;
