@@ -35,10 +35,10 @@ double FreeOutcome::recordedGB() const {
     return ended.empty() ? gb : held;
 }
 
-std::vector<EndedProcess> idleLeftoversNow() {
+std::vector<EndedProcess> idleLeftoversNow(const ProcessTable& table) {
     // A scanner of its own: the first scan needs no earlier one for what the
     // rule reads (owner, parentage, memory, open files).
-    ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0));
+    ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0), table);
     const ProcessScanResult scanned = scanner.scan(ScanCursor::empty(), false);
     std::vector<EndedProcess> found;
     for (const Leftover& leftover : findIdleLeftovers(scanned.snapshot.processes())) {
@@ -50,7 +50,7 @@ std::vector<EndedProcess> idleLeftoversNow() {
 
 FreeUpTools FreeUpTools::system() {
     FreeUpTools tools;
-    tools.findLeftovers = idleLeftoversNow;
+    tools.findLeftovers = [] { return idleLeftoversNow(); };
     tools.readFreeGB = [] { return readMemorySnapshotCounters().freeGB; };
     tools.sleep = [](double seconds) {
         if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));

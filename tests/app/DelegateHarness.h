@@ -89,7 +89,8 @@ public:
     void reconcileDaemon() override { log.push_back("fans.reconcileDaemon"); }
     void applyFanMode(FanMode mode) override { log.push_back("fans.applyMode(" + std::to_string(int(mode)) + ")"); }
     bool handBackFans(double timeoutSeconds) override {
-        log.push_back("fanDaemon.handBackFans(" + std::to_string(timeoutSeconds).substr(0, 3) + ")");
+        // QString writes a point whatever the process's locale.
+        log.push_back("fanDaemon.handBackFans(" + QString::number(timeoutSeconds, 'f', 1).toStdString() + ")");
         return fansConfirm;
     }
     void closeHelperConnection() override { log.push_back("fanDaemon.closeConnection"); }

@@ -4,6 +4,7 @@
 #include "model/services/MemoryState.h"
 #include "monitoring/services/MemoryService.h"
 #include "processes/services/ProcessState.h"
+#include "support/ProcRecords.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -102,16 +103,11 @@ TEST(FreeUpAtThePressTest, AServerStartedSinceTheLastLookIsFoundEndedNamedAndRec
     parts.freeFlow = &flow;
     parts.defaults = std::make_shared<PreferenceDomain>("com.dunmarrow.vantry.tests.free-up-at-the-press");
     // The machine's search and ending, kept to this test's server: a shared
-    // machine may run leftovers of others that are not this test's to end.
+    // machine may run leftovers of others that are not this test's to end,
+    // nor to read.
     FreeUpTools tools = FreeUpTools::system();
-    const auto search = tools.findLeftovers;
     const pid_t mine = server.pid();
-    tools.findLeftovers = [search, mine] {
-        std::vector<EndedProcess> found;
-        for (const EndedProcess& leftover : search())
-            if (leftover.pid == mine) found.push_back(leftover);
-        return found;
-    };
+    tools.findLeftovers = [mine] { return idleLeftoversNow(test::ownProcessTable({mine})); };
     parts.freeTools = tools;
     MemoryService service(std::move(parts));
     ASSERT_TRUE(memory.snapshot().safeReclaimPids.empty()) << "no deep look has listed anything";
