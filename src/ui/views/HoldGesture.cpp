@@ -49,8 +49,21 @@ bool HoldGesture::release(bool inside) {
     return hold_->release();
 }
 
+bool HoldGesture::pressKey() {
+    if (hold_->pressed()) return false;
+    keyPressed_ = true;
+    return hold_->press(true, !KitEnvironment::of(control_).reduceMotion, [this] { runNow(); });
+}
+
+bool HoldGesture::releaseKey() {
+    if (!keyPressed_) return false;
+    keyPressed_ = false;
+    return hold_->release();
+}
+
 void HoldGesture::lose() {
     clickPressed_ = false;
+    keyPressed_ = false;
     hold_->release();
 }
 
@@ -81,17 +94,24 @@ bool HoldGesture::eventFilter(QObject* watched, QEvent* event) {
     if (watched == control_) {
         switch (event->type()) {
             case QEvent::UngrabMouse:
+                if (!keyPressed_) lose();
+                break;
             case QEvent::WindowDeactivate:
             case QEvent::WindowBlocked:
             case QEvent::Hide: lose(); break;
+            // Space's press ends with the focus: its release goes elsewhere.
+            case QEvent::FocusOut:
+                if (keyPressed_) lose();
+                break;
             case QEvent::MouseMove:
                 // A pointer that moves with the button up was released where
-                // the control did not hear it.
-                if (hold_->pressed() && !(static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) lose();
+                // the control did not hear it (Space's press has no button).
+                if (hold_->pressed() && !keyPressed_ && !(static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton))
+                    lose();
                 break;
             default: break;
         }
-    } else if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType() &&
+    } else if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType() && !keyPressed_ &&
                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         lose();
     }

@@ -21,9 +21,11 @@ class MotionScope;
 // same ways: the pointer grab lost, the window deactivated or blocked by a
 // modal, the control hidden, the pointer moving with the button up, or the
 // button released over another widget of the app (a popup that opened
-// meanwhile took the pointer). A lost press runs nothing. No key press
-// confirms: the gesture starts only from the control's pointer handling,
-// and assistive technology's press (`runNow`) is the one way round the hold.
+// meanwhile took the pointer). A lost press runs nothing. Space held on the
+// focused control is the keyboard's press: the same hold, fill and time,
+// ended by Space coming up (its repeats are the same press) and lost with
+// the focus; no other key confirms. Assistive technology's press (`runNow`)
+// is the one way round the hold.
 class HoldGesture : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +45,11 @@ public:
     // ends inside acts; a hold ends wherever the pointer is. True when a
     // running hold was cut short.
     bool release(bool inside);
+    // Space down on the focused control: the start of a hold, as a left
+    // press; false when a press was already held.
+    bool pressKey();
+    // Space up: true when a running hold was cut short.
+    bool releaseKey();
     // The press ended where the control could not hear it: nothing runs.
     void lose();
     // The action at once, for assistive technology's press.
@@ -68,6 +75,8 @@ private:
     HoldToCommit* hold_;
     MotionScope* fill_;
     bool clickPressed_ = false;
+    // The press taken is Space's, not the pointer's.
+    bool keyPressed_ = false;
 };
 
 }  // namespace vantry

@@ -4,6 +4,7 @@
 #include "ui/services/HoldToCommit.h"
 #include "ui/views/CapturesPress.h"
 #include "ui/views/ContinuousShape.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/PaintedOverlay.h"
@@ -12,6 +13,7 @@
 #include "ui/views/SymbolImage.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -53,6 +55,9 @@ IconOverlayButton::IconOverlayButton(QWidget* icon, double size, std::string sym
         setAccessibleName(voiceOverLabel);
         setAccessibleDescription(voiceOverHint.value_or(QString()));
         if (commit_ == IconOverlayCommit::hold) capture_ = new CapturesPress(this);
+        // Space is its press by the keyboard, as the left button's.
+        setFocusPolicy(Qt::StrongFocus);
+        FocusRing::setShape(this, size_ * kCornerRadius);
     }
     connect(hold_, &HoldToCommit::progressChanged, this,
             [this](double progress) { ring_->change(progress, KitEnvironment::of(this).reduceMotion); });
@@ -223,6 +228,37 @@ void IconOverlayButton::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+void IconOverlayButton::keyPressEvent(QKeyEvent* event) {
+    if (!active_ || event->key() != Qt::Key_Space || event->modifiers() != Qt::NoModifier) {
+        event->ignore();
+        return;
+    }
+    if (event->isAutoRepeat()) return;
+    if (commit_ == IconOverlayCommit::click) {
+        clickPressed_ = true;
+    } else {
+        pressStep();
+    }
+}
+
+void IconOverlayButton::keyReleaseEvent(QKeyEvent* event) {
+    if (!active_ || event->key() != Qt::Key_Space || event->modifiers() != Qt::NoModifier) {
+        event->ignore();
+        return;
+    }
+    if (event->isAutoRepeat()) return;
+    if (commit_ == IconOverlayCommit::hold) {
+        releaseStep();
+        return;
+    }
+    const bool clicked = clickPressed_;
+    clickPressed_ = false;
+    if (clicked && action_) {
+        const std::function<void()> run = action_;  // the action may remove this control
+        run();
+    }
+}
+
 bool IconOverlayButton::event(QEvent* event) {
     switch (event->type()) {
         case QEvent::Enter:
@@ -234,6 +270,7 @@ bool IconOverlayButton::event(QEvent* event) {
         case QEvent::Hide: disappear(); break;
         case QEvent::UngrabMouse:
         case QEvent::WindowDeactivate:
+        case QEvent::FocusOut:
             if (commit_ == IconOverlayCommit::hold) releaseStep();
             clickPressed_ = false;
             break;
