@@ -57,6 +57,13 @@ TEST(FocusRingInk, TheAccentWhereItStandsOffElseTheInkThatDoes) {
     for (const auto& c : cases) EXPECT_EQ(focusRingInk(c.color, c.scheme), c.expected) << c.ground;
 }
 
+// A ring that crosses a gradient (the commit bar's) stands off both its ends.
+TEST(FocusRingInk, OnAGradientItStandsOffBothEnds) {
+    const Rgba ends[] = {Rgba::hex(0x5C7CFA), Rgba::hex(0x2B3A8F)};
+    EXPECT_EQ(focusRingInk(ends, ColorScheme::light), Rgba::hex(0xF3F4F6));
+    EXPECT_EQ(focusRingInk(std::span<const Rgba>(ends, 1), ColorScheme::light), Rgba::hex(0x111827));
+}
+
 VANTRY_PROPERTY(FocusRingInk, StandsOffEveryGroundByThreeToOne, ()) {
     const auto byte = rc::gen::inRange(0, 256);
     const QColor ground(*byte, *byte, *byte);
@@ -203,6 +210,40 @@ TEST(FocusRing, FollowsItsControlAsItScrollsAndIsCutWhereTheAreaCuts) {
     const int out = FocusRing::kGap + FocusRing::kWidth;
     EXPECT_TRUE(ring->isVisible());
     EXPECT_EQ(ring->ringBox(), moved.adjusted(-out, -out, out, out) & viewport);
+}
+
+// A control the keyboard moves to under a bar floating over its list's foot
+// is scrolled up clear of the bar.
+TEST(FocusRing, TheKeyboardsFocusIsScrolledClearOfABarOverTheList) {
+    Window w;
+    w.window->resize(260, 240);
+    auto* area = new QScrollArea(w.window.get());
+    area->setGeometry(0, 0, 260, 240);
+    area->setWidgetResizable(true);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    std::vector<VantryButton*> buttons;
+    for (int at = 0; at < 14; ++at) {
+        buttons.push_back(textButton(QStringLiteral("Row %1").arg(at)));
+        buttons.back()->setFixedHeight(28);
+        column->addWidget(buttons.back());
+    }
+    // Room under the last row, as a page under a floating bar keeps.
+    column->addSpacing(80);
+    area->setWidget(content);
+    auto* bar = new QWidget(w.window.get());
+    bar->setAutoFillBackground(true);
+    bar->setGeometry(0, 180, 260, 60);
+    bar->raise();
+    w.showActive();
+    buttons[0]->setFocus(Qt::OtherFocusReason);
+    for (int at = 1; at < 14; ++at) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), buttons[at]);
+        const QPoint foot = buttons[at]->mapTo(w.window.get(), QPoint(buttons[at]->width() / 2, buttons[at]->height() - 1));
+        EXPECT_LT(foot.y(), bar->y()) << "row " << at << " lies under the bar";
+    }
 }
 
 struct Panes {

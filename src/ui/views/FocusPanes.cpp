@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVariant>
 #include <QWidget>
 
@@ -39,14 +40,8 @@ bool shows(const QWidget* pane) {
     return !seen.isEmpty();
 }
 
-// The focus moved by the keyboard, and into view where a scroll area holds it.
-void focusOn(QWidget* target, Qt::FocusReason reason) {
-    target->setFocus(reason);
-    for (QWidget* up = target->parentWidget(); up; up = up->parentWidget()) {
-        auto* area = qobject_cast<QScrollArea*>(up);
-        if (area && area->widget() && area->widget()->isAncestorOf(target)) area->ensureWidgetVisible(target);
-    }
-}
+// The focus moved by the keyboard (which brings it into view).
+void focusOn(QWidget* target, Qt::FocusReason reason) { target->setFocus(reason); }
 
 int paneIndex(const std::vector<QWidget*>& panes, const QWidget* widget) {
     for (std::size_t at = 0; at < panes.size(); ++at)
@@ -54,7 +49,37 @@ int paneIndex(const std::vector<QWidget*>& panes, const QWidget* widget) {
     return -1;
 }
 
+// What lies over `point` of `target` (in its coordinates) that is none of
+// it: a bar floating over its list. Null when the point shows the target.
+QWidget* coverOver(QWidget* target, QPoint point) {
+    QWidget* window = target->window();
+    QWidget* hit = window->childAt(target->mapTo(window, point));
+    if (!hit || hit == target || target->isAncestorOf(hit) || hit->isAncestorOf(target)) return nullptr;
+    return hit;
+}
+
 }  // namespace
+
+void reveal(QWidget* target) {
+    for (QWidget* up = target->parentWidget(); up; up = up->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(up);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(target)) continue;
+        area->ensureWidgetVisible(target);
+        // Then clear of what floats over the area's edge.
+        QScrollBar* bar = area->verticalScrollBar();
+        const int margin = 12;
+        // Both placed in the window (the cover is no ancestor of the target's).
+        QWidget* window = target->window();
+        const int top = target->mapTo(window, QPoint(0, 0)).y();
+        if (QWidget* below = coverOver(target, QPoint(target->width() / 2, target->height() - 1))) {
+            const int coverTop = below->mapTo(window, QPoint(0, 0)).y() - top;
+            bar->setValue(bar->value() + std::max(0, target->height() - coverTop + margin));
+        } else if (QWidget* above = coverOver(target, QPoint(target->width() / 2, 0))) {
+            const int coverBottom = above->mapTo(window, QPoint(0, above->height())).y() - top;
+            bar->setValue(bar->value() - std::max(0, coverBottom + margin));
+        }
+    }
+}
 
 void mark(QWidget* pane) {
     pane->setProperty(kPaneProperty, true);

@@ -35,6 +35,9 @@ bool tab(const std::vector<QWidget*>& panes, bool forward);
 
 // Notes that `widget` has the focus now: the control F6 brings its pane back to.
 void remember(QWidget* widget);
+// Scrolls the areas around `target` so it shows whole, clear of a bar that
+// floats over an area's edge: where the keyboard's focus has gone.
+void reveal(QWidget* target);
 
 }  // namespace FocusPanes
 

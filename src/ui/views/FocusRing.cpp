@@ -22,6 +22,23 @@ namespace {
 constexpr const char* kRadiusProperty = "vantry.focusRadius";
 constexpr const char* kInsetProperty = "vantry.focusInset";
 constexpr const char* kRingName = "vantry.focusRing";
+constexpr const char* kGroundsProperty = "vantry.focusGrounds";
+
+// The grounds the ring crosses: what the nearest surface around says, else
+// the ground the control stands on.
+std::vector<Rgba> groundsAround(const QWidget* control, const ViewEnvironment& environment) {
+    for (const QWidget* up = control->parentWidget(); up; up = up->parentWidget()) {
+        const QVariant said = up->property(kGroundsProperty);
+        if (!said.isValid()) continue;
+        std::vector<Rgba> grounds;
+        for (const QVariant& each : said.toList()) {
+            const QVariantList c = each.toList();
+            if (c.size() == 4) grounds.push_back({c[0].toDouble(), c[1].toDouble(), c[2].toDouble(), c[3].toDouble()});
+        }
+        if (!grounds.empty()) return grounds;
+    }
+    return {environment.ground()};
+}
 
 QPointer<FocusRing> shownRing;
 
@@ -50,6 +67,12 @@ FocusRing::FocusRing(QWidget* window) : QWidget(window) {
     setFocusPolicy(Qt::NoFocus);
     hideFromAccessibility(this);
     hide();
+}
+
+void FocusRing::setGrounds(QWidget* surface, std::vector<Rgba> grounds) {
+    QVariantList values;
+    for (const Rgba& ground : grounds) values << QVariantList{ground.red, ground.green, ground.blue, ground.alpha};
+    surface->setProperty(kGroundsProperty, values);
 }
 
 void FocusRing::setShape(QWidget* control, qreal radius, QMargins inset) {
@@ -116,13 +139,14 @@ void FocusRing::ring(QWidget* target) {
 
 void FocusRing::paintEvent(QPaintEvent*) {
     if (!target_) return;
-    QWidget* ground = target_->parentWidget() ? target_->parentWidget() : target_.data();
-    const ViewEnvironment environment = KitEnvironment::of(ground);
+    QWidget* around = target_->parentWidget() ? target_->parentWidget() : target_.data();
+    const ViewEnvironment environment = KitEnvironment::of(around);
+    const std::vector<Rgba> grounds = groundsAround(target_, environment);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal half = kWidth / 2.0;
     const QRectF stroke = QRectF(rect()).adjusted(half, half, -half, -half);
-    painter.setPen(QPen(toQColor(focusRingInk(environment.ground(), environment.colorScheme)), kWidth));
+    painter.setPen(QPen(toQColor(focusRingInk(grounds, environment.colorScheme)), kWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(ContinuousShape::roundedRect(stroke, std::max<qreal>(0, radius_ - half)));
 }

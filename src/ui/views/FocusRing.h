@@ -1,8 +1,12 @@
 #pragma once
 
+#include "ui/Rgba.h"
+
 #include <QMargins>
 #include <QPointer>
 #include <QWidget>
+
+#include <vector>
 
 namespace vantry {
 
@@ -21,6 +25,9 @@ class FocusRing final : public QWidget {
 public:
     // The shape a control's ring takes; kept on the control.
     static void setShape(QWidget* control, qreal radius, QMargins inset = {});
+    // The grounds a ring on what `surface` holds crosses (a gradient's
+    // ends), where its published ground alone would not say them.
+    static void setGrounds(QWidget* surface, std::vector<Rgba> grounds);
 
     // The ring of `window` (made when first asked); null for no window.
     static FocusRing* of(QWidget* window);

@@ -55,6 +55,22 @@ void firstItemUnderFocus(QMenu* menu) {
     QCoreApplication::sendEvent(menu, &down);
 }
 
+// The item under the focus said again once its menu has become the focus
+// object, which Qt says after the item (a screen reader would stay on the
+// bare menu).
+void followMenuFocus() {
+    static bool following = false;
+    if (following || !qApp) return;
+    following = true;
+    QObject::connect(qApp, &QGuiApplication::focusObjectChanged, qApp, [](QObject* object) {
+        auto* menu = qobject_cast<QMenu*>(object);
+        if (!menu || !keyLast || !menu->activeAction() || !QAccessible::isActive()) return;
+        QAccessibleEvent focus(menu, QAccessible::Focus);
+        focus.setChild(static_cast<int>(menu->actions().indexOf(menu->activeAction())));
+        QAccessible::updateAccessibility(&focus);
+    });
+}
+
 }  // namespace
 
 bool focusVisible() { return visible; }
@@ -66,6 +82,7 @@ void setFocusVisible(bool shown) {
 }
 
 void observe(QObject* watched, QEvent* event) {
+    followMenuFocus();
     switch (event->type()) {
         case QEvent::KeyPress:
             if (!isModifier(static_cast<QKeyEvent*>(event)->key())) {
@@ -88,6 +105,10 @@ void observe(QObject* watched, QEvent* event) {
             if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
                 visible = true;
             FocusPanes::remember(widget);
+            // Where the keyboard takes the focus, the focus is seen.
+            const bool byKey = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                               reason == Qt::ShortcutFocusReason || (reason == Qt::OtherFocusReason && keyLast);
+            if (byKey) FocusPanes::reveal(widget);
             // Qt says nothing when the focus comes back from a popup to the
             // widget that had it: a screen reader would stay in the closed menu.
             if (reason == Qt::PopupFocusReason && QAccessible::isActive()) {

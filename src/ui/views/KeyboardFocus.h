@@ -16,7 +16,8 @@ namespace vantry {
 //   its first control (Escape closes either, as Qt's popups close);
 // - a control that gets the focus back from a menu or popup that closed
 //   (Escape) is said to have it again, so a screen reader follows;
-// - which control of a pane had the focus last (`FocusPanes`);
+// - which control of a pane had the focus last (`FocusPanes`), and a
+//   control the keyboard moves to scrolled into view (`FocusPanes::reveal`);
 // - a scroll area takes no focus of its own (what it holds does): no stop
 //   that shows nothing.
 namespace KeyboardFocus {
