@@ -107,6 +107,18 @@ void XDriver::key(std::uint32_t sym, const std::vector<std::uint32_t>& modifiers
     sync();
 }
 
+void XDriver::keyDown(std::uint32_t sym) {
+    if (!connection_) return;
+    if (auto code = keycodeFor(sym)) fake(XCB_KEY_PRESS, code->first);
+    sync();
+}
+
+void XDriver::keyUp(std::uint32_t sym) {
+    if (!connection_) return;
+    if (auto code = keycodeFor(sym)) fake(XCB_KEY_RELEASE, code->first);
+    sync();
+}
+
 void XDriver::type(const std::string& text) {
     for (char ch : text) {
         if (ch < 0x20 || ch > 0x7e) continue;
