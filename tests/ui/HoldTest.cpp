@@ -264,15 +264,22 @@ TEST_F(HoldButton, SpaceHeldIsThePressAndNoOtherKeyConfirms) {
     EXPECT_EQ(runs, 0);
     EXPECT_TRUE(button->isTaught());
 
-    // Held for the hold, it confirms once, at 1.4 s, repeats and all.
+    // Held for the hold, it confirms once, at 1.4 s, repeats and all: those
+    // Qt marks, and a release and a press X sends for one (Qt marks them
+    // only when both have arrived).
     QTest::keyPress(button, Qt::Key_Space);
     EXPECT_FALSE(button->isTaught());
-    clock.advance(700ms);
+    clock.advance(600ms);
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
     QCoreApplication::sendEvent(button, &repeat);
     QKeyEvent repeatUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
     QCoreApplication::sendEvent(button, &repeatUp);
-    clock.advance(699ms);
+    clock.advance(100ms);
+    QTest::keyRelease(button, Qt::Key_Space);
+    clock.advance(30ms);
+    QTest::keyPress(button, Qt::Key_Space);
+    EXPECT_TRUE(button->hold().holding());
+    clock.advance(669ms);
     EXPECT_EQ(runs, 0);
     // The same fill as the pointer's hold.
     EXPECT_EQ(button->hold().progress(), 1);
@@ -282,6 +289,21 @@ TEST_F(HoldButton, SpaceHeldIsThePressAndNoOtherKeyConfirms) {
     QTest::keyRelease(button, Qt::Key_Space);
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(button->isTaught());
+}
+
+// Let go just before the end, Space commits nothing, though the end comes
+// while the release waits to be sure it was no repeat.
+TEST_F(HoldButton, SpaceLetGoJustBeforeTheEndCommitsNothing) {
+    button->setFocus();
+    QTest::keyPress(button, Qt::Key_Space);
+    clock.advance(1380ms);
+    QTest::keyRelease(button, Qt::Key_Space);
+    clock.advance(1s);
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(button->isTaught());
+    EXPECT_FALSE(button->hold().pressed());
+    clock.advance(3s);
+    EXPECT_EQ(runs, 0);
 }
 
 TEST_F(HoldButton, SpacesHoldEndsWithTheFocusAndNotWithThePointer) {

@@ -136,6 +136,7 @@ TEST_F(KeyboardAccess, StatesAreStatesNotWords) {
     QTest::keyPress(hold, Qt::Key_Space);
     EXPECT_TRUE(holdSpoken->state().pressed);
     QTest::keyRelease(hold, Qt::Key_Space);
+    clock.advance(std::chrono::milliseconds(100));
     EXPECT_FALSE(holdSpoken->state().pressed);
 }
 

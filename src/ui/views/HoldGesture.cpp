@@ -50,20 +50,41 @@ bool HoldGesture::release(bool inside) {
 }
 
 bool HoldGesture::pressKey() {
+    if (keyRelease_) {
+        // A repeat delivered as a release and a press: the same press goes on.
+        KitTimers::cancel(keyRelease_);
+        keyRelease_ = 0;
+        return false;
+    }
     if (hold_->pressed()) return false;
     keyPressed_ = true;
-    return hold_->press(true, !KitEnvironment::of(control_).reduceMotion, [this] { runNow(); });
+    endedWhileReleasing_ = false;
+    return hold_->press(true, !KitEnvironment::of(control_).reduceMotion, [this] {
+        if (keyRelease_) {
+            endedWhileReleasing_ = true;
+            return;
+        }
+        runNow();
+    });
 }
 
-bool HoldGesture::releaseKey() {
-    if (!keyPressed_) return false;
-    keyPressed_ = false;
-    return hold_->release();
+void HoldGesture::releaseKey() {
+    if (!keyPressed_ || keyRelease_) return;
+    keyRelease_ = KitTimers::after(kRepeatGrace, this, [this] {
+        keyRelease_ = 0;
+        keyPressed_ = false;
+        const bool cutShort = hold_->release() || endedWhileReleasing_;
+        endedWhileReleasing_ = false;
+        emit keyReleased(cutShort);
+    });
 }
 
 void HoldGesture::lose() {
     clickPressed_ = false;
     keyPressed_ = false;
+    if (keyRelease_) KitTimers::cancel(keyRelease_);
+    keyRelease_ = 0;
+    endedWhileReleasing_ = false;
     hold_->release();
 }
 

@@ -44,6 +44,7 @@ HoldToConfirmButton::HoldToConfirmButton(const QString& label, std::optional<std
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
     connect(gesture_, &HoldGesture::holdingChanged, this, &HoldToConfirmButton::holdingChanged);
+    connect(gesture_, &HoldGesture::keyReleased, this, &HoldToConfirmButton::releaseEarly);
     connect(scale_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
     refreshAccessibleText();
 }
@@ -157,7 +158,10 @@ void HoldToConfirmButton::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    if (!event->isAutoRepeat() && isEnabled() && !hold().holding()) {
+    if (event->isAutoRepeat() || !isEnabled()) return;
+    if (gesture_->isKeyHeld()) {
+        gesture_->pressKey();  // a repeat: the press goes on
+    } else if (!hold().holding()) {
         startHold();
         gesture_->pressKey();
     }
@@ -168,7 +172,7 @@ void HoldToConfirmButton::keyReleaseEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    if (!event->isAutoRepeat()) releaseEarly(gesture_->releaseKey());
+    if (!event->isAutoRepeat()) gesture_->releaseKey();
 }
 
 void HoldToConfirmButton::releaseEarly(bool wasShort) {

@@ -228,29 +228,24 @@ void IconOverlayButton::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+// Space clicks a click form; a hold form is confirmed by assistive
+// technology's press, its hold by the pointer.
 void IconOverlayButton::keyPressEvent(QKeyEvent* event) {
-    if (!active_ || event->key() != Qt::Key_Space || event->modifiers() != Qt::NoModifier) {
+    if (!active_ || commit_ != IconOverlayCommit::click || event->key() != Qt::Key_Space ||
+        event->modifiers() != Qt::NoModifier) {
         event->ignore();
         return;
     }
-    if (event->isAutoRepeat()) return;
-    if (commit_ == IconOverlayCommit::click) {
-        clickPressed_ = true;
-    } else {
-        pressStep();
-    }
+    if (!event->isAutoRepeat()) clickPressed_ = true;
 }
 
 void IconOverlayButton::keyReleaseEvent(QKeyEvent* event) {
-    if (!active_ || event->key() != Qt::Key_Space || event->modifiers() != Qt::NoModifier) {
+    if (!active_ || commit_ != IconOverlayCommit::click || event->key() != Qt::Key_Space ||
+        event->modifiers() != Qt::NoModifier) {
         event->ignore();
         return;
     }
     if (event->isAutoRepeat()) return;
-    if (commit_ == IconOverlayCommit::hold) {
-        releaseStep();
-        return;
-    }
     const bool clicked = clickPressed_;
     clickPressed_ = false;
     if (clicked && action_) {
@@ -270,10 +265,10 @@ bool IconOverlayButton::event(QEvent* event) {
         case QEvent::Hide: disappear(); break;
         case QEvent::UngrabMouse:
         case QEvent::WindowDeactivate:
-        case QEvent::FocusOut:
             if (commit_ == IconOverlayCommit::hold) releaseStep();
             clickPressed_ = false;
             break;
+        case QEvent::FocusOut: clickPressed_ = false; break;
         default: break;
     }
     return QWidget::event(event);

@@ -30,8 +30,8 @@ enum class IconOverlayCommit { click, hold };
 // over it (`CapturesPress`). A release it may never see (the pointer grab
 // lost, the window deactivated) ends the hold like a release. Under Reduce
 // Motion a press fires at once (once per press), and assistive technology's
-// press always does. Active, it takes the focus and Space is its press;
-// the focus lost ends a hold as a release it never saw does.
+// press always does. Active, it takes the focus; Space clicks the click
+// form (the hold form's keyboard way is assistive technology's press).
 //
 // The plate is black at 0.66 (0.72 while holding) in both schemes: the
 // primary ink, which is light in dark mode, would hide the white symbol.
