@@ -10,6 +10,7 @@
 #include "ui/views/CardGround.h"
 #include "ui/views/DefaultActionShortcut.h"
 #include "ui/views/FocusPanes.h"
+#include "ui/views/FloatingActionBar.h"
 #include "ui/views/FocusRing.h"
 #include "ui/views/KeyboardFocus.h"
 #include "ui/views/VantryButton.h"
@@ -210,6 +211,32 @@ TEST(FocusRing, FollowsItsControlAsItScrollsAndIsCutWhereTheAreaCuts) {
     const int out = FocusRing::kGap + FocusRing::kWidth;
     EXPECT_TRUE(ring->isVisible());
     EXPECT_EQ(ring->ringBox(), moved.adjusted(-out, -out, out, out) & viewport);
+}
+
+// In the commit bar (a gradient from "commit-bar-lit" to "commit-bar-shade",
+// the same in both schemes) the ring stands off both ends by 3:1.
+TEST(FocusRing, InTheCommitBarItStandsOffBothEndsOfItsGradient) {
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        test::ScopedAppOverrides overrides(EnvironmentOverrides{.colorScheme = scheme});
+        Window w;
+        auto* layout = new QVBoxLayout(w.window.get());
+        auto* bar = new FloatingActionBar(FloatingBarEmphasis::commit);
+        layout->addWidget(bar);
+        auto* button = textButton(QStringLiteral("Clean"));
+        button->setFixedSize(120, 30);
+        bar->contentLayout()->addWidget(button);
+        w.showActive();
+        button->setFocus(Qt::TabFocusReason);
+        KeyboardFocus::setFocusVisible(true);
+        QApplication::processEvents();
+        ASSERT_EQ(FocusRing::ringed(), button);
+        const QImage shot = w.window->grab().toImage();
+        const QRect box(button->mapTo(w.window.get(), QPoint(0, 0)), button->size());
+        const QColor ring = shot.pixelColor(box.center().x(), box.top() - 2);
+        for (const QColor end : {QColor(0x42, 0x63, 0xEB), QColor(0x2F, 0x44, 0xB5)})
+            EXPECT_GE(contrastOf(ring, end), 3.0) << (scheme == ColorScheme::dark ? "dark " : "light ")
+                                                  << ring.name().toStdString() << " on " << end.name().toStdString();
+    }
 }
 
 // A control the keyboard moves to under a bar floating over its list's foot

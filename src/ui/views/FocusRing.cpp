@@ -71,7 +71,8 @@ FocusRing::FocusRing(QWidget* window) : QWidget(window) {
 
 void FocusRing::setGrounds(QWidget* surface, std::vector<Rgba> grounds) {
     QVariantList values;
-    for (const Rgba& ground : grounds) values << QVariantList{ground.red, ground.green, ground.blue, ground.alpha};
+    for (const Rgba& ground : grounds)
+        values.append(QVariant(QVariantList{ground.red, ground.green, ground.blue, ground.alpha}));
     surface->setProperty(kGroundsProperty, values);
 }
 
