@@ -23,6 +23,7 @@ bool inside(const QWidget* pane, const QWidget* widget) { return widget && (pane
 
 struct KeyboardDashboard : Dashboard {
     KeyboardDashboard() {
+        KeyboardFocus::follow();
         fake.services.clean = &clean;
         show();
         view->activateWindow();

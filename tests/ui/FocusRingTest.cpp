@@ -76,6 +76,7 @@ VANTRY_PROPERTY(FocusRingInk, StandsOffEveryGroundByThreeToOne, ()) {
 struct Window {
     Window() {
         test::ensureApp();
+        KeyboardFocus::follow();
         window = std::make_unique<QWidget>();
         window->resize(320, 200);
     }

@@ -43,6 +43,7 @@ class KeyboardAccess : public ::testing::Test {
 protected:
     void SetUp() override {
         test::ensureApp();
+        KeyboardFocus::follow();
         window = std::make_unique<QWidget>();
         layout = new QVBoxLayout(window.get());
     }

@@ -3,7 +3,6 @@
 #include "ui/FocusRingInk.h"
 #include "ui/views/AccessibilityHidden.h"
 #include "ui/views/ContinuousShape.h"
-#include "ui/views/KeyboardFocus.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 
@@ -41,6 +40,7 @@ std::vector<Rgba> groundsAround(const QWidget* control, const ViewEnvironment& e
 }
 
 QPointer<FocusRing> shownRing;
+bool ringsShow = false;
 
 // A viewport cuts what lies in it; other widgets let a ring run past their edge.
 bool cuts(const QWidget* widget) {
@@ -88,11 +88,19 @@ FocusRing* FocusRing::of(QWidget* window) {
     return new FocusRing(window);
 }
 
+void FocusRing::setShowing(bool showing) {
+    if (showing == ringsShow) return;
+    ringsShow = showing;
+    refreshFocus();
+}
+
+bool FocusRing::showing() { return ringsShow; }
+
 QWidget* FocusRing::ringed() { return shownRing && shownRing->isVisible() ? shownRing->target() : nullptr; }
 
 void FocusRing::refreshFocus() {
     QWidget* focus = QApplication::focusWidget();
-    const bool shows = focus && KeyboardFocus::focusVisible() && focus->isVisible() && !focus->isWindow();
+    const bool shows = focus && ringsShow && focus->isVisible() && !focus->isWindow();
     FocusRing* ring = shows ? of(focus) : nullptr;
     if (shownRing && shownRing != ring) {
         shownRing->ring(nullptr);

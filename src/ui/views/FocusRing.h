@@ -19,7 +19,7 @@ namespace vantry {
 // is no element for assistive technology. It follows the widget as it
 // moves, scrolls or resizes, cut where a scroll area around it cuts, drawn
 // inside the box on a side with no room outside it. It shows while the
-// focus is to be seen (`KeyboardFocus::focusVisible`), as GTK shows it.
+// focus is to be seen (`setShowing`, which `KeyboardFocus` decides).
 class FocusRing final : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +34,9 @@ public:
     // The widget the application's ring goes around now; null when none shows.
     static QWidget* ringed();
 
+    // Whether the focus is to be seen, so rings show; rings the focus again.
+    static void setShowing(bool showing);
+    static bool showing();
     // Rings the application's focus widget again (where it is, whether to show).
     static void refreshFocus();
     // When `watched` moving or changing may move the ring, a refresh soon.

@@ -15,7 +15,6 @@ namespace vantry::KeyboardFocus {
 
 namespace {
 
-bool visible = false;
 // Whether the last press was a key's (a menu shown now was opened by it).
 bool keyLast = false;
 
@@ -71,18 +70,21 @@ void followMenuFocus() {
     });
 }
 
-}  // namespace
+void observe(QObject* watched, QEvent* event);
 
-bool focusVisible() { return visible; }
+// Hands every event of the application to `observe`.
+class Follower final : public QObject {
+public:
+    using QObject::QObject;
 
-void setFocusVisible(bool shown) {
-    if (shown == visible) return;
-    visible = shown;
-    FocusRing::refreshFocus();
-}
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        observe(watched, event);
+        return false;
+    }
+};
 
 void observe(QObject* watched, QEvent* event) {
-    followMenuFocus();
     switch (event->type()) {
         case QEvent::KeyPress:
             if (!isModifier(static_cast<QKeyEvent*>(event)->key())) {
@@ -103,7 +105,7 @@ void observe(QObject* watched, QEvent* event) {
             if (widget != QApplication::focusWidget()) break;
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
-                visible = true;
+                FocusRing::setShowing(true);
             FocusPanes::remember(widget);
             // Where the keyboard takes the focus, the focus is seen.
             const bool byKey = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
@@ -146,5 +148,19 @@ void observe(QObject* watched, QEvent* event) {
         default: break;
     }
 }
+
+}  // namespace
+
+void follow() {
+    static bool following = false;
+    if (following || !qApp) return;
+    following = true;
+    qApp->installEventFilter(new Follower(qApp));
+    followMenuFocus();
+}
+
+bool focusVisible() { return FocusRing::showing(); }
+
+void setFocusVisible(bool visible) { FocusRing::setShowing(visible); }
 
 }  // namespace vantry::KeyboardFocus

@@ -1,13 +1,10 @@
 #pragma once
 
-class QEvent;
-class QObject;
-
 namespace vantry {
 
 // How the app follows the keyboard beside each control's own keys, in one
-// place for every window (the kit's environment hands it every event of the
-// application):
+// place for every window, once `follow` watches the application's events
+// (the app does from its start):
 // - whether the focus is to be seen: from a key press (a bare modifier
 //   aside) or a focus moved by Tab or a shortcut, until a pointer press, as
 //   GTK shows it; the focus ring (`FocusRing`) draws then;
@@ -22,7 +19,8 @@ namespace vantry {
 //   that shows nothing.
 namespace KeyboardFocus {
 
-void observe(QObject* watched, QEvent* event);
+// Watches every event of the application from now on (once; later calls do nothing).
+void follow();
 
 bool focusVisible();
 // Sets it as a key or a pointer press would, and rings the focus again.

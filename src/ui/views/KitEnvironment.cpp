@@ -1,7 +1,6 @@
 #include "ui/views/KitEnvironment.h"
 
 #include "platform/qt/DesktopAppearance.h"
-#include "ui/views/KeyboardFocus.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitWindows.h"
 #include "ui/views/WindowTranslucency.h"
@@ -37,8 +36,6 @@ void KitEnvironment::watchApplication() {
 }
 
 bool KitEnvironment::eventFilter(QObject* watched, QEvent* event) {
-    // The keyboard's focus is followed for every window here, once.
-    KeyboardFocus::observe(watched, event);
     // The desktop's palette decides the scheme when the portal does not.
     if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange) desktopChanged();
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
