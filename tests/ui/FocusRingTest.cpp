@@ -94,6 +94,17 @@ VantryButton* textButton(const QString& text) {
     return button;
 }
 
+// `count` buttons 28 high, one under another, in `column`.
+std::vector<VantryButton*> rowsInto(QVBoxLayout* column, int count) {
+    std::vector<VantryButton*> buttons;
+    for (int at = 0; at < count; ++at) {
+        buttons.push_back(textButton(QStringLiteral("Row %1").arg(at)));
+        buttons.back()->setFixedHeight(28);
+        column->addWidget(buttons.back());
+    }
+    return buttons;
+}
+
 // A focused button on a card ground, kept for every case of the property.
 struct GroundedButton {
     GroundedButton() {
@@ -181,12 +192,7 @@ TEST(FocusRing, FollowsItsControlAsItScrollsAndIsCutWhereTheAreaCuts) {
     area->setFixedSize(200, 120);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    std::vector<VantryButton*> buttons;
-    for (int at = 0; at < 12; ++at) {
-        buttons.push_back(textButton(QStringLiteral("Row %1").arg(at)));
-        buttons.back()->setFixedHeight(28);
-        column->addWidget(buttons.back());
-    }
+    const std::vector<VantryButton*> buttons = rowsInto(column, 12);
     area->setWidget(content);
     layout->addWidget(area);
     w.showActive();
@@ -250,12 +256,7 @@ TEST(FocusRing, TheKeyboardsFocusIsScrolledClearOfABarOverTheList) {
     area->setWidgetResizable(true);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    std::vector<VantryButton*> buttons;
-    for (int at = 0; at < 14; ++at) {
-        buttons.push_back(textButton(QStringLiteral("Row %1").arg(at)));
-        buttons.back()->setFixedHeight(28);
-        column->addWidget(buttons.back());
-    }
+    const std::vector<VantryButton*> buttons = rowsInto(column, 14);
     // Room under the last row, as a page under a floating bar keeps.
     column->addSpacing(80);
     area->setWidget(content);
