@@ -3,6 +3,7 @@
 // should follow the pool size, with name rules the dearest per file.
 #include "disk/CategoryFile.h"
 #include "disk/ScanEngine.h"
+#include "disk/ScanSuggestions.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,7 +81,7 @@ void BM_Suggestions(benchmark::State& state) {
     const auto pool = poolOf(static_cast<int>(state.range(0)));
     const std::vector<Scan> existing{Scan::neverOpened(), Scan::bigFiles()};
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Scan::suggestions(pool.files, pool.now, pool.kinds, existing, 31'536'000));
+        benchmark::DoNotOptimize(ScanSuggestions::suggestions(pool.files, pool.now, pool.kinds, existing, 31'536'000));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

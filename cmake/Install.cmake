@@ -1,5 +1,5 @@
 # What `cmake --install` puts on a machine, and the Debian package made of it.
-# Exactly: the app, its formats and digest modules, the helper daemon, its two systemd units, the desktop entry,
+# Exactly: the app, its formats and digest modules, the helper daemon, its two systemd units, its polkit actions, the desktop entry,
 # the icon, the leftovers corpus, the app's manual page, and the package's copyright file and changelog;
 # and, where the layers link shared, their libraries.
 
@@ -58,6 +58,8 @@ set(VANTRY_UNIT_STAGING \"${CMAKE_CURRENT_BINARY_DIR}/units\")
 ")
 install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallUnits.cmake)
 
+# polkit reads the helper's actions from here (the one place it looks).
+install(FILES ${_packaging}/com.vantry.bellows.policy DESTINATION ${CMAKE_INSTALL_DATADIR}/polkit-1/actions)
 install(FILES ${_packaging}/com.dunmarrow.vantry.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_packaging}/com.dunmarrow.vantry.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 # The leftovers judge's hand-written list of common apps' folder names; a
@@ -130,7 +132,7 @@ if(VANTRY_BUILD_TESTS)
   set(_stage ${CMAKE_CURRENT_BINARY_DIR}/install-check)
   add_test(NAME install.stage COMMAND bash ${_check} stage ${CMAKE_BINARY_DIR} ${_stage})
   set_tests_properties(install.stage PROPERTIES FIXTURES_SETUP vantry_install)
-  foreach(check tree desktop-entry icon units maintainer-scripts)
+  foreach(check tree desktop-entry icon units security polkit-actions maintainer-scripts)
     add_test(NAME install.${check} COMMAND bash ${_check} ${check} ${CMAKE_BINARY_DIR} ${_stage})
     set_tests_properties(install.${check} PROPERTIES FIXTURES_REQUIRED vantry_install SKIP_RETURN_CODE 77 TIMEOUT 300)
   endforeach()

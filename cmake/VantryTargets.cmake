@@ -173,7 +173,7 @@ target_link_libraries(vantry PRIVATE vantry_views)
 vantry_glob(_daemon_sources ${VANTRY_SRC}/daemon/*.cpp ${VANTRY_SRC}/daemon/*.h)
 list(FILTER _daemon_sources EXCLUDE REGEX "/daemon/main\\.cpp$")
 vantry_library(vantry_daemon ${_daemon_sources})
-target_link_libraries(vantry_daemon PUBLIC vantry_privileged vantry_platform)
+target_link_libraries(vantry_daemon PUBLIC vantry_privileged vantry_platform PRIVATE PkgConfig::SYSTEMD)
 add_executable(com.vantry.bellows ${VANTRY_SRC}/daemon/main.cpp)
 target_link_libraries(com.vantry.bellows PRIVATE vantry_daemon)
 
@@ -242,20 +242,20 @@ if(VANTRY_BUILD_TESTS)
   # check must refuse.
   add_test(NAME layers.plants
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/layers/test_layers_plants.py)
-  # The files of a folder include one another around no ring, and the files
-  # of a class split over several call one another around none (read with
-  # libclang over this build's compile_commands.json) but the known ones,
-  # and the check's own tests.
+  # The files of a folder include one another around no ring, a class's
+  # members are defined in one source but the declared ones, and the files
+  # of a declared class call one another around no ring (read with libclang
+  # over this build's compile_commands.json) but the known ones; and the
+  # check's own tests.
   add_test(NAME structure COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/structure/check_structure.py
                                   --build ${CMAKE_BINARY_DIR})
   add_test(NAME structure.rules
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/structure/test_check_structure.py)
-  # Rings of includes planted in a copy of the real src/ that the check must name.
+  # Rings of includes and a one-way split class planted in a copy of the
+  # real src/ that the check must name.
   add_test(NAME structure.plants
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/structure/test_structure_plants.py)
-  # A class's members are defined in one source, but the declared ones; and
-  # the check's own tests.
-  add_test(NAME structure.classes COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/structure/check_classes.py)
+  # The split-class rule's own tests.
   add_test(NAME structure.classes.rules
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/structure/test_check_classes.py)
   # The tokens the layers, batches and repeats checks read the code as.
@@ -441,28 +441,39 @@ if(VANTRY_BUILD_TESTS)
            COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live/any-warning
                                      --slowness ${_live_slowness} --only visit:window-fits --plant-warning layout
                                      --expect-failure "warning:QLayout: Attempting to add QLayout")
-  # And on the Devices page taken as the base run takes a page, with a fault
-  # of the app's own planted (ui/views/LivePlant.h): a rescan that does
+  # A visit run with a fault of the app's own planted (ui/views/LivePlant.h),
+  # once for each "<plant>|<kind>:<words>", as live.check.<prefix>-<plant>:
+  # it must fail so and only so.
+  function(vantry_planted_live_checks prefix visit)
+    foreach(_plant IN LISTS ARGN)
+      string(FIND "${_plant}" "|" _bar)
+      string(SUBSTRING "${_plant}" 0 ${_bar} _name)
+      math(EXPR _after "${_bar} + 1")
+      string(SUBSTRING "${_plant}" ${_after} -1 _expected)
+      add_test(NAME live.check.${prefix}-${_name}
+               COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live/${prefix}-${_name}
+                                         --slowness ${_live_slowness} --only visit:${visit} --plant ${_name}
+                                         --expect-failure "${_expected}")
+      set_tests_properties(live.check.${prefix}-${_name} PROPERTIES LABELS live TIMEOUT ${_live_timeout} COST 5000)
+    endforeach()
+  endfunction()
+  # The Devices page taken as the base run takes a page: a rescan that does
   # nothing, a volume name cut with no cut declared, a layout warning only
   # X11 prints, a button with no name, a plain label narrower than its text,
   # a view past a viewport whose bar is off.
-  foreach(_plant IN ITEMS
-          "dead-rescan|inert:pressing RescanButton \"Rescan devices\" changed nothing"
-          "cut-volume-name|fit:Devices ▸ Volumes (light)"
-          "x11-layout|warning:QLayout: Attempting to add QLayout \"\" to vantry::DesktopDevicesView"
-          "unnamed-button|name:no accessible name on a control a person can press: vantry::KitToolButton"
-          "narrow-label|fit:\"Look through /\" is wider than its box"
-          "unscrollable-view|fit:\"A view past its viewport\" cannot be scrolled to")
-    string(FIND "${_plant}" "|" _bar)
-    string(SUBSTRING "${_plant}" 0 ${_bar} _name)
-    math(EXPR _after "${_bar} + 1")
-    string(SUBSTRING "${_plant}" ${_after} -1 _expected)
-    add_test(NAME live.check.devices-${_name}
-             COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live/devices-${_name}
-                                       --slowness ${_live_slowness} --only visit:devices-page --plant ${_name}
-                                       --expect-failure "${_expected}")
-    set_tests_properties(live.check.devices-${_name} PROPERTIES LABELS live TIMEOUT ${_live_timeout} COST 5000)
-  endforeach()
+  vantry_planted_live_checks(devices devices-page
+    "dead-rescan|inert:pressing RescanButton \"Rescan devices\" changed nothing"
+    "cut-volume-name|fit:Devices ▸ Volumes (light)"
+    "x11-layout|warning:QLayout: Attempting to add QLayout \"\" to vantry::DesktopDevicesView"
+    "unnamed-button|name:no accessible name on a control a person can press: vantry::KitToolButton"
+    "narrow-label|fit:\"Look through /\" is wider than its box"
+    "unscrollable-view|fit:\"A view past its viewport\" cannot be scrolled to")
+  # The Overview's cards in the dark scheme: the cards' old dark values (a
+  # near-white paper under the dark ink), and the disabled text of a menu
+  # etched over a light copy.
+  vantry_planted_live_checks(dark-cards dark-cards
+    "old-card-paper|scheme:no darker than its ink"
+    "etched-menu|scheme:is drawn twice")
   set_tests_properties(live.wayland live.wayland.planted-warning live.check.absent-button live.check.any-warning
                        PROPERTIES LABELS live TIMEOUT ${_live_timeout} COST 5000)
   # The window on screens and sizes, and under the window manager's own sizes.

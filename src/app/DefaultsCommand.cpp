@@ -1,5 +1,7 @@
 #include "app/DefaultsCommand.h"
 
+#include "base/SystemErrorText.h"
+
 #include "base/RawEnum.h"
 #include "model/FeatureFlag.h"
 #include "platform/PreferenceDomain.h"
@@ -52,7 +54,7 @@ int usage(std::ostream& err, std::string_view problem) {
 }
 
 int notWritten(std::ostream& err, const PreferenceDomain& domain, std::error_code why) {
-    err << "vantry --defaults: could not write " << domain.filePath() << ": " << why.message() << "\n";
+    err << "vantry --defaults: could not write " << domain.filePath() << ": " << systemErrorText(why) << "\n";
     return kNotWritten;
 }
 

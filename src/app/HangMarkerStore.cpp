@@ -1,5 +1,7 @@
 #include "app/HangMarkerStore.h"
 
+#include "base/SystemErrorText.h"
+
 #include "platform/Log.h"
 #include "platform/OwnFolders.h"
 #include "platform/StoreFile.h"
@@ -66,7 +68,7 @@ double getF32(const std::uint8_t* at) {
 }  // namespace
 
 std::string HangMarkerError::userMessage() const {
-    const std::string cause = std::strerror(errorNumber);
+    const std::string cause = systemErrorText(errorNumber);
     switch (code) {
         case Code::couldNotOpen: return "The hang marker could not be opened: " + cause + ".";
         case Code::keptOff: return "The hang marker held bytes that could not be kept aside: " + cause + ".";

@@ -3,6 +3,8 @@
 #include "base/RawEnum.h"
 #include "app/PermissionCatalog.h"
 
+#include <algorithm>
+
 namespace vantry {
 
 PermissionStatus OnboardingFacts::status(PermissionID id) const {
@@ -19,6 +21,13 @@ std::string OnboardingPage::id() const {
     return "ready";
 }
 
+namespace {
+
+// The permissions the first run asks for, in page order.
+constexpr PermissionID kAsked[] = {PermissionID::fullDiskAccess};
+
+}  // namespace
+
 const std::vector<OnboardingPage>& OnboardingPage::sequence() {
     // A page asking for a facility this computer lacks is left out.
     static const std::vector<OnboardingPage> pages = [] {
@@ -26,13 +35,35 @@ const std::vector<OnboardingPage>& OnboardingPage::sequence() {
             messagePage({"welcome", OnboardingMark::appIcon(), "Vantry",
                          "Shows you where this computer's space, memory and battery are going, and clears out what is "
                          "only taking up room."})};
-        for (PermissionID asked : {PermissionID::fullDiskAccess}) {
+        for (PermissionID asked : kAsked) {
             if (PermissionDescriptor::forID(asked).presentHere()) kept.push_back(permissionPage(asked));
         }
         kept.push_back(readyPage());
         return kept;
     }();
     return pages;
+}
+
+const std::vector<OnboardingLeftOut>& OnboardingPage::leftOut() {
+    static const std::vector<OnboardingLeftOut> left = [] {
+        std::vector<OnboardingLeftOut> out;
+        for (PermissionID asked : kAsked) {
+            if (!PermissionDescriptor::forID(asked).presentHere()) out.push_back({asked, OnboardingTexts::leftOutReason(asked)});
+        }
+        return out;
+    }();
+    return left;
+}
+
+std::vector<OnboardingLeftOut> OnboardingPage::leftOutOf(const std::vector<OnboardingPage>& flow) {
+    std::vector<OnboardingLeftOut> missing;
+    for (const OnboardingLeftOut& step : leftOut()) {
+        const bool asked = std::ranges::any_of(flow, [&](const OnboardingPage& page) {
+            return page.kind == Kind::permission && page.permission == step.permission;
+        });
+        if (!asked) missing.push_back(step);
+    }
+    return missing;
 }
 
 OnboardingButton OnboardingPage::primaryButton(const OnboardingFacts& facts) const {
@@ -60,15 +91,26 @@ std::optional<OnboardingButton> OnboardingPage::secondaryButton(const Onboarding
     return std::nullopt;
 }
 
-OnboardingSummary OnboardingSummary::make(const std::vector<OnboardingPage>& pages, const OnboardingFacts& facts) {
+OnboardingSummary OnboardingSummary::make(const std::vector<OnboardingPage>& pages, const OnboardingFacts& facts,
+                                          const std::vector<OnboardingLeftOut>& leftOut) {
     OnboardingSummary summary;
     for (const OnboardingPage& page : pages) {
         if (page.kind != OnboardingPage::Kind::permission) continue;
         const PermissionDescriptor& descriptor = PermissionDescriptor::forID(page.permission);
         summary.rows.push_back({std::string(rawValue(page.permission)), std::string(descriptor.title),
-                                std::string(descriptor.symbol), facts.status(page.permission) == PermissionStatus::granted});
+                                std::string(descriptor.symbol), facts.status(page.permission) == PermissionStatus::granted,
+                                std::nullopt});
+    }
+    for (const OnboardingLeftOut& step : leftOut) {
+        const PermissionDescriptor& descriptor = PermissionDescriptor::forID(step.permission);
+        summary.rows.push_back({std::string(rawValue(step.permission)), std::string(descriptor.title),
+                                std::string(descriptor.symbol), false, step.reason});
     }
     return summary;
+}
+
+bool OnboardingSummary::skippedAny() const {
+    return std::ranges::any_of(rows, [](const Row& row) { return !row.isOn && !row.leftOutBecause; });
 }
 
 namespace OnboardingTexts {
@@ -102,9 +144,23 @@ std::string permissionBody(PermissionID id) {
     return std::string(PermissionDescriptor::forID(id).why);
 }
 
+std::string leftOutReason(PermissionID id) {
+    switch (id) {
+        case PermissionID::fullDiskAccess:
+            return "This system keeps no folder from Vantry behind a switch: it reads every folder you can open, so "
+                   "there is nothing to turn on.";
+        case PermissionID::appManagement:
+        case PermissionID::automation:
+        case PermissionID::notifications:
+        case PermissionID::privilegedHelper:
+        case PermissionID::inputMonitoring: break;
+    }
+    return "This system has no such switch, so there is nothing to turn on.";
+}
+
 std::vector<std::string> all() {
-    std::vector<std::string> texts{kAlreadyOn, kReadyTitle, kSummaryCaption, kRowOn, kRowOff, kSkippedFootnote,
-                                   "Continue", "Skip", "Not now", "Get started"};
+    std::vector<std::string> texts{kAlreadyOn, kReadyTitle, kSummaryCaption, kRowOn, kRowOff, kRowLeftOut,
+                                   kSkippedFootnote, "Continue", "Skip", "Not now", "Get started"};
     for (const OnboardingPage& page : OnboardingPage::sequence()) {
         if (page.kind != OnboardingPage::Kind::message) continue;
         texts.push_back(page.message.title);
@@ -113,6 +169,7 @@ std::vector<std::string> all() {
     for (PermissionID id : allCases<PermissionID>()) {
         texts.push_back(permissionTitle(id));
         texts.push_back(permissionBody(id));
+        texts.push_back(leftOutReason(id));
         if (auto depiction = onboardingDepiction(id)) {
             texts.insert(texts.end(), depiction->sidebar.begin(), depiction->sidebar.end());
             texts.push_back(depiction->title);

@@ -60,6 +60,14 @@ struct OnboardingFacts {
     PermissionStatus status(PermissionID id) const;
 };
 
+// A step of the first run that cannot happen on this computer (it asks for
+// a gate the system does not have), and why, in English.
+struct OnboardingLeftOut {
+    PermissionID permission = PermissionID::fullDiskAccess;
+    std::string reason;
+    friend bool operator==(const OnboardingLeftOut&, const OnboardingLeftOut&) = default;
+};
+
 // One page of the first run.
 struct OnboardingPage {
     enum class Kind { message, permission, ready };
@@ -74,8 +82,13 @@ struct OnboardingPage {
     // "message.<id>", "permission.<raw name>", or the ready page's own "ready".
     std::string id() const;
 
-    // The welcome, Full Disk Access, and the ready page; the same whatever the facts.
+    // The welcome, the access page, and the ready page, but a page asking for
+    // a gate this computer lacks; the same whatever the facts.
     static const std::vector<OnboardingPage>& sequence();
+    // The pages left out of the sequence here, each with why.
+    static const std::vector<OnboardingLeftOut>& leftOut();
+    // Of those, the ones `flow` holds no page for.
+    static std::vector<OnboardingLeftOut> leftOutOf(const std::vector<OnboardingPage>& flow);
 
     // The filled button: "Continue" on a message page and on a permission
     // already granted, the permission's ask otherwise (the catalog's action
@@ -93,18 +106,23 @@ struct OnboardingPage {
     }
 };
 
-// What the ready page sums up: one row per permission page, in page order.
+// What the ready page sums up: one row per permission page, in page order,
+// then one per step left out here, with why.
 struct OnboardingSummary {
     struct Row {
         std::string id;  // the permission's raw name
         std::string title;
         std::string symbol;
         bool isOn = false;
+        std::optional<std::string> leftOutBecause;  // a step this computer has no use for
         friend bool operator==(const Row&, const Row&) = default;
     };
     std::vector<Row> rows;
 
-    static OnboardingSummary make(const std::vector<OnboardingPage>& pages, const OnboardingFacts& facts);
+    static OnboardingSummary make(const std::vector<OnboardingPage>& pages, const OnboardingFacts& facts,
+                                  const std::vector<OnboardingLeftOut>& leftOut = {});
+    // A row is not on and was not left out: something to turn on later.
+    bool skippedAny() const;
     friend bool operator==(const OnboardingSummary&, const OnboardingSummary&) = default;
 };
 
@@ -119,6 +137,9 @@ inline constexpr const char* kReadyTitle = "Vantry is ready";
 inline constexpr const char* kSummaryCaption = "What you set up";
 inline constexpr const char* kRowOn = "On";
 inline constexpr const char* kRowOff = "Not set up";
+inline constexpr const char* kRowLeftOut = "Not needed here";
+// Why a step cannot happen on this computer.
+std::string leftOutReason(PermissionID id);
 inline constexpr const char* kSkippedFootnote = "Anything you skipped is in Settings, under Privacy.";
 
 // Every sentence above and of the sequence, for the words check.

@@ -2,12 +2,12 @@
 
 #include "base/Text.h"
 #include "files/FileUse.h"
+#include "files/ReadOnlyDatabase.h"
 #include "platform/AreaLogs.h"
 #include "platform/Log.h"
 #include "platform/PlaceFitness.h"
 
 #include <expat.h>
-#include <sqlite3.h>
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -65,20 +65,6 @@ struct ParserFree {
     void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
 };
 
-std::string percentEncoded(const std::string& path) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (unsigned char c : path) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-            std::string_view("-._~/").find(static_cast<char>(c)) != std::string_view::npos) {
-            encoded.push_back(static_cast<char>(c));
-        } else {
-            encoded += {'%', kHex[c >> 4], kHex[c & 0xF]};
-        }
-    }
-    return encoded;
-}
-
 }  // namespace
 
 AppLastUse::Sources AppLastUse::Sources::current() {
@@ -112,32 +98,25 @@ std::optional<std::map<std::string, Date>> AppLastUse::readApplicationState(cons
 std::optional<std::map<std::string, Date>> AppLastUse::readActivityStore(const std::string& path, Date now) {
     if (::access(path.c_str(), R_OK) != 0) return std::nullopt;
     // Immutable: no lock is taken or waited for, and nothing is written beside the file.
-    const std::string uri = "file:" + percentEncoded(path) + "?mode=ro&immutable=1";
-    sqlite3* opened = nullptr;
-    const int code = sqlite3_open_v2(uri.c_str(), &opened, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> database(opened, &sqlite3_close);
-    if (code != SQLITE_OK || !database) return std::nullopt;
+    auto database = ReadOnlyDatabase::open(path, ReadOnlyDatabase::Access::immutable);
+    if (!database) return std::nullopt;
     constexpr const char* kQuery =
         "SELECT targettedResource, MAX(lastUpdate) FROM ResourceScoreCache "
         "WHERE targettedResource LIKE 'applications:%' GROUP BY targettedResource";
-    sqlite3_stmt* prepared = nullptr;
-    if (sqlite3_prepare_v2(database.get(), kQuery, -1, &prepared, nullptr) != SQLITE_OK) {
-        appsLog().info("the activity store at {} is of another shape: {}", priv(path),
-                       pub(std::string(sqlite3_errmsg(database.get()))));
+    std::map<std::string, Date> dates;
+    auto read = database->each(kQuery, [&dates, now](const ReadOnlyDatabase::Row& row) {
+        const auto resource = row.text(0);
+        const auto seconds = row.integer(1);
+        if (!resource || !seconds) return;
+        const std::string id =
+            withoutDesktopSuffix(std::string_view(*resource).substr(std::string_view("applications:").size()));
+        if (id.empty()) return;
+        if (auto date = unixDate(*seconds, now)) keepLatest(dates, id, *date);
+    });
+    if (!read) {
+        appsLog().info("the activity store at {} could not be read: {}", priv(path), pub(read.error()));
         return std::nullopt;
     }
-    std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(prepared, &sqlite3_finalize);
-    std::map<std::string, Date> dates;
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(statement.get())) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
-        if (!text || sqlite3_column_type(statement.get(), 1) != SQLITE_INTEGER) continue;
-        const std::string_view resource(text);
-        const std::string id = withoutDesktopSuffix(resource.substr(std::string_view("applications:").size()));
-        if (id.empty()) continue;
-        if (auto date = unixDate(sqlite3_column_int64(statement.get(), 1), now)) keepLatest(dates, id, *date);
-    }
-    if (step != SQLITE_DONE) return std::nullopt;
     return dates;
 }
 

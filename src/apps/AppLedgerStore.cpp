@@ -1,5 +1,7 @@
 #include "apps/AppLedgerStore.h"
 
+#include "base/SystemErrorText.h"
+
 #include "base/Base64.h"
 #include "base/PathText.h"
 #include "platform/Log.h"
@@ -217,7 +219,7 @@ void AppLedgerStore::persist(const std::vector<AppLedgerRecord>& records) {
         return;
     }
     if (auto written = file_.write(bytes); !written) {
-        ledgerLog().error("the ledger could not be written: {}", written.error().message());
+        ledgerLog().error("the ledger could not be written: {}", systemErrorText(written.error()));
         return;
     }
     ledgerLog().info("wrote {} app records, {} bytes", records.size(), bytes.size());

@@ -2,8 +2,12 @@
 
 #include "apps/AppDeveloperName.h"
 #include "apps/MeasurePathSizes.h"
+#include "apps/OwnerRemoval.h"
+#include "apps/PackageManagerUpdates.h"
+#include "apps/PackageStateMemo.h"
 #include "platform/PropertyList.h"
 
+#include <mutex>
 #include <set>
 
 namespace vantry::AppsScanner {
@@ -23,7 +27,7 @@ std::optional<std::string> measuredPath(const InstalledApp& app) {
 
 }  // namespace
 
-std::vector<InstalledApp> fillAppSizes(std::vector<InstalledApp> apps) {
+std::vector<InstalledApp> fillAppSizes(std::vector<InstalledApp> apps, const RemovalSize& removalSize) {
     if (apps.empty()) return apps;
     std::vector<std::string> paths;
     for (const auto& app : apps) {
@@ -33,9 +37,38 @@ std::vector<InstalledApp> fillAppSizes(std::vector<InstalledApp> apps) {
     // Entries that share what is measured (one flatpak's several apps) count it once.
     std::set<std::string> counted;
     for (auto& app : apps) {
-        if (auto path = measuredPath(app)) app.appBytes = counted.insert(*path).second ? sizeOf(sizes, *path) : 0;
+        if (auto path = measuredPath(app)) {
+            app.appBytes = counted.insert(*path).second ? sizeOf(sizes, *path) : 0;
+        } else if (app.owner == AppOwner::dpkg && !app.sizeCountedWith && removalSize) {
+            if (auto freed = removalSize(app)) app.appBytes = *freed;
+        }
     }
     return apps;
+}
+
+RemovalSize packageRemovalSize(std::shared_ptr<CommandRunner> runner) {
+    // The tools are looked for once, the first time a packaged app is sized.
+    auto tools = std::make_shared<std::optional<OwnerRemoval::Tools>>();
+    auto mutex = std::make_shared<std::mutex>();
+    return [runner, tools, mutex](const InstalledApp& app) -> std::optional<std::int64_t> {
+        if (!AppUpdateFeeds::isDebianPackageName(app.package.value_or(""))) return std::nullopt;
+        {
+            std::lock_guard lock(*mutex);
+            if (!*tools) *tools = OwnerRemoval::Tools::locate(*runner);
+        }
+        const auto memo = PackageStateMemo::removals();
+        const DebianRemovalPlanning::Ask ask = [runner, memo](const std::string& program,
+                                                              const std::vector<std::string>& arguments, double seconds) {
+            return memo->run(*runner, program, arguments, seconds);
+        };
+        const auto plan = OwnerRemoval::debianRemovalPlan(*runner, **tools, app.package.value_or(""), app.name,
+                                                          app.executablePath, ask);
+        if (!plan || plan->refused() || plan->packages.empty()) return std::nullopt;
+        const auto freed = DebianRemovalPlanning::removalFreedBytes(ask, (*tools)->planning(), plan->packages,
+                                                                    OwnerRemoval::planStep(app.name, (*tools)->planSeconds));
+        if (!freed) return std::nullopt;
+        return *freed;
+    };
 }
 
 std::vector<InstalledApp> fillAssociatedSizes(std::vector<InstalledApp> apps) {

@@ -1,11 +1,11 @@
 #include "apps/AppUsageDatabase.h"
 
 #include "base/PathText.h"
+#include "files/ReadOnlyDatabase.h"
 #include "platform/AreaLogs.h"
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
 
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,27 +24,6 @@ constexpr const char* kQuery =
     "  AND ZVALUESTRING IS NOT NULL\n"
     "GROUP BY ZVALUESTRING";
 
-// The characters a URL path keeps as they are.
-bool isPathAllowed(unsigned char c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-    return std::string_view("-._~!$&'()*+,;=:@/").find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-std::string percentEncodedPath(const std::string& path) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (unsigned char c : path) {
-        if (isPathAllowed(c)) {
-            encoded.push_back(static_cast<char>(c));
-        } else {
-            encoded.push_back('%');
-            encoded.push_back(kHex[c >> 4]);
-            encoded.push_back(kHex[c & 0xF]);
-        }
-    }
-    return encoded;
-}
-
 bool isOwnFolder(const std::string& path) {
     struct stat status {};
     return path.starts_with('/') && ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
@@ -58,30 +37,17 @@ std::string databasePath(const std::string& home) {
 }
 
 std::expected<std::map<std::string, Date>, std::string> query(const std::string& path, bool immutable) {
-    std::string uri = "file://" + percentEncodedPath(path) + "?mode=ro";
-    if (immutable) uri += "&immutable=1";
-    sqlite3* opened = nullptr;
-    int code = sqlite3_open_v2(uri.c_str(), &opened, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> database(opened, &sqlite3_close);
-    if (code != SQLITE_OK) {
-        return std::unexpected(database ? std::string(sqlite3_errmsg(database.get())) : std::string("could not open"));
-    }
-    if (!database) return std::unexpected(std::string("could not open"));
-
-    sqlite3_stmt* prepared = nullptr;
-    if (sqlite3_prepare_v2(database.get(), kQuery, -1, &prepared, nullptr) != SQLITE_OK) {
-        return std::unexpected(std::string(sqlite3_errmsg(database.get())));
-    }
-    std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(prepared, &sqlite3_finalize);
+    auto database = ReadOnlyDatabase::open(
+        path, immutable ? ReadOnlyDatabase::Access::immutable : ReadOnlyDatabase::Access::readOnly);
+    if (!database) return std::unexpected(database.error());
     std::map<std::string, Date> dates;
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(statement.get())) == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(statement.get(), 0);
-        const double seconds = sqlite3_column_double(statement.get(), 1);
-        if (!text || !(seconds > 0)) continue;
-        dates[reinterpret_cast<const char*>(text)] = dateFromReferenceSeconds(seconds);
-    }
-    if (step != SQLITE_DONE) return std::unexpected(std::string(sqlite3_errmsg(database.get())));
+    auto read = database->each(kQuery, [&dates](const ReadOnlyDatabase::Row& row) {
+        const auto id = row.text(0);
+        const auto seconds = row.real(1);
+        if (!id || !seconds || !(*seconds > 0)) return;
+        dates[*id] = dateFromReferenceSeconds(*seconds);
+    });
+    if (!read) return std::unexpected(read.error());
     return dates;
 }
 

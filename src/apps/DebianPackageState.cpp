@@ -74,7 +74,7 @@ std::optional<DebianPackageReading> parseDebianPackageReading(std::string_view o
     if (flags.size() < 2 || std::string_view("uihrp").find(flags[0]) == std::string_view::npos) return std::nullopt;
     const auto state = debianStateOfLetter(flags[1]);
     if (!state) return std::nullopt;
-    DebianPackageReading reading{*state, flags[1], {}};
+    DebianPackageReading reading{*state, flags[1], {}, flags[0] == 'h'};
     for (std::size_t index = 1; index < lines.size(); ++index) {
         const std::string_view line = lines[index];
         // " /etc/tiny.conf <md5>[ obsolete][ remove-on-upgrade]"
@@ -84,6 +84,27 @@ std::optional<DebianPackageReading> parseDebianPackageReading(std::string_view o
         if (path.starts_with('/')) reading.conffiles.emplace_back(path);
     }
     return reading;
+}
+
+std::optional<std::string> aptReason(std::string_view printed) {
+    std::optional<std::string> reason;
+    for (std::string_view line : splitNonEmpty(printed, '\n')) {
+        const std::string_view text = trimmedView(line, " \t\r");
+        if (text.starts_with("E: ")) reason = trimmed(text.substr(3));
+    }
+    if (reason && reason->empty()) return std::nullopt;
+    return reason;
+}
+
+std::string withAptReason(std::string sentence, const Outcome& outcome, std::string_view tool) {
+    if (tool != "apt-get" && tool != "apt") return sentence;
+    if (auto reason = aptReason(outcome.detail)) sentence += " apt said: \u201C" + *reason + "\u201D";
+    return sentence;
+}
+
+std::string heldPackageSentence(const std::string& appName, const std::string& package, std::string_view act) {
+    return appName + " is held (apt-mark hold), so apt-get won't " + std::string(act) + " it; \u201Csudo apt-mark unhold " +
+           package + "\u201D releases the hold.";
 }
 
 std::expected<DebianPackageReading, Outcome> readDebianPackage(CommandRunner& runner, const std::string& dpkgQuery,

@@ -37,6 +37,9 @@ struct DebianPackageReading {
     // The configuration files dpkg keeps through a removal (never a purge),
     // as dpkg lists them, present on disk or not.
     std::vector<std::string> conffiles;
+    // Its selection is "hold" (`apt-mark hold`, dpkg's desired letter 'h'):
+    // apt-get changes it only when told to change held packages.
+    bool held = false;
 
     friend bool operator==(const DebianPackageReading&, const DebianPackageReading&) = default;
 };
@@ -67,5 +70,18 @@ std::expected<std::vector<std::string>, Outcome> debianPackageFiles(CommandRunne
 // The answer of `dpkg-query -W -f '${db:Status-Abbrev}\n${Conffiles}\n'`;
 // nothing when its first line is no state.
 std::optional<DebianPackageReading> parseDebianPackageReading(std::string_view output);
+
+// What apt said of why it stopped, in its own words: the last "E: " line of
+// its output (the error marks dropped), else nothing.
+std::optional<std::string> aptReason(std::string_view printed);
+
+// `sentence` followed by apt's own reason where the outcome of a step of
+// `tool` (apt-get or apt) carries one (" apt said: “…”"), else `sentence`.
+std::string withAptReason(std::string sentence, const Outcome& outcome, std::string_view tool);
+
+// The sentence for a package apt-get keeps because it is held: "<name> is
+// held (apt-mark hold), so apt-get keeps it as it is; `sudo apt-mark unhold
+// <package>` releases the hold." with what was to happen to it.
+std::string heldPackageSentence(const std::string& appName, const std::string& package, std::string_view act);
 
 }  // namespace vantry

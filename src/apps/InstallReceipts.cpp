@@ -106,18 +106,23 @@ std::expected<std::set<std::string>, InstallReceiptError> orphanedPackageIdentif
             if (!installed.contains(package)) orphaned.insert(std::move(package));
         }
     }
-    const std::set<std::string> flatpaks = lowered(registry.flatpaks);
-    for (const auto& folder : sources.flatpakData) {
-        for (const auto& id : folderNames(folder)) {
-            if (!flatpaks.contains(lowercased(id))) orphaned.insert(lowercased(id));
+    // Each package system's data folders count only where it could be
+    // asked which of its apps are installed.
+    const auto unlisted = [&](bool listed, const std::vector<std::string>& installedList,
+                              const std::vector<std::string>& folders, const char* system) {
+        if (!listed) {
+            if (!folders.empty()) leftoversLog().info("{} did not answer here: its data folders are no receipts", system);
+            return;
         }
-    }
-    const std::set<std::string> snaps = lowered(registry.snaps);
-    for (const auto& folder : sources.snapData) {
-        for (const auto& name : folderNames(folder)) {
-            if (!snaps.contains(lowercased(name))) orphaned.insert(lowercased(name));
+        const std::set<std::string> installed = lowered(installedList);
+        for (const auto& folder : folders) {
+            for (const auto& name : folderNames(folder)) {
+                if (!installed.contains(lowercased(name))) orphaned.insert(lowercased(name));
+            }
         }
-    }
+    };
+    unlisted(registry.flatpaksListed, registry.flatpaks, sources.flatpakData, "flatpak");
+    unlisted(registry.snapsListed, registry.snaps, sources.snapData, "snap");
     leftoversLog().info("receipts: {} configuration-only packages, {} receipts of removed software",
                         registry.debianConfigOnly.size(), orphaned.size());
     return orphaned;

@@ -25,7 +25,9 @@ std::string_view userMessage(InstallReceiptError error);
 //   - packages the dpkg logs record as removed or purged that are not
 //     installed now;
 //   - the ids of ~/.var/app/<id> and ~/snap/<name> folders no installation
-//     lists (only installing that app makes them).
+//     lists (only installing that app makes them), only where flatpak, or
+//     snap, answered: a package system that cannot be asked lists nothing,
+//     and its folders are no one's receipts.
 struct InstallReceiptSources {
     std::vector<std::string> dpkgLogs;     // oldest last: dpkg.log, dpkg.log.1
     std::vector<std::string> flatpakData;  // folders of per-app data named by flatpak id

@@ -159,6 +159,7 @@ std::vector<InstalledApp> scanInstalledApps(const std::vector<std::string>& root
                           raw.installed, raw.isApple, running.contains(raw.path), std::string(), raw.broken,
                           std::nullopt);
         apps.back().executableName = lastPathComponent(raw.executable);
+        apps.back().executablePath = raw.executable;
         apps.back().lastUseMeasured = use.measured;
     }
     for (auto& desktop : desktopApps) {
@@ -180,6 +181,7 @@ std::vector<InstalledApp> scanInstalledApps(const std::vector<std::string>& root
         app.sizeCountedWith = desktop.sizeCountedWith;
         app.iconName = desktop.entry.icon;
         app.executableName = ownProgramName(desktop);
+        app.executablePath = ownProgram(desktop);
         apps.push_back(std::move(app));
     }
     sortByName(apps);

@@ -44,8 +44,12 @@ StartupItem readLaunchPlist(const std::string& path, const std::string& name, St
 void readUnitStates(std::vector<StartupItem>& units, bool user, CommandRunner& runner, std::string& systemctl) {
     if (units.empty()) return;
     if (systemctl.empty()) systemctl = locateCommand(runner, "systemctl");
+    auto byItsFiles = [](StartupItem& unit) {
+        unit.state = SystemdUnitFiles::stateByItsFiles(unit.path);
+        unit.enabled = SystemdUnitFiles::startsInState(unit.state);
+    };
     if (!systemctl.starts_with('/')) {
-        for (auto& unit : units) unit.enabled = SystemdUnitFiles::startsByItsLinks(unit.path);
+        for (auto& unit : units) byItsFiles(unit);
         return;
     }
     for (auto& unit : units) {
@@ -54,7 +58,12 @@ void readUnitStates(std::vector<StartupItem>& units, bool user, CommandRunner& r
         arguments.insert(arguments.end(), {"is-enabled", "--", unit.label});
         const std::string out = runner(systemctl, arguments, 120.0).out;
         std::string state = trimmed(out.substr(0, out.find('\n')));
-        unit.enabled = state.empty() ? SystemdUnitFiles::startsByItsLinks(unit.path) : SystemdUnitFiles::startsInState(state);
+        if (state.empty()) {
+            byItsFiles(unit);
+            continue;
+        }
+        unit.state = state;
+        unit.enabled = SystemdUnitFiles::startsInState(state);
     }
 }
 

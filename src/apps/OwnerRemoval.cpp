@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
 #include "processes/CommandPresence.h"
+#include "ui/ValueFormatting.h"
 
 #include <sys/stat.h>
 
@@ -136,6 +137,31 @@ Outcome partlyRemoved(const vantry::Outcome& removal, const std::string& appName
                                               "dpkg now lists it as " + debianStatusWords(after.status) + "."};
 }
 
+bool isFolder(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// A flatpak removal that took some of the app and left flatpak listing it
+// (or unable to say): what the deploy folder holds now is the sentence; how
+// flatpak ended only says why.
+Outcome flatpakPartlyRemoved(const vantry::Outcome& removal, const std::string& id, const DeployAfter& read,
+                             bool listed) {
+    const std::string why = removal.isDone() ? std::string("flatpak finished") : outcomeShortCause(removal);
+    std::string left;
+    if (!read.existsAfter) {
+        left = "its deploy folder is gone";
+    } else {
+        if (read.filesBefore && !read.filesAfter) left = "its files/ folder is gone, ";
+        left += (read.bytesLeft > 0 ? formatByteCount(read.bytesLeft) : std::string("nothing")) +
+                " is left in its deploy folder";
+    }
+    return {Outcome::Kind::partlyRemoved,
+            sentenceStart(why, "flatpak", "en") + ", and " + id + " was only partly removed: " + left +
+                (listed ? ", and flatpak still lists it as installed."
+                        : ", and flatpak's list couldn't be read to say whether it is still installed.")};
+}
+
 std::string joined(const std::vector<std::string>& names) {
     std::string text;
     for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
@@ -148,6 +174,7 @@ Tools Tools::locate(CommandRunner& runner) {
     Tools tools;
     tools.dpkgQuery = locateSystemCommand(runner, "dpkg-query");
     tools.aptGet = locateSystemCommand(runner, "apt-get");
+    tools.env = locateSystemCommand(runner, "env");
     tools.pkexec = locateSystemCommand(runner, "pkexec");
     tools.flatpak = findCommand("flatpak");
     tools.snap = findCommand("snap");
@@ -233,26 +260,6 @@ ToolStep caskRemovalStep(const std::string& appName) {
     return words;
 }
 
-std::optional<std::vector<std::string>> simulatedRemovals(std::string_view output) {
-    std::vector<std::string> packages;
-    bool sawRemoval = false;
-    std::size_t start = 0;
-    while (start < output.size()) {
-        std::size_t end = output.find('\n', start);
-        if (end == std::string_view::npos) end = output.size();
-        std::string_view line = output.substr(start, end - start);
-        start = end + 1;
-        if (!line.starts_with("Remv ")) continue;
-        sawRemoval = true;
-        std::string_view rest = trimmedView(line.substr(5));
-        const std::string_view name = rest.substr(0, rest.find_first_of(" \t["));
-        if (name.empty()) return std::nullopt;
-        packages.emplace_back(name.substr(0, name.find(':')));
-    }
-    if (!sawRemoval) return std::nullopt;
-    return packages;
-}
-
 bool isSnapName(std::string_view name) {
     if (name.size() < 2 || name.size() > 40 || name.front() == '-' || name.back() == '-') return false;
     bool letter = false;
@@ -276,8 +283,23 @@ bool isCaskToken(std::string_view token) {
     return true;
 }
 
+std::expected<DebianRemovalPlan, vantry::Outcome> debianRemovalPlan(CommandRunner& runner, const Tools& tools,
+                                                                    const std::string& package,
+                                                                    const std::string& appName,
+                                                                    const std::string& program,
+                                                                    const DebianRemovalPlanning::Ask& ask) {
+    if (!AppUpdateFeeds::isDebianPackageName(package)) return std::unexpected(vantry::Outcome::unread("its package"));
+    if (tools.aptGet.empty()) return std::unexpected(missingTool("apt-get").said);
+    const DebianRemovalPlanning::Ask fresh = [&runner](const std::string& program,
+                                                        const std::vector<std::string>& arguments, double seconds) {
+        return runner(program, arguments, seconds);
+    };
+    return DebianRemovalPlanning::plan(ask ? ask : fresh, tools.planning(), package, program,
+                                       planStep(appName, tools.planSeconds));
+}
+
 Outcome removeDebianPackage(CommandRunner& runner, const Tools& tools, const std::string& package,
-                            const std::string& appName) {
+                            const std::string& appName, const std::string& program) {
     if (!AppUpdateFeeds::isDebianPackageName(package)) return refused(appName + " has no package name Vantry can pass on.");
     if (tools.dpkgQuery.empty()) return missingTool("dpkg-query");
     if (tools.aptGet.empty()) return missingTool("apt-get");
@@ -292,35 +314,58 @@ Outcome removeDebianPackage(CommandRunner& runner, const Tools& tools, const std
     if (before->state == DebianPackageState::notInstalled || before->state == DebianPackageState::configFiles) {
         return alreadyGone(before->state == DebianPackageState::configFiles);
     }
+    // apt-get keeps a held package: asking it would only fail behind the prompt.
+    if (before->held) return refused(heldPackageSentence(appName, package, "remove"));
 
     ShellResult essential = runner(tools.dpkgQuery, {"-W", "-f", "${Essential}", package}, kQuerySeconds);
     if (essential.exit == 0 && trimmed(essential.out) == "yes") {
         return refused(appName + " is an essential part of the system, so it stays.");
     }
 
-    const StepRun plan = step(runner, tools, planStep(appName, tools.planSeconds), tools.aptGet, {"-s", "remove", package});
-    if (!plan.outcome.isDone()) return stopped(plan.outcome);
-    const ShellResult& simulation = plan.result;
-    auto going = simulatedRemovals(simulation.out);
-    if (!going) {
+    // What goes with it: the plan the Installed page's figure comes from.
+    const ToolStep planning = planStep(appName, tools.planSeconds);
+    if (tools.stepStarted) tools.stepStarted(planning);
+    const auto plan = debianRemovalPlan(runner, tools, package, appName, program);
+    if (!plan) {
+        uninstallLog().notice("the removal of {} could not be planned: {} ({})", package, pub(outcomeKindName(plan.error())),
+                              plan.error().detail);
+        return stopped(plan.error());
+    }
+    if (plan->refused()) return refused("Removing " + appName + " would also remove: " + joined(plan->others) + ".");
+    if (plan->packages.empty()) {
+        uninstallLog().error("apt-get would not remove {}, which dpkg lists as installed; nothing was removed", package);
+        return stopped(vantry::Outcome::unread("what removing " + appName + " would do"));
+    }
+    // Exactly what the plan names, and nothing else, or nothing at all.
+    std::vector<std::string> simulation{"-s", "remove"};
+    simulation.insert(simulation.end(), plan->packages.begin(), plan->packages.end());
+    const StepRun check = step(runner, tools, planning, tools.aptGet, simulation);
+    if (!check.outcome.isDone()) return stopped(check.outcome);
+    auto going = DebianRemovalPlanning::removedPackages(check.result.out);
+    if (!going || going->empty()) {
         uninstallLog().error("the simulated removal of {} could not be read; nothing was removed", package);
         return stopped(vantry::Outcome::unread("what removing " + appName + " would do"));
     }
     std::vector<std::string> others;
     for (const auto& name : *going) {
-        if (name != package) others.push_back(name);
+        if (std::ranges::find(plan->packages, name) == plan->packages.end()) others.push_back(name);
     }
     if (!others.empty()) return refused("Removing " + appName + " would also remove: " + joined(others) + ".");
 
-    // What its files take now, to count afterwards only what left the disk.
-    const auto files = debianPackageFiles(runner, tools.dpkgQuery, package);
-    if (!files) uninstallLog().error("the files of {} could not be listed; what it frees is not counted", package);
+    // What their files take now, to count afterwards only what left the disk.
     std::vector<std::string> onDisk;
-    for (const auto& path : files.value_or(std::vector<std::string>{})) onDisk.push_back(SystemRoot::resolve(path));
+    for (const auto& name : plan->packages) {
+        const auto files = debianPackageFiles(runner, tools.dpkgQuery, name);
+        if (!files) uninstallLog().error("the files of {} could not be listed; what it frees is not counted", name);
+        for (const auto& path : files.value_or(std::vector<std::string>{})) onDisk.push_back(SystemRoot::resolve(path));
+    }
     const DepartingFiles departing = DepartingFiles::ofPaths(onDisk);
     const std::vector<std::string> present = filesOnDisk(onDisk);
 
-    StepRun removal = step(runner, tools, debianRemovalStep(appName), tools.aptGet, {"remove", "-y", package});
+    std::vector<std::string> removing{"remove", "-y"};
+    removing.insert(removing.end(), plan->packages.begin(), plan->packages.end());
+    uninstallLog().notice("removing {} with what goes with it: {}", package, pub(joined(plan->packages)));
+    StepRun removal = step(runner, tools, debianRemovalStep(appName), tools.aptGet, removing);
     if (removal.outcome.isNothing()) return alreadyGone(false);
     // A prompt that printed nothing on the output ran nothing behind it,
     // whatever it exited with: apt-get is never named as having finished.
@@ -345,6 +390,8 @@ Outcome removeDebianPackage(CommandRunner& runner, const Tools& tools, const std
         case PackageAfter::unchanged: break;
     }
     if (promptRanNothing) return stopped(promptFailed(true));
+    // Held meanwhile: the hold is why it stayed, read back from dpkg.
+    if (after->held) return failed(heldPackageSentence(appName, package, "remove"));
     if (!removal.outcome.isDone()) {
         removal.outcome.changedNothing = true;
         return stopped(std::move(removal.outcome));
@@ -353,15 +400,41 @@ Outcome removeDebianPackage(CommandRunner& runner, const Tools& tools, const std
                   debianStatusWords(after->status) + ".");
 }
 
-Outcome removeFlatpak(CommandRunner& runner, const Tools& tools, const std::string& id, bool userInstallation) {
+bool DeployAfter::somethingWent() const {
+    if (!existedBefore) return false;
+    return !existsAfter || (filesBefore && !filesAfter) || bytesLeft < bytesBefore;
+}
+
+Outcome removeFlatpak(CommandRunner& runner, const Tools& tools, const std::string& id, bool userInstallation,
+                      const std::optional<std::string>& deploy) {
     if (!AppUpdateFeeds::isFlatpakID(id)) return refused(id + " is no flatpak application id.");
     if (tools.flatpak.empty()) return missingTool("flatpak");
     const std::string installation = userInstallation ? "--user" : "--system";
+    // The deploy folder as it stands before: what is said after counts from it.
+    DeployAfter read;
+    std::optional<DepartingFiles> before;
+    if (deploy) {
+        read.existedBefore = isFolder(*deploy);
+        read.filesBefore = isFolder(*deploy + "/files");
+        if (read.existedBefore) {
+            before = DepartingFiles::ofTrees({*deploy});
+            read.bytesBefore = before->bytesMeasured();
+        }
+    }
     StepRun removal =
         step(runner, tools, flatpakRemovalStep(id), tools.flatpak, {"uninstall", installation, "--noninteractive", id});
     if (removal.outcome.isNothing()) return alreadyGone(false);
     const Listing listing = listAfter(runner, tools.flatpak, {"info", installation, id}, "flatpak", id);
-    return afterRemoval(std::move(removal.outcome), listing, "flatpak", id);
+    if (listing != Listing::notListed && before) {
+        read.existsAfter = isFolder(*deploy);
+        read.filesAfter = isFolder(*deploy + "/files");
+        read.bytesLeft = read.bytesBefore - before->bytesGone();
+        if (read.existsAfter) read.bytesLeft = DepartingFiles::ofTrees({*deploy}).bytesMeasured();
+        if (read.somethingWent()) return flatpakPartlyRemoved(removal.outcome, id, read, listing == Listing::listed);
+    }
+    Outcome outcome = afterRemoval(std::move(removal.outcome), listing, "flatpak", id);
+    if (outcome.kind == Outcome::Kind::removed && before) outcome.freedBytes = before->bytesGone();
+    return outcome;
 }
 
 Outcome removeSnap(CommandRunner& runner, const Tools& tools, const std::string& name) {
@@ -400,17 +473,15 @@ bool leavesThroughOwner(const InstalledApp& app) {
 
 Outcome removeByOwner(CommandRunner& runner, const Tools& tools, const InstalledApp& app) {
     const std::string package = app.package.value_or("");
-    if (app.owner == AppOwner::dpkg) return removeDebianPackage(runner, tools, package, app.name);
-    // A flatpak's deploy folder, a snap's file: measured before, read after.
+    if (app.owner == AppOwner::dpkg) return removeDebianPackage(runner, tools, package, app.name, app.executablePath);
+    // A flatpak's deploy folder is read back by its removal itself.
+    if (app.owner == AppOwner::flatpakUser || app.owner == AppOwner::flatpakSystem)
+        return removeFlatpak(runner, tools, package, app.owner == AppOwner::flatpakUser, app.contentPath);
+    if (app.owner != AppOwner::snap) return refused("This item isn't safe to remove");
+    // A snap's file: measured before, read after.
     const DepartingFiles departing =
         app.contentPath ? DepartingFiles::ofTrees({*app.contentPath}) : DepartingFiles::ofPaths({});
-    Outcome outcome;
-    switch (app.owner) {
-        case AppOwner::flatpakUser: outcome = removeFlatpak(runner, tools, package, true); break;
-        case AppOwner::flatpakSystem: outcome = removeFlatpak(runner, tools, package, false); break;
-        case AppOwner::snap: outcome = removeSnap(runner, tools, package); break;
-        default: return refused("This item isn't safe to remove");
-    }
+    Outcome outcome = removeSnap(runner, tools, package);
     if (outcome.kind == Outcome::Kind::removed) outcome.freedBytes = departing.bytesGone();
     return outcome;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "apps/DebianPackageState.h"
+#include "apps/DebianRemovalPlan.h"
 #include "base/Outcome.h"
 #include "model/InstalledApp.h"
 #include "platform/CommandRunner.h"
 #include "platform/ToolEnding.h"
 
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,8 +18,9 @@
 namespace vantry {
 
 // Taking away a desktop application the way its owner put it there
-// (decision 22): a Debian package through the administrator prompt after a
-// simulation shows nothing else going, a flatpak from its installation, a
+// (decision 22): a Debian package through the administrator prompt, with
+// what its removal plan (DebianRemovalPlan) says goes with it, after a
+// simulation of exactly that shows nothing else going; a flatpak from its installation, a
 // snap through snapd. Every tool runs as a program and its arguments, with
 // an identifier that has its owner's form; an app counts as removed only
 // when its owner says it is gone afterwards. Blocks; off the main thread.
@@ -28,6 +31,7 @@ namespace OwnerRemoval {
 struct Tools {
     std::string dpkgQuery;
     std::string aptGet;
+    std::string env;
     std::string pkexec;
     std::string flatpak;
     std::string snap;
@@ -39,6 +43,8 @@ struct Tools {
     double planSeconds = 120;
 
     static Tools locate(CommandRunner& runner);
+    // The ones a removal plan asks.
+    DebianRemovalPlanning::Tools planning() const { return {aptGet, dpkgQuery, env, planSeconds}; }
 };
 
 // How removing an app through its owner ended.
@@ -83,19 +89,42 @@ ToolStep flatpakRemovalStep(const std::string& id);
 ToolStep snapRemovalStep(const std::string& name);
 ToolStep caskRemovalStep(const std::string& appName);
 
-// "Remv <package> [...]" lines of `apt-get -s remove`; nothing when the
-// output holds no "Remv" line at all (not a simulation that can be read).
-std::optional<std::vector<std::string>> simulatedRemovals(std::string_view output);
-
 // A snap name: 2 to 40 of lower-case letters, digits and "-", a letter among
 // them, not starting or ending with "-".
 bool isSnapName(std::string_view name);
 // A Homebrew cask token: ^[a-z0-9][a-z0-9@._+-]*$
 bool isCaskToken(std::string_view token);
 
+// `program`: the program the app's entry starts, links resolved ("" when unknown).
 Outcome removeDebianPackage(CommandRunner& runner, const Tools& tools, const std::string& package,
-                            const std::string& appName);
-Outcome removeFlatpak(CommandRunner& runner, const Tools& tools, const std::string& id, bool userInstallation);
+                            const std::string& appName, const std::string& program = {});
+// The removal plan of the app `appName` whose entry `package` owns and
+// which starts `program`, the tools asked afresh (`ask` empty) or through `ask`.
+std::expected<DebianRemovalPlan, vantry::Outcome> debianRemovalPlan(CommandRunner& runner, const Tools& tools,
+                                                                    const std::string& package,
+                                                                    const std::string& appName,
+                                                                    const std::string& program,
+                                                                    const DebianRemovalPlanning::Ask& ask = {});
+// A flatpak's removal is read back through its installation: `flatpak info`
+// and the deploy folder (`deploy`, the app's `current/active` as the
+// inventory found it). Still listed with its files/ or some of the deploy's
+// bytes gone is partly removed, with what is left.
+Outcome removeFlatpak(CommandRunner& runner, const Tools& tools, const std::string& id, bool userInstallation,
+                      const std::optional<std::string>& deploy = std::nullopt);
+
+// How a flatpak's deploy folder stands after a removal that left it listed,
+// against before: `filesBefore`/`filesAfter` whether its files/ folder was
+// there, `bytesBefore`/`bytesLeft` what the deploy took. Something of it
+// went when files/ went, the deploy shrank or the deploy is gone.
+struct DeployAfter {
+    bool existedBefore = false;
+    bool existsAfter = false;
+    bool filesBefore = false;
+    bool filesAfter = false;
+    std::int64_t bytesBefore = 0;
+    std::int64_t bytesLeft = 0;
+    bool somethingWent() const;
+};
 Outcome removeSnap(CommandRunner& runner, const Tools& tools, const std::string& name);
 // `brew uninstall --cask <token>`; removed when nothing is left at the bundle path.
 Outcome removeCask(CommandRunner& runner, const Tools& tools, const std::string& token, const InstalledApp& app);

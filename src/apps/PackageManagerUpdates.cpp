@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "platform/Log.h"
+#include "platform/PackageFolders.h"
 #include "processes/CommandPresence.h"
 
 #include <nlohmann/json.hpp>
@@ -209,6 +210,8 @@ PackageManagerScan packageManagerUpdates(CommandRunner& runner,
     if (!tools.flatpak.starts_with('/')) return scan;
     const std::vector<DesktopApp> apps = desktopApps ? desktopApps() : std::vector<DesktopApp>{};
     for (bool user : {true, false}) {
+        // Asking remote-ls of a user installation that is not there makes it.
+        if (user && !flatpakUserInstallationExists()) continue;
         auto listed = runner(tools.flatpak,
                              {"remote-ls", user ? "--user" : "--system", "--updates", "--app",
                               "--columns=application,version"},

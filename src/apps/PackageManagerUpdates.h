@@ -95,8 +95,9 @@ std::vector<AppUpdate> flatpakUpdates(const std::vector<FlatpakUpgrade>& upgrade
                                       const std::vector<DesktopApp>& apps, const LinuxUpdaters& tools);
 
 // Asks Homebrew and flatpak, one after the other (each presence check 5 s,
-// each listing 120 s). `desktopApps` is read only when flatpak is there. A
-// tool that is missing or fails gives no updates.
+// each listing 120 s); flatpak's user installation only where it exists, so
+// a reading never makes one. `desktopApps` is read only when flatpak is
+// there. A tool that is missing or fails gives no updates.
 PackageManagerScan packageManagerUpdates(CommandRunner& runner,
                                          const std::function<std::vector<DesktopApp>()>& desktopApps);
 

@@ -142,8 +142,10 @@ PackageRegistry PackageRegistry::read(CommandRunner& runner, const Tools& tools)
         }
     }
     const Answer flatpakAnswer = flatpak.get();
-    if (take(tools.flatpak, flatpakAnswer)) registry.flatpaks = parseFlatpakList(flatpakAnswer.out);
-    if (take(tools.snap, snap)) registry.snaps = parseSnapList(snap.out);
+    registry.flatpaksListed = take(tools.flatpak, flatpakAnswer);
+    if (registry.flatpaksListed) registry.flatpaks = parseFlatpakList(flatpakAnswer.out);
+    registry.snapsListed = take(tools.snap, snap);
+    if (registry.snapsListed) registry.snaps = parseSnapList(snap.out);
     return registry;
 }
 

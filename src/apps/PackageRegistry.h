@@ -21,6 +21,10 @@ struct PackageRegistry {
     std::vector<std::string> flatpaks;  // application ids
     std::vector<std::string> snaps;     // snap names
     std::vector<std::string> failedTools;
+    // Whether flatpak and snap answered here: without them the lists are
+    // empty because nothing could be asked, not because nothing is installed.
+    bool flatpaksListed = false;
+    bool snapsListed = false;
 
     // Every present tool answered.
     bool complete() const { return failedTools.empty(); }

@@ -19,9 +19,9 @@ namespace vantry {
 namespace {
 
 constexpr const char* kListsFolder = "/var/lib/apt/lists";
-// More answers than the readings ask for means arguments that vary: only
-// the latest are kept.
-constexpr std::size_t kKeptAnswers = 8;
+constexpr const char* kAutoMarks = "/var/lib/apt/extended_states";
+// A removal plan asks apt a few questions for each packaged app.
+constexpr std::size_t kKeptRemovalAnswers = 1024;
 
 std::int64_t nanoseconds(const struct stat& status) {
     return static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
@@ -32,7 +32,11 @@ nlohmann::json stampJSON(const PackageStateStamp& stamp) {
             {"newestList", stamp.newestListNs},
             {"status", stamp.statusNs},
             {"statusSize", stamp.statusSize},
-            {"statusInode", stamp.statusInode}};
+            {"statusInode", stamp.statusInode},
+            {"autoMarks", stamp.autoMarksNs},
+            {"autoMarksSize", stamp.autoMarksSize},
+            {"autoMarksInode", stamp.autoMarksInode},
+            {"sources", stamp.sourcesNs}};
 }
 
 std::optional<PackageStateStamp> stampFrom(const nlohmann::json& json) {
@@ -44,6 +48,10 @@ std::optional<PackageStateStamp> stampFrom(const nlohmann::json& json) {
         stamp.statusNs = json.at("status").get<std::int64_t>();
         stamp.statusSize = json.at("statusSize").get<std::int64_t>();
         stamp.statusInode = json.at("statusInode").get<std::uint64_t>();
+        stamp.autoMarksNs = json.at("autoMarks").get<std::int64_t>();
+        stamp.autoMarksSize = json.at("autoMarksSize").get<std::int64_t>();
+        stamp.autoMarksInode = json.at("autoMarksInode").get<std::uint64_t>();
+        stamp.sourcesNs = json.at("sources").get<std::int64_t>();
     } catch (const nlohmann::json::exception&) {
         return std::nullopt;
     }
@@ -94,15 +102,40 @@ std::optional<PackageStateStamp> PackageStateStamp::read() {
         stamp.statusSize = static_cast<std::int64_t>(status.st_size);
         stamp.statusInode = static_cast<std::uint64_t>(status.st_ino);
     }
+    if (::stat(SystemRoot::resolve(kAutoMarks).c_str(), &status) == 0) {
+        stamp.autoMarksNs = nanoseconds(status);
+        stamp.autoMarksSize = static_cast<std::int64_t>(status.st_size);
+        stamp.autoMarksInode = static_cast<std::uint64_t>(status.st_ino);
+    }
+    for (const char* sources : {"/etc/apt/sources.list", "/etc/apt/sources.list.d"}) {
+        const std::string place = SystemRoot::resolve(sources);
+        if (::stat(place.c_str(), &status) != 0) continue;
+        stamp.sourcesNs = std::max(stamp.sourcesNs, nanoseconds(status));
+        if (!S_ISDIR(status.st_mode)) continue;
+        if (DIR* stream = ::opendir(place.c_str())) {
+            while (dirent* entry = ::readdir(stream)) {
+                if (entry->d_name[0] == '.') continue;
+                if (::stat((place + "/" + entry->d_name).c_str(), &status) == 0)
+                    stamp.sourcesNs = std::max(stamp.sourcesNs, nanoseconds(status));
+            }
+            ::closedir(stream);
+        }
+    }
     if (!any) return std::nullopt;
     return stamp;
 }
 
-PackageStateMemo::PackageStateMemo(std::string keptFile, StampReader stamp)
-    : file_(std::move(keptFile)), stamp_(std::move(stamp)) {}
+PackageStateMemo::PackageStateMemo(std::string keptFile, StampReader stamp, std::size_t keptAnswers)
+    : file_(std::move(keptFile)), stamp_(std::move(stamp)), keptAnswers_(keptAnswers) {}
 
 std::shared_ptr<PackageStateMemo> PackageStateMemo::shared() {
     static const auto kept = std::make_shared<PackageStateMemo>(applicationSupportFolder() + "/package-state.json");
+    return kept;
+}
+
+std::shared_ptr<PackageStateMemo> PackageStateMemo::removals() {
+    static const auto kept = std::make_shared<PackageStateMemo>(applicationSupportFolder() + "/package-removals.json",
+                                                                &PackageStateStamp::read, kKeptRemovalAnswers);
     return kept;
 }
 
@@ -191,7 +224,7 @@ ShellResult PackageStateMemo::run(CommandRunner& runner, const std::string& prog
     }
     std::erase_if(answers_, [&](const Answer& answer) { return answer.program == program && answer.arguments == arguments; });
     answers_.push_back({program, arguments, result});
-    if (answers_.size() > kKeptAnswers) answers_.erase(answers_.begin());
+    if (answers_.size() > keptAnswers_) answers_.erase(answers_.begin());
     save();
     return result;
 }

@@ -14,16 +14,24 @@
 namespace vantry {
 
 // How the package state stood: the modification times of apt's package
-// lists (the folder /var/lib/apt/lists and its newest file) and of dpkg's
-// status file (with its size and inode: dpkg renames a new one into place),
-// read through SystemRoot. What apt says about upgrades and candidates
-// changes only when one of them does.
+// lists (the folder /var/lib/apt/lists and its newest file), of dpkg's
+// status file and of apt's record of what was installed automatically
+// (/var/lib/apt/extended_states; each with its size and inode: both are
+// renamed into place), read through SystemRoot. What apt says about
+// upgrades, candidates and what a removal takes changes only when one of
+// them does.
 struct PackageStateStamp {
     std::int64_t listsFolderNs = 0;
     std::int64_t newestListNs = 0;
     std::int64_t statusNs = 0;
     std::int64_t statusSize = 0;
     std::uint64_t statusInode = 0;
+    std::int64_t autoMarksNs = 0;
+    std::int64_t autoMarksSize = 0;
+    std::uint64_t autoMarksInode = 0;
+    // The newest change of the sources apt is told of (sources.list, the
+    // sources.list.d folder and its files): which lists apt expects.
+    std::int64_t sourcesNs = 0;
     friend bool operator==(const PackageStateStamp&, const PackageStateStamp&) = default;
 
     // Nothing when neither the lists nor the status can be read (no apt here).
@@ -55,11 +63,16 @@ class PackageStateMemo {
 public:
     using StampReader = std::function<std::optional<PackageStateStamp>()>;
 
-    // `keptFile` "" keeps the answers in memory only.
-    explicit PackageStateMemo(std::string keptFile, StampReader stamp = &PackageStateStamp::read);
+    // `keptFile` "" keeps the answers in memory only; at most `keptAnswers`
+    // are kept, the latest.
+    explicit PackageStateMemo(std::string keptFile, StampReader stamp = &PackageStateStamp::read,
+                              std::size_t keptAnswers = 8);
 
     // The one the app keeps in its own folder ("package-state.json").
     static std::shared_ptr<PackageStateMemo> shared();
+    // The one for what removing each app would take ("package-removals.json"),
+    // a few answers for every packaged app.
+    static std::shared_ptr<PackageStateMemo> removals();
 
     ShellResult run(CommandRunner& runner, const std::string& program, const std::vector<std::string>& arguments,
                     double timeoutSeconds);
@@ -79,6 +92,7 @@ private:
 
     const std::string file_;
     const StampReader stamp_;
+    const std::size_t keptAnswers_;
     std::mutex mutex_;
     std::condition_variable settled_;
     struct Question {

@@ -1,6 +1,7 @@
 #include "apps/SessionStartupItems.h"
 
 #include "base/LocalizedNameOrder.h"
+#include "platform/SystemdUnitFiles.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -42,6 +43,7 @@ std::vector<BTMItem> list(const std::vector<StartupItem>& services, const std::v
         item.section = BTMItem::Section::allowInBackground;
         item.plistPath = service.path;
         item.enabled = service.enabled;
+        if (SystemdUnitFiles::isFixedState(service.state)) item.unitState = service.state;
         items.push_back(std::move(item));
     }
     std::stable_sort(items.begin(), items.end(),

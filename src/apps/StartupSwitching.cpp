@@ -104,6 +104,31 @@ Outcome endingReadBack(const StartupItem& item, bool enable, Route route, const 
     return ended;
 }
 
+std::optional<std::string> fixedStateSentence(const StartupItem& item, bool enable, Route route) {
+    const std::string& state = item.state;
+    if (!SessionStartupItems::isSystemdUnit(item) || !SystemdUnitFiles::isFixedState(state)) return std::nullopt;
+    if (SystemdUnitFiles::startsInState(state) == enable) return std::nullopt;
+    const std::string command =
+        std::string(route == Route::adminPrompt ? "sudo systemctl " : "systemctl --user ");
+    const std::string& unit = item.label;
+    const std::string turn = enable ? "turn it on" : "turn it off";
+    if (state.starts_with("masked")) {
+        return unit + " is masked, so systemctl can't " + turn + "; \u201C" + command + "unmask " + unit +
+               "\u201D releases it.";
+    }
+    if (state == "static") {
+        return unit + " is static: it has no [Install] section, so it runs whenever another unit needs it and "
+                      "systemctl can't " + turn + "; \u201C" + command + "mask " + unit + "\u201D stops it for good.";
+    }
+    if (state == "generated") {
+        return unit + " is generated from the system's configuration at boot, so systemctl can't " + turn + ".";
+    }
+    if (state == "indirect") {
+        return unit + " is indirect: another unit starts it, so systemctl can't " + turn + " on its own.";
+    }
+    return unit + " is linked into place from outside the unit folders, so systemctl can't " + turn + ".";
+}
+
 OutcomeAct switchAct(bool enable) {
     return enable ? OutcomeAct{"turn it on", "switched"} : OutcomeAct{"turn it off", "switched"};
 }

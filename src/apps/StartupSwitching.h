@@ -60,6 +60,12 @@ Outcome endingReadBack(const StartupItem& item, bool enable, Route route, const 
 // The words of switching an item ("turn on" / "turned on").
 OutcomeAct switchAct(bool enable);
 
+// What is said of a unit whose state read after the switch (`item.state`)
+// keeps it from the state asked for: masked, static, generated, indirect or
+// linked, each in its own sentence with what releases it where something
+// does; nothing for any other state, or when the state is the one asked.
+std::optional<std::string> fixedStateSentence(const StartupItem& item, bool enable, Route route);
+
 }  // namespace StartupSwitching
 
 }  // namespace vantry

@@ -1,6 +1,8 @@
 #include "apps/UpdateEntries.h"
 
 #include "apps/AppBrowse.h"
+#include "apps/DebianPackageState.h"
+#include "base/CountWording.h"
 #include "base/LocalizedNameOrder.h"
 #include "base/Text.h"
 #include "base/TextCase.h"
@@ -33,13 +35,24 @@ std::string appNameKey(std::string_view name) {
 
 std::string packagesUnreadNote(const Outcome& unread) {
     std::string note = readingSentence(unread);
-    std::string reason;
-    for (std::string_view line : splitNonEmpty(unread.detail, '\n')) {
-        if (trimmedView(line).starts_with("E: ")) reason = trimmed(trimmedView(line).substr(3));
-    }
+    std::string reason = aptReason(unread.detail).value_or("");
     if (reason.empty()) reason = lastToolLine(ShellResult{"", unread.detail, 1});
     if (!reason.empty()) note += " apt said: \u201C" + reason + "\u201D";
     return note;
+}
+
+std::string unfetchedSourcesNote(const std::vector<std::string>& sources) {
+    if (sources.empty()) return {};
+    std::string names;
+    for (std::size_t index = 0; index < sources.size(); ++index) {
+        if (index > 0) names += index + 1 == sources.size() ? " and " : ", ";
+        names += sources[index];
+    }
+    return formatCountMessage("{count, plural, one {apt has no package list for } other {apt has no package lists for }}",
+                              static_cast<std::int64_t>(sources.size())) +
+           names +
+           ", so what it offers is not known here and none of this computer's packages is known to be up to date. "
+           "Fetching the lists again (sudo apt-get update) brings them.";
 }
 
 std::string systemUpdatesNote(const std::optional<std::string>& updater) {
@@ -55,6 +68,8 @@ std::vector<UpdateSection> updateSections(const std::vector<AppUpdate>& updates,
     UpdateSection openers{"openers", "Open the app's own updater", std::nullopt, {}};
     std::vector<std::string> updateKeys;
     std::set<std::string> packagesOfApps;
+    // A package's name is an update's name too: its app is never up to date.
+    for (const PendingUpdate& package : waiting.packages) updateKeys.push_back(appNameKey(package.name));
     for (const AppUpdate& update : updates) {
         updateKeys.push_back(appNameKey(update.name));
         if (std::string package = WaitingUpdates::packageOf(update); !package.empty())
@@ -67,16 +82,34 @@ std::vector<UpdateSection> updateSections(const std::vector<AppUpdate>& updates,
     }
     UpdateSection packages{"system", "", systemUpdatesNote(updater), {}};
     std::int64_t packageBytes = 0;
+    // An installed Debian app whose package waits is that package's item,
+    // whether or not its update can be applied from here.
+    auto appOfPackage = [&](const PendingUpdate& package) -> std::optional<InstalledApp> {
+        constexpr std::string_view kApt = "apt:";
+        if (!package.identifier.starts_with(kApt)) return std::nullopt;
+        const std::string_view name = std::string_view(package.identifier).substr(kApt.size());
+        for (const InstalledApp& app : installed) {
+            if (app.owner != AppOwner::dpkg || !app.package) continue;
+            if (std::string_view(*app.package).substr(0, app.package->find(':')) == name) return app;
+        }
+        return std::nullopt;
+    };
+    std::set<std::string> appsOfPackages;
     for (const PendingUpdate& package : waiting.packages) {
-        if (!nameMatches(package.name, needle) || packagesOfApps.contains(package.identifier)) continue;
+        if (packagesOfApps.contains(package.identifier)) continue;
+        auto app = appOfPackage(package);
+        if (app) appsOfPackages.insert(app->id);
+        if (!nameMatches(package.name, needle) && !(app && nameMatches(app->name, needle))) continue;
         if (package.sizeBytes && *package.sizeBytes > 0) packageBytes += *package.sizeBytes;
-        packages.entries.push_back({package.identifier, package.name, std::nullopt, std::nullopt, package});
+        packages.entries.push_back({package.identifier, app ? app->name : package.name, std::nullopt, app, package});
     }
     packages.title = "System packages \u00B7 " + std::to_string(packages.entries.size());
     if (packageBytes > 0) packages.title += " \u00B7 " + formatByteCount(packageBytes);
     if (waiting.packagesUnread) {
         packages.title = "System packages";
         packages.subtitle = packagesUnreadNote(*waiting.packagesUnread);
+    } else if (!waiting.unfetchedSources.empty()) {
+        packages.subtitle = unfetchedSourcesNote(waiting.unfetchedSources) + " " + *packages.subtitle;
     }
     UpdateSection firmware{"firmware", "", systemUpdatesNote(updater), {}};
     for (const PendingUpdate& upgrade : waiting.firmware) {
@@ -86,8 +119,11 @@ std::vector<UpdateSection> updateSections(const std::vector<AppUpdate>& updates,
     firmware.title = "Firmware \u00B7 " + std::to_string(firmware.entries.size());
     std::vector<InstalledApp> current;
     for (const InstalledApp& app : installed) {
-        // The package system answers for its apps: unread, none is up to date.
-        if (waiting.packagesUnread && app.owner == AppOwner::dpkg) continue;
+        // The package system answers for its apps: unread, or with a source
+        // it has no list for, none is up to date.
+        if ((waiting.packagesUnread || !waiting.unfetchedSources.empty()) && app.owner == AppOwner::dpkg) continue;
+        // Its package's item stands for it.
+        if (appsOfPackages.contains(app.id)) continue;
         const std::string key = appNameKey(app.name);
         if (std::ranges::any_of(updateKeys, [&](const std::string& other) { return keysOverlap(key, other); })) continue;
         current.push_back(app);
@@ -106,7 +142,7 @@ std::vector<UpdateSection> updateSections(const std::vector<AppUpdate>& updates,
     if (waiting.outdated) upToDate.entries.clear();
     std::vector<UpdateSection> sections;
     for (UpdateSection* section : {&inPlace, &openers, &packages, &firmware, &upToDate}) {
-        const bool saysUnread = section == &packages && waiting.packagesUnread;
+        const bool saysUnread = section == &packages && (waiting.packagesUnread || !waiting.unfetchedSources.empty());
         if (!section->entries.empty() || saysUnread) sections.push_back(std::move(*section));
     }
     return sections;

@@ -29,10 +29,13 @@ struct UpdateEntry {
 // and "current" (Up to date · <n>), each only with entries, in that order.
 // The page lists what the Overview counts, each once: every package and
 // firmware upgrade of the one reading, a Debian app's package as that app's
-// update (not again among the packages). A package listing that failed
-// leaves "System packages" saying so, and no app the package system
-// answers for is called up to date; nothing is while the reading is
-// outdated (the package state changed since).
+// update (not again among the packages), or, where no app update stands for
+// it, the package's item carrying its app, which is then not up to date. A
+// package listing that failed, or a source apt has no list for, leaves
+// "System packages" saying so, and no app the package system answers for
+// is called up to date; nothing is while the reading is outdated (the
+// package state changed since). An app whose name and a waiting package's
+// contain one another is never up to date either.
 struct UpdateSection {
     std::string id;
     std::string title;
@@ -57,6 +60,9 @@ std::vector<UpdateSection> updateSections(const std::vector<AppUpdate>& updates,
 // What a package listing that failed says: its sentence, then the reason in
 // apt's own words (its last "E: " line, else its last line).
 std::string packagesUnreadNote(const Outcome& unread);
+
+// What the page says of the package sources apt has no list for; "" for none.
+std::string unfetchedSourcesNote(const std::vector<std::string>& sources);
 
 // The system's groups' subtitle: the updater that installs them, or that
 // none is installed here.

@@ -52,6 +52,11 @@ std::string withCause(const Outcome& tool, const std::string& joiner) {
     return joiner + outcomeCause(tool);
 }
 
+// A sentence ending in "." with apt's own reason after it, where it gave one.
+std::string ended(std::string sentence, const Outcome& tool, const std::string& toolName) {
+    return tool.isDone() || tool.isNothing() ? sentence : withAptReason(std::move(sentence), tool, toolName);
+}
+
 std::string statusWords(VersionReading::State state) {
     switch (state) {
         case VersionReading::State::halfInstalled: return debianStatusWords('H');
@@ -105,6 +110,7 @@ VersionReading parseVersionReading(VersionQuery::Owner owner, const ShellResult&
                 default: reading.version.clear(); break;
             }
             if (reading.state == State::installed && reading.version.empty()) reading.state = State::unread;
+            reading.held = line[0] == 'h';
             return reading;
         }
         case VersionQuery::Owner::flatpak: {
@@ -164,27 +170,35 @@ UpdateEnding updateEnding(const AppUpdate& update, const std::string& toolName, 
                 return ending;
             }
             ending.kind = UpdateEnding::Kind::unchanged;
+            // A hold read back is why it stayed, whatever apt-get printed.
+            if (after.held) {
+                ending.sentence = heldPackageSentence(name, update.upgrade.back(), "update");
+                return ending;
+            }
             const std::string still = name + (after.version.empty() ? " is unchanged" : " is still at " + after.version);
             ending.sentence = tool.isDone() || tool.isNothing() ? still + " — " + toolName + " finished without changing it."
-                                                                : still + withCause(tool, " — ") + ".";
+                                                                : ended(still + withCause(tool, " — ") + ".", tool, toolName);
             return ending;
         }
         case State::halfInstalled:
         case State::halfConfigured:
         case State::unpacked:
             ending.kind = UpdateEnding::Kind::partly;
-            ending.sentence = name + " was only partly updated — dpkg now lists it as " + statusWords(after.state) +
-                              withCause(tool, " — ") + ".";
+            ending.sentence = ended(name + " was only partly updated — dpkg now lists it as " + statusWords(after.state) +
+                                        withCause(tool, " — ") + ".",
+                                    tool, toolName);
             return ending;
         case State::gone:
             ending.kind = UpdateEnding::Kind::gone;
-            ending.sentence = name + " is no longer installed after its update" + withCause(tool, " — ") + ".";
+            ending.sentence =
+                ended(name + " is no longer installed after its update" + withCause(tool, " — ") + ".", tool, toolName);
             return ending;
         case State::unread: break;
     }
     ending.kind = UpdateEnding::Kind::unread;
-    ending.sentence = "Asked " + toolName + " to update " + name + ", but its version couldn't be read back" +
-                      withCause(tool, " — ") + ".";
+    ending.sentence = ended("Asked " + toolName + " to update " + name + ", but its version couldn't be read back" +
+                                withCause(tool, " — ") + ".",
+                            tool, toolName);
     return ending;
 }
 

@@ -38,6 +38,8 @@ struct VersionReading {
     // What identifies what is installed: the version, and flatpak's commit.
     std::string version;
     std::string commit;
+    // dpkg holds the package at its version (`apt-mark hold`).
+    bool held = false;
     friend bool operator==(const VersionReading&, const VersionReading&) = default;
 };
 VersionReading parseVersionReading(VersionQuery::Owner owner, const ShellResult& answer);

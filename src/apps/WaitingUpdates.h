@@ -33,6 +33,9 @@ struct WaitingUpdates {
     std::optional<Date> readAt;
     // The package system's listing failed at the last reading: how it ended.
     std::optional<Outcome> packagesUnread;
+    // The package sources apt has no list for ("<site> <suite>"): what they
+    // offer is not known, so no package of the system is known up to date.
+    std::vector<std::string> unfetchedSources;
     // The package state changed after this was read (apt's lists or dpkg's
     // status): a new reading is on its way, and no verdict of this one holds.
     bool outdated = false;

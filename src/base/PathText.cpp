@@ -61,17 +61,4 @@ std::string homeAbbreviated(std::string_view path, std::string_view home) {
     return "~" + std::string(path.substr(home.size()));
 }
 
-bool containsControlCharacters(std::string_view path) {
-    for (std::size_t index = 0; index < path.size(); ++index) {
-        auto byte = static_cast<unsigned char>(path[index]);
-        if (byte < 0x20 || byte == 0x7F) return true;
-        // U+0080 to U+009F are C2 80 to C2 9F in UTF-8.
-        if (byte == 0xC2 && index + 1 < path.size()) {
-            auto next = static_cast<unsigned char>(path[index + 1]);
-            if (next >= 0x80 && next <= 0x9F) return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace vantry

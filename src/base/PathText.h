@@ -34,8 +34,4 @@ void assignJoinedPath(std::string& out, std::string_view folder, std::string_vie
 // begin with "~" ("/home/ada/.cache" -> "~/.cache"); any other path as given.
 std::string homeAbbreviated(std::string_view path, std::string_view home);
 
-// Whether the path holds a control character (C0, DEL or C1 in UTF-8): a name
-// no removal acts on, since what a person reads of it is not what it is.
-bool containsControlCharacters(std::string_view path);
-
 }  // namespace vantry

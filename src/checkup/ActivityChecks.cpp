@@ -30,16 +30,33 @@ ProbeResult BackgroundWorkCheck::probe(const ProbeContext&) const {
     }
     auto samples = samples_();
     if (!samples) return std::unexpected(samples.error());
+    const CheckupProbes::ProcessSample* busyOther = nullptr;
     for (const auto& sample : *samples) {
-        if (sample.cpu < kBusyPercent || !isSystemWork_(sample)) continue;
+        if (sample.cpu < kBusyPercent) continue;
+        if (!isSystemWork_(sample)) {
+            if (!busyOther && ProcessRanking::keepsACoreBusy(sample.cpu) && (!mayName_ || mayName_(sample)))
+                busyOther = &sample;
+            continue;
+        }
         return judged(*this, lastComponent(sample.path) + ", " + wholePercent(sample.cpu),
                       "The system is doing background work. It will stop on its own, and the computer will feel "
                       "quicker when it does.",
                       Kind::state, Severity::advisory, EvidenceClass::measured,
                       ActionVerb::navigate("Show me what's running", CheckupDestination::appsRunning));
     }
+    // The system's own services are quiet: what keeps a core busy is named as
+    // something else, never as nothing.
+    if (busyOther) {
+        const std::string name = lastComponent(busyOther->path);
+        return judged(*this, name + ", " + wholePercent(busyOther->cpu),
+                      "The system's own services are quiet, but " + name + ", which is not part of the system, is "
+                          "using " + wholePercent(busyOther->cpu) +
+                          " of one processor core. The computer will feel slower while it runs.",
+                      Kind::state, Severity::advisory, EvidenceClass::measured);
+    }
     return judged(*this, "Nothing",
-                  "The system is not running anything in the background, so nothing is holding this computer back.",
+                  "Neither the system's services nor any other program is busy right now, so nothing is holding this "
+                  "computer back.",
                   Kind::state, Severity::info, EvidenceClass::measured);
 }
 

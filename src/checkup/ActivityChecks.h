@@ -3,6 +3,7 @@
 #include "checkup/Check.h"
 #include "checkup/CheckupProbes.h"
 #include "checkup/SecurityChecks.h"
+#include "processes/ProcessRanking.h"
 #include "system/WiFi.h"
 
 #include <functional>
@@ -17,23 +18,30 @@ namespace vantry {
 using SamplesReader = CheckReader<std::vector<CheckupProbes::ProcessSample>>;
 using SampleTest = std::function<bool(const CheckupProbes::ProcessSample&)>;
 
-// "Running now": a backup in progress, or a busy system process.
+// "Running now": a backup in progress, or a busy system process; with the
+// system's services quiet, a program that keeps a core busy (keepsACoreBusy)
+// is named all the same, as not the system's, so a busy computer is never
+// "Nothing". `mayName` tells which other programs count (not this app, not
+// the display server drawing the screen).
 class BackgroundWorkCheck final : public Check {
 public:
     static constexpr double kBusyPercent = 8.0;
     // `backup` may be empty where the computer has no backup reading.
     BackgroundWorkCheck(CheckID id, CheckCategory category, std::string title, AccessTier tier,
-                        CheckReader<CheckupProbes::BackupActivity> backup, SamplesReader samples, SampleTest isSystemWork)
+                        CheckReader<CheckupProbes::BackupActivity> backup, SamplesReader samples, SampleTest isSystemWork,
+                        SampleTest mayName)
         : Check(std::move(id), category, std::move(title), tier),
           backup_(std::move(backup)),
           samples_(std::move(samples)),
-          isSystemWork_(std::move(isSystemWork)) {}
+          isSystemWork_(std::move(isSystemWork)),
+          mayName_(std::move(mayName)) {}
     ProbeResult probe(const ProbeContext& context) const override;
 
 private:
     CheckReader<CheckupProbes::BackupActivity> backup_;
     SamplesReader samples_;
     SampleTest isSystemWork_;
+    SampleTest mayName_;
 };
 
 // "Search": the desktop's file indexer off, idle or catching up.

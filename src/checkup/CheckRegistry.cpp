@@ -70,7 +70,7 @@ CheckList systemHealth(const Readers& r) {
 CheckList activity(const Readers& r) {
     return {
         make<BackgroundWorkCheck>("activity.background", C::stability, "Running now", T::unprivileged, r.backupActivity,
-                                  r.samples, r.isSystemWork),
+                                  r.samples, r.isSystemWork, r.mayNameBusy),
         make<SpotlightIndexCheck>("storage.spotlight", C::storage, "Search", T::unprivileged, r.indexingEnabled,
                                   r.samples, r.isIndexer),
     };

@@ -50,6 +50,7 @@ struct Readers {
     CheckReader<CheckupProbes::BackupActivity> backupActivity;  // may be empty
     SamplesReader samples;
     SampleTest isSystemWork;
+    SampleTest mayNameBusy;  // which other busy programs Running now names
     CheckReader<bool> indexingEnabled;
     SampleTest isIndexer;
     WiFiSignalCheck::LinkReader wifiLink;

@@ -1,5 +1,7 @@
 #include "checkup/CheckupLedger.h"
 
+#include "base/SystemErrorText.h"
+
 #include "model/InternetDateTime.h"
 #include "platform/OwnFolders.h"
 
@@ -112,7 +114,7 @@ void FileCheckupLedgerStore::append(const CheckupLedgerEntry& entry, Date now) {
     // What could not be decoded goes aside before the rewrite replaces it.
     if (damaged) file_.setAside(AsideReason::damaged, "could not be decoded");
     if (auto written = file_.write(encode(entries)); !written) {
-        log_.error("could not write the checkup ledger: {}", pub(written.error().message()));
+        log_.error("could not write the checkup ledger: {}", pub(systemErrorText(written.error())));
     }
 }
 

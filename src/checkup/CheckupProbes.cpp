@@ -1,5 +1,7 @@
 #include "checkup/CheckupProbes.h"
 
+#include "base/SystemErrorText.h"
+
 #include "base/Text.h"
 #include "platform/AtomicFile.h"
 #include "platform/SystemRoot.h"
@@ -144,7 +146,7 @@ CheckupProbes::Probed<std::vector<CheckupProbes::FolderEntry>> CheckupProbes::li
     if (!folder) {
         const int error = errno;
         if (isMissingFile(error)) return std::vector<FolderEntry>{};
-        const std::string reason = std::strerror(error);
+        const std::string reason = systemErrorText(error);
         log_.error("{} could not be listed: {}", pub(path), pub(reason));
         return std::unexpected(ProbeError::pathUnreadable(path, reason));
     }
@@ -174,7 +176,7 @@ CheckupProbes::Probed<std::vector<CheckupProbes::HostsRedirect>> CheckupProbes::
     const std::vector<std::string>& ownNames) const {
     auto contents = readWholeFile(systemPath("/etc/hosts"));
     if (!contents) {
-        const std::string reason = contents.error().message();
+        const std::string reason = systemErrorText(contents.error());
         log_.error("{} could not be read: {}", pub("/etc/hosts"), pub(reason));
         return std::unexpected(ProbeError::pathUnreadable("/etc/hosts", reason));
     }

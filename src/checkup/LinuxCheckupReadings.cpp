@@ -1,5 +1,7 @@
 #include "checkup/LinuxCheckupReadings.h"
 
+#include "base/SystemErrorText.h"
+
 #include "base/Text.h"
 #include "platform/FolderNames.h"
 #include "platform/StartupItem.h"
@@ -54,7 +56,7 @@ Probed<bool> secureBootEnabled(std::string_view root) {
     const std::string variable = efi + "/efivars/SecureBoot-8be4df61-93ca-11d2-aa0d-e98c0ccb8c4b";
     if (!exists(variable)) return std::unexpected(ProbeError::toolMissing("the firmware's SecureBoot variable"));
     auto bytes = readWholeFile(variable, 64);
-    if (!bytes) return std::unexpected(ProbeError::pathUnreadable(variable, bytes.error().message()));
+    if (!bytes) return std::unexpected(ProbeError::pathUnreadable(variable, systemErrorText(bytes.error())));
     // Four bytes of attributes, then the value.
     if (bytes->size() != 5 || static_cast<unsigned char>((*bytes)[4]) > 1)
         return std::unexpected(ProbeError::unrecognisedOutput("SecureBoot", std::to_string(bytes->size()) + " bytes"));
@@ -343,6 +345,10 @@ bool isSystemWork(const CheckupProbes::ProcessSample& sample, const ProcessTable
     if (!sample.uid || *sample.uid >= kFirstUserId || !sample.pid) return false;
     if (named(sample.path, kDisplayServers)) return false;
     return isSystemService(table, *sample.pid, sample.path, root);
+}
+
+bool mayNameBusy(const CheckupProbes::ProcessSample& sample, pid_t ownPid) {
+    return sample.pid != ownPid && !named(sample.path, kDisplayServers);
 }
 
 Probed<bool> indexingEnabled(const ProcessTable& table, std::string_view root) {

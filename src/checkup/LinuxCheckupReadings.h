@@ -101,6 +101,9 @@ bool isSystemService(const ProcessTable& table, pid_t pid, const std::string& pa
 // A sample of the system's own work: a process of a system account (below
 // the first user id), not a display server, that is a system service.
 bool isSystemWork(const CheckupProbes::ProcessSample& sample, const ProcessTable& table, std::string_view root = {});
+// A busy program "Running now" may name though it is not the system's: any
+// but this app (`ownPid`) and the display server drawing the screen.
+bool mayNameBusy(const CheckupProbes::ProcessSample& sample, pid_t ownPid);
 
 // Whether the desktop's file indexer (localsearch, tracker, baloo) is at
 // work: `toolMissing` when none is installed under `root`; otherwise whether

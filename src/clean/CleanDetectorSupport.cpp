@@ -2,6 +2,7 @@
 
 #include "base/TextCase.h"
 #include "files/DirectorySizer.h"
+#include "files/FolderReader.h"
 #include "platform/FileIdentity.h"
 #include "files/ScanBeacon.h"
 #include "files/ScanScope.h"
@@ -34,14 +35,13 @@ std::string canonicalKey(const std::string& name) {
 }  // namespace
 
 std::optional<std::vector<std::string>> CleanDetectorSupport::canonicallySortedNames(const std::string& folder) {
-    std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(folder.c_str()), ::closedir);
-    if (!directory) return std::nullopt;
+    // Listed without moving the folder's access time, which a later look
+    // reads as its last use.
+    auto listed = FolderReader::names(folder);
+    if (!listed) return std::nullopt;
     std::vector<std::pair<std::string, std::string>> keyed;
-    while (dirent* entry = ::readdir(directory.get())) {
-        std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        keyed.emplace_back(canonicalKey(name), std::move(name));
-    }
+    keyed.reserve(listed->size());
+    for (auto& name : *listed) keyed.emplace_back(canonicalKey(name), std::move(name));
     std::sort(keyed.begin(), keyed.end());
     std::vector<std::string> names;
     names.reserve(keyed.size());

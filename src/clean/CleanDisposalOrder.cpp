@@ -13,7 +13,7 @@ CleanDisposalOrder CleanDisposalOrder::forFinding(const CleanFinding& finding) {
     order.target = finding.target;
     order.displayName = finding.displayName;
     order.request.path = finding.path;
-    order.request.lane = disposal(finding.target);
+    order.request.lane = laneOf(finding);
     order.request.expectedIdentity = finding.identity;
     order.request.estimatedBytes = finding.bytes;
     order.request.provenance = findingProvenance(finding.target);

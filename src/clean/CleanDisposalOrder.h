@@ -15,7 +15,7 @@ struct CleanDisposalOrder {
     std::string displayName;
     DisposalFunnel::Request request;
 
-    // The finding's path in its target's lane, proven against the identity
+    // The finding's path in its lane (laneOf), proven against the identity
     // the scan read, with the scan's size as the estimate.
     static CleanDisposalOrder forFinding(const CleanFinding& finding);
     // Who chose a finding of the target: the "Your files" band's findings

@@ -19,6 +19,9 @@ struct CleanFinding {
     std::int64_t bytes = 0;
     CleanEvidence evidence;
     std::optional<FileIdentity> identity;  // read when the item was found
+    // Of a folder: how many files the user wrote lie directly in it
+    // (UserFilesInside), as the look read it.
+    std::int64_t userFiles = 0;
 
     // The target's raw value, ":", the path.
     std::string id() const {
@@ -30,5 +33,12 @@ struct CleanFinding {
 
     friend bool operator==(const CleanFinding&, const CleanFinding&) = default;
 };
+
+// The lane a finding goes by: its target's, except that a folder holding
+// files the user wrote goes to the Trash, never for good.
+inline CleanDisposal laneOf(const CleanFinding& finding) {
+    const CleanDisposal lane = disposal(finding.target);
+    return lane == CleanDisposal::permanent && finding.userFiles > 0 ? CleanDisposal::trash : lane;
+}
 
 }  // namespace vantry

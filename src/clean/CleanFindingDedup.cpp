@@ -119,6 +119,17 @@ std::vector<CleanFinding> keeping(const Dropped& dropped, const std::vector<Clea
 
 int CleanFindingDedup::precedence(CleanTarget target) { return claimRank(target); }
 
+std::int64_t CleanFindingDedup::bytesOnce(const CleanFinding& finding, BytesOnce& once) {
+    if (!finding.identity || finding.identity->isDirectory) return once.add(finding.bytes, nullptr);
+    const SharedObjects names{{static_cast<std::uint64_t>(finding.identity->device), finding.identity->inode, finding.bytes}};
+    return once.add(finding.bytes, &names);
+}
+
+void CleanFindingDedup::countingSharedDataOnce(std::vector<CleanFinding>& findings) {
+    BytesOnce once;
+    for (auto& finding : findings) finding.bytes = bytesOnce(finding, once);
+}
+
 std::vector<std::size_t> CleanFindingDedup::survivors(const std::vector<const CleanFinding*>& findings) {
     const Dropped samePath = droppedBySamePath(findings);
     std::vector<std::size_t> first;

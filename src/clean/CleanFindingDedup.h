@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clean/CleanFinding.h"
+#include "files/BytesOnce.h"
 #include "removal/CleanTarget.h"
 
 #include <cstddef>
@@ -37,6 +38,13 @@ public:
     // are displaced; then a finding goes when any other finding that is not
     // displaced encloses it. The answer does not depend on the input order.
     static std::vector<CleanFinding> resolvingNesting(const std::vector<CleanFinding>& findings);
+
+    // du's rule over the look: data that several findings name (hard links)
+    // counts at the first of them, in order; a later name holds 0 bytes.
+    // Folders hold what they measured.
+    static void countingSharedDataOnce(std::vector<CleanFinding>& findings);
+    // What a finding adds to a total over `once`, by the same rule.
+    static std::int64_t bytesOnce(const CleanFinding& finding, BytesOnce& once);
 
     // The findings whose input positions are not in `dropped`, in input order.
     static std::vector<CleanFinding> removing(const std::set<std::size_t>& dropped,

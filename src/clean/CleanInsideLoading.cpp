@@ -65,8 +65,9 @@ CleanInside fromArchive(const std::expected<ArchivePeek::Listing, ArchivePeek::R
     }
     CleanInside::Archive archive;
     for (const ArchivePeek::Entry* entry : shown) {
-        CleanInsideEntry made{entry->name, lastComponent(entry->name), entry->bytes, entry->name.ends_with('/'),
-                              std::nullopt, std::nullopt};
+        // A folder entry of its own weighs nothing: it shows what the archive holds under it.
+        CleanInsideEntry made{entry->name, lastComponent(entry->name), entry->inside ? entry->inside : entry->bytes,
+                              entry->name.ends_with('/'), std::nullopt, std::nullopt};
         if (made.isDirectory) {
             made.childCount = static_cast<int>(std::count_if(listed.begin(), listed.end(), [&](const auto& other) {
                 return other.name != entry->name && other.name.starts_with(entry->name);

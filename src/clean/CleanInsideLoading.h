@@ -63,7 +63,8 @@ CleanInside load(const std::string& path, const Tools& tools);
 // A folder's listing: "This folder is empty." or the refusal when it holds
 // nothing to show, else its entries with the total of their sizes.
 CleanInside fromFolder(const FolderListing::Listing& listing);
-// An archive's listing, or the refusal's message.
+// An archive's listing, or the refusal's message; a folder entry is sized by
+// what the archive holds under it.
 CleanInside fromArchive(const std::expected<ArchivePeek::Listing, ArchivePeek::Refusal>& listing);
 
 // "<n> items" with " · <size><suffix>" when the size is known.

@@ -32,8 +32,8 @@ std::string caption(CleanLaneScope scope) {
 bool laneAdmits(CleanLaneScope scope, const CleanFinding& finding) {
     switch (scope) {
         case CleanLaneScope::all: return true;
-        case CleanLaneScope::permanent: return disposal(finding.target) == CleanDisposal::permanent;
-        case CleanLaneScope::trash: return disposal(finding.target) == CleanDisposal::trash;
+        case CleanLaneScope::permanent: return laneOf(finding) == CleanDisposal::permanent;
+        case CleanLaneScope::trash: return laneOf(finding) == CleanDisposal::trash;
     }
     return false;
 }

@@ -10,7 +10,7 @@ CleanPlan CleanPlan::of(const std::vector<CleanFinding>& findings) {
 
 void CleanPlan::add(const CleanFinding& finding, int delta) {
     const std::int64_t bytes = delta * finding.bytes;
-    if (disposal(finding.target) == CleanDisposal::trash) {
+    if (laneOf(finding) == CleanDisposal::trash) {
         trashBytes += bytes;
     } else {
         permanentBytes += bytes;

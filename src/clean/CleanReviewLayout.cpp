@@ -1,5 +1,6 @@
 #include "clean/CleanReviewLayout.h"
 
+#include "base/DisplayableName.h"
 #include "base/LocalizedNameOrder.h"
 #include "base/TextCase.h"
 #include "clean/CleanWording.h"
@@ -143,6 +144,10 @@ std::optional<CleanFileKind> CleanReviewLayout::sectionKind(const CleanFinding& 
 
 std::optional<CleanEvidence> CleanReviewLayout::sharedEvidence(const std::vector<CleanFinding>& findings) {
     if (findings.empty()) return std::nullopt;
+    // A folder holding the user's files says so on its own row.
+    if (std::any_of(findings.begin(), findings.end(), [](const CleanFinding& f) { return f.userFiles > 0; })) {
+        return std::nullopt;
+    }
     const CleanEvidence& first = findings.front().evidence;
     for (const auto& finding : findings) {
         if (!(finding.evidence == first)) return std::nullopt;
@@ -151,10 +156,11 @@ std::optional<CleanEvidence> CleanReviewLayout::sharedEvidence(const std::vector
 }
 
 std::string CleanReviewLayout::rowName(const CleanFinding& finding) {
+    // A name from the disk shows every byte it has, escaped where it would not read as itself.
     if (finding.target == CleanTarget::orphanedAppData || finding.target == CleanTarget::projectBuildArtifacts) {
-        return trailingPath(finding.path, 3);
+        return displayableName(trailingPath(finding.path, 3));
     }
-    return finding.displayName;
+    return displayableName(finding.displayName);
 }
 
 std::string CleanReviewLayout::trailingPath(std::string_view path, int components) {

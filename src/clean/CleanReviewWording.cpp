@@ -39,7 +39,7 @@ std::string footerCommitLabel(const CleanPlan& plan) {
 FoundBytes FoundBytes::of(const std::vector<CleanFinding>& findings) {
     FoundBytes found;
     for (const auto& finding : findings) {
-        switch (disposal(finding.target)) {
+        switch (laneOf(finding)) {
             case CleanDisposal::permanent:
                 (finding.target == CleanTarget::trash ? found.inTrash : found.permanent) += finding.bytes;
                 break;

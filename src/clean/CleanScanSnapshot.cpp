@@ -15,7 +15,7 @@ std::int64_t CleanScanSnapshot::totalBytes() const {
 CleanHeadlineSplit CleanScanSnapshot::headlineSplit() const {
     CleanHeadlineSplit split;
     for (const auto& finding : findings) {
-        switch (disposal(finding.target)) {
+        switch (laneOf(finding)) {
             case CleanDisposal::permanent:
                 split.permanentBytes += finding.bytes;
                 break;

@@ -9,6 +9,7 @@
 #include "removal/DisposalFunnel.h"
 #include "clean/CleanScanProgressStep.h"
 #include "files/ScanBeacon.h"
+#include "files/UserFilesInside.h"
 #include "model/AppBundlePaths.h"
 #include "platform/Log.h"
 #include "platform/PlaceFitness.h"
@@ -204,9 +205,11 @@ std::vector<const CleanFinding*> CleanScanner::KeptFindings::held() const {
 std::int64_t CleanScanner::KeptFindings::headlineBytes() {
     if (!headline_) {
         const auto all = held();
+        BytesOnce once;
         std::int64_t sum = 0;
         for (std::size_t position : CleanFindingDedup::survivors(all)) {
-            if (all[position]->target != CleanTarget::purgeableSpace) sum += all[position]->bytes;
+            const std::int64_t adds = CleanFindingDedup::bytesOnce(*all[position], once);
+            if (all[position]->target != CleanTarget::purgeableSpace) sum += adds;
         }
         headline_ = sum;
     }
@@ -361,6 +364,14 @@ CleanScanSnapshot CleanScanner::scan(const CleanDetectorFleet& detectors, const 
     }
     snapshot.incompleteTargets = inFleetOrder(std::move(failed), indexByTarget);
     snapshot.findings = kept.takeResolvedFindings();
+    CleanFindingDedup::countingSharedDataOnce(snapshot.findings);
+    // A folder that holds files the user wrote says so, and waits for the
+    // user's tick and the Trash, as the Leftovers inspector judges it.
+    for (auto& finding : snapshot.findings) {
+        if (finding.identity && finding.identity->isDirectory && disposal(finding.target) != CleanDisposal::reportOnly) {
+            finding.userFiles = static_cast<std::int64_t>(UserFilesInside::of(finding.path).size());
+        }
+    }
     snapshot.setAsideBases = homePlaces.places().setAsideBases();
     for (const auto& [index, detector] : runnable) {
         const CleanTarget target = detector->target();

@@ -8,12 +8,17 @@ CleanTickClass tickClass(CleanTarget target) {
     return CleanTickClass::tickedByDefault;
 }
 
+CleanTickClass tickClass(const CleanFinding& finding) {
+    const CleanTickClass kind = tickClass(finding.target);
+    return kind == CleanTickClass::tickedByDefault && finding.userFiles > 0 ? CleanTickClass::optIn : kind;
+}
+
 bool CleanSelection::isSelectable(const CleanFinding& finding) {
     return tickClass(finding.target) != CleanTickClass::reportOnly;
 }
 
 bool CleanSelection::isTicked(const CleanFinding& finding) const {
-    switch (tickClass(finding.target)) {
+    switch (tickClass(finding)) {
         case CleanTickClass::reportOnly: return false;
         // The id is built only when there is an exception to look it up in.
         case CleanTickClass::optIn: return !optedIn.empty() && optedIn.contains(finding.id());
@@ -22,8 +27,8 @@ bool CleanSelection::isTicked(const CleanFinding& finding) const {
     return false;
 }
 
-bool CleanSelection::isTicked(CleanTarget target, const std::string& id) const {
-    switch (tickClass(target)) {
+bool CleanSelection::isTicked(CleanTickClass kind, const std::string& id) const {
+    switch (kind) {
         case CleanTickClass::reportOnly: return false;
         case CleanTickClass::optIn: return !optedIn.empty() && optedIn.contains(id);
         case CleanTickClass::tickedByDefault: return unticked.empty() || !unticked.contains(id);
@@ -35,7 +40,7 @@ void CleanSelection::toggle(const CleanFinding& finding) {
     auto flip = [](std::unordered_set<std::string>& set, std::string id) {
         if (!set.erase(id)) set.insert(std::move(id));
     };
-    switch (tickClass(finding.target)) {
+    switch (tickClass(finding)) {
         case CleanTickClass::reportOnly: return;
         case CleanTickClass::optIn: flip(optedIn, finding.id()); return;
         case CleanTickClass::tickedByDefault: flip(unticked, finding.id()); return;
@@ -46,7 +51,7 @@ void CleanSelection::setTicked(const std::vector<CleanFinding>& findings, bool t
     // Room for every id that may go in, so the sets grow once.
     (ticked ? optedIn : unticked).reserve((ticked ? optedIn : unticked).size() + findings.size());
     for (const auto& finding : findings) {
-        const CleanTickClass kind = tickClass(finding.target);
+        const CleanTickClass kind = tickClass(finding);
         if (kind == CleanTickClass::reportOnly) continue;
         // Nothing to take out of an empty set: no id to build.
         if (kind == CleanTickClass::optIn && !ticked && optedIn.empty()) continue;

@@ -14,6 +14,9 @@ namespace vantry {
 enum class CleanTickClass { reportOnly, optIn, tickedByDefault };
 
 CleanTickClass tickClass(CleanTarget target);
+// A finding's: its target's, except that a folder holding files the user
+// wrote waits for the user's tick.
+CleanTickClass tickClass(const CleanFinding& finding);
 
 // The user's ticks, kept as exceptions to the suggested selection, so a
 // fresh selection is the suggestion. Ids of findings no longer shown may
@@ -25,8 +28,8 @@ struct CleanSelection {
 
     static bool isSelectable(const CleanFinding& finding);
     bool isTicked(const CleanFinding& finding) const;
-    // The same for a finding of this target whose id is already at hand.
-    bool isTicked(CleanTarget target, const std::string& id) const;
+    // The same for a finding of this tick class whose id is already at hand.
+    bool isTicked(CleanTickClass kind, const std::string& id) const;
     // A report-only finding never changes.
     void toggle(const CleanFinding& finding);
     // Toggles each finding whose tick differs from the wanted one, in order.

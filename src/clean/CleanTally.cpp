@@ -39,7 +39,12 @@ void CleanTally::recordLocal(const CleanDisposalOrder& order, const DisposalFunn
                 targets.insert(order.target);
                 // Counted where the item was read back, not where it was sent.
                 const bool inTrash = outcome.departure == DisposalFunnel::Departure::inTrash;
-                addFreed(disposal.bytes, disposal.basis, inTrash ? CleanDisposal::trash : CleanDisposal::permanent);
+                const auto& identity = order.request.expectedIdentity;
+                const bool laterName = inTrash && identity && !identity->isDirectory &&
+                                       !trashedFiles.emplace(identity->device, identity->inode).second;
+                if (!laterName) {
+                    addFreed(disposal.bytes, disposal.basis, inTrash ? CleanDisposal::trash : CleanDisposal::permanent);
+                }
                 if (!inTrash && disposal.basis != DisposalFunnel::ByteBasis::unknown) {
                     freedByID[order.findingID] = disposal.bytes;
                 }

@@ -26,6 +26,9 @@ struct CleanTally {
     std::vector<CleanFailure> failures;
     std::set<CleanTarget> targets;  // targets with at least one item removed, or emptied down to a mount
     int attemptedCount = 0;         // orders whose fate is recorded
+    // The files moved to the Trash, by device and inode: two names of one
+    // file count its bytes once (du's rule).
+    std::set<std::pair<std::int64_t, std::uint64_t>> trashedFiles;
     // Of the removed findings, those that were folders (as the scan read
     // them): a record counts files and folders, never findings as files.
     int removedFolders = 0;

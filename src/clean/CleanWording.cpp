@@ -1,6 +1,7 @@
 #include "clean/CleanWording.h"
 #include "base/CountWording.h"
 #include "base/PathText.h"
+#include "files/UserFilesInside.h"
 
 #include <algorithm>
 #include <array>
@@ -186,6 +187,11 @@ std::string symbolName(CleanDisposal disposal) {
         case CleanDisposal::reportOnly: return "eye";
     }
     return {};
+}
+
+std::string findingReason(const CleanFinding& finding) {
+    if (finding.userFiles <= 0) return plainReason(finding.evidence);
+    return UserFilesInside::sentence(finding.userFiles) + " It goes to the Trash, not for good, and only when you tick it.";
 }
 
 std::string plainReason(const CleanEvidence& evidence) {

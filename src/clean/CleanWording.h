@@ -34,6 +34,9 @@ std::string putBackNote(CleanDisposal disposal);
 std::string symbolName(CleanDisposal disposal);
 
 std::string plainReason(const CleanEvidence& evidence);
+// A row's reason: its evidence's, or, for a folder holding files the user
+// wrote, that it holds them and goes to the Trash.
+std::string findingReason(const CleanFinding& finding);
 
 std::string plainTitle(CleanFileKind kind);
 std::string plainExplanation(CleanFileKind kind);

@@ -62,8 +62,17 @@ CleanDetection ContainerCachesDetector::detect(const CleanScanContext& context, 
                               return running.confirmedNotRunning(id, {id});
                           });
             }
-            if (offered) {
-                candidates.push_back({container + "/" + row.cacheSuffix, name,
+            if (!offered) continue;
+            candidates.push_back({container + "/" + row.cacheSuffix, name,
+                                  CleanEvidence::of(CleanEvidence::Case::regenerableBySystem)});
+            if (!row.namedByProgram) continue;
+            // A snap's revisions, each its own folder: `current` is a link
+            // to one of them (isDirectory reads a link as itself).
+            auto revisions = CleanDetectorSupport::sortedContents(container);
+            if (!revisions) continue;
+            for (const auto& revision : *revisions) {
+                if (revision == "common" || revision.starts_with('.') || !isDirectory(container + "/" + revision)) continue;
+                candidates.push_back({container + "/" + revision + "/.cache", name + " (revision " + revision + ")",
                                       CleanEvidence::of(CleanEvidence::Case::regenerableBySystem)});
             }
         }

@@ -6,6 +6,7 @@
 #include "files/DirectorySizer.h"
 #include "platform/FileIdentity.h"
 #include "files/FileUse.h"
+#include "files/QuietTreeWalk.h"
 #include "files/ScanBeacon.h"
 #include "files/ScanScope.h"
 #include "removal/CleanFileAttributes.h"
@@ -27,9 +28,34 @@ LargeOldFileDetector::LargeOldFileDetector(CleanTarget target, LargeOldFileRule 
     if (!lastOpened_) lastOpened_ = recordedLastOpened;
 }
 
+LastOpened LargeOldFileDetector::folderLastOpened(const std::string& folder) {
+    FileUse::DeviceMemo devices;
+    std::optional<Date> latest;
+    bool measured = false;
+    QuietTreeWalk::walk(folder, [&](const std::string& path, const FileStatus& status) {
+        if (!status.isRegular()) return true;
+        auto use = FileUse::fromTimes(status.accessed, status.modified, devices.accessTimesRecorded(status.device, path));
+        if (!use) return true;
+        measured = true;
+        if (auto opened = use->lastOpened.date(); opened && (!latest || *opened > *latest)) latest = opened;
+        return true;
+    });
+    if (latest) return LastOpened::at(*latest);
+    return measured ? LastOpened::never() : LastOpened::unmeasured();
+}
+
 std::map<std::string, LastOpened> LargeOldFileDetector::recordedLastOpened(const std::vector<std::string>& paths) {
     std::map<std::string, LastOpened> answer;
-    for (auto& [path, use] : FileUse::usage(paths, [] { return false; })) answer.emplace(path, use.lastOpened);
+    std::vector<std::string> files;
+    for (const auto& path : paths) {
+        auto status = FileStatus::read(path);
+        if (status && status->isDirectory()) {
+            answer.emplace(path, folderLastOpened(path));
+        } else {
+            files.push_back(path);
+        }
+    }
+    for (auto& [path, use] : FileUse::usage(files, [] { return false; })) answer.emplace(path, use.lastOpened);
     return answer;
 }
 

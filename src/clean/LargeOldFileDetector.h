@@ -45,7 +45,11 @@ public:
                                                  std::stop_token stop) const;
 
     // The standard lookup: the last opening the file system's times record.
+    // A folder's is the latest of the files in it (each read as decision 8
+    // reads a file), never the folder's own access time: any listing moves
+    // that, this app's own where it may not ask the kernel to leave it.
     static std::map<std::string, LastOpened> recordedLastOpened(const std::vector<std::string>& paths);
+    static LastOpened folderLastOpened(const std::string& folder);
 
 private:
     LargeOldFileRule rule_;

@@ -102,6 +102,9 @@ std::vector<ExternalVolumeTrash> TrashDetector::externalVolumeTrashes(const std:
         const std::string name = volume.label.value_or(lastPathComponent(top));
         if (Trash::isUsableDiskTrash(top + "/.Trashes/" + user, uid)) trashes.push_back({name, top + "/.Trashes/" + user});
         for (auto& folder : Trash::diskTrashItemFolders(top, uid)) trashes.push_back({name, std::move(folder)});
+        // A Trash behind a link is listed so that whatever empties it meets
+        // the link, leaves it alone and says so; nothing in it is counted.
+        for (auto& folder : Trash::linkedDiskTrashItemFolders(top, uid)) trashes.push_back({name, std::move(folder)});
     }
     return trashes;
 }

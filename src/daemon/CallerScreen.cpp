@@ -1,14 +1,9 @@
 #include "daemon/CallerScreen.h"
 
 #include "platform/AtomicFile.h"
-#include "platform/ProcessControl.h"
 
 #include <dirent.h>
 #include <signal.h>
-// glibc 2.36's header lacks C linkage for C++.
-extern "C" {
-#include <sys/pidfd.h>
-}
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,20 +17,6 @@ extern "C" {
 namespace vantry::daemon {
 
 namespace {
-
-#ifndef SO_PEERPIDFD
-#define SO_PEERPIDFD 77
-#endif
-
-// The process that connected, where the kernel can name it (Linux 6.5 and
-// later): nothing on older kernels; an error when it is gone already.
-std::expected<std::optional<int>, std::string> connectingProcess(int connection) {
-    int pidfd = -1;
-    socklen_t size = sizeof pidfd;
-    if (::getsockopt(connection, SOL_SOCKET, SO_PEERPIDFD, &pidfd, &size) == 0) return pidfd;
-    if (errno == ENOPROTOOPT) return std::optional<int>();
-    return std::unexpected("process gone");
-}
 
 std::optional<long> tracerPid(const std::string& statusPath) {
     auto status = readWholeFile(statusPath);
@@ -75,31 +56,10 @@ std::vector<std::string> canonicalExecutables(const std::vector<std::string>& pa
     return result;
 }
 
-std::expected<Caller, std::string> screenCaller(int connection, const std::vector<std::string>& allowedExecutables) {
-    ucred credentials{};
-    socklen_t size = sizeof credentials;
-    if (::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 || size != sizeof credentials) {
-        return std::unexpected("no peer credentials");
-    }
-    if (credentials.pid <= 0) return std::unexpected("no peer process");
-    Caller caller{credentials.pid, credentials.uid};
-
-    // The start-time check below only sees a pid change hands while it looks;
-    // a caller that exited before, leaving the socket to another process,
-    // could have passed its pid on to the app already.
-    auto connected = connectingProcess(connection);
-    if (!connected) return std::unexpected(connected.error());
-    struct PidFdCloser {
-        std::optional<int> fd;
-        ~PidFdCloser() {
-            if (fd) ::close(*fd);
-        }
-    } connectedProcess{*connected};
-
-    auto before = readProcessStartTime(caller.pid);
-    if (!before) return std::unexpected("process gone");
-
-    std::string exeLink = "/proc/" + std::to_string(caller.pid) + "/exe";
+std::expected<void, std::string> screenExecutable(const PeerProcess& peer,
+                                                  const std::vector<std::string>& allowedExecutables) {
+    const pid_t pid = peer.pid();
+    std::string exeLink = "/proc/" + std::to_string(pid) + "/exe";
     char buffer[PATH_MAX];
     ssize_t length = ::readlink(exeLink.c_str(), buffer, sizeof buffer - 1);
     if (length <= 0) return std::unexpected("executable unreadable");
@@ -124,24 +84,20 @@ std::expected<Caller, std::string> screenCaller(int connection, const std::vecto
     struct stat ownNamespace {};
     struct stat callerNamespace {};
     if (::stat("/proc/self/ns/user", &ownNamespace) != 0 ||
-        ::stat(("/proc/" + std::to_string(caller.pid) + "/ns/user").c_str(), &callerNamespace) != 0) {
+        ::stat(("/proc/" + std::to_string(pid) + "/ns/user").c_str(), &callerNamespace) != 0) {
         return std::unexpected("process gone");
     }
     if (ownNamespace.st_dev != callerNamespace.st_dev || ownNamespace.st_ino != callerNamespace.st_ino) {
         return std::unexpected("process in another user namespace");
     }
 
-    auto traced = anyThreadTraced(caller.pid);
+    auto traced = anyThreadTraced(pid);
     if (!traced) return std::unexpected("process gone");
     if (*traced) return std::unexpected("process is traced");
-
-    auto after = readProcessStartTime(caller.pid);
-    if (!after || *after != *before) return std::unexpected("process changed while screened");
-    // Still alive, the process that connected still holds the pid read above.
-    if (connectedProcess.fd && ::pidfd_send_signal(*connectedProcess.fd, 0, nullptr, 0) != 0 && errno == ESRCH) {
-        return std::unexpected("process gone");
-    }
-    return caller;
+    // What was read above was of the process that connected only while it
+    // is still there.
+    if (!peer.isStillThere()) return std::unexpected("process changed while screened");
+    return {};
 }
 
 }  // namespace vantry::daemon

@@ -1,5 +1,7 @@
 #include "daemon/CheckupReadingsCollector.h"
 
+#include "base/SystemErrorText.h"
+
 #include "base/Text.h"
 #include "daemon/ToolRunner.h"
 #include "platform/ListeningSockets.h"
@@ -189,7 +191,7 @@ void readCrashRecords(std::string_view systemRoot, CrashRecordSection& section) 
     if (!listing) {
         // No folder: systemd-pstore kept nothing.
         if (errno != ENOENT) {
-            section.markFailed({Problem::Kind::toolFailed, folder, -1, std::strerror(errno)});
+            section.markFailed({Problem::Kind::toolFailed, folder, -1, systemErrorText(errno)});
         }
         return;
     }

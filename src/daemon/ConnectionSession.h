@@ -13,9 +13,9 @@
 namespace vantry::daemon {
 
 // The protocol side of one connection, apart from the socket: cuts the bytes
-// received into frames, answers each well-formed request exactly once and in
-// order, and ends the connection, without a reply, at the first malformed
-// frame.
+// received into frames and answers each request exactly once and in order.
+// A malformed frame, an unknown operation or wrong arguments get a refusal
+// reply ("malformed"), and then the connection ends.
 class ConnectionSession {
 public:
     using Handler = std::function<nlohmann::json(const DaemonRequest&)>;
@@ -25,8 +25,17 @@ public:
     ConnectionSession(Handler handler, Sender sender)
         : handler_(std::move(handler)), sender_(std::move(sender)) {}
 
-    // Takes received bytes and serves every request they complete. False once
-    // the connection must close.
+    void append(std::string_view bytes) { decoder_.append(bytes); }
+    // A whole frame (or a frame that can never be one) is waiting.
+    bool hasWork() const { return !closeReason_ && decoder_.hasFrameOrError(); }
+    // The length the frame being received declares.
+    std::size_t declaredBytes() const { return decoder_.declaredBytes(); }
+    // True when part of a frame is held.
+    bool holdsPartialFrame() const { return decoder_.holdsPartialFrame(); }
+
+    // Serves every whole frame held. False once the connection must close.
+    bool serve();
+    // append, then serve.
     bool feed(std::string_view bytes);
 
     bool isClosed() const { return closeReason_.has_value(); }
@@ -34,6 +43,8 @@ public:
     const std::optional<std::string>& closeReason() const { return closeReason_; }
 
 private:
+    bool refuse(std::uint64_t seq, std::string reason);
+
     Handler handler_;
     Sender sender_;
     FrameDecoder decoder_{kMaxRequestFrameBytes};

@@ -2,6 +2,8 @@
 
 #include "privileged/DaemonIdentity.h"
 
+#include <cstdlib>
+
 namespace vantry::daemon {
 
 std::expected<DaemonConfig, std::string> parseDaemonArguments(const std::vector<std::string>& arguments,
@@ -22,11 +24,29 @@ std::expected<DaemonConfig, std::string> parseDaemonArguments(const std::vector<
             config.handBackFansOnly = true;
             continue;
         }
+        if (name == "--without-polkit") {
+            config.authorizeWithPolkit = false;
+            continue;
+        }
         if (index + 1 >= arguments.size()) return std::unexpected("missing value for " + name);
         const std::string& value = arguments[++index];
         if (value.empty()) return std::unexpected("empty value for " + name);
         if (name == "--socket") {
             config.socketPath = value;
+        } else if (name == "--idle-timeout" || name == "--exit-when-idle") {
+            char* end = nullptr;
+            const double seconds = std::strtod(value.c_str(), &end);
+            if (end == value.c_str() || *end != '\0' || !(seconds > 0) || seconds > 86400) {
+                return std::unexpected(name + " takes a number of seconds");
+            }
+            const auto span = std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000));
+            if (name == "--idle-timeout") {
+                config.limits.idleTimeout = span;
+            } else {
+                config.limits.exitWhenIdle = span;
+            }
+        } else if (name == "--administrators") {
+            config.administratorsGroup = value;
         } else if (name == "--allow-client") {
             clients.push_back(value);
         } else if (name == "--hwmon-root") {
@@ -70,6 +90,11 @@ std::expected<DaemonConfig, std::string> parseDaemonArguments(const std::vector<
             return std::unexpected("unknown argument " + name);
         }
     }
+    if (!config.authorizeWithPolkit && !config.socketPath) {
+        return std::unexpected("--without-polkit is for a socket of the test's own (--socket)");
+    }
+    // Socket-activated, the helper goes when nobody needs it.
+    if (!config.socketPath && !config.limits.exitWhenIdle) config.limits.exitWhenIdle = std::chrono::seconds(120);
     config.allowedClients =
         clients.empty() ? std::vector<std::string>{std::string(DaemonIdentity::kInstalledAppExecutable)} : clients;
     return config;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <expected>
 #include <optional>
 #include <string>
@@ -31,6 +33,23 @@ struct DaemonTools {
     ToolPath updateMimeDatabase{"/usr/bin/update-mime-database"};
 };
 
+// How many connections the helper holds and for how long.
+struct ServerLimits {
+    std::size_t connectionsPerUser = 32;
+    std::size_t connectionsInAll = 128;
+    // A connection with no request in hand and nothing sent for this long is
+    // closed (unless its requests keep a fan forced).
+    std::chrono::milliseconds idleTimeout{std::chrono::seconds(60)};
+    // With no connection for this long the helper exits; its socket unit
+    // starts it again at the next connection. None: it stays.
+    std::optional<std::chrono::milliseconds> exitWhenIdle;
+    // Requests served at once, whatever the number of connections.
+    std::size_t workers = 4;
+    // The frame lengths all connections together may have announced and not
+    // yet delivered; a frame past it is refused and its connection closed.
+    std::size_t announcedBytesInAll = 96u * 1024 * 1024;
+};
+
 // How the daemon runs. With no arguments it is the production daemon: the
 // listening socket comes from systemd, the only admitted caller is the
 // installed app. The arguments configure the test mode the harness uses.
@@ -49,9 +68,17 @@ struct DaemonConfig {
     // The maintenance entry: run these task ids of the allow-list once, print
     // their results and exit (what the administrator prompt starts).
     std::optional<std::vector<std::string>> maintenanceTaskIDs;
+    ServerLimits limits;
+    // polkit authorises every request. Only the test mode (a socket of its
+    // own) may do without, for the tests of everything else.
+    bool authorizeWithPolkit = true;
+    // Other users' things are for uid 0 and this group's members.
+    std::string administratorsGroup = "sudo";
 };
 
 // --socket PATH, --allow-client PATH (repeatable), --hwmon-root DIR,
+// --idle-timeout SECONDS, --exit-when-idle SECONDS, --administrators GROUP,
+// --without-polkit (with --socket only),
 // --fan-record FILE, --system-root DIR, --tool NAME=PATH (sh, lsof, nft,
 // smartctl, btrfs, lvs, resolvectl, nscd,
 // update-desktop-database, update-mime-database), --hand-back-fans, and

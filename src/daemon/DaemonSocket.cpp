@@ -1,5 +1,7 @@
 #include "daemon/DaemonSocket.h"
 
+#include "base/SystemErrorText.h"
+
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -16,7 +18,7 @@ namespace {
 
 constexpr int kFirstPassedDescriptor = 3;
 
-std::string systemError(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string systemError(const char* what) { return std::string(what) + ": " + systemErrorText(errno); }
 
 }  // namespace
 

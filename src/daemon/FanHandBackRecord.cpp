@@ -1,5 +1,7 @@
 #include "daemon/FanHandBackRecord.h"
 
+#include "base/SystemErrorText.h"
+
 #include "platform/AreaLogs.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
@@ -128,7 +130,7 @@ bool FanHandBackRecord::save() const {
     }
     auto written = writeFileAtomically(path_, json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), 0600);
     if (!written) {
-        daemonLog().error("fan record not written: {}", pub(written.error().message()));
+        daemonLog().error("fan record not written: {}", pub(systemErrorText(written.error())));
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "daemon/RemovalOperations.h"
 
+#include "daemon/LiveLogPolicy.h"
+
 #include "platform/AreaLogs.h"
 #include "platform/FileWriteError.h"
 #include "platform/FreedBytes.h"
@@ -16,6 +18,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <map>
 #include <set>
 
 namespace vantry::daemon {
@@ -85,65 +89,83 @@ bool existsFollowingLinks(const std::string& path) {
     return errno != ENOENT && errno != ENOTDIR;
 }
 
-PrivilegedRemovalResult removeOne(const std::string& path, PR::Target target, bool permanent, uid_t uid) {
-    auto targetName = rawValue(target);
+// One path's record, and why it was not removed (for the batch's line).
+struct Outcome {
+    PrivilegedRemovalResult record;
+    std::optional<std::string> notRemovedFor;
+};
+
+Outcome notRemoved(const std::string& path, std::string problem, std::string why) {
+    return {failed(path, std::move(problem)), std::move(why)};
+}
+
+const char* problemOf(KeptLog kept) {
+    switch (kept) {
+        case KeptLog::beingWritten: return kLogBeingWritten;
+        case KeptLog::writtenToday: return kLogWrittenToday;
+        case KeptLog::currentLog: return kCurrentLog;
+    }
+    return kCurrentLog;
+}
+
+// A system place is written in the log; a path in a home stays private.
+bool isInAHome(const std::string& path, uid_t uid) {
+    return !std::holds_alternative<PR::Unscoped>(PR::ownershipAnchor(path, uid));
+}
+
+Outcome removeOne(const std::string& path, PR::Target target, bool permanent, const Actor& actor) {
+    const uid_t uid = actor.uid;
     switch (PR::resolutionCheck(path, target, uid)) {
-        case PR::Resolution::refused:
-            daemonLog().error("refused after resolution [{}]", pub(targetName));
-            return failed(path, kResolvesOutside);
+        case PR::Resolution::refused: return notRemoved(path, kResolvesOutside, "resolves outside the allowed places");
         case PR::Resolution::gone:
             // Allowed as written and simply no longer there.
-            return removedRecord(path);
+            return {removedRecord(path), std::nullopt};
         case PR::Resolution::allowed: break;
     }
-    if (!existsFollowingLinks(path)) return removedRecord(path);
-    if (!permanent) {
-        daemonLog().error("removal failed [{}]: {}", pub(targetName), pub(EOPNOTSUPP));
-        return failed(path, kNoTrashMove);
+    if (!existsFollowingLinks(path)) return {removedRecord(path), std::nullopt};
+    if (!permanent) return notRemoved(path, kNoTrashMove, "no Trash of the helper's own");
+    if (target == PR::Target::systemLogs) {
+        if (auto kept = whyLogIsKept(path, SystemRoot::resolve(path), std::chrono::system_clock::now())) {
+            return notRemoved(path, problemOf(*kept), std::string(describe(*kept)));
+        }
     }
     auto start = PR::removalStart(path, target, uid);
-    if (!start) {
-        daemonLog().error("no accepted root [{}]", pub(targetName));
-        return failed(path, kNoAcceptedRoot);
-    }
+    if (!start) return notRemoved(path, kNoAcceptedRoot, "no accepted root");
     // The daemon's own target, made from the wire string.
     const RemovalTarget made = RemovalTarget::resolve(SystemRoot::resolve(path), nullptr);
     const auto freed = freedByRemoving(made, resolved(*start));
     auto outcome = SafeRemoval::remove(made, resolved(*start));
     if (outcome) {
-        daemonLog().notice("removed {} (deleted)", pub(targetName));
-        return removedRecord(path, freed);
+        logAct(actor, path, "removed (deleted)", isInAHome(path, uid));
+        return {removedRecord(path, freed), std::nullopt};
     }
     const auto& failure = outcome.error();
-    if (std::holds_alternative<SafeRemoval::NotFound>(failure)) return removedRecord(path);
+    if (std::holds_alternative<SafeRemoval::NotFound>(failure)) return {removedRecord(path), std::nullopt};
     // A link swapped in after the screen leads the door's target elsewhere.
     if (std::holds_alternative<SafeRemoval::OutsideRoot>(failure)) {
-        daemonLog().error("refused a path that resolved outside its root at the act [{}]", pub(targetName));
-        return failed(path, kResolvesOutside);
+        return notRemoved(path, kResolvesOutside, "resolved outside its root at the act");
     }
     if (const auto* escaped = std::get_if<SafeRemoval::EscapedRoot>(&failure)) {
-        daemonLog().error("refused a component that changed under us [{}]", pub(targetName));
-        return failed(path, "\"" + escaped->component + "\"" + kChangedWhileWorking);
+        return notRemoved(path, "\"" + escaped->component + "\"" + kChangedWhileWorking, "changed while removed");
     }
     if (const auto* replaced = std::get_if<SafeRemoval::Replaced>(&failure)) {
-        daemonLog().error("refused an item replaced under us [{}]", pub(targetName));
-        return failed(path, "\"" + replaced->component + "\"" + kChangedWhileWorking);
+        return notRemoved(path, "\"" + replaced->component + "\"" + kChangedWhileWorking, "replaced while removed");
     }
     if (const auto* denied = std::get_if<SafeRemoval::Denied>(&failure);
         denied && FileWriteError::kindOf(denied->error) == FileWriteError::Kind::noWritePermission) {
-        daemonLog().error("removal denied by the system [{}]: errno {} — as root, so this is a TCC refusal rather than a "
-                    "mode bit",
-                    pub(targetName), pub(denied->error));
-        return PrivilegedRemovalResult{path, false, kSystemRefused, true};
+        // As root a refusal is no mode bit: an immutable or append-only
+        // attribute, or a read-only mount.
+        return {PrivilegedRemovalResult{path, false, kSystemRefused, true},
+                "denied by the system (immutable, append-only or on a read-only mount): errno " +
+                    std::to_string(denied->error)};
     }
-    daemonLog().error("removal failed [{}]: {}", pub(targetName), pub(SafeRemoval::describe(failure)));
-    return failed(path, kCouldNotRemove);
+    return notRemoved(path, kCouldNotRemove, std::string(SafeRemoval::describe(failure)));
 }
 
-PrivilegedRemovalResult removeAllowed(const std::string& path, PR::Target target, bool permanent, uid_t uid) {
-    auto record = removeOne(path, target, permanent, uid);
-    if (record.removed && target == PR::Target::trashItem) removeTrashInfo(path, uid);
-    return record;
+Outcome removeAllowed(const std::string& path, PR::Target target, bool permanent, const Actor& actor) {
+    auto outcome = removeOne(path, target, permanent, actor);
+    if (outcome.record.removed && target == PR::Target::trashItem) removeTrashInfo(path, actor.uid);
+    return outcome;
 }
 
 struct Tally {
@@ -199,26 +221,34 @@ Tally tally(int folder) {
 
 }  // namespace
 
-nlohmann::json removePaths(const std::vector<std::string>& paths, PR::Target target, bool permanent, uid_t uid) {
-    auto verdict = PR::screen(paths, target, uid);
-    auto targetName = rawValue(target);
+nlohmann::json removePaths(const std::vector<std::string>& paths, PR::Target target, bool permanent,
+                           const Actor& actor) {
+    auto verdict = PR::screen(paths, target, actor.uid);
     nlohmann::json records = nlohmann::json::array();
-    for (const auto& path : verdict.refused) {
-        daemonLog().error("removal refused by screening: {} [{}]", priv(path), pub(targetName));
-    }
+    std::map<std::string, std::size_t> notRemoved;
+    if (!verdict.refused.empty()) notRemoved["outside the allowed places"] = verdict.refused.size();
     for (const auto& path : verdict.refused) records.push_back(failed(path, kOutsideAllowed));
-    for (const auto& path : verdict.allowed) records.push_back(removeAllowed(path, target, permanent, uid));
+    for (const auto& path : verdict.allowed) {
+        auto outcome = removeAllowed(path, target, permanent, actor);
+        if (outcome.notRemovedFor) ++notRemoved[*outcome.notRemovedFor];
+        records.push_back(std::move(outcome.record));
+    }
+    logRefusedBatch(actor, verdict.allowed.size() + verdict.refused.size(), notRemoved);
     return records;
 }
 
-nlohmann::json measurePaths(const std::vector<std::string>& paths, uid_t uid) {
+nlohmann::json measurePaths(const std::vector<std::string>& paths, const Actor& actor) {
+    const uid_t uid = actor.uid;
+    std::map<std::string, std::size_t> refused;
+    std::size_t total = 0;
     nlohmann::json records = nlohmann::json::array();
     std::set<std::string_view> seen;
     for (const auto& path : paths) {
         if (!seen.insert(path).second) continue;
+        ++total;
         auto start = PR::measurementStart(path, uid);
         if (!start) {
-            daemonLog().error("measurement refused by screening: {}", priv(path));
+            ++refused["outside the places the helper measures"];
             records.push_back(PR::Measurement{path, 0, 0, true});
             continue;
         }
@@ -228,8 +258,7 @@ nlohmann::json measurePaths(const std::vector<std::string>& paths, uid_t uid) {
             // Another file system on the way is not the helper's to total;
             // a folder that cannot be opened totals nothing.
             if (folder.error() == SafeRemoval::Failure(SafeRemoval::Denied{EXDEV})) {
-                daemonLog().error("measurement refused on the way: {} {}", priv(path),
-                            pub(SafeRemoval::describe(folder.error())));
+                ++refused["another file system on the way"];
                 records.push_back(PR::Measurement{path, 0, 0, true});
             } else {
                 records.push_back(PR::Measurement{path, 0, 0, false});
@@ -238,7 +267,9 @@ nlohmann::json measurePaths(const std::vector<std::string>& paths, uid_t uid) {
         }
         auto totals = tally(*folder);
         records.push_back(PR::Measurement{path, totals.bytes, totals.files, false});
+        logAct(actor, path, "measured " + std::to_string(totals.files) + " files", isInAHome(path, uid));
     }
+    logRefusedBatch(actor, total, refused);
     return records;
 }
 

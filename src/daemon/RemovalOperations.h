@@ -1,5 +1,6 @@
 #pragma once
 
+#include "daemon/ActLog.h"
 #include "privileged/PrivilegedRemoval.h"
 
 #include <sys/types.h>
@@ -19,6 +20,9 @@ inline constexpr const char* kNoAcceptedRoot =
 inline constexpr const char* kChangedWhileWorking = " changed while the helper was working, so nothing was removed.";
 inline constexpr const char* kSystemRefused = "The system refused the helper access to that location.";
 inline constexpr const char* kCouldNotRemove = "That item could not be removed.";
+inline constexpr const char* kLogBeingWritten = "That log is still being written, so the helper keeps it.";
+inline constexpr const char* kLogWrittenToday = "That log was written in the last day, so the helper keeps it.";
+inline constexpr const char* kCurrentLog = "That is a log the system still writes; only rotated or old logs go.";
 inline constexpr const char* kNoTrashMove =
     "Vantry's helper doesn't move items to the Trash on Linux, so nothing was removed.";
 
@@ -28,13 +32,14 @@ inline constexpr const char* kNoTrashMove =
 // inside is denied). A Linux Trash item's ".trashinfo" goes with it. One
 // record per distinct path: refused paths first, then the allowed ones in
 // their order. Moves to the Trash (permanent false) are refused: the helper
-// has no Trash of its own.
+// has no Trash of its own; system logs go only by the live-log rule. Every
+// removal is one act line; whatever was not removed is one summary line.
 nlohmann::json removePaths(const std::vector<std::string>& paths, PrivilegedRemoval::Target target, bool permanent,
-                           uid_t uid);
+                           const Actor& actor);
 
 // Totals the allocated bytes and the number of regular files below each
 // distinct path the measurement rules allow for the caller, without entering
 // another file system; a path reached only across one is refused.
-nlohmann::json measurePaths(const std::vector<std::string>& paths, uid_t uid);
+nlohmann::json measurePaths(const std::vector<std::string>& paths, const Actor& actor);
 
 }  // namespace vantry::daemon

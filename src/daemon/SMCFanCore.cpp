@@ -269,16 +269,29 @@ FanAnswer SMCFanCore::setFan(std::int64_t index, bool manual, std::int64_t targe
         return {false, "Fan " + i + " mode write rejected and this computer has no Ftst unlock"};
     }
 
-    std::int64_t clamped = std::max(std::min(targetRPM, *maximum), *minimum);
+    std::int64_t clamped = std::max(std::min(targetRPM, *maximum), forcedFloor(*minimum, *maximum));
     auto target = targetAttribute(fan, kind);
     std::string value = std::to_string(clamped);
     if (target && target->starts_with("pwm")) {
         // Duty in 0..255, the fan's maximum speed standing for full duty.
         auto duty = std::llround(255.0 * static_cast<double>(clamped) / static_cast<double>(*maximum));
-        value = std::to_string(std::clamp<long long>(duty, 0, 255));
+        // Never 0: a forced fan is never stopped.
+        value = std::to_string(std::clamp<long long>(duty, 1, 255));
     }
     if (!target || !write(fan, *target, value)) return {false, "Target-RPM write failed for fan " + i};
     return {true, std::nullopt};
+}
+
+std::int64_t SMCFanCore::forcedFloor(std::int64_t minimum, std::int64_t maximum) {
+    if (minimum > 0) return minimum;
+    return std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(static_cast<double>(maximum) * kFloorShare)));
+}
+
+std::optional<std::string> SMCFanCore::fanPath(std::int64_t index) const {
+    auto list = fans();
+    if (index < 0 || index >= static_cast<std::int64_t>(list.size())) return std::nullopt;
+    const Fan& fan = list[static_cast<std::size_t>(index)];
+    return root_ + "/" + fan.chip + "/fan" + std::to_string(fan.number);
 }
 
 FanAnswer SMCFanCore::resetAllToAuto() {

@@ -25,7 +25,8 @@ using FanAnswer = std::pair<bool, std::optional<std::string>>;
 // - other chips: pwmN_enable (1 manual) and fanN_target (speed) where the
 //   chip has it, else pwmN (duty 0..255, the fan's maximum speed standing for
 //   full duty).
-// Minimum, maximum and present speeds are fanN_min, fanN_max, fanN_input.
+// Minimum, maximum and present speeds are fanN_min, fanN_max, fanN_input. A
+// forced target is clamped to the maximum and raised to the forced floor.
 // There is no unlock key on Linux, so a refused mode write is final.
 //
 // Other programs drive fans on Linux too (fancontrol and the like), so the
@@ -47,6 +48,15 @@ public:
 
     // Absent when the root cannot be opened (no fan access at all).
     static std::optional<SMCFanCore> open(std::string hwmonRoot, std::string recordPath);
+
+    // A forced fan never runs below this: the board's minimum when it is
+    // above 0, else a safe share of the maximum (a fan whose minimum reads 0
+    // would otherwise be stopped while it is held).
+    static constexpr double kFloorShare = 0.3;
+    static std::int64_t forcedFloor(std::int64_t minimum, std::int64_t maximum);
+
+    // The fan's folder and number as the log names it ("<root>/hwmon2/fan1").
+    std::optional<std::string> fanPath(std::int64_t index) const;
 
     std::vector<FanCapability> capabilities();
     FanAnswer setFan(std::int64_t index, bool manual, std::int64_t targetRPM);

@@ -8,8 +8,9 @@
 #include "platform/Log.h"
 #include "platform/SystemRoot.h"
 
+#include <grp.h>
+#include <malloc.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -28,15 +29,6 @@ using namespace vantry::daemon;
 [[noreturn]] void exitNow(int status) {
     std::fflush(stderr);
     ::_exit(status);
-}
-
-// Deep removal trees cost one descriptor per level.
-void raiseDescriptorLimit() {
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
-        limit.rlim_cur = limit.rlim_max;
-        ::setrlimit(RLIMIT_NOFILE, &limit);
-    }
 }
 
 // A stop request hands every fan back before the process ends.
@@ -90,7 +82,10 @@ int main(int argc, char** argv) {
         }).detach();
     };
     if (config->systemRoot != "/") SystemRoot::setForTesting(config->systemRoot);
-    raiseDescriptorLimit();
+    // Large buffers come from and go back to the system whole, so memory a
+    // burst of large frames took is given back when they are done.
+    ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    ::mallopt(M_TRIM_THRESHOLD, 128 * 1024);
 
     ::signal(SIGPIPE, SIG_IGN);
     sigset_t stopSignals;
@@ -106,6 +101,12 @@ int main(int argc, char** argv) {
         log.error("cannot listen: {}", pub(listening.error()));
         return 1;
     }
-    DaemonServer server(engine, std::move(context), config->allowedClients);
+    gid_t administrators = static_cast<gid_t>(-1);  // none: only root
+    if (const group* found = ::getgrnam(config->administratorsGroup.c_str())) administrators = found->gr_gid;
+    if (!config->authorizeWithPolkit) log.notice("test mode: requests are not put to polkit");
+    DaemonServer server(engine, std::move(context), config->allowedClients, config->limits,
+                        RequestGate(config->authorizeWithPolkit ? RequestGate::Authority::polkit
+                                                                : RequestGate::Authority::none,
+                                    administrators));
     server.run(*listening);
 }

@@ -3,6 +3,7 @@
 #include "disk/AllFilesBands.h"
 #include "base/PathText.h"
 #include "base/TextCase.h"
+#include "disk/ScanSuggestions.h"
 #include "disk/SearchFolding.h"
 #include "files/FileKindLookup.h"
 
@@ -84,7 +85,7 @@ DiskAllPool DiskAllPool::build(const CandidateList& everything, const std::vecto
     poolKinds(pool, types, foldedEarly);
     pool.facts.firstOfPath = firstOfPaths(pool.files);
     const std::vector<Scan> suggested =
-        Scan::suggestions(pool.files, now, kindsAsByPath(pool), existing, kAllFilesYearSeconds);
+        ScanSuggestions::suggestions(pool.files, now, kindsAsByPath(pool), existing, kAllFilesYearSeconds);
     pool.rail = ScanRailSection::adjusted(
         scans.adjustmentValues(), ScanRailSection::rail(categories, suggested, scans.yours, kAllFilesYearSeconds));
     const std::vector<Scan> railScans = ScanRailSection::everyScan(pool.rail);

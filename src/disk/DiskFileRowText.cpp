@@ -74,8 +74,8 @@ std::string DiskFileRowText::folderCountLine(std::size_t files, std::int64_t byt
 }
 
 std::string DiskFileRowText::quickLookTitle(std::size_t count) {
-    if (count < 2) return "Quick Look";
-    return formatCountMessage("Quick Look {count, number, integer} Files", static_cast<std::int64_t>(count));
+    if (count < 2) return "Preview";
+    return formatCountMessage("Preview {count, number, integer} Files", static_cast<std::int64_t>(count));
 }
 
 std::string DiskFileRowText::keepTitle(std::size_t count) {

@@ -1,5 +1,7 @@
 #include "disk/DiskRule.h"
 
+#include "base/SystemErrorText.h"
+
 #include "base/ByteUnits.h"
 #include "base/PathText.h"
 #include "base/Text.h"
@@ -160,7 +162,7 @@ FolderContents folderContents(const std::vector<std::string>& folders, const Pla
             if (reader.error() == ENOENT) continue;
             result.couldNotLook.push_back(folder);
             diskLog().error("could not list {}: {} \u2014 its size is unknown, not zero", pub(folder),
-                            pub(std::strerror(reader.error())));
+                            pub(systemErrorText(reader.error())));
             continue;
         }
         std::vector<std::string> entries;

@@ -1,5 +1,7 @@
 #include "disk/DiskUrgency.h"
 
+#include "files/DiskFormat.h"
+
 #include <algorithm>
 
 namespace vantry {
@@ -20,12 +22,18 @@ std::string title(DiskUrgency urgency) {
     return {};
 }
 
-std::string explanation(DiskUrgency urgency) {
+std::string explanation(DiskUrgency urgency, std::optional<std::int64_t> waitingUpdateBytes,
+                        std::int64_t availableBytes) {
     switch (urgency) {
         case DiskUrgency::comfortable: return {};
-        case DiskUrgency::low:
-            return "A system update needs about 25 GB, and there's less than that left. Apps also have little room "
-                   "to work in.";
+        case DiskUrgency::low: {
+            if (!waitingUpdateBytes || *waitingUpdateBytes < 1)
+                return "Apps have little room to work in, and new files may not fit.";
+            const std::string size = diskByteFormatter().string(*waitingUpdateBytes);
+            const bool moreThanLeft = *waitingUpdateBytes > std::max<std::int64_t>(availableBytes, 0);
+            return "The updates waiting here need about " + size + " to download" +
+                   (moreThanLeft ? ", more than is left" : "") + ". Apps also have little room to work in.";
+        }
         case DiskUrgency::critical:
             return "Below 1 GB, your computer may not be able to save files, and apps may quit unexpectedly.";
     }

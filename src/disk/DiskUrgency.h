@@ -4,6 +4,7 @@
 #include "model/DiskCategoryID.h"
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,8 +26,13 @@ inline constexpr std::int64_t kUpdateFreeBytes = 26'843'545'600;
 DiskUrgency diskUrgency(std::int64_t freeBytes, std::int64_t capacityBytes);
 
 // The banner's heading and the sentence under it; empty when comfortable.
+// A low disk's sentence speaks of this computer: the download size of the
+// updates waiting here (`waitingUpdateBytes`, the Updates reading's), and
+// whether it is more than the `availableBytes` left; with no size known it
+// names no update.
 std::string title(DiskUrgency urgency);
-std::string explanation(DiskUrgency urgency);
+std::string explanation(DiskUrgency urgency, std::optional<std::int64_t> waitingUpdateBytes = std::nullopt,
+                        std::int64_t availableBytes = 0);
 
 // Of the ledger's totals in the given categories, the (at most) four with the
 // most safe bytes, largest first; ties keep the ledger's order. Totals with no

@@ -1,5 +1,7 @@
 #include "disk/FileScanStore.h"
 
+#include "base/SystemErrorText.h"
+
 #include "base/PathText.h"
 #include "platform/OwnFolders.h"
 
@@ -30,7 +32,7 @@ void FileScanStore::save(const ScanBook& book) {
     if (!makeFolders(folder)) return report("the folder " + folder + " could not be created");
     auto text = book.encoded();
     if (!text) return report(text.error().userMessage());
-    if (auto written = file_.write(*text); !written) report(written.error().message());
+    if (auto written = file_.write(*text); !written) report(systemErrorText(written.error()));
 }
 
 }  // namespace vantry

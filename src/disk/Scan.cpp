@@ -1,8 +1,10 @@
 #include "disk/Scan.h"
 
 #include "base/HashCombine.h"
+#include "base/Text.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace vantry {
 
@@ -23,7 +25,44 @@ Scan builtIn(int number, std::string name, ScanAttribute attribute, ScanComparat
                 ScanOrigin::builtIn};
 }
 
+std::uint64_t fnv1a(std::string_view text) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (unsigned char byte : text) {
+        hash ^= byte;
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
 }  // namespace
+
+UUID Scan::stableID(const std::vector<Criterion>& criteria, const std::vector<DiskCategoryID>& places,
+                    ScanMatch match) {
+    std::vector<std::string> tokens;
+    for (const auto& rule : criteria) {
+        std::string token = label(rule.attribute) + " " + label(rule.comparator);
+        if (takesValue(rule.comparator)) token += " " + ScanValue::text(rule.value);
+        tokens.push_back(std::move(token));
+    }
+    std::ranges::sort(tokens);
+    std::vector<std::string> names;
+    for (auto place : places) names.emplace_back(rawValue(place));
+    std::ranges::sort(names);
+    tokens.insert(tokens.end(), names.begin(), names.end());
+    tokens.emplace_back(match == ScanMatch::all ? "all" : "any");
+    const std::string key = joinedWith(tokens, "|");
+
+    const std::uint64_t first = fnv1a(key);
+    const std::uint64_t second = fnv1a(key + "#2");
+    UUID id;
+    for (int index = 0; index < 8; ++index) {
+        id.bytes[index] = static_cast<std::uint8_t>(first >> (56 - 8 * index));
+        id.bytes[8 + index] = static_cast<std::uint8_t>(second >> (56 - 8 * index));
+    }
+    id.bytes[6] = static_cast<std::uint8_t>((id.bytes[6] & 0x0F) | 0x40);
+    id.bytes[8] = static_cast<std::uint8_t>((id.bytes[8] & 0x3F) | 0x80);
+    return id;
+}
 
 const Criterion* Scan::adjustableCriterion() const {
     auto found = std::ranges::find_if(criteria, [](const Criterion& rule) { return takesValue(rule.comparator); });

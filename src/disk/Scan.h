@@ -8,16 +8,12 @@
 #include "model/FileKind.h"
 #include "model/UUID.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace vantry {
-
-struct CategoryFile;
-struct PoolFacts;
 
 // The kind of each file of a pool, by path; a file without an entry has no
 // known kind.
@@ -59,24 +55,6 @@ struct Scan {
     static Scan wholeVolume();
     static std::vector<Scan> placeScans(const std::vector<DiskCategoryID>& categories);
 
-    // Up to three questions the last disk scan suggests that no built-in or
-    // saved scan asks yet, each catching a good share of the pool, largest
-    // first (ties by name). `existing` is the built-ins followed by the saved
-    // scans; `yearSeconds` the age that counts as a year.
-    static std::vector<Scan> suggestions(const std::vector<CategoryFile>& pool, Date now, const FileKinds& kinds,
-                                         const std::vector<Scan>& existing, double yearSeconds);
-    // The same with each file's kind read from the pool's facts by index.
-    static std::vector<Scan> suggestions(const std::vector<CategoryFile>& pool, Date now, const PoolFacts& facts,
-                                         const std::vector<Scan>& existing, double yearSeconds);
-    // The kind of never-opened file that takes the most room.
-    static std::optional<Scan> neverOpenedKindSuggestion(const std::vector<CategoryFile>& pool,
-                                                         const FileKinds& kinds);
-    // A size above "Big files" that narrows it to between 2 and 40 files.
-    static std::optional<Scan> biggerThanSuggestion(const std::vector<CategoryFile>& pool, Date now,
-                                                    const FileKinds& kinds);
-    // The category whose files unopened for a year take the most room.
-    static std::optional<Scan> quietCategorySuggestion(const std::vector<CategoryFile>& pool, Date now,
-                                                       double yearSeconds);
     // An id made from the content (rule words, places, match), the same for
     // the same question in any order on every launch in one language.
     static UUID stableID(const std::vector<Criterion>& criteria, const std::vector<DiskCategoryID>& places,

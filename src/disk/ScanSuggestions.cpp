@@ -1,8 +1,6 @@
-// The suggested scans of the disk pages: questions about the last disk scan
-// that no built-in or saved scan asks yet.
-#include "base/Text.h"
+#include "disk/ScanSuggestions.h"
+
 #include "disk/CategoryFile.h"
-#include "disk/Scan.h"
 #include "disk/ScanEngine.h"
 #include "files/DiskFormat.h"
 
@@ -22,15 +20,6 @@ constexpr std::int64_t kFloorBytes = 100'000'000;
 constexpr std::size_t kMostCaught = 40;
 constexpr std::size_t kBigFilesCrowd = 41;
 constexpr std::size_t kMostSuggestions = 3;
-
-std::uint64_t fnv1a(std::string_view text) {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (unsigned char byte : text) {
-        hash ^= byte;
-        hash *= 0x100000001b3ULL;
-    }
-    return hash;
-}
 
 Scan suggested(std::string name, std::vector<Criterion> criteria) {
     Scan scan{Scan::stableID(criteria, {}, ScanMatch::all), std::move(name), {}, std::move(criteria), ScanMatch::all,
@@ -87,7 +76,7 @@ std::size_t caughtBy(const Scan& scan, const std::vector<CategoryFile>& pool, Da
 }
 
 template <class Kinds>
-std::optional<Scan> neverOpenedKind(const std::vector<CategoryFile>& pool, const Kinds& kinds) {
+std::optional<Scan> neverOpenedKindOf(const std::vector<CategoryFile>& pool, const Kinds& kinds) {
     if (!kinds.known()) return std::nullopt;
     static const FileKind folder{std::string(kFolderKind), "Folder"};
     static const FileKind item{std::string(kItemKind), "Other"};
@@ -125,7 +114,7 @@ std::optional<Scan> neverOpenedKind(const std::vector<CategoryFile>& pool, const
 }
 
 template <class Kinds>
-std::optional<Scan> biggerThan(const std::vector<CategoryFile>& pool, Date now, const Kinds& kinds) {
+std::optional<Scan> biggerThanOf(const std::vector<CategoryFile>& pool, Date now, const Kinds& kinds) {
     const Scan big = Scan::bigFiles();
     const Criterion* adjustable = big.adjustableCriterion();
     if (adjustable == nullptr || !adjustable->value.asBytes()) return std::nullopt;
@@ -153,8 +142,8 @@ std::vector<Scan> suggestionsOf(const std::vector<CategoryFile>& pool, Date now,
     for (const auto& file : pool) total += file.candidate.bytes;
 
     std::vector<Scan> candidates;
-    for (auto candidate : {neverOpenedKind(pool, kinds), biggerThan(pool, now, kinds),
-                           Scan::quietCategorySuggestion(pool, now, yearSeconds)}) {
+    for (auto candidate : {neverOpenedKindOf(pool, kinds), biggerThanOf(pool, now, kinds),
+                           ScanSuggestions::quietCategory(pool, now, yearSeconds)}) {
         if (candidate) candidates.push_back(std::move(*candidate));
     }
     const std::int64_t floor = total <= 9'999'999'999 ? kFloorBytes : total / 100;
@@ -182,45 +171,17 @@ std::vector<Scan> suggestionsOf(const std::vector<CategoryFile>& pool, Date now,
 
 }  // namespace
 
-UUID Scan::stableID(const std::vector<Criterion>& criteria, const std::vector<DiskCategoryID>& places,
-                    ScanMatch match) {
-    std::vector<std::string> tokens;
-    for (const auto& rule : criteria) {
-        std::string token = label(rule.attribute) + " " + label(rule.comparator);
-        if (takesValue(rule.comparator)) token += " " + ScanValue::text(rule.value);
-        tokens.push_back(std::move(token));
-    }
-    std::ranges::sort(tokens);
-    std::vector<std::string> names;
-    for (auto place : places) names.emplace_back(rawValue(place));
-    std::ranges::sort(names);
-    tokens.insert(tokens.end(), names.begin(), names.end());
-    tokens.emplace_back(match == ScanMatch::all ? "all" : "any");
-    const std::string key = joinedWith(tokens, "|");
+namespace ScanSuggestions {
 
-    const std::uint64_t first = fnv1a(key);
-    const std::uint64_t second = fnv1a(key + "#2");
-    UUID id;
-    for (int index = 0; index < 8; ++index) {
-        id.bytes[index] = static_cast<std::uint8_t>(first >> (56 - 8 * index));
-        id.bytes[8 + index] = static_cast<std::uint8_t>(second >> (56 - 8 * index));
-    }
-    id.bytes[6] = static_cast<std::uint8_t>((id.bytes[6] & 0x0F) | 0x40);
-    id.bytes[8] = static_cast<std::uint8_t>((id.bytes[8] & 0x3F) | 0x80);
-    return id;
+std::optional<Scan> neverOpenedKind(const std::vector<CategoryFile>& pool, const FileKinds& kinds) {
+    return neverOpenedKindOf(pool, KindsByPath{kinds});
 }
 
-std::optional<Scan> Scan::neverOpenedKindSuggestion(const std::vector<CategoryFile>& pool, const FileKinds& kinds) {
-    return neverOpenedKind(pool, KindsByPath{kinds});
+std::optional<Scan> biggerThan(const std::vector<CategoryFile>& pool, Date now, const FileKinds& kinds) {
+    return biggerThanOf(pool, now, KindsByPath{kinds});
 }
 
-std::optional<Scan> Scan::biggerThanSuggestion(const std::vector<CategoryFile>& pool, Date now,
-                                               const FileKinds& kinds) {
-    return biggerThan(pool, now, KindsByPath{kinds});
-}
-
-std::optional<Scan> Scan::quietCategorySuggestion(const std::vector<CategoryFile>& pool, Date now,
-                                                  double yearSeconds) {
+std::optional<Scan> quietCategory(const std::vector<CategoryFile>& pool, Date now, double yearSeconds) {
     const Date cutoff = ScanEngine::cutoffBefore(now, yearSeconds);
     std::array<std::optional<std::int64_t>, allCases<DiskCategoryID>().size()> totals;
     for (const auto& file : pool) {
@@ -243,14 +204,16 @@ std::optional<Scan> Scan::quietCategorySuggestion(const std::vector<CategoryFile
                                 ScanValue::age(yearSeconds)}});
 }
 
-std::vector<Scan> Scan::suggestions(const std::vector<CategoryFile>& pool, Date now, const FileKinds& kinds,
-                                    const std::vector<Scan>& existing, double yearSeconds) {
+std::vector<Scan> suggestions(const std::vector<CategoryFile>& pool, Date now, const FileKinds& kinds,
+                              const std::vector<Scan>& existing, double yearSeconds) {
     return suggestionsOf(pool, now, KindsByPath{kinds}, existing, yearSeconds);
 }
 
-std::vector<Scan> Scan::suggestions(const std::vector<CategoryFile>& pool, Date now, const PoolFacts& facts,
-                                    const std::vector<Scan>& existing, double yearSeconds) {
+std::vector<Scan> suggestions(const std::vector<CategoryFile>& pool, Date now, const PoolFacts& facts,
+                              const std::vector<Scan>& existing, double yearSeconds) {
     return suggestionsOf(pool, now, KindsByIndex{facts}, existing, yearSeconds);
 }
+
+}  // namespace ScanSuggestions
 
 }  // namespace vantry

@@ -7,6 +7,8 @@
 #include "platform/Trash.h"
 #include "ui/ValueFormatting.h"
 
+#include <algorithm>
+
 namespace vantry {
 
 TrashHelperPass TrashHelperPass::after(const std::vector<TrashCan::Blocked>& sent,
@@ -49,11 +51,14 @@ std::string TrashEmptyReport::partialWording(std::int64_t freed, int left, bool 
 
 namespace {
 
-// A Trash that is a link was left alone: said after whatever else happened,
-// and alone when nothing else did.
+// A Trash that is a link was left alone: each said after whatever else
+// happened, and alone when nothing else did.
 TrashEmptyReport withLinked(TrashEmptyReport report, const TrashCan::Result& local, std::string_view home) {
     if (local.linked.empty()) return report;
-    const std::string said = Trash::linkedTrashSentence(homeAbbreviated(local.linked.front(), home));
+    std::string said;
+    for (const auto& link : local.linked) {
+        said += (said.empty() ? "" : " ") + Trash::linkedTrashSentence(homeAbbreviated(link, home));
+    }
     if (report.outcome.kind == OutcomeKind::nothingToDo) {
         report.text = said;
         report.icon = std::nullopt;
@@ -63,10 +68,30 @@ TrashEmptyReport withLinked(TrashEmptyReport report, const TrashCan::Result& loc
     return report;
 }
 
+// Items went and no space came back: what went, and why.
+std::string wentWithoutSpace(const std::vector<RemovalNotice::Item>& went) {
+    const bool heldNothing =
+        std::all_of(went.begin(), went.end(), [](const RemovalNotice::Item& item) { return item.bytes == 0; });
+    return formatCountMessage("{count, plural, one {Emptied the Trash \u2014 # item went, but no space came back: } "
+                              "other {Emptied the Trash \u2014 # items went, but no space came back: }}",
+                              static_cast<std::int64_t>(went.size())) +
+           (heldNothing ? std::string("it held no data.")
+                        : std::string("what went still has another name on this disk, which keeps its data."));
+}
+
+// What the funnel kept back, and why: never that something has it open.
+std::string keptBack(std::int64_t freed, std::size_t count) {
+    const std::string emptied = freed >= 1 ? "Emptied " + formatByteCount(freed) + ". " : "";
+    return emptied + formatCountMessage("{count, plural, one {# item stayed: it is, or leads to, something Vantry "
+                                        "never removes.} other {# items stayed: each is, or leads to, something "
+                                        "Vantry never removes.}}",
+                                        static_cast<std::int64_t>(count));
+}
+
 TrashEmptyReport reportOf(const TrashCan::Result& local, const TrashHelperPass& helper) {
     TrashEmptyReport report;
     report.freedBytes = local.freedBytes + helper.freedBytes;
-    const int left = helper.left + static_cast<int>(local.failed.size());
+    const int left = helper.left + static_cast<int>(local.failed.size() + local.refused.size());
     if (local.couldNotRead) {
         report.text = local.readFailure ? local.readFailure->sentence("The Trash")
                                         : "The Trash can't be read, and the system did not say why.";
@@ -76,14 +101,24 @@ TrashEmptyReport reportOf(const TrashCan::Result& local, const TrashHelperPass& 
     }
     if (left == 0) {
         report.icon = "trash";
-        if (report.freedBytes == 0) {
+        if (local.went.empty() && report.freedBytes == 0) {
             report.text = "The Trash was already empty.";
             report.style = ToastStyle::info;
             report.outcome = Outcome::nothing();
+        } else if (report.freedBytes == 0) {
+            report.text = wentWithoutSpace(local.went);
+            report.style = ToastStyle::success;
         } else {
             report.text = "Trash emptied \u2014 " + formatByteCount(report.freedBytes) + " reclaimed.";
             report.style = ToastStyle::success;
         }
+        return report;
+    }
+    // Only what the funnel kept back stayed: that is its own reason.
+    if (helper.left == 0 && local.failed.empty()) {
+        report.text = keptBack(report.freedBytes, local.refused.size());
+        report.style = ToastStyle::info;
+        report.outcome = Outcome::refusedBy(Refusal::notPermitted);
         return report;
     }
     // What the system itself holds back is no grant of ours to ask for.

@@ -36,9 +36,10 @@ struct TrashEmptyReport {
     std::string text;
     ToastStyle style = ToastStyle::info;
     std::optional<std::string> icon;
-    // How the emptying ended: done (what went, read back), nothing to do
-    // (already empty), refused (what stayed was held back or needs the
-    // helper), or could not read (the Trash).
+    // How the emptying ended: done (what went, read back; said with why no
+    // space came back when none did), nothing to do (nothing was there),
+    // refused (what stayed was held back, with the funnel's reason, or needs
+    // the helper), or could not read (the Trash).
     Outcome outcome = Outcome::succeeded();
 
     friend bool operator==(const TrashEmptyReport&, const TrashEmptyReport&) = default;

@@ -336,9 +336,11 @@ DeletionGuard::Screening DeletionGuard::screen(const std::vector<RemovalTarget>&
         const RemovalTarget& target = targets[index];
         const std::string& display = target.expanded;
         std::optional<Kind> refusal;
-        if (display.empty() || display.front() != '/' || containsControlCharacters(display)) {
-            // A relative path would be acted on wherever the remover stands;
-            // a control character is refused by the screen and the act too.
+        if (display.empty() || display.front() != '/' || display.find('\0') != std::string::npos) {
+            // A relative path would be acted on wherever the remover stands,
+            // and no name on a disk holds a NUL. A name with another control
+            // character is judged as any other, as the screen and the act
+            // judge it.
             refusal = Kind::outsideCleanupScope();
         } else {
             // Judge what a remover acts on (the door's standard spelling, the

@@ -1,6 +1,7 @@
 #include "helper/HelperReadings.h"
 
 #include "helper/BlockingHelperCall.h"
+#include "helper/HelperReplies.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,8 +13,12 @@ HelperReadings::HelperReadings(Fetch fetch, Clock clock)
 std::shared_ptr<HelperReadings> HelperReadings::system() {
     static const auto readings = std::make_shared<HelperReadings>([]() -> std::expected<CheckupReadings, std::string> {
         auto reply = callHelperBlocking(HelperEndpoint{}, DaemonOperation::checkupReadings, nlohmann::json::object(),
-                                        std::chrono::seconds(60));
+                                        std::chrono::seconds(60 + 180));
         if (!reply) return std::unexpected(reply.error());
+        // Refused (the readings ask an administrator): the reason is the refusal.
+        if (auto refusal = HelperReplies::refusal(*reply)) {
+            return std::unexpected(std::string(HelperReplies::refusalSentence(*refusal)));
+        }
         try {
             return reply->at("record").get<CheckupReadings>();
         } catch (const nlohmann::json::exception& error) {

@@ -1,5 +1,7 @@
 #include "helper/MaintenanceTaskID.h"
 
+#include "helper/HelperReplies.h"
+
 namespace vantry {
 
 namespace {
@@ -35,6 +37,8 @@ ToolStep maintenanceHelperStep(std::string_view id) {
 
 Outcome maintenanceHelperOutcome(const MaintenanceResult& result) {
     if (result.ok) return Outcome::succeeded();
+    // Refused by polkit or the helper's policy: said as the refusal it is.
+    if (auto refusal = HelperReplies::refusalOf(result)) return HelperReplies::refusalOutcome(*refusal);
     // The helper could not start the task's tool: it is not on this computer.
     if (result.exit == -1 && result.id == "dns")
         return Outcome::missing("a DNS cache to flush (systemd-resolved or nscd)", result.output);

@@ -121,8 +121,15 @@ LeftoverVerdict judgeIdentifier(std::string_view identifier, const LeftoverCandi
     const std::vector<std::string> forms = lineage(core);
     std::vector<std::string> lower;
     for (const auto& form : forms) lower.push_back(lowercased(form));
+    // The index answers from a reading it keeps a while: an id a departure
+    // Vantry recorded names is installed only by what the live register says.
+    const auto departedID = [&](const std::string& id) {
+        return std::ranges::any_of(sets.departed, [&](const LeftoverDeparture& departure) {
+            return departure.bundleID && lowercased(*departure.bundleID) == id;
+        });
+    };
     const auto installed = [&](const std::string& id) {
-        return sets.installedBundleIDs.contains(id) || sets.bundleIDsOnDisk.contains(id);
+        return sets.installedBundleIDs.contains(id) || (sets.bundleIDsOnDisk.contains(id) && !departedID(id));
     };
 
     if (inForce(vetoes, LeftoverVeto::installedBundleID) && !lower.empty() && installed(lower.front()))
@@ -183,16 +190,24 @@ LeftoverVerdict verdict(const LeftoverCandidate& candidate, const LeftoverIdenti
     }
     if (identifier) return finalVetoes(judgeIdentifier(*identifier, candidate, sets, vetoes), candidate, sets, vetoes, now);
 
+    // A snap's folder is its snap's, known by the snap's name alone: no
+    // other app's display name, installed or departed, speaks for it, and
+    // only the package system's own listing says whether it is installed.
+    const bool sandboxed = packageSystemOf(candidate.root, candidate.path) != LeftoverPackageSystem::home;
     const auto decide = [&]() -> LeftoverVerdict {
         const std::string lowerBase = lowercased(base);
         // An app that left under one owner and is still installed under
         // another (a snap, a flatpak) still reads its folder.
-        if (inForce(vetoes, LeftoverVeto::nameMatchesInstalledApp) &&
+        if (!sandboxed && inForce(vetoes, LeftoverVeto::nameMatchesInstalledApp) &&
             std::ranges::any_of(sets.installedAppNames, [&](const std::string& app) { return lowercased(app) == lowerBase; }))
             return kept(LeftoverVeto::nameMatchesInstalledApp);
         for (const auto& departure : sets.departed) {
-            const bool byID = departure.bundleID && lowercased(*departure.bundleID) == lowerBase;
-            if (!byID && lowercased(departure.name) != lowerBase && !squashesMatch(base, departure.name)) continue;
+            const std::string departedID = departure.bundleID ? lowercased(*departure.bundleID) : std::string();
+            // A snap's desktop ids are "<snap>_<app>".
+            const bool byID = !departedID.empty() &&
+                              (departedID == lowerBase || (sandboxed && departedID.starts_with(lowerBase + "_")));
+            if (!byID && (sandboxed || (lowercased(departure.name) != lowerBase && !squashesMatch(base, departure.name))))
+                continue;
             // Named as the ledger names it; the package system, where it kept a
             // receipt, says what it kept.
             if (sets.orphanedReceiptIdentifiers.contains(lowerBase))
@@ -200,7 +215,7 @@ LeftoverVerdict verdict(const LeftoverCandidate& candidate, const LeftoverIdenti
             return attributed(departureOwner(departure), {LeftoverProof::Ledger{}});
         }
         for (const auto& app : sets.installedAppNames) {
-            if (!nameBeginsWith(base, app)) continue;
+            if (sandboxed || !nameBeginsWith(base, app)) continue;
             if (carriesUUID(base)) {
                 if (inForce(vetoes, LeftoverVeto::openByRunningProcess) && sets.runningAppNames.contains(lowercased(app)))
                     return kept(LeftoverVeto::openByRunningProcess);
@@ -213,9 +228,11 @@ LeftoverVerdict verdict(const LeftoverCandidate& candidate, const LeftoverIdenti
         // A removed package's folder carries the package's own name.
         if (sets.orphanedReceiptIdentifiers.contains(lowerBase)) {
             LeftoverOwner owner{base, std::nullopt, std::nullopt, std::nullopt};
-            if (const auto it = sets.ledgerKeysByName.find(lowerBase); it != sets.ledgerKeysByName.end()) owner.ledgerKey = it->second;
+            if (const auto it = sets.ledgerKeysByName.find(lowerBase); !sandboxed && it != sets.ledgerKeysByName.end())
+                owner.ledgerKey = it->second;
             return attributed(owner, {LeftoverProof::Receipt{lowerBase}});
         }
+        if (sandboxed) return {LeftoverVerdict::Unknown{}};
         const auto match = corpus.match(candidate);
         if (!match) return {LeftoverVerdict::Unknown{}};
         if (inForce(vetoes, LeftoverVeto::nameMatchesInstalledApp)) {

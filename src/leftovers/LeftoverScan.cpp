@@ -110,6 +110,13 @@ std::string groupKey(const LeftoverItem& item) {
     if (!attributed || std::holds_alternative<LeftoverProof::AbandonedScratch>(attributed->proof.value) ||
         attributed->proof.isSharedUmbrella())
         return item.id;
+    // A sandboxed app is its package system's id: a snap and a flatpak of
+    // one display name stay apart, each with its own folder and proof.
+    switch (item.packageSystem()) {
+        case LeftoverPackageSystem::flatpak: return "flatpak:" + lowercased(item.name);
+        case LeftoverPackageSystem::snap: return "snap:" + lowercased(item.name);
+        case LeftoverPackageSystem::home: break;
+    }
     return "name:" + LeftoverJudge::squashed(attributed->owner.name);
 }
 
@@ -131,6 +138,7 @@ LeftoverItem mergeGroup(std::vector<LeftoverItem> members) {
     for (const auto& member : members) {
         merged.paths.insert(merged.paths.end(), member.paths.begin(), member.paths.end());
         merged.sizeBytes += member.sizeBytes;
+        merged.userFiles += member.userFiles;
         merged.newestContentWrite = latest(merged.newestContentWrite, member.newestContentWrite);
     }
     return merged;
@@ -176,10 +184,12 @@ LeftoverScan judge(const std::vector<LeftoverCandidate>& candidates, const Lefto
         item.verdict = std::move(verdict);
         item.paths.push_back(family.primary.path);
         item.sizeBytes = family.primary.sizeBytes;
+        item.userFiles = family.primary.userFiles;
         item.newestContentWrite = family.primary.newestContentWrite;
         for (const auto& sidecar : family.sidecars) {
             item.paths.push_back(sidecar.path);
             item.sizeBytes += sidecar.sizeBytes;
+            item.userFiles += sidecar.userFiles;
             item.newestContentWrite = latest(item.newestContentWrite, sidecar.newestContentWrite);
         }
         items.push_back(std::move(item));

@@ -1,8 +1,13 @@
 #include "leftovers/LeftoverSurvey.h"
 
 #include "base/TextCase.h"
-#include "platform/FreedBytes.h"
+#include "files/DeletionGuard.h"
+#include "files/FolderReader.h"
+#include "files/QuietTreeWalk.h"
 #include "files/ScanScope.h"
+#include "files/UserFilesInside.h"
+#include "platform/FileStatus.h"
+#include "platform/FreedBytes.h"
 #include "leftovers/LeftoverNames.h"
 #include "platform/ConcurrentPerform.h"
 #include "platform/Log.h"
@@ -10,7 +15,6 @@
 #include "platform/Places.h"
 
 #include <dirent.h>
-#include <fts.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -35,22 +39,24 @@ Date dateOf(const struct timespec& time) {
     return Date(duration_cast<system_clock::duration>(seconds(time.tv_sec) + nanoseconds(time.tv_nsec)));
 }
 
-bool later(const struct timespec& a, const struct timespec& b) {
-    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
-}
-
 // The names of a folder, or the errno that refused the listing.
 std::pair<std::vector<std::string>, int> listFolder(const std::string& path) {
-    DIR* dir = opendir(path.c_str());
-    if (!dir) return {{}, errno};
+    FolderReader reader(path, true);
+    if (!reader.isOpen()) return {{}, reader.error()};
     std::vector<std::string> names;
-    errno = 0;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string_view name(entry->d_name);
-        if (name != "." && name != "..") names.emplace_back(name);
-    }
-    closedir(dir);
+    while (const dirent* entry = reader.next()) names.emplace_back(entry->d_name);
+    if (reader.failed()) return {{}, EIO};
     return {std::move(names), 0};
+}
+
+// The kept folder an entry holds (strictly below it, there now), if any.
+std::optional<std::string> keptFolderHeld(const std::string& path, const std::vector<std::string>& kept) {
+    const std::string inside = path + "/";
+    for (const auto& folder : kept) {
+        struct stat there {};
+        if (folder.starts_with(inside) && lstat(folder.c_str(), &there) == 0) return folder;
+    }
+    return std::nullopt;
 }
 
 std::string standardized(const std::string& path) {
@@ -70,6 +76,14 @@ std::vector<std::string> rootFolders(LeftoverRoot root, const Places& places) {
         case LeftoverRoot::logs: return places.paths(Place::userLogs);
         default: return {literal};
     }
+}
+
+std::vector<std::string> removalScope(const Places& places) {
+    std::vector<std::string> scope = DeletionGuard::defaultScope(places.home());
+    for (auto& folder : rootFolders(LeftoverRoot::containers, places)) {
+        if (std::ranges::find(scope, folder) == scope.end()) scope.push_back(std::move(folder));
+    }
+    return scope;
 }
 
 std::vector<std::string> orderPreferenceNames(std::vector<std::string> names) {
@@ -101,47 +115,23 @@ Measurement measure(const std::string& path, bool readsOtherAppData, const std::
     if (lstat(path.c_str(), &top) != 0) return {};
     if (!S_ISDIR(top.st_mode)) return {static_cast<std::int64_t>(top.st_blocks) * 512, dateOf(top.st_mtim)};
 
-    std::string copy = path;
-    char* roots[] = {copy.data(), nullptr};
-    FTS* walk = fts_open(roots, FTS_PHYSICAL | FTS_NOCHDIR, nullptr);
-    if (!walk) {
-        Log("disk").error("could not traverse {}: errno {}", priv(path), errno);
-        return {0, dateOf(top.st_mtim)};
-    }
-    struct timespec newest = top.st_mtim;
+    Date newest = dateOf(top.st_mtim);
     std::int64_t bytes = 0;
-    int unreadable = 0;
-    // Hard links count once per object within the item.
+    // Hard links count once per object within the item; nothing mounted
+    // inside is walked, and the walk moves no access time.
     SharedNames sharedNames;
-    while (FTSENT* entry = fts_read(walk)) {
-        if (stop.stop_requested()) {
-            fts_close(walk);
-            return {};
-        }
-        switch (entry->fts_info) {
-            case FTS_D:
-                if (entry->fts_level > 0 && entry->fts_statp->st_dev != top.st_dev) {
-                    fts_set(walk, entry, FTS_SKIP);  // another disk mounted inside
-                    break;
-                }
-                if (later(entry->fts_statp->st_mtim, newest)) newest = entry->fts_statp->st_mtim;
-                break;
-            case FTS_F:
-                if (entry->fts_statp->st_dev != top.st_dev) break;
-                if (later(entry->fts_statp->st_mtim, newest)) newest = entry->fts_statp->st_mtim;
-                bytes += sharedNames.counted(entry->fts_statp->st_dev, entry->fts_statp->st_ino,
-                                             entry->fts_statp->st_nlink > 1,
-                                             static_cast<std::int64_t>(entry->fts_statp->st_blocks) * 512);
-                break;
-            case FTS_DNR:
-            case FTS_ERR:
-            case FTS_NS: ++unreadable; break;
-            default: break;
-        }
-    }
-    fts_close(walk);
-    if (unreadable > 0) return {bytes, std::nullopt};
-    return {bytes, dateOf(newest)};
+    const auto walked = QuietTreeWalk::walk(
+        path,
+        [&](const std::string&, const FileStatus& status) {
+            if (!status.isDirectory() && !status.isRegular()) return true;
+            if (status.modified > newest) newest = status.modified;
+            if (status.isRegular()) bytes += sharedNames.counted(status, status.allocatedBytes.value_or(0));
+            return true;
+        },
+        stop);
+    if (walked.stopped) return {};
+    if (!walked.opened || walked.unreadable > 0) return {bytes, std::nullopt};
+    return {bytes, newest};
 }
 
 std::vector<Measurement> measureAll(const std::vector<std::string>& paths, bool readsOtherAppData,
@@ -203,6 +193,10 @@ LeftoverRootReading collect(LeftoverRoot root, const std::vector<std::string>& f
                     continue;
                 }
             }
+            if (auto held = keptFolderHeld(path, fence.keptFolders)) {
+                surveyLog().info("{} is no leftover: it holds {}, which no removal takes", priv(path), priv(*held));
+                continue;
+            }
             entries.emplace_back(std::move(name), std::move(path));
         }
     }
@@ -221,6 +215,7 @@ LeftoverRootReading collect(LeftoverRoot root, const std::vector<std::string>& f
         candidate.path = std::move(path);
         candidate.sizeBytes = measurements[i].bytes;
         candidate.newestContentWrite = measurements[i].newestWrite;
+        candidate.userFiles = static_cast<std::int64_t>(UserFilesInside::of(candidate.path).size());
         reading.candidates.push_back(std::move(candidate));
     }
     return reading;
@@ -242,6 +237,9 @@ Collected surveyAll(const Places& places, bool readsOtherAppData, const Fence& f
     std::set<std::string> surveyed;
     Fence fenced = fence;
     if (!fenced.places) fenced.places = &places;
+    if (fenced.keptFolders.empty()) {
+        for (const auto& folder : protectedHomeFolders(places)) fenced.keptFolders.push_back(folder.path);
+    }
     const int total = static_cast<int>(kAllLeftoverRoots.size());
     for (int i = 0; i < total; ++i) {
         if (stop.stop_requested()) {

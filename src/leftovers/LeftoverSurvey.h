@@ -47,13 +47,25 @@ std::vector<std::string> rootFolders(LeftoverRoot root, const Places& places);
 struct Fence {
     std::set<std::string> neverCandidates;
     const Places* places = nullptr;
+    // The folders the guard protects as a whole (a browser's profiles, the
+    // keys), resolved: an entry that holds one is no leftover, since taking
+    // it would take them. The place table's when left empty.
+    std::vector<std::string> keptFolders;
 };
+
+// Where the hold of a removed app's leftovers may remove: the places an
+// app's files lie (the deletion guard's scope for an app) and the package
+// systems' per-app data folders (~/.var/app, ~/snap), whose whole entries
+// only that app's own leftovers take.
+std::vector<std::string> removalScope(const Places& places);
 
 // Reads one root's folders in order. A folder already read under an earlier
 // root (`surveyed`) is not read again; entries on another device than their
-// folder, names beginning with ".", symbolic links and fenced paths are no
-// candidates. Read when some folder listed (partly refused when another
-// refused); refused when none listed and one refused; absent when none exists.
+// folder, names beginning with ".", symbolic links, fenced paths and
+// entries holding a kept folder are no candidates. Read when some folder
+// listed (partly refused when another refused); refused when none listed
+// and one refused; absent when none exists. Folders are read without moving
+// their access times where the user owns them.
 LeftoverRootReading collect(LeftoverRoot root, const std::vector<std::string>& folders, const std::string& home,
                             bool readsOtherAppData, const Fence& fence, std::set<std::string>& surveyed,
                             std::stop_token stop = {});

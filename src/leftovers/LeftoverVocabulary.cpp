@@ -28,6 +28,21 @@ const std::set<LeftoverVeto>& allLeftoverVetoesInForce() {
     return all;
 }
 
+LeftoverPackageSystem packageSystemOf(LeftoverRoot root, std::string_view path) {
+    if (root != LeftoverRoot::containers) return LeftoverPackageSystem::home;
+    const auto slash = path.rfind('/');
+    if (slash == std::string_view::npos) return LeftoverPackageSystem::home;
+    const std::string_view folder = path.substr(0, slash);
+    if (folder.ends_with("/.var/app")) return LeftoverPackageSystem::flatpak;
+    if (folder.ends_with("/snap")) return LeftoverPackageSystem::snap;
+    return LeftoverPackageSystem::home;
+}
+
+bool LeftoverItem::isWatched() const {
+    const auto* attributed = verdict.attributed();
+    return attributed && std::holds_alternative<LeftoverProof::Ledger>(attributed->proof.value);
+}
+
 int LeftoverItem::proofClass() const {
     const auto* attributed = verdict.attributed();
     if (!attributed) return 2;

@@ -49,6 +49,14 @@ inline constexpr std::array<LeftoverRoot, 10> kAllLeftoverRoots{
 // "Library/Application Support" and so on, below the home folder.
 std::string_view relativePath(LeftoverRoot root);
 
+// The package system an entry of the survey belongs to, by the folder it
+// lies in: a flatpak's ~/.var/app/<id>, a snap's ~/snap/<name>. Every other
+// entry is the home's own (a Debian package's, or no package system's).
+// An app is known by its package system and its id there, never by a
+// display name alone: a snap and a flatpak of one name are two apps.
+enum class LeftoverPackageSystem { home, flatpak, snap };
+LeftoverPackageSystem packageSystemOf(LeftoverRoot root, std::string_view path);
+
 // One entry found directly inside a root, before judging.
 struct LeftoverCandidate {
     std::string name;
@@ -57,6 +65,7 @@ struct LeftoverCandidate {
     std::int64_t sizeBytes = 0;
     std::optional<Date> newestContentWrite;  // none: part of it could not be read
     std::vector<std::string> containerPreferenceNames;
+    std::int64_t userFiles = 0;  // files the user wrote directly in it (UserFilesInside)
 
     friend bool operator==(const LeftoverCandidate&, const LeftoverCandidate&) = default;
 };
@@ -233,10 +242,15 @@ struct LeftoverItem {
     std::vector<std::string> paths;
     std::int64_t sizeBytes = 0;
     std::optional<Date> newestContentWrite;
+    // Files the user wrote directly in its folders, as the look read them.
+    std::int64_t userFiles = 0;
 
     // 0 firm proof, 1 inferred proof, 2 not attributed.
     int proofClass() const;
-    bool isWatched() const { return proofClass() == 0; }
+    // Vantry itself recorded the app's departure (a ledger proof); a
+    // package system's receipt is firm but no departure Vantry saw.
+    bool isWatched() const;
+    LeftoverPackageSystem packageSystem() const { return packageSystemOf(root, id); }
     bool isSharedUmbrella() const;
     bool isInContainers() const {
         return root == LeftoverRoot::containers || root == LeftoverRoot::groupContainers;

@@ -12,12 +12,16 @@ LeftoversAnswerFigures LeftoversAnswerFigures::of(const std::vector<LeftoverItem
         if (proofClass == 2) continue;
         ++figures.appCount;
         if (!item.isSharedUmbrella()) figures.leftBytes += item.sizeBytes;
-        if (proofClass == 0) {
+        // Watched: a departure Vantry recorded; a package system's receipt
+        // is worked out from what is on this computer, like an inference.
+        if (item.isWatched()) {
             ++figures.watchedCount;
-            figures.firmFolderCount += static_cast<std::int64_t>(item.paths.size());
-            if (!item.isSharedUmbrella()) figures.firmBytes += item.sizeBytes;
         } else {
             ++figures.workedOutCount;
+        }
+        if (proofClass == 0) {
+            figures.firmFolderCount += static_cast<std::int64_t>(item.paths.size());
+            if (!item.isSharedUmbrella()) figures.firmBytes += item.sizeBytes;
         }
     }
     return figures;
@@ -70,7 +74,7 @@ std::optional<std::pair<std::string, std::string>> emptyHeading(const LeftoverPa
         std::string names;
         for (std::size_t i = 0; i < held->named.size(); ++i)
             names += (i == 0 ? "" : i + 1 == held->named.size() ? " and " : ", ") +
-                     LeftoversWording::displayableName(held->named[i]);
+                     displayableName(held->named[i]);
         return std::pair{std::string("Nothing new to remove."),
                          "What " + names + " left is held: you kept it, or Vantry still waits for your answer to its "
                          "offer. This look leaves it alone."};
@@ -86,7 +90,7 @@ std::optional<std::pair<std::string, std::string>> emptyHeading(const LeftoverPa
 std::optional<std::string> quietLine(const std::vector<std::string>& names) {
     if (names.empty()) return std::nullopt;
     std::string listed;
-    for (std::size_t i = 0; i < names.size() && i < 3; ++i) listed += (i ? ", " : "") + LeftoversWording::displayableName(names[i]);
+    for (std::size_t i = 0; i < names.size() && i < 3; ++i) listed += (i ? ", " : "") + displayableName(names[i]);
     return listed + " and others, named from Vantry's own record of what left.";
 }
 
@@ -119,7 +123,7 @@ std::string reportedReason(const LeftoverVerdict& verdict) {
 
 std::string rowAccessibleLabel(const LeftoverItem& item, const std::string& detail) {
     const auto size = LeftoversWording::sizeLabel(item);
-    return LeftoversWording::displayableName(item.title()) + ", " + detail + ", " +
+    return displayableName(item.title()) + ", " + detail + ", " +
            (size ? *size : std::string("size not promised, it is removed only if empty")) + ", " +
            (item.isWatched() ? "Vantry watched this app leave" : "Vantry did not see this go. Check before removing.");
 }

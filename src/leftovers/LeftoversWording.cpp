@@ -5,8 +5,8 @@
 #include "ui/ValueFormatting.h"
 
 #include <fmt/format.h>
-#include <unicode/utf8.h>
 
+#include <algorithm>
 #include <memory>
 #include <type_traits>
 #include <variant>
@@ -89,7 +89,9 @@ std::optional<std::string> proofLine(const LeftoverItem& item) {
             if constexpr (std::is_same_v<Proof, LeftoverProof::Ledger>) {
                 return "Vantry saw this app leave";
             } else if constexpr (std::is_same_v<Proof, LeftoverProof::Receipt>) {
-                // A flatpak's data folder outlives the app; a Debian package says itself what it kept.
+                // A snap's or a flatpak's data folder outlives the app; a Debian package says itself what it kept.
+                if (item.packageSystem() == LeftoverPackageSystem::snap)
+                    return "Snap no longer lists " + displayableName(proof.identifier);
                 if (item.isSandboxData()) return "Flatpak no longer lists " + displayableName(proof.identifier);
                 if (!proof.package) return "The package system's records say " + owner + " was removed";
                 switch (*proof.package) {
@@ -166,7 +168,7 @@ std::string watchedSummary(std::int64_t watched, std::int64_t workedOut) {
            " from what is on this computer.";
 }
 
-// Through the one byte formatter, so a small folder reads "300 KB", never "0 MB".
+// Through the one byte formatter, so a small folder reads "300 kB", never "0 MB".
 std::string sizeText(std::int64_t bytes) { return formatByteCount(bytes); }
 
 std::optional<std::string> sizeLabel(const LeftoverItem& item) {
@@ -175,25 +177,10 @@ std::optional<std::string> sizeLabel(const LeftoverItem& item) {
     return sizeText(item.sizeBytes);
 }
 
-std::string displayableName(std::string_view name) {
-    std::string out;
-    int32_t index = 0;
-    const auto length = static_cast<int32_t>(name.size());
-    while (index < length) {
-        const int32_t start = index;
-        UChar32 point = 0;
-        U8_NEXT(name.data(), index, length, point);
-        if (point < 0) {
-            for (int32_t i = start; i < index; ++i) out += fmt::format("\\x{:02X}", static_cast<unsigned char>(name[static_cast<std::size_t>(i)]));
-        } else if (point < 0x20 || point == 0x7F || (point >= 0x80 && point < 0xA0) || point == 0x2028 || point == 0x2029 ||
-                   (point >= 0x202A && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069)) {
-            // Control and bidirectional-override characters could make a name read as another.
-            out += fmt::format("\\u{{{:X}}}", static_cast<unsigned>(point));
-        } else {
-            out.append(name.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(index - start)));
-        }
-    }
-    return out;
+const char* firmNote(const std::vector<LeftoverItem>& items) {
+    const auto watched = std::ranges::count_if(items, [](const LeftoverItem& item) { return item.isWatched(); });
+    if (watched == static_cast<std::ptrdiff_t>(items.size())) return watchedNote;
+    return watched == 0 ? receiptsNote : mixedFirmNote;
 }
 
 }  // namespace vantry::LeftoversWording

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apps/UninstallReview.h"
+#include "base/DisplayableName.h"
 #include "leftovers/LeftoverVocabulary.h"
 
 #include <unicode/calendar.h>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantry {
 
@@ -20,6 +22,8 @@ inline constexpr const char* growsWithTime =
     "Vantry finds more the longer it has been installed. It can only be certain about apps it watched leave.";
 inline constexpr const char* watchedHeading = "Apps you removed";
 inline constexpr const char* watchedNote = "Vantry saw each one go";
+inline constexpr const char* receiptsNote = "Their package systems say they were removed";
+inline constexpr const char* mixedFirmNote = "Vantry saw some go; their package systems say the others were removed";
 inline constexpr const char* inferredHeading = "Old files with no app to open them";
 inline constexpr const char* inferredNote = "Vantry did not see these go. Check before removing.";
 inline constexpr const char* showThem = "Show them";
@@ -73,9 +77,10 @@ std::optional<std::string> sizeLabel(const LeftoverItem& item);
 // Bytes as the leftovers views write them (GiB through the one formatter).
 std::string sizeText(std::int64_t bytes);
 
-// A name from the disk as plain text: control characters and bytes that
-// are not UTF-8 written as escapes, so no name can disguise itself.
-std::string displayableName(std::string_view name);
+// The note under the firmly attributed group: said of what Vantry saw
+// leave only when it recorded each departure (a receipt is a package
+// system's word, not a departure Vantry saw).
+const char* firmNote(const std::vector<LeftoverItem>& items);
 
 }  // namespace LeftoversWording
 

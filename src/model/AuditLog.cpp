@@ -1,5 +1,7 @@
 #include "model/AuditLog.h"
 
+#include "base/SystemErrorText.h"
+
 #include "model/AppDefaults.h"
 #include "model/AuditRecord.h"
 #include "platform/AtomicFile.h"
@@ -116,7 +118,7 @@ void AuditLog::record(std::string_view action, std::string_view label, double si
         return;
     }
     if (auto written = file_.write(*lines + line); !written) {
-        log_.fault("append to audit.jsonl failed for action '{}': {}", action, written.error().message());
+        log_.fault("append to audit.jsonl failed for action '{}': {}", action, systemErrorText(written.error()));
     }
 }
 
@@ -148,9 +150,9 @@ bool AuditLog::rotateIfNeeded() {
     if (!lines) {
         failure = "the file could not be read";
     } else if (auto copied = writeFileAtomically(previousPath_, *lines); !copied) {
-        failure = copied.error().message();
+        failure = systemErrorText(copied.error());
     } else if (auto emptied = file_.write(""); !emptied) {
-        failure = emptied.error().message();
+        failure = systemErrorText(emptied.error());
     }
     if (!failure.empty()) log_.fault("audit.jsonl rotation failed: {}", failure);
     return true;  // on failure the append goes to the oversized file

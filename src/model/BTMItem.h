@@ -24,6 +24,9 @@ struct BTMItem {
     bool isOrphan = false;
     bool enabled = false;
     int childCount = 0;
+    // A unit held in a state no switch changes ("masked", "static",
+    // "generated", "indirect", "linked"), as systemctl says it.
+    std::optional<std::string> unitState;
 
     // The line under the name: the app path, else the plist path (home as
     // "~"), else a real developer name, else the identifier.

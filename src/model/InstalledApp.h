@@ -58,6 +58,8 @@ public:
     // The base name of the program the app starts ("" when unknown, and for
     // the launcher a flatpak or snap starts through).
     std::string executableName;
+    // That program's path, links resolved ("" likewise).
+    std::string executablePath;
 
     // False only for the running app's own bundle (two missing identifiers
     // count as the same).

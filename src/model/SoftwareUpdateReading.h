@@ -5,6 +5,7 @@
 #include "model/PendingUpdate.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vantry {
@@ -18,6 +19,10 @@ struct SoftwareUpdateReading {
     // (its own words in the detail). `updates` then holds only what the
     // other sources said, never a package list it did not give.
     std::optional<Outcome> packagesUnread;
+    // Each configured package source apt has no list for ("<site> <suite>"):
+    // apt expects its list (`apt-get indextargets`) and the file is not
+    // there, so what it offers is not known until it is fetched.
+    std::vector<std::string> unfetchedSources;
 
     friend bool operator==(const SoftwareUpdateReading&, const SoftwareUpdateReading&) = default;
 };

@@ -77,7 +77,12 @@ std::optional<BenchFolder> BenchFolder::measure(const std::string& folder, std::
             return std::nullopt;
         }
         while (const auto* entry = reader.next()) {
-            if (entry->d_name[0] != '.') entries.push_back(joinPath(folder, entry->d_name));
+            if (entry->d_name[0] == '.') continue;
+            // A file system mounted on an entry is no part of the folder, as
+            // one mounted deeper is not (the walk stops at every mount point).
+            auto status = FileStatus::readAt(reader.fd(), entry->d_name);
+            if (status && status->isMountRoot) continue;
+            entries.push_back(joinPath(folder, entry->d_name));
         }
         if (reader.failed()) {
             diskLog().notice("bench: the system would not open {}", pub(name));
@@ -139,6 +144,7 @@ std::optional<BenchFolder> BenchFolder::measureFirst(const std::vector<std::stri
 }
 
 std::optional<std::int64_t> BenchFolder::measurePhotos(const std::vector<std::string>& picturesFolders,
+                                                       const std::vector<ShotwellLibrary>& shotwell,
                                                        bool readsOtherAppData,
                                                        std::chrono::steady_clock::duration budget) {
     std::vector<std::string> libraries;
@@ -148,15 +154,32 @@ std::optional<std::int64_t> BenchFolder::measurePhotos(const std::vector<std::st
         while (const auto* entry = reader.next()) {
             const std::string_view name = entry->d_name;
             if (name.starts_with('.') || !name.ends_with(".photoslibrary")) continue;
+            if (auto status = FileStatus::readAt(reader.fd(), entry->d_name); status && status->isMountRoot) continue;
             std::string path = joinPath(folder, entry->d_name);
             if (std::ranges::find(libraries, path) == libraries.end()) libraries.push_back(std::move(path));
         }
     }
-    if (libraries.empty()) return std::nullopt;
+    // A Linux desktop's photo library is the one its manager's database names.
+    std::vector<ShotwellLibrary> managed;
+    for (const auto& library : shotwell) {
+        if (library.exists() && std::ranges::find(managed, library) == managed.end()) managed.push_back(library);
+    }
+    if (libraries.empty() && managed.empty()) return std::nullopt;
     std::stable_sort(libraries.begin(), libraries.end());
     std::int64_t total = 0;
     for (const auto& library : libraries) {
         auto bytes = measureLibrary(library, readsOtherAppData, std::chrono::steady_clock::now() + budget);
+        if (!bytes) return std::nullopt;
+        total += *bytes;
+    }
+    for (const auto& library : managed) {
+        if (!readsOtherAppData && ScanScope::isOtherAppData(library.dataFolder, homeFolder())) {
+            diskLog().debug("bench: {} is outside the scan scope", pub(lastPathComponent(library.dataFolder)));
+            return std::nullopt;
+        }
+    }
+    if (!managed.empty()) {
+        auto bytes = ShotwellLibrary::measure(managed, std::chrono::steady_clock::now() + budget);
         if (!bytes) return std::nullopt;
         total += *bytes;
     }

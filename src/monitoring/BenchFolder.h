@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Dates.h"
+#include "monitoring/ShotwellLibrary.h"
 
 #include <chrono>
 #include <cstdint>
@@ -28,7 +29,8 @@ struct BenchFolder {
     using Deadline = std::chrono::steady_clock::time_point;
 
     // Sizes every visible top-level entry whole (links not followed, other
-    // disks not entered). Nothing when the folder lies in another app's data
+    // disks not entered at any depth: an entry that is itself a mount point
+    // is no entry of the folder). Nothing when the folder lies in another app's data
     // and the scope does not reach it, cannot be listed, or the deadline
     // passes before the last entry is sized: a partial total is never given.
     // A folder that does not exist, or a file where it would be, measures
@@ -44,12 +46,15 @@ struct BenchFolder {
                                                    Deadline deadline);
 
     // Every Photos library (a visible "*.photoslibrary" entry of one of the
-    // Pictures folders) sized whole, in path order, each within its own
-    // budget from when its turn comes. Nothing when there is none, or when
-    // any one lies outside the scope, cannot be read or runs out of time:
-    // a total missing a library would pass for the whole.
+    // Pictures folders) sized whole, in path order, then every Shotwell
+    // library of `shotwell` whose database is there (what it imported and
+    // what it keeps of its own), each within its own budget from when its
+    // turn comes. Nothing when there is none, or when any one lies outside
+    // the scope, cannot be read or runs out of time: a total missing a
+    // library would pass for the whole.
     // Blocking.
     static std::optional<std::int64_t> measurePhotos(const std::vector<std::string>& picturesFolders,
+                                                     const std::vector<ShotwellLibrary>& shotwell,
                                                      bool readsOtherAppData,
                                                      std::chrono::steady_clock::duration budget);
 };

@@ -11,8 +11,8 @@
 namespace vantry {
 
 // A short plain-text report of one memory reading for pasting elsewhere:
-// when, the verdict, where the memory goes, swap and the top users. Every
-// line ends with a line feed. `locale` empty means the user's current one.
+// when, the verdict, where the memory goes (MemoryBreakdown's parts, which
+// add up to the total), swap and the top users. Every line ends with a line feed. `locale` empty means the user's current one.
 std::string memoryDiagnosisText(const Snapshot& snapshot, Date now = std::chrono::system_clock::now(),
                                 const std::string& locale = {});
 

@@ -13,6 +13,11 @@ std::string holdDuration(double seconds) {
     return std::to_string(whole / 3600) + "h " + std::to_string(whole % 3600 / 60) + "m";
 }
 
+// A time first seen when the app looked first is only a lower bound.
+std::string heldFor(const SleepAssertions::Holder& holder) {
+    return (holder.heldAtLeast ? "at least " : "") + holdDuration(holder.held);
+}
+
 bool stopsSleep(const SleepAssertions::Holder& holder) {
     return SleepAssertions::preventingKinds().contains(holder.kind);
 }
@@ -47,7 +52,7 @@ MetricSheetContent awakeContent(const MetricTile& tile, const AwakeSheetReadings
 
     if (longest) {
         content.cause = longest->process + " is keeping this computer awake";
-        content.consequence = "It has held that for " + holdDuration(longest->held) +
+        content.consequence = "It has held that for " + heldFor(*longest) +
                               ". The computer will not sleep on its own while it does, so it stays warm and keeps "
                               "using power.";
     } else {
@@ -65,7 +70,7 @@ MetricSheetContent awakeContent(const MetricTile& tile, const AwakeSheetReadings
     content.chart = std::move(chart);
     if (!holders.empty()) content.breakdownLabel = "Everything holding it";
     for (const auto& holder : holders)
-        content.breakdown.push_back({holder.id(), holder.process, holdDuration(holder.held),
+        content.breakdown.push_back({holder.id(), holder.process, heldFor(holder),
                                      stopsSleep(holder) ? "Stops the computer sleeping" : "Keeps the screen on only",
                                      false});
     if (longest) {
@@ -73,7 +78,8 @@ MetricSheetContent awakeContent(const MetricTile& tile, const AwakeSheetReadings
         MetricSheetContent::Subject subject;
         const auto began = in.now - std::chrono::duration_cast<Date::duration>(
                                         std::chrono::duration<double>(std::isfinite(longest->held) ? longest->held : 0));
-        subject.title = longest->process + " since " + sheetClockTime(began, in.locale, in.timeZone);
+        subject.title = longest->process + (longest->heldAtLeast ? " since before " : " since ") +
+                        sheetClockTime(began, in.locale, in.timeZone);
         subject.detail = "The system calls this " + longest->kind + ".";
         if (auto token = quittable(*longest, in)) {
             subject.actionLabel = "Quit it";

@@ -7,6 +7,7 @@
 #include "files/DiskFormat.h"
 #include "model/AppBundlePaths.h"
 #include "overview/OverviewRowReadings.h"
+#include "processes/ProcessRanking.h"
 #include "ui/ValueFormatting.h"
 
 
@@ -126,6 +127,11 @@ SpeedEvidence speedEvidence(const SpeedFacts& facts, Date now, const SpeedProbes
     evidence.pressure = speedPressure(facts.memory, facts.kernelPressure);
     evidence.swapGB = facts.memory.swapUsedGB;
     evidence.systemJob = runningSystemJob(processes);
+    for (const RankedApp& app : facts.appsByCPU) {
+        if (!app.cpuSampled || !ProcessRanking::keepsACoreBusy(app.cpuPct)) continue;
+        if (!evidence.busy || app.cpuPct > evidence.busy->cpuPct)
+            evidence.busy = actorOf(app, WorkingState::unknown(), translated);
+    }
 
     std::vector<const RankedApp*> others;
     for (const RankedApp& app : facts.appsByMemory) {
@@ -210,6 +216,16 @@ Result speedSubjectCard(const std::optional<SpeedSubject>& subject,
         content.subjects = {path ? WidgetArtworkRef::app(*path) : WidgetArtworkRef::symbol("gear")};
         content.subjectNames = {systemJobTitle(job->run.kind)};
         content.sub = "Your computer will feel normal again when it finishes. Nothing is wrong.";
+    } else if (const auto* busy = std::get_if<SpeedSubject::Busy>(&subject->value)) {
+        const SpeedActor& a = busy->actor;
+        content.sentence = mark + " " + a.name + " is keeping the **processor** busy";
+        content.subjects = {WidgetArtworkRef::app(a.bundlePath)};
+        content.subjectNames = {a.name};
+        // Past one core and a half, in cores: "311% of one core" reads as a fault.
+        content.sub = a.cpuPct < 150 ? "It used " + std::to_string(rounded(a.cpuPct)) + "% of one core at the last look."
+                                     : "It used about " + std::to_string(rounded(a.cpuPct / 100)) +
+                                           " cores at the last look.";
+        needsYou = false;
     } else if (const auto* translated = std::get_if<SpeedSubject::Translated>(&subject->value)) {
         const SpeedActor& a = translated->actor;
         content.sentence = mark + " " + a.name + " is running the **slow way** on this chip";
@@ -336,12 +352,7 @@ Result wifiCard(const std::optional<WiFiReading>& reading, const std::vector<dou
     return Built{readingOf(BentoWidget::wifi, weak), WidgetContent(std::move(content))};
 }
 
-std::pair<std::string, std::string> networkRateText(double v) {
-    if (!std::isfinite(v)) return {"—", ""};
-    if (v >= 1'048'576) return {formatNumber(v / 1'048'576, 1), "MB/s"};
-    if (v >= 1'024) return {formatNumber(std::round(v / 1'024), 0), "KB/s"};
-    return {formatNumber(std::trunc(v), 0), "B/s"};
-}
+std::pair<std::string, std::string> networkRateText(double v) { return rateParts(v); }
 
 Result networkCard(const std::deque<double>& downSamples, const std::deque<double>& upSamples, double downRate,
                    double upRate, const std::string& link) {
@@ -485,7 +496,8 @@ std::string diskWholeText(int detailLevel, double totalGB) {
 
 Result spaceCard(const SpaceInputs& in) {
     if (!(in.totalGB > 0) || !std::isfinite(in.totalGB) || !std::isfinite(in.freeGB)) return std::nullopt;
-    const double share = in.freeGB / in.totalGB;
+    const double fillable = std::isfinite(in.usedGB) ? std::max(in.usedGB, 0.0) + std::max(in.freeGB, 0.0) : 0.0;
+    const double share = fillable > 0 ? std::max(in.freeGB, 0.0) / fillable : in.freeGB / in.totalGB;
     const std::string pct = std::to_string(rounded(share * 100));
     LedgerContent::Foot foot;
     bool alert = false;

@@ -67,6 +67,7 @@ struct SpeedFacts {
     double ramGB = 0;  // of the vitals, when the memory reading has no total
     std::shared_ptr<const ProcessSnapshot> processes;  // shared with the process state, never copied
     std::vector<RankedApp> appsByMemory;
+    std::vector<RankedApp> appsByCPU;  // a program no app owns among them, under its own name
     ActivationFacts activation;
 };
 // How to tell whether an app is being worked in (its windows and written
@@ -107,8 +108,8 @@ std::optional<WidgetActionFoot> restartFoot(int days);
 Result wifiCard(const std::optional<WiFiReading>& reading, const std::vector<double>& trail);
 Result networkCard(const std::deque<double>& downSamples, const std::deque<double>& upSamples, double downRate,
                    double upRate, const std::string& link);
-// One 1024-based scale for both directions; "—" and no unit for a rate
-// that is not a number.
+// rateParts: the one byte rule's figure and unit for both directions; "—"
+// and no unit for a rate that is not a number.
 std::pair<std::string, std::string> networkRateText(double bytesPerSecond);
 
 // MARK: - Updates and the Trash
@@ -131,6 +132,9 @@ struct SpaceInputs {
     std::string volumeName;
     bool learning = false;
     int detailLevel = 2;
+    // df's figures: used (blocks − free), available, and the disk's size; the
+    // bar spans used and available, the root reserve being neither.
+    double usedGB = 0;
     double freeGB = 0;
     double totalGB = 0;
     friend bool operator==(const SpaceInputs&, const SpaceInputs&) = default;
@@ -148,7 +152,10 @@ Result devicesCard(const std::vector<BluetoothDevice>& devices);
 // MARK: - Stat blocks
 
 Result browsersStatBlock(const std::vector<std::string>& names, const std::vector<std::string>& appPaths);
-std::optional<std::string> fanNote(std::optional<int> speedLimit, bool awaitingApproval, bool anyControllable);
+// `throttled`: the processor held itself back by heat since the last turn
+// (its throttle counters rose) where no figure tells how far.
+std::optional<std::string> fanNote(std::optional<int> speedLimit, bool throttled, bool awaitingApproval,
+                                   bool anyControllable);
 
 // MARK: - What other cards are built from
 

@@ -104,8 +104,11 @@ Result browsersStatBlock(const std::vector<std::string>& names, const std::vecto
     return Built{readingOf(BentoWidget::browsers), WidgetContent(std::move(content))};
 }
 
-std::optional<std::string> fanNote(std::optional<int> speedLimit, bool awaitingApproval, bool anyControllable) {
+std::optional<std::string> fanNote(std::optional<int> speedLimit, bool throttled, bool awaitingApproval,
+                                   bool anyControllable) {
     if (speedLimit && *speedLimit <= 99) return std::to_string(*speedLimit) + "% speed to stay cool";
+    // Held back with no cooling device or frequency to say how far.
+    if (throttled) return "Slowing itself down to stay cool";
     if (awaitingApproval) return "Vantry needs your approval to set the fans";
     if (anyControllable) return std::nullopt;
     return "This computer has no fan Vantry can set";
@@ -207,7 +210,8 @@ Result temperatureCard(const VitalsSnapshot& snapshot, const FanFacts& fans) {
     }
     const bool anyControllable = std::any_of(fans.capabilities.begin(), fans.capabilities.end(),
                                              [](const FanCapability& fan) { return fan.controllable; });
-    content.note = fanNote(snapshot.cpuSpeedLimit, fans.daemon == FanDaemonState::requiresApproval, anyControllable);
+    content.note = fanNote(snapshot.cpuSpeedLimit, snapshot.cpuThrottled, fans.daemon == FanDaemonState::requiresApproval,
+                           anyControllable);
     content.fan = fanControl(fans);
     content.showsMark = content.fan.has_value();
     const bool throttled = snapshot.cpuThrottled || (snapshot.cpuSpeedLimit && *snapshot.cpuSpeedLimit < 100);

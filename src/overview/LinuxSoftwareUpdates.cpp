@@ -8,6 +8,8 @@
 #include "platform/SystemRoot.h"
 #include "platform/ToolEnding.h"
 
+#include <algorithm>
+
 namespace vantry {
 
 namespace {
@@ -28,6 +30,40 @@ ToolStep LinuxSoftwareUpdates::listingStep(double limitSeconds) {
     step.family = ToolFamily::packages;
     step.limitSeconds = limitSeconds;
     return step;
+}
+
+std::vector<std::string> LinuxSoftwareUpdates::indexTargetArguments() {
+    return {"indextargets", "--no-release-info", "--format", "$(FILENAME)\t$(SITE) $(RELEASE)\t$(SOURCESENTRY)",
+            "Identifier: Packages"};
+}
+
+std::vector<std::string> LinuxSoftwareUpdates::unfetchedSources(std::string_view targets,
+                                                                const std::function<bool(const std::string&)>& present) {
+    // By the sources entry that asks for them: a source whose lists are all
+    // missing was never fetched (or its fetch failed every time).
+    std::vector<std::string> entries;
+    std::map<std::string, std::pair<std::string, bool>> byEntry;  // entry -> (name, a list is there)
+    for (std::string_view line : splitNonEmpty(targets, '\n')) {
+        const auto fields = splitNonEmpty(line, '\t');
+        if (fields.size() != 3 || !fields[0].starts_with('/')) continue;
+        const std::string entry(fields[2]);
+        auto [found, added] = byEntry.try_emplace(entry, std::string(trimmedView(fields[1])), false);
+        if (added) entries.push_back(entry);
+        if (found->second.second) continue;
+        const std::string file(fields[0]);
+        for (const char* compressed : {"", ".lz4", ".gz", ".xz", ".zst", ".bz2", ".lzma"}) {
+            if (present(file + compressed)) {
+                found->second.second = true;
+                break;
+            }
+        }
+    }
+    std::vector<std::string> missing;
+    for (const auto& entry : entries) {
+        const auto& [name, there] = byEntry.at(entry);
+        if (!there && std::find(missing.begin(), missing.end(), name) == missing.end()) missing.push_back(name);
+    }
+    return missing;
 }
 
 LinuxSoftwareUpdates::LinuxSoftwareUpdates(Parts parts) : parts_(std::move(parts)) {}
@@ -89,6 +125,16 @@ std::optional<SoftwareUpdateReading> LinuxSoftwareUpdates::read() {
                                                         upgrade.security});
             }
             reading.checkedAt = listsRefreshedAt();
+            // The sources apt expects lists of and has none for.
+            const ShellResult targets = askApt(kAptGet, indexTargetArguments());
+            if (targets.succeeded()) {
+                reading.unfetchedSources = unfetchedSources(targets.out, [](const std::string& file) {
+                    return FileStatus::read(file, true).has_value();
+                });
+            } else {
+                updatesLog().error("apt-get indextargets stopped with code {}: {}", targets.exit,
+                                   pub(trimmed(targets.err)));
+            }
         } else if (listed.exit != -1) {
             // A listing that failed is said as such, never as no updates.
             answered = true;

@@ -31,6 +31,7 @@ namespace vantry {
 class LinuxSoftwareUpdates final : public SoftwareUpdateSource {
 public:
     static constexpr const char* kApt = "/usr/bin/apt";
+    static constexpr const char* kAptGet = "/usr/bin/apt-get";
     static constexpr const char* kAptCache = "/usr/bin/apt-cache";
     // Touched by the daily refresh of the package lists; else the lists' folder.
     static constexpr const char* kRefreshStamp = "/var/lib/apt/periodic/update-success-stamp";
@@ -60,6 +61,16 @@ public:
 
     // The listing as a step of its own ("apt" to "list the package updates").
     static ToolStep listingStep(double limitSeconds);
+
+    // The arguments that ask apt for the package lists it expects: one line
+    // per list, its file, a tab, its source's site and suite, a tab, the
+    // sources entry that configures it.
+    static std::vector<std::string> indexTargetArguments();
+    // The sources ("<site> <suite>", in the order apt gives them, once each)
+    // none of whose lists is on disk: `present` says whether a list's file
+    // is there, as written or compressed.
+    static std::vector<std::string> unfetchedSources(std::string_view targets,
+                                                     const std::function<bool(const std::string&)>& present);
 
 private:
     ShellResult askApt(const char* program, const std::vector<std::string>& arguments);

@@ -6,12 +6,15 @@
 namespace vantry {
 
 MetricSheetContent temperatureContent(const MetricTile& tile, const TemperatureSheetReadings& in) {
-    const double throttle = throttlePointC(in.chip);
+    // The sensor's own limit where it publishes one, else the point of its kind of chip.
+    const double throttle = in.limitC.value_or(throttlePointC(in.chip));
     const std::string throttleText = formatTemperature(throttle);
 
     MetricSheetContent content;
     // The level's hottest band is the throttle point itself.
-    if (thermalLevel(in.cpuTempC, in.chip) == ThermalLevel::tooHot) {
+    const bool hot = in.limitC ? in.cpuTempC && *in.cpuTempC >= *in.limitC
+                               : thermalLevel(in.cpuTempC, in.chip) == ThermalLevel::tooHot;
+    if (hot) {
         content.cause = "It is hot enough to slow itself down";
         content.consequence = "Computers protect themselves by working slower when they get this hot. It will speed "
                               "back up once it cools.";

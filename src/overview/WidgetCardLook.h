@@ -22,7 +22,7 @@ struct WidgetCardLook {
     // The tone's colour on the ground.
     ColorName accent() const { return toneColor(tone, ground); }
     // The card's fill, and the text colour on it.
-    ColorName groundColor() const { return paper() ? ColorName("widget-paper") : ColorName("widget-ink"); }
+    ColorName groundColor() const { return paper() ? ColorName("widget-paper") : ColorName("widget-ink-deep"); }
     ColorName ink() const { return paper() ? ColorName("widget-ink") : ColorName("widget-ink-body"); }
     // Secondary texts; tracks, empty cells and faint fills.
     double quietOpacity() const { return paper() ? 0.62 : 0.55; }

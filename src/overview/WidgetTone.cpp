@@ -35,6 +35,8 @@ ColorName toneColor(WidgetTone tone, WidgetGround ground) {
 
 ColorName tileColor(WidgetTone tone) {
     if (tone == WidgetTone::standard) return "widget-tile-violet";
+    // The neutral tile stays dark under its white glyph in both schemes.
+    if (tone == WidgetTone::neutral) return "widget-ink-deep";
     return toneColor(tone, WidgetGround::paper);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ApplicationLookup.h"
 
+#include <algorithm>
+
 namespace vantry {
 
 std::vector<std::string> applicationsForBundleID(std::string_view bundleID, const DesktopApplications& applications) {
@@ -9,8 +11,16 @@ std::vector<std::string> applicationsForBundleID(std::string_view bundleID, cons
     return {};
 }
 
+bool isDesktopIdentifier(std::string_view identifier) {
+    if (identifier.empty() || identifier.front() == '.' || identifier.front() == '-') return false;
+    return std::ranges::all_of(identifier, [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+               c == '.';
+    });
+}
+
 std::optional<std::string> applicationURL(std::string_view bundleID, const DesktopApplications& applications) {
-    if (bundleID.empty() || bundleID.find('.') == std::string_view::npos) return std::nullopt;
+    if (!isDesktopIdentifier(bundleID)) return std::nullopt;
     auto found = applicationsForBundleID(bundleID, applications);
     if (found.empty()) return std::nullopt;
     return found.front();

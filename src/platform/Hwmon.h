@@ -31,4 +31,13 @@ std::optional<std::vector<HwmonChip>> listHwmonChips(std::string_view root = {})
 // One integer reading (millidegrees Celsius for temperatures, RPM for fans).
 std::optional<long long> readHwmonValue(const std::string& inputPath);
 
+// Whether a chip's driver measures the processor (coretemp, k10temp,
+// zenpower, cpu_thermal).
+bool isProcessorChip(std::string_view name);
+
+// The point the processor's own sensors say it must not pass, in degrees
+// Celsius: of each processor chip's temperature sensor its tempN_crit, else
+// its tempN_max, the lowest of them. Nothing when no sensor publishes one.
+std::optional<double> processorTemperatureLimit(std::string_view root = {});
+
 }  // namespace vantry

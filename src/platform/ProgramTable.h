@@ -26,6 +26,8 @@ inline constexpr KnownProgram kKnownPrograms[] = {
     {"flatpak", "flatpak"},
     {"snap", "snapd"},
     {"pkexec", "pkexec"},
+    // apt-get in the C locale, whose figures are read
+    {"env", "coreutils"},
     // The service manager and its journal
     {"systemctl", "systemd"},
     {"journalctl", "systemd"},
@@ -43,6 +45,7 @@ inline constexpr KnownProgram kKnownPrograms[] = {
     {"udisksctl", "udisks2"},
     {"iw", "iw"},
     {"update-desktop-database", "desktop-file-utils"},
+    {"xdg-email", "xdg-utils"},
     {"update-mime-database", "shared-mime-info"},
     // The desktop's search indexers
     {"localsearch", "localsearch"},

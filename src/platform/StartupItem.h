@@ -19,6 +19,10 @@ struct StartupItem {
     std::string path;
     Kind kind = Kind::userAgent;
     bool enabled = false;  // the job is not disabled in launchd; changes in place
+    // A unit's state as `systemctl is-enabled` says it ("enabled", "masked",
+    // "static"…), or as its files show it where systemctl does not answer;
+    // "" for a launchd property list.
+    std::string state;
 
     friend bool operator==(const StartupItem&, const StartupItem&) = default;
 };

@@ -17,11 +17,12 @@ namespace SystemdUnitFiles {
 // The unit files that lie directly in `folder`, by name, as startup items
 // of `kind`, each enabled until systemctl says otherwise: `id` and `path`
 // the file, `label` the unit name ("backup.timer"), `program` the first word
-// of the [Service] section's ExecStart= without its prefix characters.
-// Left out: folders (the .wants/ and .d/ ones), names that are no unit, units
-// masked (an empty file or a link to /dev/null), links into /usr/lib or /lib
-// (reached through the system root) and links to another unit of the same
-// folder (aliases). An unreadable folder gives nothing.
+// of the [Service] section's ExecStart= without its prefix characters. A
+// unit masked here (an empty file or a link to /dev/null) is listed off, its
+// state "masked", with no program. Left out: folders (the .wants/ and .d/
+// ones), names that are no unit, links into /usr/lib or /lib (reached
+// through the system root) and links to another unit of the same folder
+// (aliases). An unreadable folder gives nothing.
 std::vector<StartupItem> list(const std::string& folder, StartupItem::Kind kind);
 
 // Whether a unit file is the system's own: it lies, or resolves, under
@@ -40,6 +41,16 @@ bool startsInState(std::string_view state);
 // something pulls it in, when it has no [Install] section; otherwise not
 // enabled. An unreadable file starts nothing.
 bool startsByItsLinks(const std::string& path);
+
+// The state its files give a unit, in `systemctl is-enabled`'s words:
+// "masked" (an empty file or a link to /dev/null), "enabled" and "static"
+// as startsByItsLinks tells them, else "disabled".
+std::string stateByItsFiles(const std::string& path);
+
+// Whether a state keeps the unit as it is whatever it is switched to:
+// masked, static, generated, indirect or linked (and their -runtime forms),
+// which `systemctl enable` and `disable` do not change.
+bool isFixedState(std::string_view state);
 
 }  // namespace SystemdUnitFiles
 

@@ -106,6 +106,11 @@ public:
     // shared .Trash, or in another user's folder, is nobody's Trash item. A
     // folder that exists and fails the check is logged and left out.
     static std::vector<std::string> diskTrashItemFolders(const std::string& top, uid_t uid);
+    // The items folders of this user's Trash on the disk whose top is `top`
+    // that lie behind a symbolic link (<top>/.Trash-<uid>, <top>/.Trash or
+    // <top>/.Trash/<uid> a link): what they show is another folder's, so an
+    // emptying leaves each alone and says so (linkOnTheWay names the link).
+    static std::vector<std::string> linkedDiskTrashItemFolders(const std::string& top, uid_t uid);
 };
 
 }  // namespace vantry

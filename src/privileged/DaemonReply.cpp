@@ -1,5 +1,7 @@
 #include "privileged/DaemonReply.h"
 
+#include "privileged/DaemonRefusal.h"
+
 namespace vantry {
 
 using nlohmann::json;
@@ -28,6 +30,10 @@ json boolReply(std::uint64_t seq, bool ok) { return json{{"seq", seq}, {"ok", ok
 
 json countMessageReply(std::uint64_t seq, std::int64_t count, const std::optional<std::string>& message) {
     return json{{"seq", seq}, {"count", count}, {"message", message ? json(*message) : json(nullptr)}};
+}
+
+json refusalReply(std::uint64_t seq, DaemonRefusal refusal) {
+    return json{{"seq", seq}, {"refusal", std::string(rawValue(refusal))}};
 }
 
 }  // namespace vantry

@@ -197,6 +197,15 @@ std::expected<DaemonRequest, RequestError> parseRequest(std::string_view payload
     return request;
 }
 
+std::uint64_t readableSequence(std::string_view payload) {
+    if (!withinDepth(payload)) return 0;
+    json document = json::parse(payload.begin(), payload.end(), nullptr, false);
+    if (!document.is_object()) return 0;
+    auto seq = document.find("seq");
+    if (seq == document.end() || !seq->is_number_unsigned()) return 0;
+    return seq->get<std::uint64_t>();
+}
+
 std::string requestPayload(std::uint64_t seq, DaemonOperation operation, const nlohmann::json& args) {
     return encodeJson(json{{"seq", seq}, {"op", std::string(rawValue(operation))}, {"args", args}});
 }

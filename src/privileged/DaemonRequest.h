@@ -41,6 +41,10 @@ std::string_view describe(RequestError error);
 // connection without a reply.
 std::expected<DaemonRequest, RequestError> parseRequest(std::string_view payload);
 
+// The seq of a payload that is no well-formed request, where it has a
+// readable one (0 otherwise), for its refusal reply.
+std::uint64_t readableSequence(std::string_view payload);
+
 // The payload a client sends (args: a JSON object).
 std::string requestPayload(std::uint64_t seq, DaemonOperation operation, const nlohmann::json& args);
 

@@ -11,7 +11,9 @@ namespace vantry {
 // The daemon's frames: a 4-byte big-endian length N, then N bytes of one
 // UTF-8 JSON object. N is at least 1.
 inline constexpr std::size_t kFrameHeaderBytes = 4;
-inline constexpr std::size_t kMaxRequestFrameBytes = 16u * 1024 * 1024;
+// The largest request: the app's longest removal list (it splits longer ones
+// into several requests), some 20,000 paths of 200 bytes.
+inline constexpr std::size_t kMaxRequestFrameBytes = 4u * 1024 * 1024;
 // A reply is bounded only by what the length field can say: a request of many
 // short paths answers with far more bytes than it took.
 inline constexpr std::size_t kMaxReplyFrameBytes = 0xFFFFFFFFu;
@@ -23,7 +25,9 @@ enum class FrameError { emptyFrame, tooLarge };
 std::string_view describe(FrameError error);
 
 // Cuts a byte stream into frame payloads. After an error the stream is not
-// usable any more (the length prefix can no longer be trusted).
+// usable any more (the length prefix can no longer be trusted). Its memory is
+// what the frame in hand needs: reserved once when the length is known, and
+// given back when no frame is in hand.
 class FrameDecoder {
 public:
     explicit FrameDecoder(std::size_t maxPayloadBytes) : maxPayload_(maxPayloadBytes) {}
@@ -35,6 +39,10 @@ public:
 
     // True when some bytes of an unfinished frame are held.
     bool holdsPartialFrame() const { return buffer_.size() > offset_; }
+    // True when next() has a payload or an error to give without more bytes.
+    bool hasFrameOrError() const;
+    // The length the frame in hand declares (0 before its header is whole).
+    std::size_t declaredBytes() const;
 
 private:
     std::size_t maxPayload_;

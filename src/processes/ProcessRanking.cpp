@@ -28,6 +28,14 @@ double energyScore(const TrackedProcess& process) {
     return process.cpuPct + (process.wakeupsPerSec ? 0.04 * *process.wakeupsPerSec : 0.0);
 }
 
+std::optional<std::string> ownProgramGroup(const TrackedProcess& process, std::uint32_t userID) {
+    if (process.uid != userID || process.kernelThread || !process.cpuSampled || !keepsACoreBusy(process.cpuPct))
+        return std::nullopt;
+    if (!process.executablePath.empty()) return process.executablePath;
+    if (process.comm.empty()) return std::nullopt;
+    return process.comm;
+}
+
 std::string rankedAppName(const std::string& bundlePath) {
     std::string path = bundlePath;
     if (path.ends_with(".app.bundle")) path.resize(path.size() - 7);

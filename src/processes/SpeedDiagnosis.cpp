@@ -52,6 +52,8 @@ std::optional<SpeedSubject> SpeedSubject::diagnose(const SpeedEvidence& evidence
         if (holder) return SpeedSubject{Contention{*holder, *evidence.front}};
     }
     if (evidence.systemJob) return SpeedSubject{SystemJob{*evidence.systemJob}};
+    // Named before pressure: a busy core is a cause the user can see and end.
+    if (evidence.busy) return SpeedSubject{Busy{*evidence.busy}};
     if (tight) {
         const SpeedActor* largest = nullptr;
         for (const SpeedActor* candidate : frontThenOthers(evidence)) {

@@ -53,6 +53,9 @@ struct SpeedEvidence {
     double swapGB = 0;
     double installedGB = 0;  // 0 or less: unknown
     std::optional<SystemJobRun> systemJob;
+    // The program that keeps a processor core busy the most, app or not
+    // (keepsACoreBusy on a measured reading).
+    std::optional<SpeedActor> busy;
 };
 
 // The one cause named for slowness.
@@ -75,11 +78,16 @@ struct SpeedSubject {
         SpeedActor actor;
         friend bool operator==(const Translated&, const Translated&) = default;
     };
+    struct Busy {
+        SpeedActor actor;
+        friend bool operator==(const Busy&, const Busy&) = default;
+    };
 
-    std::variant<Contention, Pressure, SystemJob, Translated> value;
+    std::variant<Contention, Pressure, SystemJob, Translated, Busy> value;
     friend bool operator==(const SpeedSubject&, const SpeedSubject&) = default;
 
-    // Contention, then a system job, then pressure, then a translated app.
+    // Contention, then a system job, then a program keeping a core busy,
+    // then pressure, then a translated app.
     static std::optional<SpeedSubject> diagnose(const SpeedEvidence& evidence);
 };
 

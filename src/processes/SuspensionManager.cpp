@@ -1,5 +1,7 @@
 #include "processes/SuspensionManager.h"
 
+#include "base/SystemErrorText.h"
+
 #include "base/Text.h"
 #include "platform/CommandRunner.h"
 #include "platform/OwnFolders.h"
@@ -69,7 +71,7 @@ void SuspensionManager::persistLocked() {
     if (file_.keepsOff()) return;  // said once, when the file could not be kept aside
     auto parent = storePath_.substr(0, storePath_.rfind('/'));
     if (!parent.empty() && !makeFolders(parent)) {
-        log_.error("failed to persist suspension registry: {}", std::error_code(errno, std::generic_category()).message());
+        log_.error("failed to persist suspension registry: {}", systemErrorText(errno));
         return;
     }
     // What the last run left stays in the file until the reconcile has dealt
@@ -77,7 +79,7 @@ void SuspensionManager::persistLocked() {
     Registry written = stored_;
     for (const auto& [pid, start] : paused_) written.insert_or_assign(pid, start);
     if (auto result = file_.write(encode(written)); !result) {
-        log_.error("failed to persist suspension registry: {}", result.error().message());
+        log_.error("failed to persist suspension registry: {}", systemErrorText(result.error()));
     }
 }
 

@@ -120,7 +120,7 @@ constexpr std::pair<std::string_view, std::string_view> kPrefixRules[] = {
     {"mdworker", "Desktop search · indexing files"},
     {"com.apple.webkit", "Safari web page"},
     {"com.apple.virtualization", "Virtual machine"},
-    {"com.apple.quicklook", "Quick Look preview"},
+    {"com.apple.quicklook", "File preview"},
     {"com.apple.geod", "Maps"},
     {"storedownloadd", "App Store download"},
     {"nsurlsession", "Background download"},

@@ -109,8 +109,6 @@ std::string CleanPathPolicy::normalize(std::string_view input) {
     return path;
 }
 
-bool CleanPathPolicy::containsControlCharacters(std::string_view path) { return vantry::containsControlCharacters(path); }
-
 bool CleanPathPolicy::isEndpointSecurityPath(std::string_view path) {
     if (!path.starts_with("/private/var/folders/") && !path.starts_with("/var/folders/")) return false;
     for (auto prefix : CleanProtectionData::securityAgentPrefixes) {
@@ -153,8 +151,6 @@ CleanPathVerdict CleanPathPolicy::evaluate(std::string_view path, const Places& 
         }
         position = slash + 1;
     }
-    if (containsControlCharacters(path)) return CleanPathVerdict::refuse(CleanPathRefusal::containsControlCharacters);
-
     const Homes homes(places);
     std::string normalisedPath = lowercased(normalize(path));
     CleanPathVerdict verdict = judgeNormalised(normalisedPath, homes);

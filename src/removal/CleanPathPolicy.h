@@ -37,7 +37,8 @@ struct CleanPathVerdict {
 };
 
 // The last word on whether a path may ever be offered for cleaning or
-// removed. Pure: it never reads the disk. The homes it knows are the macOS
+// removed. Pure: it never reads the disk. A name the disk can hold (a
+// newline, a tab, bytes that are not UTF-8) is judged as any other. The homes it knows are the macOS
 // ones, "/home/<name>", and the home folder and the folders beside it that the
 // place table answers; on Linux the system's own trees (/root, /boot, /proc,
 // /sys, /dev, /etc, /usr, /var/lib, /srv, /snap, /run) are critical, except
@@ -51,7 +52,6 @@ public:
     static std::string normalize(std::string_view path);
 
     // These take the lower-cased, normalised form.
-    static bool containsControlCharacters(std::string_view path);
     static bool isEndpointSecurityPath(std::string_view path);
     static bool isSystemScratchArea(std::string_view path);
     static bool isCriticalPath(std::string_view path);

@@ -1,5 +1,6 @@
 #include "removal/DisposalFunnel.h"
 
+#include "base/DisplayableName.h"
 #include "base/PathText.h"
 #include "platform/FreedBytes.h"
 #include "platform/Log.h"
@@ -12,6 +13,7 @@
 #include "removal/CleanPathPolicy.h"
 #include "removal/StructurePaths.h"
 #include "removal/TargetVerdicts.h"
+#include "ui/ValueFormatting.h"
 
 #include <sys/stat.h>
 
@@ -125,6 +127,18 @@ Funnel::Disposal refusedAs(const Declined& declined, const std::string& path) {
     return refused(declined.refusal);
 }
 
+// What a folder emptied down to a mount inside it took and kept.
+std::string keptMountSentence(const std::string& path, const Funnel::KeptMount& kept) {
+    const std::string went = kept.basis == Funnel::ByteBasis::measured
+                                 ? formatByteCount(kept.bytesLeft) + " left the disk"
+                                 : "what lay beside the mount went";
+    const std::string point = kept.mountPoint.empty()
+                                  ? std::string("a mount point")
+                                  : "the mount point \u201C" + displayableName(lastPathComponent(kept.mountPoint)) + "\u201D";
+    return "\u201C" + displayableName(lastPathComponent(path)) + "\u201D was emptied down to " + point + " inside it: " +
+           went + ", and the mount point stays with what it shows.";
+}
+
 // The result of a descent that failed on its way down or at the item.
 // `measured` is what the item was to free, read before the act.
 Funnel::Disposal descentFailure(const RemovalOrder::StepReport& report, const RemovalOrder::Step& step,
@@ -152,12 +166,16 @@ Funnel::Disposal descentFailure(const RemovalOrder::StepReport& report, const Re
         FileWriteError error = FileWriteError::fromErrno(denied->error, path);
         // Emptied down to a mount inside it: what left is the difference
         // between what the folder was to free and what it still would.
-        if (!report.mountsInside.empty()) {
-            Funnel::KeptMount kept{report.mountsInside.front(), 0, Funnel::ByteBasis::unknown};
+        // A mount the table does not list yet stops the walk the same way.
+        if (!report.mountsInside.empty() || denied->error == EXDEV) {
+            Funnel::KeptMount kept{report.mountsInside.empty() ? std::string() : report.mountsInside.front(), 0,
+                                   Funnel::ByteBasis::unknown};
             if (measured.basis == Funnel::ByteBasis::measured && report.stillFrees) {
                 kept.bytesLeft = std::max<std::int64_t>(0, measured.bytes - *report.stillFrees);
                 kept.basis = Funnel::ByteBasis::measured;
             }
+            // Said as what it was: a removal of all but the mount.
+            error = FileWriteError::described(path, keptMountSentence(path, kept), denied->error);
             cleaning().notice("{} was emptied down to the mount point {} inside it, which stays; {} bytes left the "
                               "disk",
                               priv(path), priv(kept.mountPoint), pub(kept.bytesLeft));
@@ -306,10 +324,11 @@ std::vector<std::string> DisposalFunnel::followedBaseLinks(const Places& places)
 }
 
 DisposalFunnel::Context DisposalFunnel::Context::forPlaces(const Places& places) {
-    Context context{&places, DisposalFunnel::constantRoots(places), ProtectedPlaces::build(places), {}, {}, {}};
+    Context context{&places, DisposalFunnel::constantRoots(places), ProtectedPlaces::build(places), {}, {}, {}, {}};
     for (const auto& root : context.constantRoots) appendOnceIfSet(context.resolvedRoots, resolveSymbolicLinks(root));
     context.followedLinks = followedBaseLinks(places);
     context.sandboxFolders = targetVerdicts::sandboxFolders(places);
+    for (const auto& folder : protectedHomeFolders(places)) appendOnceIfSet(context.keptFolders, folder.path);
     return context;
 }
 
@@ -389,18 +408,17 @@ void DisposalFunnel::judge(RemovalTarget& target, const Context& context) {
     } else if (!target.standard.empty()) {
         target.structure = structureOf(target.standard, target.base);
     }
-    // The spelling itself may be untrusted (not absolute, a control
-    // character); what it names is judged by its standard spelling, and by
-    // the place a bind mount shows there.
+    // The spelling itself may be untrusted (not absolute); what it names is
+    // judged by its standard spelling, and by the place a bind mount shows
+    // there. A name the disk holds is judged as any other, whatever bytes it
+    // has (a newline, a tab, an escape, bytes that are not UTF-8): the
+    // kernel resolved it, and a part of the spelling that names nothing
+    // stays as written, ".." included, for the policy to refuse.
     target.policy = {};
     auto refusedBy = [](CleanPathRefusal refusal, Verdict verdict) {
         return RemovalTarget::Judgement{verdict, "path policy — " + std::string(rawValue(refusal)), {}, false};
     };
-    // A control character anywhere in the spelling, a detour's "..\t/.."
-    // too, refuses it, whatever else the policy would say first.
-    if (containsControlCharacters(target.given)) {
-        target.policy = refusedBy(CleanPathRefusal::containsControlCharacters, Verdict::untrustedSpelling);
-    } else if (auto verdict = CleanPathPolicy::evaluate(target.given, places);
+    if (auto verdict = CleanPathPolicy::evaluate(target.given, places);
                !verdict.allowed && verdict.refusal == CleanPathRefusal::notAbsolute) {
         target.policy = refusedBy(verdict.refusal, Verdict::untrustedSpelling);
     } else if (!target.absolute || target.standard.empty()) {
@@ -417,6 +435,7 @@ void DisposalFunnel::judge(RemovalTarget& target, const Context& context) {
         }
     }
     target.protection = targetVerdicts::protectionOf(target, context.protectedPlaces.get());
+    if (!target.protection.refuses()) target.protection = targetVerdicts::holdingOf(target, context.keptFolders);
     target.personal = targetVerdicts::personalOf(target, context.protectedPlaces.get(), context.places);
     target.sandbox = targetVerdicts::sandboxOf(target, context.sandboxFolders);
 }

@@ -37,7 +37,8 @@ public:
     // there, and the user approves each item), the latter only as the very
     // object the look read and spelled without a link. Only an app's own
     // leftover the user ticked, in its uninstall or among the leftovers of a
-    // removed app, may be that app's whole sandbox (~/.var/app/<id>).
+    // removed app, may be that app's whole sandbox (~/.var/app/<id>,
+    // ~/snap/<name>), unless it holds what no removal takes.
     enum class Provenance { handNavigated, vantryFinding, chosenOnDiskPage, yourFilesFinding, appLeftover };
 
     struct Request {
@@ -147,8 +148,11 @@ public:
         std::vector<std::string> resolvedRoots;
         // followedBaseLinks, built once.
         std::vector<std::string> followedLinks;
-        // The folders whose entries are whole app sandboxes (~/.var/app), resolved.
+        // The folders whose entries are whole app sandboxes (~/.var/app, ~/snap), resolved.
         std::vector<std::string> sandboxFolders;
+        // The folders the guard protects as a whole, resolved: no removal
+        // takes a folder that holds one.
+        std::vector<std::string> keptFolders;
 
         static Context forPlaces(const Places& places);
     };

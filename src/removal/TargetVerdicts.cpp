@@ -1,5 +1,6 @@
 #include "removal/TargetVerdicts.h"
 
+#include "base/PathText.h"
 #include "platform/PathResolution.h"
 
 #include <sys/stat.h>
@@ -94,7 +95,24 @@ RemovalTarget::Judgement personalOf(const RemovalTarget& target, const Protected
 
 std::vector<std::string> sandboxFolders(const Places& places) {
     if (places.home().empty() || places.home() == "/") return {};
-    return {resolveSymbolicLinks(places.home() + "/.var/app")};
+    return {resolveSymbolicLinks(places.home() + "/.var/app"), resolveSymbolicLinks(places.home() + "/snap")};
+}
+
+RemovalTarget::Judgement holdingOf(const RemovalTarget& target, const std::vector<std::string>& kept) {
+    if (!target.given.starts_with('/') || target.standard.empty() || !target.isDirectory()) return {};
+    std::vector<const std::string*> spellings{&target.standard, &target.source};
+    if (target.leadsTo) spellings.push_back(&*target.leadsTo);
+    for (const std::string* spelling : spellings) {
+        if (spelling->empty()) continue;
+        const std::string inside = spelling->ends_with('/') ? *spelling : *spelling + "/";
+        for (const auto& folder : kept) {
+            struct stat there {};
+            if (!folder.starts_with(inside) || ::lstat(folder.c_str(), &there) != 0) continue;
+            const std::string name = lastPathComponent(folder);
+            return {Verdict::protectedStructure, "it holds " + name + ", which no removal takes", name, false};
+        }
+    }
+    return {};
 }
 
 RemovalTarget::Judgement sandboxOf(const RemovalTarget& target, const std::vector<std::string>& folders) {

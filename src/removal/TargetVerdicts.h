@@ -25,13 +25,22 @@ RemovalTarget::Judgement protectionOf(const RemovalTarget& target, const Protect
 RemovalTarget::Judgement personalOf(const RemovalTarget& target, const ProtectedPlaces* protectedPlaces,
                                     const Places* places);
 
-// An app's whole sandbox folder (a flatpak's ~/.var/app/<id>): its settings
-// and data live there, so only that app's leftovers, ticked by the user,
-// take it whole. What lies inside it is judged as anything else.
-// `folders` are those sandboxFolders answers.
+// An app's whole sandbox folder (a flatpak's ~/.var/app/<id>, a snap's
+// ~/snap/<name>): its settings and saved data live there, so only that app's
+// leftovers, ticked by the user, take it whole, whatever spelling, link or
+// bind mount names it. What lies inside it (its caches) is judged as
+// anything else. `folders` are those sandboxFolders answers.
 RemovalTarget::Judgement sandboxOf(const RemovalTarget& target, const std::vector<std::string>& folders);
 
-// The folders whose entries are whole app sandboxes, resolved.
+// The folders whose entries are whole app sandboxes, resolved: ~/.var/app
+// and ~/snap.
 std::vector<std::string> sandboxFolders(const Places& places);
+
+// A folder no removal takes that lies inside the target (a browser's
+// profiles in ~/snap/firefox, ~/.ssh in a folder that holds it), by where
+// the target's spellings lead and as the disk has it now: a removal of a
+// folder would take everything in it. `kept` are the folders the guard
+// protects as a whole (protectedHomeFolders), resolved.
+RemovalTarget::Judgement holdingOf(const RemovalTarget& target, const std::vector<std::string>& kept);
 
 }  // namespace vantry::targetVerdicts

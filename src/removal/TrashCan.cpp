@@ -7,6 +7,7 @@
 #include "platform/FileIdentity.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
+#include "platform/QuietFile.h"
 #include "platform/Trash.h"
 #include "removal/CleanFileAttributes.h"
 #include "removal/DisposalFunnel.h"
@@ -85,8 +86,23 @@ void TrashCan::dropInfoOfEmptiedTrash(const std::string& itemsFolder, const Disp
 }
 
 const TrashCan::Result& TrashCan::Result::unreadable() {
-    static const Result result{0, {}, {}, true};
+    static const Result result = [] {
+        Result made;
+        made.couldNotRead = true;
+        return made;
+    }();
     return result;
+}
+
+void TrashCan::Result::add(const Result& other) {
+    freedBytes += other.freedBytes;
+    needsAdministrator.insert(needsAdministrator.end(), other.needsAdministrator.begin(), other.needsAdministrator.end());
+    failed.insert(failed.end(), other.failed.begin(), other.failed.end());
+    refused.insert(refused.end(), other.refused.begin(), other.refused.end());
+    went.insert(went.end(), other.went.begin(), other.went.end());
+    linked.insert(linked.end(), other.linked.begin(), other.linked.end());
+    couldNotRead = couldNotRead || other.couldNotRead;
+    if (!readFailure) readFailure = other.readFailure;  // the first Trash that refused says why
 }
 
 TrashCan::Result TrashCan::empty(const std::string& folder, const ScanScope& scope) {
@@ -103,11 +119,12 @@ TrashCan::Result TrashCan::empty(const std::string& folder, const ScanScope& sco
         return result;
     }
     // Opened without following a link, so a files/ swapped for one since
-    // is not listed through it.
-    const int opened = ::open(items.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // is not listed through it, and without moving its access time.
+    QuietFile folderFile(items, false, true);
+    const int opened = folderFile.release();
     std::unique_ptr<DIR, int (*)(DIR*)> directory(opened >= 0 ? ::fdopendir(opened) : nullptr, ::closedir);
     if (!directory) {
-        const int error = errno;
+        const int error = opened >= 0 ? errno : folderFile.error();
         if (opened >= 0) ::close(opened);
         if (error == ELOOP) {  // made a link since the check
             Result result;
@@ -155,7 +172,7 @@ TrashCan::Result TrashCan::empty(const std::string& folder, const ScanScope& sco
                     result.freedBytes += disposal.bytes;
                     result.went.push_back({path, bytes, disposal.bytes});
                 } else if constexpr (std::is_same_v<Outcome, DisposalFunnel::Refused>) {
-                    result.failed.push_back(path);
+                    result.refused.push_back(path);
                 } else if constexpr (std::is_same_v<Outcome, DisposalFunnel::Failed>) {
                     if (outcome.error.isNoWritePermission()) {
                         result.needsAdministrator.push_back({path, bytes});

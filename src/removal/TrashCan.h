@@ -26,7 +26,10 @@ struct TrashCan {
     struct Result {
         std::int64_t freedBytes = 0;
         std::vector<Blocked> needsAdministrator;  // in listing order
-        std::vector<std::string> failed;          // in listing order
+        std::vector<std::string> failed;          // the system refused or failed the removal, in listing order
+        // Kept back by the removal funnel (an entry that is, or leads to,
+        // what no removal takes), in listing order.
+        std::vector<std::string> refused;
         bool couldNotRead = false;                // the Trash folder itself could not be listed
         std::optional<ReadFailure> readFailure;   // why, when it could not
         std::vector<RemovalNotice::Item> went;    // what was deleted, in listing order
@@ -35,15 +38,19 @@ struct TrashCan {
         std::vector<std::string> linked;
 
         static const Result& unreadable();
+        // Another Trash's emptying, added to this one's.
+        void add(const Result& other);
 
         friend bool operator==(const Result&, const Result&) = default;
     };
 
     // Empties one Trash folder item by item through the removal funnel,
-    // deleting for good: each item is measured under the scope first and
-    // counts with that size when it goes. Items the funnel refuses, or whose
-    // removal fails, are listed as failed; those that failed for want of
-    // write permission need an administrator instead. In a freedesktop Trash
+    // deleting for good, whatever bytes an entry's name holds: each item is
+    // measured under the scope first and counts what the funnel read leaving
+    // the disk. Items the funnel refuses are listed as refused, items whose
+    // removal fails as failed; those that failed for want of write
+    // permission need an administrator instead. The folder is read without
+    // moving its access time where the user owns it. In a freedesktop Trash
     // the place table answers (the folder holding files/ and info/, or its
     // files/) each item's .trashinfo goes with it, and then every .trashinfo
     // of info/ whose item is gone, or that is a symbolic link (unlinked,

@@ -1,5 +1,7 @@
 #include "running/RunningApp.h"
 
+#include "processes/ProcessRanking.h"
+
 #include "model/AppBundlePaths.h"
 
 #include <unordered_map>
@@ -98,6 +100,11 @@ std::vector<RunningApp> groupRunningApps(const std::optional<ProcessSnapshot>& s
                 bundle = app->bundlePath;
                 entryName = app->name;
             }
+        }
+        // A program no app owns counts under its own name while it keeps a core busy.
+        if (!bundle && regularApps.empty()) {
+            bundle = ProcessRanking::ownProgramGroup(process, userID);
+            if (bundle) entryName = process.displayName();
         }
         if (!bundle) continue;
         if (!regularApps.empty() && !regularApps.contains(*bundle)) continue;

@@ -78,8 +78,10 @@ bool countsTowardApps(const TrackedProcess& process, std::int32_t ownPid = stati
 // The running apps of a scan: each process (this app's own left out) goes to
 // the app bundle that owns its executable, known bundles preferred; a
 // process outside every bundle goes to the desktop application `desktopApp`
-// names for it (decision 13), under that entry's name. When `regularApps`
-// is not empty only those bundles count. The list's order is not defined.
+// names for it (decision 13), under that entry's name; a program no app
+// owns that keeps a core busy, under its own (ProcessRanking::ownProgramGroup).
+// When `regularApps` is not empty only those bundles count. The list's order
+// is not defined.
 std::vector<RunningApp> groupRunningApps(const std::optional<ProcessSnapshot>& snapshot,
                                          const std::set<std::int32_t>& suspended,
                                          const std::map<std::string, Date>& lastInFront,

@@ -20,6 +20,8 @@ struct Holder {
     std::string process;
     std::string kind;   // "PreventUserIdleSystemSleep", ...
     double held = 0;    // seconds
+    // `held` is a lower bound: the holder was holding when first seen.
+    bool heldAtLeast = false;
 
     // One process appears once per kind.
     std::string id() const { return std::to_string(pid) + "-" + kind; }

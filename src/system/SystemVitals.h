@@ -44,8 +44,9 @@ struct VitalsSnapshot {
     double memTotalGB = 0;
     double memCachedGB = 0;
     double memFreeGB = 0;
-    double diskUsedPct = 0;
-    double diskFreeGB = 0;
+    double diskUsedPct = 0;  // df's Use%: used ÷ (used + available)
+    double diskUsedGB = 0;   // df's used: blocks − free (the root reserve is neither)
+    double diskFreeGB = 0;   // df's Avail
     double diskTotalGB = 0;
     double netUpBps = 0;
     double netDownBps = 0;
@@ -53,6 +54,9 @@ struct VitalsSnapshot {
     std::optional<double> gpuPct;
     std::optional<int> gpuCores;
     std::optional<double> cpuTempC;
+    // The processor sensors' own limit (hwmon's crit, else max), °C; nothing
+    // where no sensor publishes one.
+    std::optional<double> cpuTempLimitC;
     // Percent the thermal framework leaves, or the speed the processor runs at
     // while its throttle counters rise; nothing without either.
     std::optional<int> cpuSpeedLimit;
@@ -151,6 +155,7 @@ private:
     };
     struct Thermal {
         std::optional<double> cpuTempC;
+        std::optional<double> cpuTempLimitC;
         std::optional<double> gpuTempC;
         std::optional<int> fanRPM;
         std::optional<double> gpuPct;
@@ -203,6 +208,8 @@ private:
     std::optional<Host> host_;
     std::optional<std::optional<int>> gpuCoresCached_;
     std::optional<int> fanCountCached_;
+    // The sensors' limit, read on thermal turns until one is published.
+    std::optional<double> cpuTempLimit_;
     std::uint64_t tick_ = 0;
     Throttle lastThrottle_;
     std::optional<std::int64_t> throttleEvents_;

@@ -232,7 +232,15 @@ std::optional<IntegerRange> DesktopSettingsStore::integerRange(const std::string
     return found == ranges_.end() ? std::nullopt : found->second;
 }
 
-std::string DesktopSettingsStore::dconfPath(const std::string& schema, const std::string& key) const {
+std::optional<DesktopSettingsStore::KeyPlace> DesktopSettingsStore::placeOf(const std::string& domain,
+                                                                            const std::string& key) {
+    auto location = locate(domain);
+    if (!location) return std::nullopt;
+    if (location->kind == Location::Kind::gsettings) return KeyPlace{KeyPlace::Kind::dconf, dconfPath(location->schemaOrFile, key)};
+    return KeyPlace{KeyPlace::Kind::kdeFile, location->schemaOrFile};
+}
+
+std::string DesktopSettingsStore::dconfPath(const std::string& schema, const std::string& key) {
     if (auto known = DesktopTweakKeys::dconfPath(schema, key)) return *known;
     // The path GNOME's own schemas use.
     std::string path = "/" + schema + "/";

@@ -57,6 +57,15 @@ public:
     // type is outside the four cases (arrays, tuples...).
     static std::optional<PreferenceValue> parseVariant(const std::string& text, const std::string& type);
     static bool recordableType(const std::string& type);
+    // Where a key of a domain is kept, for following its changes: a
+    // gsettings key's dconf path ("/org/gnome/desktop/interface/enable-animations"),
+    // or a KDE key's file name under the config folder ("kwinrc"); nothing
+    // for another domain.
+    struct KeyPlace {
+        enum class Kind { dconf, kdeFile } kind;
+        std::string where;
+    };
+    static std::optional<KeyPlace> placeOf(const std::string& domain, const std::string& key);
     // What `gsettings range` printed, as whole numbers: "range u 100 2000"
     // gives its two ends, "type u" the type's bounds (an unsigned 64-bit
     // type up to the largest signed one); nothing for any other kind.
@@ -71,7 +80,7 @@ private:
     static std::optional<Location> locate(const std::string& domain);
     // The key's GVariant type (and range) by `gsettings range`; kept once known.
     std::optional<std::string> keyType(const std::string& schema, const std::string& key, bool fresh);
-    std::string dconfPath(const std::string& schema, const std::string& key) const;
+    static std::string dconfPath(const std::string& schema, const std::string& key);
     // The stored text: nothing when unset, `unreadable` when the reader failed.
     std::expected<std::optional<std::string>, ReadRefusal> storedText(const Location& location,
                                                                       const std::string& key);

@@ -1,5 +1,7 @@
 #include "tweaks/DirectoryWriteProbe.h"
 
+#include "base/SystemErrorText.h"
+
 #include "platform/PathResolution.h"
 #include "platform/FileWriteError.h"
 
@@ -85,7 +87,7 @@ std::expected<Duration, WriteProbeFailure> writeOnce(int folderDescriptor, const
     auto fail = [&](int error) -> std::unexpected<WriteProbeFailure> {
         ::close(file);
         if (isPermissionError(error)) return std::unexpected(WriteProbeFailure::notPermitted(folder));
-        return std::unexpected(WriteProbeFailure::writeFailed(probePath, std::strerror(error)));
+        return std::unexpected(WriteProbeFailure::writeFailed(probePath, systemErrorText(error)));
     };
     std::size_t written = 0;
     while (written < payload.size()) {
@@ -98,7 +100,7 @@ std::expected<Duration, WriteProbeFailure> writeOnce(int folderDescriptor, const
     if (::close(file) != 0) {
         int error = errno;
         if (isPermissionError(error)) return std::unexpected(WriteProbeFailure::notPermitted(folder));
-        return std::unexpected(WriteProbeFailure::writeFailed(probePath, std::strerror(error)));
+        return std::unexpected(WriteProbeFailure::writeFailed(probePath, systemErrorText(error)));
     }
     // A sleep during the write must not read as a slow disk.
     return std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - start);

@@ -1,5 +1,7 @@
 #include "tweaks/FileSystemLedgerStore.h"
 
+#include "base/SystemErrorText.h"
+
 #include "platform/OwnFolders.h"
 
 #include <nlohmann/json.hpp>
@@ -44,7 +46,7 @@ bool FileSystemLedgerStore::save(const std::vector<PreferenceLedgerEntry>& entri
         return false;
     }
     if (auto written = file_.write(text); !written) {
-        log_.error("could not write the system ledger: {}", pub(written.error().message()));
+        log_.error("could not write the system ledger: {}", pub(systemErrorText(written.error())));
         return false;
     }
     return true;

@@ -33,6 +33,7 @@ void nlohmann::adl_serializer<PreferenceLedgerEntry>::to_json(nlohmann::json& js
     built["changedAt"] = vantry::formatInternetDateTime(entry.changedAt);
     if (entry.previousValue) built["previousValue"] = *entry.previousValue;
     if (entry.appliedValue) built["appliedValue"] = *entry.appliedValue;
+    if (entry.putBackAt) built["putBackAt"] = vantry::formatInternetDateTime(*entry.putBackAt);
     json = std::move(built);
 }
 
@@ -48,5 +49,12 @@ PreferenceLedgerEntry nlohmann::adl_serializer<PreferenceLedgerEntry>::from_json
     entry.changedAt = *parsed;
     entry.previousValue = optionalValue(json, "previousValue");
     entry.appliedValue = optionalValue(json, "appliedValue");
+    if (auto putBack = json.find("putBackAt"); putBack != json.end() && !putBack->is_null()) {
+        const auto when = putBack->is_string() && putBack->get<std::string>().ends_with('Z')
+                              ? vantry::parseInternetDateTime(putBack->get<std::string>())
+                              : std::nullopt;
+        if (!when) throw nlohmann::json::type_error::create(302, "putBackAt is not an internet date-time", &json);
+        entry.putBackAt = *when;
+    }
     return entry;
 }

@@ -28,6 +28,10 @@ struct PreferenceLedgerEntry {
     std::optional<PreferenceValue> previousValue;
     std::optional<PreferenceValue> appliedValue;
     Date changedAt{};
+    // When the desktop put the key back (it no longer holds `appliedValue`,
+    // read after the desktop told of a change): the change is no longer
+    // Vantry's. None while it holds what Vantry wrote.
+    std::optional<Date> putBackAt;
 
     // The domain, ".", and the key: for display and row keys only. Two
     // different pairs can share it, so the ledger matches on the pair.
@@ -41,9 +45,9 @@ struct PreferenceLedgerEntry {
 
 }  // namespace vantry
 
-// {"appliedValue", "changedAt", "domain", "key", "previousValue"}, the values
-// omitted when absent (null reads as absent) and the date an internet
-// date-time with whole seconds. Reading throws on a missing member, a
+// {"appliedValue", "changedAt", "domain", "key", "previousValue",
+// "putBackAt"}, the values and the put-back date omitted when absent (null
+// reads as absent) and the dates internet date-times with whole seconds. Reading throws on a missing member, a
 // malformed value or a date in another form; writing a non-finite double throws.
 template <>
 struct nlohmann::adl_serializer<vantry::PreferenceLedgerEntry> {

@@ -4,10 +4,15 @@
 
 namespace vantry {
 
-std::string ScreenshotConfiguration::sampleName(const std::string& prefix, bool includeDate, const std::string& format) {
-    const std::string stem = prefix.empty() ? "Screenshot" : prefix;
+std::optional<std::string> ScreenshotConfiguration::sampleName(std::optional<ScreenshotTool> tool,
+                                                               const std::string& format) {
+    if (!tool) return std::nullopt;
     const std::string extension = format.empty() ? "png" : lowercased(format);
-    return stem + (includeDate ? " 2026-07-26 at 11.33.25." : ".") + extension;
+    switch (*tool) {
+        case ScreenshotTool::gnome: return "Screenshot from 2026-07-26 11-33-25." + extension;
+        case ScreenshotTool::spectacle: return "Screenshot_20260726_113325." + extension;
+    }
+    return std::nullopt;
 }
 
 }  // namespace vantry

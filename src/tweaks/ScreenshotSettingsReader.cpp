@@ -40,6 +40,7 @@ std::optional<std::string> printedString(std::string_view printed) {
 void fillMissing(ScreenshotConfiguration& into, const ScreenshotConfiguration& from) {
     if (!into.location) into.location = from.location;
     if (!into.format) into.format = from.format;
+    if (!into.tool) into.tool = from.tool;
 }
 
 }  // namespace
@@ -59,7 +60,7 @@ ScreenshotSettingsReader::ScreenshotSettingsReader(std::shared_ptr<CommandRunner
 
 ScreenshotConfiguration ScreenshotSettingsReader::configuration() const {
     // GNOME Shell takes the captures itself and keeps no setting for them.
-    if (sources_.gnomeShell) return {};
+    if (sources_.gnomeShell) return {.tool = ScreenshotTool::gnome};
     ScreenshotConfiguration configuration = sources_.plasmaFirst ? fromSpectacle() : fromGnome();
     fillMissing(configuration, sources_.plasmaFirst ? fromGnome() : fromSpectacle());
     return configuration;
@@ -72,6 +73,8 @@ ScreenshotConfiguration ScreenshotSettingsReader::fromGnome() const {
     // No gsettings, or no gnome-screenshot schema: nothing more to ask.
     ShellResult folder = read("auto-save-directory");
     if (!folder.succeeded()) return configuration;
+    // Its schema is there: gnome-screenshot names the captures.
+    configuration.tool = ScreenshotTool::gnome;
     if (auto text = printedString(folder.out)) configuration.location = screenshotFolderSetting(*text);
     // gsettings answers the schema's default for a key never set, which would pin "png" where the user
     // chose the system default: the user's own value comes from dconf, empty when unset. Without dconf
@@ -87,8 +90,12 @@ ScreenshotConfiguration ScreenshotSettingsReader::fromGnome() const {
 
 ScreenshotConfiguration ScreenshotSettingsReader::fromSpectacle() const {
     ScreenshotConfiguration configuration;
+    // A KDE session takes its captures with Spectacle, which writes its
+    // settings file once it has run.
+    if (sources_.plasmaFirst) configuration.tool = ScreenshotTool::spectacle;
     auto file = readKeyFile(sources_.configHome + "/spectaclerc");
     if (!file) return configuration;
+    configuration.tool = ScreenshotTool::spectacle;
     auto group = file->find("Save");
     if (group == file->end()) return configuration;
     auto value = [&](const char* key) -> std::string {

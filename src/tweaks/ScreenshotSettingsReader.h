@@ -17,7 +17,9 @@ namespace vantry {
 // stay absent, and so does everything when neither tool is set up, so the
 // callers' defaults apply. Under GNOME Shell, which saves its own captures
 // with no setting, nothing is read. A format the tools do not offer, or a
-// folder under another URI scheme, reads as absent.
+// folder under another URI scheme, reads as absent. The tool that names the
+// captures is GNOME's under GNOME Shell or where gnome-screenshot's schema
+// is installed, Spectacle's in a KDE session or where its settings file is.
 class ScreenshotSettingsReader {
 public:
     struct Sources {

@@ -84,6 +84,7 @@ TweakOutcome SystemTweakLedger::apply(const std::vector<PreferenceChange>& chang
         if (found == ledger.end()) continue;
         found->appliedValue = change.value;
         found->changedAt = wholeSeconds(now_());
+        found->putBackAt.reset();
     }
     auto synchronized = prefs_->synchronize(domain);
     if (!synchronized) {
@@ -108,6 +109,35 @@ TweakOutcome SystemTweakLedger::apply(const std::vector<PreferenceChange>& chang
         case PreferenceStoreError::Kind::synchronizeFailed: break;
     }
     return TweakOutcome::notWritten;
+}
+
+SystemTweakLedger::PutBack SystemTweakLedger::readPutBack(const std::string& domain, const std::string& key) {
+    std::lock_guard operation(operation_);
+    const bool known = [&] {
+        std::lock_guard lock(state_);
+        auto& ledger = loadedLocked();
+        return std::ranges::any_of(ledger, [&](const auto& entry) { return entry.sameKey(domain, key); });
+    }();
+    if (!known) return {};
+    const auto now = prefs_->copyValueForLedger(key, domain);
+    if (!now) return {};
+    bool changed = false;
+    bool putBack = false;
+    {
+        std::lock_guard lock(state_);
+        for (auto& entry : loadedLocked()) {
+            if (!entry.sameKey(domain, key)) continue;
+            putBack = *now != entry.appliedValue;
+            if (putBack == entry.putBackAt.has_value()) continue;
+            entry.putBackAt = putBack ? std::optional(wholeSeconds(now_())) : std::nullopt;
+            changed = true;
+        }
+    }
+    if (!changed) return {putBack, false};
+    saveLocked();
+    log_.notice("{} {} {}", pub(domain), pub(key),
+                pub(std::string(putBack ? "was put back by the desktop" : "holds Vantry's value again")));
+    return {putBack, true};
 }
 
 bool SystemTweakLedger::revertLocked(const PreferenceLedgerEntry& entry) {

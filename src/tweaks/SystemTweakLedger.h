@@ -50,6 +50,17 @@ public:
     bool revert(const PreferenceLedgerEntry& entry);
     RestoreCounts restoreAll();
 
+    // Reads the key of the pair's entry as it stands and marks the entry put
+    // back by the desktop when it no longer holds the value written last, or
+    // clears the mark when it holds it again; saves on a change. Says whether
+    // it is put back now and whether the mark changed. An entry not in the
+    // ledger, or a key that cannot be read, changes nothing.
+    struct PutBack {
+        bool putBack = false;
+        bool changed = false;
+    };
+    PutBack readPutBack(const std::string& domain, const std::string& key);
+
     // Runs work between the operations, so a read is ordered with the writes.
     template <class Work>
     auto perform(Work&& work) {

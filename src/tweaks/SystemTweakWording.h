@@ -24,6 +24,8 @@ std::optional<std::string> issueCount(std::size_t findings);
 // "1 change", "3 changes"; nothing for none.
 std::optional<std::string> changeCount(std::size_t changes);
 inline const std::string ledgerTitle = "Changed by Vantry";
+// A change the desktop set back since Vantry wrote it.
+inline const std::string putBackByDesktop = "Put back by the desktop";
 
 // The change ledger page.
 std::string ledgerSubtitle(std::size_t changes);

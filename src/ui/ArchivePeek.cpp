@@ -42,7 +42,24 @@ public:
         }
         ++listing_.totalEntries;
         total_ = saturatingAdd(total_, bytes.value_or(0));
-        if (listing_.entries.size() < ArchivePeek::kMaxEntries) listing_.entries.push_back({std::move(name), bytes});
+        // Whatever lies under a kept folder counts towards it, to the archive's
+        // last entry: only 40 are kept, but a folder holds all of its own.
+        for (const std::size_t index : keptFolders_) {
+            ArchivePeek::Entry& folder = listing_.entries[index];
+            if (isUnder(name, folder.name)) folder.inside = saturatingAdd(*folder.inside, bytes.value_or(0));
+        }
+        if (listing_.entries.size() >= ArchivePeek::kMaxEntries) return;
+        ArchivePeek::Entry entry{std::move(name), bytes, std::nullopt};
+        if (entry.name.ends_with('/')) {
+            // Its entries listed before it are among the kept ones.
+            std::int64_t inside = 0;
+            for (const auto& kept : listing_.entries) {
+                if (isUnder(kept.name, entry.name)) inside = saturatingAdd(inside, kept.bytes.value_or(0));
+            }
+            entry.inside = inside;
+            keptFolders_.push_back(listing_.entries.size());
+        }
+        listing_.entries.push_back(std::move(entry));
     }
 
     std::expected<ArchivePeek::Listing, ArchivePeek::Refusal> finish() && {
@@ -52,8 +69,13 @@ public:
     }
 
 private:
+    static bool isUnder(std::string_view name, std::string_view folder) {
+        return name.size() > folder.size() && name.starts_with(folder);
+    }
+
     ArchiveFormat format_;
     ArchivePeek::Listing listing_;
+    std::vector<std::size_t> keptFolders_;  // indexes of the kept entries that are folders
     std::int64_t total_ = 0;
 };
 

@@ -13,7 +13,8 @@ namespace vantry {
 // What an archive holds, read in this process from a quiet descriptor
 // (platform/QuietFile.h: looking leaves the access time as it was) through
 // the archive module, without extracting anything: the first 40 entries with
-// their sizes, the count and the total of all. Disk images are never mounted
+// their sizes (a kept folder with what the archive holds under it), the count
+// and the total of all. Disk images are never mounted
 // or listed. Every call is independent and blocks its thread while the
 // archive is read (at most 10 s).
 class ArchivePeek {
@@ -23,6 +24,10 @@ public:
     struct Entry {
         std::string name;                   // as stored, without surrounding blanks; folders keep their "/"
         std::optional<std::int64_t> bytes;  // uncompressed; unknown for a device or when the header gives none
+        // A kept folder's (a name ending in "/"): the known sizes of every
+        // entry of the archive under it, kept or not, saturating; none for
+        // anything else.
+        std::optional<std::int64_t> inside;
         friend bool operator==(const Entry&, const Entry&) = default;
     };
 

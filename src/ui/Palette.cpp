@@ -2,6 +2,8 @@
 
 #include "ui/ColorMath.h"
 
+#include <array>
+
 namespace vantry {
 
 std::optional<ColorName> ColorName::find(std::string_view name) {
@@ -11,9 +13,30 @@ std::optional<ColorName> ColorName::find(std::string_view name) {
     return std::nullopt;
 }
 
+namespace {
+
+using PlantedValues = std::array<std::optional<Rgba>, std::size(kPaletteEntries)>;
+
+PlantedValues& plantedDark() {
+    static PlantedValues planted;
+    return planted;
+}
+
+bool anyPlanted = false;
+
+}  // namespace
+
 Rgba paletteColor(ColorName name, ColorScheme scheme) {
     const PaletteEntry& entry = kPaletteEntries[name.index()];
-    return scheme == ColorScheme::dark ? entry.dark : entry.light;
+    if (scheme == ColorScheme::light) return entry.light;
+    if (anyPlanted)
+        if (const auto& planted = plantedDark()[name.index()]) return *planted;
+    return entry.dark;
+}
+
+void plantDarkValue(ColorName name, Rgba value) {
+    plantedDark()[name.index()] = value;
+    anyPlanted = true;
 }
 
 double minimumRatio(ContrastNeed need) {

@@ -44,6 +44,10 @@ private:
 // The name's value in the scheme.
 Rgba paletteColor(ColorName name, ColorScheme scheme);
 
+// A dark value put back as it once was: how the live check plants an old
+// fault (ui/views/LivePlant.h). Set before anything is drawn; main thread.
+void plantDarkValue(ColorName name, Rgba value);
+
 // How much contrast an ink needs against its ground: text 4.5:1, accents
 // (strokes, fills, large figures) 3:1.
 enum class ContrastNeed { text, accent };

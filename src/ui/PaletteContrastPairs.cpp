@@ -43,7 +43,7 @@ void addOverviewCardPairs(Add add) {
         ColorName ground;
         ColorName ink;
         double quiet;
-    } grounds[] = {{"widget-paper", "widget-ink", 0.62}, {"widget-ink", "widget-ink-body", 0.55}};
+    } grounds[] = {{"widget-paper", "widget-ink", 0.62}, {"widget-ink-deep", "widget-ink-body", 0.55}};
     for (const auto& side : grounds) {
         for (double opacity : {1.0, 0.7, side.quiet}) {
             add({.ink = side.ink, .inkOpacity = opacity, .ground = side.ground, .drawnBy = "overview card text"});
@@ -64,23 +64,31 @@ void addOverviewCardPairs(Add add) {
         add({.ink = tone, .ground = "widget-paper", .need = ContrastNeed::accent, .drawnBy = "overview card accents"});
     }
     for (ColorName tone : kWidgetInkTones) {
-        add({.ink = tone, .ground = "widget-ink", .need = ContrastNeed::accent, .drawnBy = "overview card accents"});
+        add({.ink = tone, .ground = "widget-ink-deep", .need = ContrastNeed::accent, .drawnBy = "overview card accents"});
     }
     // Under the label, for the 1.4 s of a hold, the fill sweeps in the accent.
     for (ColorName tone : kWidgetPaperTones) {
         add({.ink = "widget-paper", .ground = tone, .need = ContrastNeed::accent, .drawnBy = "action band while held"});
     }
     for (ColorName tone : kWidgetInkTones) {
-        add({.ink = "widget-ink", .ground = tone, .need = ContrastNeed::accent, .drawnBy = "action band while held"});
+        add({.ink = "widget-ink-deep", .ground = tone, .need = ContrastNeed::accent, .drawnBy = "action band while held"});
     }
     for (ColorName tone : kWidgetSharedTones) {
         add({.ink = "widget-paper", .ground = tone, .need = ContrastNeed::accent, .drawnBy = "action band while held"});
-        add({.ink = "widget-ink", .ground = tone, .drawnBy = "ledger segment label"});
+        add({.ink = "widget-ink-deep", .ground = tone, .drawnBy = "ledger segment label"});
         add({.ink = "white", .ground = tone, .need = ContrastNeed::accent, .drawnBy = "overview glyph tile"});
     }
     for (ColorName tile : {ColorName("widget-tile-violet"), ColorName("widget-battery-paper"),
-                           ColorName("widget-amber-paper"), ColorName("widget-ink")}) {
+                           ColorName("widget-amber-paper"), ColorName("widget-ink-deep")}) {
         add({.ink = "white", .ground = tile, .need = ContrastNeed::accent, .drawnBy = "overview glyph tile"});
+    }
+    // A digest card's live verb: its label dark on the amber accent of either ground.
+    for (ColorName accent : {ColorName("widget-amber-paper"), ColorName("widget-amber-ink")}) {
+        add({.ink = "widget-ink-deep", .ground = accent, .need = ContrastNeed::accent, .drawnBy = "digest live verb"});
+    }
+    // A digest row: the page's inks on the cards' paper.
+    for (ColorName ink : {ColorName("ink-label"), ColorName("ink-muted"), ColorName("amber-text")}) {
+        add({.ink = ink, .ground = "widget-paper", .drawnBy = "digest row text"});
     }
 }
 

@@ -85,24 +85,28 @@ inline constexpr PaletteEntry kPaletteEntries[] = {
     {"violet-panel", Rgba::hex(0xF1ECFF), Rgba::hex(0x2C2346)},
     {"violet-text", Rgba::hex(0x5B3CC4), Rgba::hex(0xBBA6FD)},
     {"wash-build-teal", Rgba::hex(0xE6F6F8), Rgba::hex(0x15323A)},
-    // The overview cards. A card stands on paper (light) or on ink (dark) in
-    // both schemes, paper only dimmed a little in dark: the tone colours
-    // and the ink on them are chosen against both grounds at once. The
-    // tones a card draws on both grounds ("metric-storage", "-network",
-    // "-temperature", "-slate", "widget-blue", "widget-magenta") are
-    // mid-tones that also carry "widget-ink" labels inside the ledger's
-    // segments; the "-paper" and "-ink" names are a tone's colour on that
-    // ground (not grounds themselves).
-    {"widget-accent-paper", Rgba::hex(0x6741D9), Rgba::hex(0x6741D9)},
+    // The overview cards, the digest's and the popover's. A paper card is
+    // white in light and dark in dark, its text ("widget-ink") the other
+    // way round; an ink card is the darkest card in both schemes, under
+    // "widget-ink-body". In light the ink card's ground is the paper's text
+    // colour; in dark the two differ, and "widget-ink-deep" is the dark ink
+    // of both schemes: that ground, and the label set on a tone's fill (a
+    // ledger segment, a live verb). The tones a card draws on both grounds
+    // ("metric-storage", "-network", "-temperature", "-slate", "widget-blue",
+    // "widget-magenta") are mid-tones chosen against every card ground at
+    // once; the "-paper" and "-ink" names are a tone's colour on that ground
+    // (not grounds themselves).
+    {"widget-accent-paper", Rgba::hex(0x6741D9), Rgba::hex(0x8B6CF0)},
     {"widget-amber-ink", Rgba::hex(0xFAB005), Rgba::hex(0xFAB005)},
     {"widget-amber-paper", Rgba::hex(0xB06A00), Rgba::hex(0xB06A00)},
     {"widget-battery-ink", Rgba::hex(0x51CF66), Rgba::hex(0x51CF66)},
     {"widget-battery-paper", Rgba::hex(0x2B8A3E), Rgba::hex(0x2B8A3E)},
     {"widget-blue", Rgba::hex(0x1D83DE), Rgba::hex(0x1D83DE)},
-    {"widget-ink", Rgba::hex(0x12151A), Rgba::hex(0x0E1115)},
+    {"widget-ink", Rgba::hex(0x12151A), Rgba::hex(0xE4E8EE)},
     {"widget-ink-body", Rgba::hex(0xE6EAF0), Rgba::hex(0xE6EAF0)},
+    {"widget-ink-deep", Rgba::hex(0x12151A), Rgba::hex(0x0E1115)},
     {"widget-magenta", Rgba::hex(0xDC4A7D), Rgba::hex(0xDC4A7D)},
-    {"widget-paper", Rgba::hex(0xFFFFFF), Rgba::hex(0xE2E6EB)},
+    {"widget-paper", Rgba::hex(0xFFFFFF), Rgba::hex(0x1D2127)},
     {"widget-tile-violet", Rgba::hex(0x7048E8), Rgba::hex(0x7950F2)},
     {"white", Rgba::hex(0xFFFFFF), Rgba::hex(0xFFFFFF)},
     {"black", Rgba::hex(0x000000), Rgba::hex(0x000000)},

@@ -353,6 +353,40 @@ TEST(AppWindowsShell, TheSettingsWindowOpensFromTheMenuTheSidebarAndTheTray) {
     EXPECT_FALSE(shell.harness.model().showSettings());
 }
 
+// Settings opens over the middle of the main window, held inside the
+// screen: a main window at the screen's left draws it to the left edge, one
+// at the right to the right edge.
+TEST(AppWindowsShell, SettingsOpensCentredOnTheMainWindow) {
+    Shell shell(true);
+    shell.harness.launch();
+    shell.harness.delegate->openWindow(VantryWindow::dashboard);
+    MainWindow* main = shell.windows.dashboard();
+    ASSERT_TRUE(main);
+    const QRect screen = main->screen()->availableGeometry();
+    main->setMinimumSize(200, 200);
+    main->centralWidget()->setMinimumSize(0, 0);
+    for (const bool left : {true, false}) {
+        main->setGeometry(left ? screen.left() : screen.right() - 299, screen.top() + 40, 300, 240);
+        QApplication::processEvents();
+        if (shell.windows.settings()) shell.windows.settings()->close();
+        shell.harness.delegate->openWindow(VantryWindow::settings);
+        SettingsWindow* settings = shell.windows.settings();
+        ASSERT_TRUE(settings);
+        const QRect placed = settings->frameGeometry();
+        EXPECT_TRUE(screen.contains(placed)) << left;
+        if (left) EXPECT_EQ(placed.left(), screen.left());
+        else EXPECT_EQ(placed.right(), screen.right());
+        // Where the screen leaves room, its middle is the main window's.
+        if (placed.width() < screen.width()) {
+            const int centre = main->frameGeometry().center().x();
+            EXPECT_NEAR(placed.center().x(),
+                        std::clamp(centre, screen.left() + placed.width() / 2, screen.right() - placed.width() / 2), 1)
+                << left;
+        }
+    }
+    shell.windows.settings()->close();
+}
+
 // The Theme the user pinned is the scheme Settings opens in, whatever the
 // desktop shows: its environment, the palette its stock widgets take and
 // the ground it paints. A change of Theme while it is open follows at once.

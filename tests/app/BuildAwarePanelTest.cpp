@@ -30,6 +30,9 @@ struct RecordingDiagnose final : DiagnoseServicing {
     int started = 0;
     int stopped = 0;
     void copyMemoryDiagnosis() override {}
+    bool saveMemoryDiagnosis(const std::string&) override { return false; }
+    bool canEmailMemoryDiagnosis() override { return false; }
+    void emailMemoryDiagnosis() override {}
     void startBuildDemo() override { ++started; }
     void stopBuildDemo() override { ++stopped; }
 };

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -121,11 +122,14 @@ test::PropertyRun debianUninstalls(const Remover& remove) {
         const std::vector<ToolEnding> endings{*test::genToolEnding(), *test::genToolEnding(),
                                               *test::genToolEnding({test::ToolVoice::packages, true, {}})};
         const test::PackageReadBack readBack = *test::genPackageReadBack();
+        // apt-mark hold before the removal was asked for.
+        const bool heldBefore = *rc::gen::weightedElement<bool>({{5, false}, {1, true}});
         // The package's files on disk, and how many of them the removal deletes.
         const int files = *rc::gen::inRange(0, 4);
         const int deletes = *rc::gen::inRange(0, files + 1);
         RC_LOG() << "read: " << endings[0] << "\nplan: " << endings[1] << "\nremoval: " << endings[2]
-                 << "\nread back: " << readBack.name << ", " << deletes << " of " << files << " files deleted\n";
+                 << "\nread back: " << readBack.name << ", " << deletes << " of " << files << " files deleted"
+                 << (heldBefore ? ", held before" : "") << "\n";
         test::TempFolder folder;
         std::string listed = folder.path() + "\n";
         std::vector<std::string> paths;
@@ -140,6 +144,7 @@ test::PropertyRun debianUninstalls(const Remover& remove) {
         tools.aptGet = "/usr/bin/apt-get";
         tools.pkexec = "/usr/bin/pkexec";
         bool removalRan = false;
+        bool planned = false;
         ChainRunner runner([&](const std::string& program, const std::vector<std::string>& arguments) -> ShellResult {
             if (program == tools.pkexec) {
                 removalRan = true;
@@ -149,6 +154,7 @@ test::PropertyRun debianUninstalls(const Remover& remove) {
                 return endings[2].asShellResult();
             }
             if (program == tools.aptGet) {
+                planned = true;
                 ShellResult said = endings[1].asShellResult();
                 if (said.succeeded()) said.out += (said.out.empty() || said.out.ends_with('\n') ? "" : "\n") + std::string("Remv tfive [1.0]\n");
                 return said;
@@ -158,11 +164,22 @@ test::PropertyRun debianUninstalls(const Remover& remove) {
             // The state, before and after.
             if (removalRan) return leftUntouched(endings[2]) ? ShellResult{"ii \n", "", 0} : readBack.answer;
             ShellResult said = endings[0].asShellResult();
-            if (said.succeeded()) said.out = "ii \n";
+            if (said.succeeded()) said.out = heldBefore ? "hi \n" : "ii \n";
             return said;
         });
         const auto outcome = remove(runner, tools, "tfive", "Tfive Fixture");
         const std::string sentence = outcome.sentence();
+        // The hold, in the words dpkg's selection and apt-mark give it.
+        const std::string heldSentence = "Tfive Fixture is held (apt-mark hold), so apt-get won't remove it; "
+                                         "\u201Csudo apt-mark unhold tfive\u201D releases the hold.";
+        if (heldBefore && endings[0].succeeded()) {
+            // Read as held: apt-get is not asked, behind the prompt or not.
+            RC_ASSERT(outcome.kind == OwnerRemoval::Outcome::Kind::refused);
+            RC_ASSERT(sentence == heldSentence);
+            RC_ASSERT(!planned);
+            RC_ASSERT(!removalRan);
+            return;
+        }
         if (reached.steps == 3 || reached.expected.kind == OutcomeKind::done) {
             // The removal ran: what dpkg-query reads back decides.
             const bool untouched = leftUntouched(endings[2]);
@@ -198,6 +215,12 @@ test::PropertyRun debianUninstalls(const Remover& remove) {
                 RC_ASSERT(sentence == "The administrator prompt failed before anything ran, so nothing was removed.");
                 return;
             }
+            // Read back held: the hold is why it stayed, however apt-get ended.
+            if (!untouched && readBack.answer.out.starts_with("h")) {
+                RC_ASSERT(outcome.kind == OwnerRemoval::Outcome::Kind::failed);
+                RC_ASSERT(sentence == heldSentence);
+                return;
+            }
             if (reached.expected.kind == OutcomeKind::done) {
                 RC_ASSERT(outcome.kind == OwnerRemoval::Outcome::Kind::failed);
                 RC_ASSERT(sentence == "apt-get finished, but the package database still lists Tfive Fixture as " +
@@ -223,7 +246,10 @@ test::PropertyRun debianUninstalls(const Remover& remove) {
 }
 
 TEST(ActEndingProperty, ADebianUninstallSaysTheEndingOfTheStepThatEndedIt) {
-    const auto run = debianUninstalls(OwnerRemoval::removeDebianPackage);
+    const auto run = debianUninstalls([](CommandRunner& runner, const OwnerRemoval::Tools& tools,
+                                         const std::string& package, const std::string& name) {
+        return OwnerRemoval::removeDebianPackage(runner, tools, package, name);
+    });
     EXPECT_TRUE(run.passed) << run.report;
 }
 
@@ -244,11 +270,32 @@ TEST(ActEndingProperty, APlantThatTakesAHalfInstalledPackageForGoneIsCaught) {
     EXPECT_NE(run.report.find("read back: half-"), std::string::npos) << run.report;
 }
 
-// A flatpak's and a snap's removal: the tool removes it, then lists it.
+// What a flatpak removal stopped part way left of the app's deploy folder:
+// all of it, all but its files/ folder, or none of it (the folder gone).
+enum class Cut { nothing, files, deploy };
+
+bool isFolder(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// A flatpak's and a snap's removal: the tool removes it, then lists it. A
+// flatpak's deploy folder, on flatpak's layout, may lose some of itself
+// whatever the tool says of its run.
 void ownerRemoval(AppOwner owner, const std::string& tool, const std::vector<std::string>& removal,
                   const std::vector<std::string>& listing) {
     const std::vector<ToolEnding> endings = *rc::gen::container<std::vector<ToolEnding>>(2, test::genToolEnding());
-    RC_LOG() << "removal: " << endings[0] << "\nlisting: " << endings[1] << "\n";
+    const bool flatpak = owner != AppOwner::snap;
+    const Cut cut = flatpak ? *rc::gen::element(Cut::nothing, Cut::files, Cut::deploy) : Cut::nothing;
+    RC_LOG() << "removal: " << endings[0] << "\nlisting: " << endings[1] << "\ncut: " << static_cast<int>(cut) << "\n";
+    // <installation>/app/<id>/x86_64/stable/<commit>, with its files/ and metadata.
+    test::TempFolder installation;
+    const std::string deploy =
+        installation.mkdir("app/org.example.Tfive/x86_64/stable/0c1d2e3f4a5b6c7d8e9f0a1b2c3d4e5f6a7b8c9d");
+    installation.write("app/org.example.Tfive/x86_64/stable/0c1d2e3f4a5b6c7d8e9f0a1b2c3d4e5f6a7b8c9d/metadata",
+                       "[Application]\nname=org.example.Tfive\n");
+    installation.write("app/org.example.Tfive/x86_64/stable/0c1d2e3f4a5b6c7d8e9f0a1b2c3d4e5f6a7b8c9d/files/bin/tfive",
+                       std::string(64'000, 'b'));
     OwnerRemoval::Tools tools;
     tools.flatpak = "/usr/bin/flatpak";
     tools.snap = "/usr/bin/snap";
@@ -258,6 +305,9 @@ void ownerRemoval(AppOwner owner, const std::string& tool, const std::vector<std
         if (ran != program) return {"", "No such file or directory", -1};
         if (arguments == removal) {
             removed = endings[0].succeeded();
+            std::error_code ignored;
+            if (cut == Cut::files) std::filesystem::remove_all(deploy + "/files", ignored);
+            if (cut == Cut::deploy) std::filesystem::remove_all(deploy, ignored);
             return endings[0].asShellResult();
         }
         if (arguments == listing) {
@@ -270,8 +320,34 @@ void ownerRemoval(AppOwner owner, const std::string& tool, const std::vector<std
     auto app = test::installedApp("/usr/share/applications/tfive.desktop");
     app.owner = owner;
     app.package = owner == AppOwner::snap ? "tfive" : "org.example.Tfive";
+    if (flatpak) app.contentPath = deploy;
     const auto outcome = OwnerRemoval::removeByOwner(runner, tools, app);
     const Expected expected = test::expectedEnding(endings[0], false, false);
+    const Expected listedEnding = test::expectedEnding(endings[1], true, false);
+    // Still listed, or the list could not say: some of it went, so it was
+    // partly removed, with what is left said from the deploy folder.
+    const bool stillListed = !endings[0].succeeded() && (endings[1].succeeded() || (listedEnding.kind != OutcomeKind::done &&
+                                                                                    listedEnding.kind != OutcomeKind::couldNotRead));
+    if (cut != Cut::nothing && stillListed) {
+        RC_ASSERT(outcome.kind == OwnerRemoval::Outcome::Kind::partlyRemoved);
+        const std::string sentence = outcome.sentence();
+        RC_LOG() << "said: " << sentence << "\n";
+        RC_ASSERT(sentence.find(", and org.example.Tfive was only partly removed: ") != std::string::npos);
+        RC_ASSERT(sentence.find("nothing was") == std::string::npos);
+        RC_ASSERT(sentence.ends_with(endings[1].succeeded()
+                                         ? ", and flatpak still lists it as installed."
+                                         : ", and flatpak's list couldn't be read to say whether it is still installed."));
+        if (cut == Cut::deploy) {
+            RC_ASSERT(!isFolder(deploy));
+            RC_ASSERT(sentence.find("only partly removed: its deploy folder is gone, and ") != std::string::npos);
+        } else {
+            RC_ASSERT(isFolder(deploy) && !isFolder(deploy + "/files"));
+            RC_ASSERT(sentence.find("only partly removed: its files/ folder is gone, ") != std::string::npos);
+            RC_ASSERT(sentence.find(" is left in its deploy folder") != std::string::npos);
+        }
+        for (const auto& line : printedLines(endings)) RC_ASSERT(sentence.find(line) == std::string::npos);
+        return;
+    }
     if (expected.kind == OutcomeKind::done) {
         // Done only when the listing reads it gone.
         RC_ASSERT(outcome.kind == OwnerRemoval::Outcome::Kind::removed);

@@ -34,20 +34,38 @@ TEST(AppSizesTest, BundlesContentPathsAndStatedSizes) {
 
     std::vector<InstalledApp> apps{appAt(temp / "Apps/Big.app", "org.example.big"),
                                    appAt(temp / "Apps/Gone.app", "org.example.gone"), appAt(entry, "tool"),
-                                   appAt(temp / "share/applications/deb.desktop", "deb")};
+                                   appAt(temp / "share/applications/deb.desktop", "deb"),
+                                   appAt(temp / "share/applications/deb-viewer.desktop", "deb-viewer"),
+                                   appAt(temp / "share/applications/held.desktop", "held")};
     apps[2].owner = AppOwner::appImage;
     apps[2].contentPath = image;
-    apps[3].owner = AppOwner::dpkg;
-    apps[3].appBytes = 5 * 1024 * 1024;  // what the package states
+    for (std::size_t index : {3u, 4u, 5u}) {
+        apps[index].owner = AppOwner::dpkg;
+        apps[index].appBytes = 5 * 1024 * 1024;  // what the package states
+    }
+    apps[3].package = apps[4].package = "deb";
+    apps[4].appBytes = 0;
+    apps[4].sizeCountedWith = "Deb";  // the package's other entry
+    apps[5].package = "held";
+    // What removing each package frees, as its removal plan tells it; none for one that cannot be told.
+    std::vector<std::string> asked;
+    const AppsScanner::RemovalSize removalSize = [&](const InstalledApp& app) -> std::optional<std::int64_t> {
+        asked.push_back(app.package.value_or(""));
+        if (app.package == "deb") return 41'831'424;
+        return std::nullopt;
+    };
 
-    auto filled = AppsScanner::fillAppSizes(apps);
-    ASSERT_EQ(filled.size(), 4u);
+    auto filled = AppsScanner::fillAppSizes(apps, removalSize);
+    ASSERT_EQ(filled.size(), 6u);
     EXPECT_EQ(filled[0].appBytes, allocated({big, plist}));
     EXPECT_GT(filled[0].appBytes, 0);
     EXPECT_EQ(filled[1].appBytes, 0);  // cannot be measured
     EXPECT_EQ(filled[2].appBytes, allocated({image}));
-    EXPECT_EQ(filled[3].appBytes, 5 * 1024 * 1024);
-    EXPECT_TRUE(AppsScanner::fillAppSizes({}).empty());
+    EXPECT_EQ(filled[3].appBytes, 41'831'424) << "what removing it frees";
+    EXPECT_EQ(filled[4].appBytes, 0) << "counted with its package's first entry";
+    EXPECT_EQ(filled[5].appBytes, 5 * 1024 * 1024) << "the stated size where the removal cannot be told";
+    EXPECT_EQ(asked, (std::vector<std::string>{"deb", "held"}));
+    EXPECT_TRUE(AppsScanner::fillAppSizes({}, removalSize).empty());
 }
 
 TEST(AppSizesTest, OneFlatpaksSeveralEntriesCountItsDeployFolderOnce) {
@@ -59,7 +77,7 @@ TEST(AppSizesTest, OneFlatpaksSeveralEntriesCountItsDeployFolderOnce) {
         entry.owner = AppOwner::flatpakSystem;
         entry.contentPath = temp / "flatpak/app/org.example.Office";
     }
-    auto filled = AppsScanner::fillAppSizes(apps);
+    auto filled = AppsScanner::fillAppSizes(apps, {});
     EXPECT_EQ(filled[0].appBytes, allocated({deployed}));
     EXPECT_GT(filled[0].appBytes, 0);
     EXPECT_EQ(filled[1].appBytes, 0);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "apps/AppLedgerStore.h"
+#include "apps/AppRemoval.h"
 #include "apps/services/AppsService.h"
+#include "model/AuditLog.h"
 #include "apps/services/AppsState.h"
 #include "model/services/PowerState.h"
 #include "support/FakeCommandRunner.h"
@@ -72,5 +75,18 @@ public:
     std::vector<QUrl> opened;
     std::unique_ptr<AppsService> made;
 };
+
+// The harness's service removing for real: the machine's command runner and
+// package tools as found, a drive of fixed figures, an audit log and an app
+// ledger of its own under `inside`.
+inline void removeForReal(AppsServiceHarness& harness, const TempFolder& inside) {
+    auto runner = std::make_shared<SystemCommandRunner>();
+    harness.parts.commands = runner;
+    harness.parts.removal = AppRemovalTools::standard(runner, [](const std::string&, double) { return true; });
+    harness.parts.removal->owners = OwnerRemoval::Tools::locate(*runner);
+    harness.parts.driveSpace = [] { return std::pair<std::int64_t, std::int64_t>{1'000'000'000, 400'000'000}; };
+    harness.parts.audit = std::make_shared<AuditLog>(inside / "audit/audit.jsonl");
+    harness.parts.ledger = std::make_shared<AppLedgerStore>(inside / "ledger/app-ledger.json");
+}
 
 }  // namespace vantry::test

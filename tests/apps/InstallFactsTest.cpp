@@ -143,13 +143,24 @@ TEST(ApplicationLookupTest, DesktopIdsStandForBundleIdentifiers) {
     folders.dataDirs = {temp.mkdir("usr/share")};
     const std::string maps = temp.write("usr/share/applications/org.gnome.Maps.desktop",
                                         "[Desktop Entry]\nType=Application\nName=Maps\nExec=maps\n");
-    temp.write("usr/share/applications/vim.desktop", "[Desktop Entry]\nType=Application\nName=Vim\nExec=vim\n");
+    const std::string vim =
+        temp.write("usr/share/applications/vim.desktop", "[Desktop Entry]\nType=Application\nName=Vim\nExec=vim\n");
+    // Debian's own browser: its desktop id has no dot.
+    const std::string firefox = temp.write("usr/share/applications/firefox-esr.desktop",
+                                           "[Desktop Entry]\nType=Application\nName=Firefox ESR\nExec=firefox-esr\n");
+    // An entry named like a process: a process's name is never taken for an id.
+    temp.write("usr/share/applications/Web Content.desktop", "[Desktop Entry]\nType=Application\nName=W\nExec=w\n");
     DesktopApplications applications(folders);
 
     EXPECT_EQ(applicationURL("org.gnome.Maps", applications), maps);
     EXPECT_EQ(applicationURL("org.gnome.Maps.desktop", applications), maps);
     EXPECT_EQ(applicationURL("org.gnome.Missing", applications), std::nullopt);
-    EXPECT_EQ(applicationURL("vim", applications), std::nullopt);  // no dot: never looked up
+    EXPECT_EQ(applicationURL("firefox-esr", applications), firefox);
+    EXPECT_EQ(applicationURL("vim", applications), vim);
+    EXPECT_EQ(applicationURL("code", applications), std::nullopt);  // not installed here
+    EXPECT_EQ(applicationURL("Web Content", applications), std::nullopt);
+    EXPECT_EQ(applicationURL("kworker/0:1", applications), std::nullopt);
+    EXPECT_EQ(applicationURL("../applications/vim", applications), std::nullopt);
     EXPECT_EQ(applicationURL("", applications), std::nullopt);
 
     EXPECT_EQ(isBundleIDInstalled("org.gnome.Maps", applications), true);

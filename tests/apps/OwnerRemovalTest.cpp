@@ -81,21 +81,6 @@ std::string simulation(const std::vector<std::string>& removed) {
     return out;
 }
 
-TEST(OwnerRemovalTest, SimulatedRemovalsAreReadFromRemvLines) {
-    struct Case {
-        std::string output;
-        std::optional<std::vector<std::string>> packages;
-    };
-    const std::vector<Case> cases = {
-        {simulation({"tinyapp"}), std::vector<std::string>{"tinyapp"}},
-        {"Remv tinyapp:amd64 [1.0]\nRemv libtiny [2]\n", std::vector<std::string>{"tinyapp", "libtiny"}},
-        {"Reading package lists...\nPackage 'x' is not installed, so not removed\n", std::nullopt},
-        {"", std::nullopt},
-        {"Remv \n", std::nullopt},
-    };
-    for (const auto& test : cases) EXPECT_EQ(OwnerRemoval::simulatedRemovals(test.output), test.packages) << test.output;
-}
-
 TEST(OwnerRemovalTest, ADebianPackageGoesOnlyWhenItGoesAlone) {
     struct Case {
         std::string name;
@@ -157,8 +142,12 @@ TEST(OwnerRemovalTest, ADebianPackageGoesOnlyWhenItGoesAlone) {
                       {{"ii \n", "", 0}, test.after.empty() ? ShellResult{"", "dpkg-query: no packages found matching tinyapp", 1}
                                                           : ShellResult{test.after + "\n /etc/tiny.conf 0a1b\n", "", 0}});
         runner.script(tools.dpkgQuery, {"-W", "-f", "${Essential}", "tinyapp"}, {{test.essential, "", 0}});
-        runner.script(tools.aptGet, {"-s", "remove", "tinyapp"},
-                      {{test.simulated, test.simulationExit ? "E: Unable to locate package" : "", test.simulationExit}});
+        runner.script(tools.aptGet, {"-s", "autoremove"}, {{simulation({}), "", 0}});
+        for (const std::vector<std::string>& planning : {std::vector<std::string>{"-s", "remove", "--autoremove", "tinyapp"},
+                                                         std::vector<std::string>{"-s", "remove", "tinyapp"}}) {
+            runner.script(tools.aptGet, planning,
+                          {{test.simulated, test.simulationExit ? "E: Unable to locate package" : "", test.simulationExit}});
+        }
         runner.script(tools.pkexec, {tools.aptGet, "remove", "-y", "tinyapp"}, {test.removal});
 
         const auto outcome = OwnerRemoval::removeDebianPackage(runner, tools, "tinyapp", "Tiny");
@@ -168,6 +157,38 @@ TEST(OwnerRemovalTest, ADebianPackageGoesOnlyWhenItGoesAlone) {
         EXPECT_EQ(runner.ran(tools.pkexec), test.asked) << test.name;
         EXPECT_FALSE(runner.ran(tools.pkexec + " " + tools.aptGet + " purge")) << "configuration stays for the leftovers";
     }
+}
+
+TEST(OwnerRemovalTest, ADebianPackageGoesWithTheDependenciesNothingElseNeeds) {
+    const auto tools = debianTools();
+    ScriptedRunner runner;
+    runner.script(tools.dpkgQuery, {"-W", "-f", kStatus, "tinyapp"}, {{"ii \n", "", 0}, {"rc \n", "", 0}});
+    runner.script(tools.dpkgQuery, {"-W", "-f", "${Essential}", "tinyapp"}, {{"no", "", 0}});
+    for (const char* name : {"tinyapp", "libtiny"}) runner.script(tools.dpkgQuery, {"-L", name}, {{"", "", 0}});
+    // libold was auto-removable before: it goes with no app.
+    runner.script(tools.aptGet, {"-s", "autoremove"}, {{simulation({"libold"}), "", 0}});
+    runner.script(tools.aptGet, {"-s", "remove", "--autoremove", "tinyapp"},
+                  {{simulation({"libold", "tinyapp", "libtiny"}), "", 0}});
+    runner.script(tools.aptGet, {"-s", "remove", "tinyapp"}, {{simulation({"tinyapp"}), "", 0}});
+    runner.script(tools.aptGet, {"-s", "remove", "tinyapp", "libtiny"}, {{simulation({"tinyapp", "libtiny"}), "", 0}});
+    runner.script(tools.pkexec, {tools.aptGet, "remove", "-y", "tinyapp", "libtiny"}, {{"Removing tinyapp\n", "", 0}});
+
+    const auto outcome = OwnerRemoval::removeDebianPackage(runner, tools, "tinyapp", "Tiny");
+    EXPECT_EQ(outcome.kind, Kind::removed) << outcome.sentence();
+    EXPECT_TRUE(runner.ran(tools.pkexec + " " + tools.aptGet + " remove -y tinyapp libtiny"));
+    EXPECT_FALSE(runner.ran(tools.pkexec + " " + tools.aptGet + " remove -y tinyapp libtiny libold"));
+
+    // A simulation of what the plan names that takes more refuses, naming it.
+    ScriptedRunner more;
+    more.script(tools.dpkgQuery, {"-W", "-f", kStatus, "tinyapp"}, {{"ii \n", "", 0}});
+    more.script(tools.dpkgQuery, {"-W", "-f", "${Essential}", "tinyapp"}, {{"no", "", 0}});
+    more.script(tools.aptGet, {"-s", "autoremove"}, {{simulation({}), "", 0}});
+    more.script(tools.aptGet, {"-s", "remove", "--autoremove", "tinyapp"}, {{simulation({"tinyapp"}), "", 0}});
+    more.script(tools.aptGet, {"-s", "remove", "tinyapp"}, {{simulation({"tinyapp", "tiny-extras"}), "", 0}});
+    const auto refused = OwnerRemoval::removeDebianPackage(more, tools, "tinyapp", "Tiny");
+    EXPECT_EQ(refused.kind, Kind::refused);
+    EXPECT_EQ(refused.sentence(), "Removing Tiny would also remove: tiny-extras.");
+    EXPECT_FALSE(more.ran(tools.pkexec));
 }
 
 TEST(OwnerRemovalTest, IdsOfTheWrongFormNeverReachATool) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace vantry {
 namespace packageManagerUpdatesTest {
 namespace {
@@ -152,6 +154,10 @@ TEST(PackageManagerUpdatesTest, NothingInstalledRunsNoListing) {
 }
 
 TEST(PackageManagerUpdatesTest, EveryInstalledToolIsAskedInOrder) {
+    // The user's own flatpak installation is there.
+    test::TempFolder data;
+    data.mkdir("flatpak/repo");
+    test::ScopedEnv userDir("FLATPAK_USER_DIR", data / "flatpak");
     FakeCommandRunner runner;
     answerLocate(runner, "brew", "/home/linuxbrew/.linuxbrew/bin/brew");
     answerLocate(runner, "apt", "/usr/bin/apt");
@@ -175,6 +181,38 @@ TEST(PackageManagerUpdatesTest, EveryInstalledToolIsAskedInOrder) {
         if (call.executable != "/bin/sh") {
             EXPECT_EQ(call.timeoutSeconds, std::optional<double>(120));
         }
+    }
+}
+
+// flatpak's remote-ls makes the user's installation when it is not there:
+// it is asked of the user's installation only where that has its repo/,
+// at $FLATPAK_USER_DIR or under $XDG_DATA_HOME, and nothing is made.
+TEST(PackageManagerUpdatesTest, TheUsersInstallationIsAskedOnlyWhereItIs) {
+    test::TempFolder data;
+    test::ScopedEnv dataHome("XDG_DATA_HOME", data.path());
+    test::ScopedEnv noUserDir("FLATPAK_USER_DIR", "");
+    struct Case {
+        const char* made;  // what of the installation is there, "" for nothing
+        bool asked;
+    };
+    for (const Case c : {Case{"", false}, Case{"flatpak", false}, Case{"flatpak/repo", true}}) {
+        SCOPED_TRACE(c.made);
+        std::error_code ignored;
+        std::filesystem::remove_all(data / "flatpak", ignored);
+        if (*c.made) data.mkdir(c.made);
+        FakeCommandRunner runner;
+        answerLocate(runner, "flatpak", "/usr/bin/flatpak");
+        runner.answer("/usr/bin/flatpak", {"remote-ls", "--user", "--updates", "--app", "--columns=application,version"},
+                      output("org.gnome.Calculator\t46.1\n"));
+        runner.answer("/usr/bin/flatpak", {"remote-ls", "--system", "--updates", "--app", "--columns=application,version"},
+                      output("org.gnome.Maps\t47\n"));
+        const auto scan = packageManagerUpdates(runner, [] { return std::vector<DesktopApp>{}; });
+        bool askedUser = false;
+        for (const auto& call : runner.calls())
+            askedUser = askedUser || (call.executable == "/usr/bin/flatpak" && call.arguments.at(1) == "--user");
+        EXPECT_EQ(askedUser, c.asked);
+        EXPECT_EQ(scan.updates.size(), c.asked ? 2u : 1u) << "the system's installation is asked either way";
+        EXPECT_EQ(std::filesystem::exists(data / "flatpak/repo"), c.asked) << "nothing is made";
     }
 }
 

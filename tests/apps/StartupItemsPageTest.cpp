@@ -116,6 +116,10 @@ TEST(StartupPage, SectionsScopesAndMenus) {
     };
     EXPECT_EQ(chips(withPath), (QStringList{"Bundle", "+3"}));
     EXPECT_TRUE(chips(startupItem("x", true, BTMItem::Section::openAtLogin, BTMItem::Kind::unknown)).isEmpty());
+    // A unit whose state no switch changes says that state beside its kind.
+    auto masked = startupItem("sync.service", false, BTMItem::Section::allowInBackground);
+    masked.unitState = "masked";
+    EXPECT_EQ(chips(masked), (QStringList{"Agent", "masked"}));
 }
 
 }  // namespace

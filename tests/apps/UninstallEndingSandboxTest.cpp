@@ -219,13 +219,7 @@ TEST(UninstallEndingSandboxTest, APlanHeldFiveSecondsSaysItWaitsForAptGetWithinF
         test::SandboxChecks check;
         test::TempFolder inside;
         test::AppsServiceHarness harness{inside};
-        auto runner = std::make_shared<SystemCommandRunner>();
-        harness.parts.commands = runner;
-        harness.parts.removal = AppRemovalTools::standard(runner, [](const std::string&, double) { return true; });
-        harness.parts.removal->owners = OwnerRemoval::Tools::locate(*runner);
-        harness.parts.driveSpace = [] { return std::pair<std::int64_t, std::int64_t>{1'000'000'000, 400'000'000}; };
-        harness.parts.audit = std::make_shared<AuditLog>(inside / "audit/audit.jsonl");
-        harness.parts.ledger = std::make_shared<AppLedgerStore>(inside / "ledger/app-ledger.json");
+        test::removeForReal(harness, inside);
         const InstalledApp app = appOf(fixture);
         harness.apps.setInstalled({app});
         const auto started = std::chrono::steady_clock::now();

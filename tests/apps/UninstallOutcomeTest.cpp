@@ -132,6 +132,9 @@ TEST(DebianPackageStateTest, TheStateLineAndTheConffilesAreRead) {
         {"un \n\n", DebianPackageReading{State::notInstalled, 'n', {}}},
         {"pn \n", DebianPackageReading{State::notInstalled, 'n', {}}},
         {"iW \n", DebianPackageReading{State::installed, 'W', {}}},
+        // apt-mark hold: dpkg's desired letter.
+        {"hi \n", DebianPackageReading{State::installed, 'i', {}, true}},
+        {"hU \n", DebianPackageReading{State::unfinished, 'U', {}, true}},
         // dpkg did not finish with these: an install or a removal was cut
         // short, and its files may be gone.
         {"iU \n", DebianPackageReading{State::unfinished, 'U', {}}},
@@ -265,8 +268,8 @@ TEST(DepartingFilesTest, ARemovedPackageCountsItsFilesThatWentNotItsStatedSize) 
                 return {"", "", 0};
             }
             if (arguments.front() == "-L") return {"/opt\n/opt/tiny\n/opt/tiny/tool\n/etc/tiny.conf\n", "", 0};
-            if (arguments[2] == "${Essential}") return {"no\n", "", 0};
             if (arguments.front() == "-s") return {"Remv tiny [1.0]\n", "", 0};
+            if (arguments[2] == "${Essential}") return {"no\n", "", 0};
             return {removed_ ? "rc \n /etc/tiny.conf 0a1b\n" : "ii \n /etc/tiny.conf 0a1b\n", "", 0};
         }
 
@@ -282,7 +285,7 @@ TEST(DepartingFilesTest, ARemovedPackageCountsItsFilesThatWentNotItsStatedSize) 
     const auto outcome = OwnerRemoval::removeDebianPackage(runner, tools, "tiny", "Tiny");
     SystemRoot::setForTesting("");
     EXPECT_EQ(outcome.kind, OwnerRemoval::Outcome::Kind::removed);
-    EXPECT_EQ(outcome.freedBytes, toolBytes) << "the folder and the conffile stay; 41 KB stated is not read";
+    EXPECT_EQ(outcome.freedBytes, toolBytes) << "the folder and the conffile stay; 41 kB stated is not read";
     EXPECT_TRUE(outcome.settingsKept);
 }
 
@@ -383,6 +386,8 @@ public:
     ShellResult run(const std::string& program, const std::vector<std::string>& arguments,
                     std::optional<double>) override {
         std::lock_guard lock(mutex_);
+        // Nothing was auto-removable before.
+        if (arguments == std::vector<std::string>{"-s", "autoremove"}) return {"Reading package lists...\n", "", 0};
         auto found = packages_.find(arguments.back());
         if (found == packages_.end()) return {"", "No such file or directory", -1};
         Package& package = found->second;
@@ -428,7 +433,7 @@ protected:
         QThreadPool::globalInstance()->waitForDone();
         BackgroundLane::shared().userInitiatedPool().waitForDone();
     }
-    // A Debian package's app, its stated size 41 KB.
+    // A Debian package's app, its stated size 41 kB.
     InstalledApp packaged(const std::string& name, ShellResult asked, std::string after = "un \n") {
         const std::string package = "fixture-" + lowercased(name);
         auto app = test::installedApp(temp / ("applications/" + package + ".desktop"), 41 * 1024);
@@ -464,7 +469,7 @@ TEST_F(UninstallOutcomeBatch, EachAppsOutcomeIsCarriedAsItselfPerAppAndInTheTota
     ASSERT_TRUE(run.stages.at(cannotAsk.id).outcome);
     EXPECT_EQ(run.stages.at(cannotAsk.id).outcome->refusal, Refusal::noWayToAsk);
     EXPECT_EQ(run.stages.at(removed.id), UninstallStage::done("Uninstalled"));
-    EXPECT_EQ(run.freedBytes, 0) << "nothing of its files was read to have gone; 41 KB stated is not read";
+    EXPECT_EQ(run.freedBytes, 0) << "nothing of its files was read to have gone; 41 kB stated is not read";
 
     std::vector<std::string> notes;
     for (const auto& note : UninstallWording::runNotes(run)) notes.push_back(note.text);

@@ -91,13 +91,7 @@ struct Seen {
 Seen uninstallThroughTheService(const InstalledApp& app, test::SandboxChecks& check) {
     test::TempFolder inside;
     test::AppsServiceHarness harness{inside};
-    auto runner = std::make_shared<SystemCommandRunner>();
-    harness.parts.commands = runner;
-    harness.parts.removal = AppRemovalTools::standard(runner, [](const std::string&, double) { return true; });
-    harness.parts.removal->owners = OwnerRemoval::Tools::locate(*runner);
-    harness.parts.driveSpace = [] { return std::pair<std::int64_t, std::int64_t>{1'000'000'000, 400'000'000}; };
-    harness.parts.audit = std::make_shared<AuditLog>(inside / "audit/audit.jsonl");
-    harness.parts.ledger = std::make_shared<AppLedgerStore>(inside / "ledger/app-ledger.json");
+    test::removeForReal(harness, inside);
     harness.apps.setInstalled({app});
     harness.service().uninstallBatch({app}, {}, false, {}, {});
     check(harness.waitFor([&] { return !harness.apps.uninstallRun().isRunning; }), "the run ends");
@@ -178,6 +172,41 @@ TEST(UninstallReadBackSandboxTest, APromptThatPrintsAnErrorAndExitsZeroNeverName
         check(seen.row.text.find("apt-get") == std::string::npos, "apt-get, which never ran, is not named");
         check(seen.subtitle == "Nothing was removed", "the subtitle says: " + seen.subtitle);
         check(seen.stillListed, "it is still listed");
+        return check.failures();
+    });
+}
+
+// A package held with apt-mark, uninstalled: dpkg's selection reads "hold",
+// so the hold is named with how to release it, and apt-get is never asked
+// behind the prompt (it would only refuse: held packages are not changed
+// without --allow-change-held-packages).
+TEST(UninstallReadBackSandboxTest, AHeldPackageIsNamedWithItsHoldAndHowToReleaseIt) {
+    test::TempFolder temp;
+    const std::string scratch = temp.mkdir("sandbox");
+    VANTRY_IN_PRIVATE_MOUNTS([&] {
+        const std::string name = "Teight Fixture";
+        const Fixture fixture = installFixture(scratch, "teight-held", name, {});
+        test::requirePrograms({"/usr/bin/apt-mark"});
+        const ShellResult held = runCommand("/usr/bin/apt-mark", {"hold", fixture.package}, 30.0);
+        test::SandboxChecks check;
+        check(held.succeeded(), "apt-mark holds it: " + held.err);
+        // The prompt's stand-in notes every run it is asked for.
+        const std::string asked = scratch + "/prompt-asked";
+        test::writeScript("/usr/bin/pkexec", "echo \"$*\" >> '" + asked + "'\nexec \"$@\"");
+        const InstalledApp app = appOf(fixture, name);
+        const Seen seen = uninstallThroughTheService(app, check);
+
+        // dpkg's own word for it, read here: held, and installed as before.
+        const std::string status = statusOf(fixture.package);
+        check(status.starts_with("hi"), "dpkg lists it held and installed: " + status);
+        check(exists(fixture.tool) && exists(fixture.entry), "its files are still there");
+        const std::string expected = name + " is held (apt-mark hold), so apt-get won't remove it; \u201Csudo apt-mark "
+                                            "unhold " + fixture.package + "\u201D releases the hold.";
+        check(seen.row.kind == UninstallStage::Kind::failed, "the app is not counted as uninstalled");
+        check(seen.row.text == expected, "the row says: " + seen.row.text);
+        check(seen.subtitle == "Nothing was removed", "the subtitle says: " + seen.subtitle);
+        check(seen.stillListed, "it is still listed");
+        check(!exists(asked), "the administrator prompt was never asked for");
         return check.failures();
     });
 }

@@ -127,5 +127,79 @@ TEST(UnitSwitchEndingProperty, APlantThatTakesEverySwitchForThePromptsIsCaught) 
     EXPECT_NE(run.report.find("as the user"), std::string::npos) << run.report;
 }
 
+// The state `systemctl is-enabled` prints for a unit, and whether the unit
+// starts in it, as systemctl(1) lists them (exit 0 for the starting ones).
+struct PrintedState {
+    const char* word;
+    bool starts;
+};
+const std::vector<PrintedState>& printedStates() {
+    static const std::vector<PrintedState> all = {
+        {"enabled", true},  {"enabled-runtime", true}, {"linked", false},    {"linked-runtime", false},
+        {"alias", true},    {"masked", false},         {"masked-runtime", false}, {"static", true},
+        {"indirect", true}, {"disabled", false},       {"generated", true},  {"transient", true},
+        {"bad", false},
+    };
+    return all;
+}
+
+// A switch read back in every state systemctl can print afterwards, over
+// every route and ending: the state asked for is done; a state no switch
+// changes (masked, static, generated, indirect, linked) is said by its own
+// word, with the unmask or mask command of the route where one releases
+// it; any other state is the switch's own ending.
+TEST(UnitSwitchEndingProperty, AStateTheSwitchCannotChangeIsSaidAsItself) {
+    const auto run = test::runProperty("a unit's state read back is said as itself", [&] {
+        const Placed& placed = *rc::gen::elementOf(placings());
+        const bool enable = *rc::gen::arbitrary<bool>();
+        const PrintedState& state = *rc::gen::elementOf(printedStates());
+        const bool behindPrompt = placed.route == Route::adminPrompt;
+        const ToolEnding ended = *test::genToolEnding({test::ToolVoice::units, behindPrompt, {}});
+        RC_LOG() << (enable ? "on, " : "off, ") << placed.named << ", read back " << state.word << ": " << ended << "\n";
+        StartupItem item;
+        item.label = "tfive.service";
+        item.path = std::string(placed.folder) + "/tfive.service";
+        item.kind = placed.kind;
+        StartupItem after = item;
+        after.state = state.word;
+        after.enabled = state.starts;
+        const Outcome said =
+            StartupSwitching::endingReadBack(item, enable, placed.route, ended.asShellResult(), after.enabled);
+        const auto fixed = StartupSwitching::fixedStateSentence(after, enable, placed.route);
+        if (state.starts == enable) {
+            RC_ASSERT(said.isDone());
+            RC_ASSERT(!fixed);
+            return;
+        }
+        RC_ASSERT(!said.isDone());
+        const std::string word = state.word;
+        const bool heldInIt = word.starts_with("masked") || word == "static" || word == "generated" ||
+                              word == "indirect" || word.starts_with("linked");
+        RC_ASSERT(fixed.has_value() == heldInIt);
+        if (!fixed) return;
+        RC_LOG() << "said: " << *fixed << "\n";
+        const std::string command = behindPrompt ? "sudo systemctl " : "systemctl --user ";
+        RC_ASSERT(fixed->starts_with("tfive.service is "));
+        RC_ASSERT(fixed->find(std::string("can't turn it ") + (enable ? "on" : "off")) != std::string::npos);
+        if (word.starts_with("masked")) {
+            RC_ASSERT(fixed->find("is masked") != std::string::npos);
+            RC_ASSERT(fixed->find("\u201C" + command + "unmask tfive.service\u201D") != std::string::npos);
+        }
+        if (word == "static") RC_ASSERT(fixed->find("\u201C" + command + "mask tfive.service\u201D") != std::string::npos);
+        if (word == "static" || word == "indirect") RC_ASSERT(fixed->find("is " + word) != std::string::npos);
+        if (word == "generated") RC_ASSERT(fixed->find("is generated") != std::string::npos);
+        if (word.starts_with("linked")) RC_ASSERT(fixed->find("is linked") != std::string::npos);
+        // Nothing systemctl printed is part of it.
+        const ShellResult printed = ended.asShellResult();
+        for (const std::string* text : {&printed.out, &printed.err}) {
+            for (auto line : splitLines(*text)) {
+                const std::string shown = trimmed(std::string(line));
+                if (shown.size() > 3) RC_ASSERT(fixed->find(shown) == std::string::npos);
+            }
+        }
+    });
+    EXPECT_TRUE(run.passed) << run.report;
+}
+
 }  // namespace unitSwitchEndingPropertyTest
 }  // namespace vantry

@@ -141,11 +141,30 @@ test::PropertyRun updates(const Updater& update) {
             ran = true;
             return said;
         });
-        const std::string& sentence = ended.sentence;
-        RC_LOG() << "said: " << sentence << "\n";
-        for (const auto& line : printedLines(said)) RC_ASSERT(sentence.find(line) == std::string::npos);
+        RC_LOG() << "said: " << ended.sentence << "\n";
         const test::ExpectedEnding tool = test::expectedEnding(ending, false, step.behindPrompt);
         const bool toolDone = tool.kind == OutcomeKind::done;
+        // apt's own reason is kept, quoted after Vantry's sentence: its last
+        // "E: " line as apt printed it (on its error output, else its
+        // output). Nothing else a tool printed is ever part of the sentence.
+        std::string expectedReason;
+        if (step.tool == "apt-get" && !toolDone && tool.kind != OutcomeKind::nothingToDo) {
+            const std::string& text = trimmed(said.err).empty() ? said.out : said.err;
+            for (auto line : splitLines(text)) {
+                const std::string trimmedLine = trimmed(std::string(line));
+                if (trimmedLine.starts_with("E: ") && trimmedLine.size() > 3) expectedReason = trimmed(trimmedLine.substr(3));
+            }
+        }
+        const std::string quote = " apt said: \u201C";
+        std::string sentence = ended.sentence;
+        std::string reason;
+        if (const auto at = sentence.find(quote); at != std::string::npos) {
+            RC_ASSERT(sentence.ends_with("\u201D"));
+            reason = sentence.substr(at + quote.size(), sentence.size() - at - quote.size() - std::string("\u201D").size());
+            sentence.resize(at);
+        }
+        if (ended.kind != UpdateEnding::Kind::updated) RC_ASSERT(reason == expectedReason);
+        for (const auto& line : printedLines(said)) RC_ASSERT(sentence.find(line) == std::string::npos);
         RC_ASSERT(ended.tool.kind == tool.kind);
         using Says = VersionAnswer::Says;
         switch (after.says) {

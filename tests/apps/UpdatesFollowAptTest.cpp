@@ -12,14 +12,17 @@
 #include "support/FileContents.h"
 #include "support/FixtureAptState.h"
 #include "support/HoldingRunner.h"
+#include "ui/views/CollectionBrowser.h"
 #include "ui/views/PageChrome.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <unistd.h>
 
 namespace vantry {
@@ -86,7 +89,7 @@ protected:
         harness.release();
     }
 
-    void start(bool watch) {
+    void start(bool watch, bool updaters = true) {
         MonitoringCoordinatorParts parts;
         parts.memory = &model.memory();
         parts.process = &model.process();
@@ -111,7 +114,8 @@ protected:
         harness.parts.apps = &model.apps();
         harness.parts.updateSources.packageManagers = [] { return PackageManagerScan{}; };
         harness.parts.updateSources.bundles = [] { return std::vector<InstalledBundle>{}; };
-        harness.parts.updateSources.debianTools = [] {
+        harness.parts.updateSources.debianTools = [updaters] {
+            if (!updaters) return std::optional<AppUpdateFeeds::LinuxUpdaters>();
             return std::optional(AppUpdateFeeds::LinuxUpdaters{"/usr/bin/pkexec", "/usr/bin/apt-get", ""});
         };
         harness.parts.readSystemUpdates = [this] { return coordinator->readUpdatesAgain(); };
@@ -149,6 +153,15 @@ protected:
     }
 
     std::string count() const { return std::to_string(fixture.packages.size()) + " available"; }
+
+    // "Check updates" to its end, and the page's section of the system's packages then.
+    const UpdateSection* systemAfterACheck() {
+        harness.service().checkForUpdates();
+        if (!harness.waitFor([&] { return !model.apps().updatesChecking(); })) return nullptr;
+        const auto& sections = page->sections();
+        const auto system = std::ranges::find(sections, std::string("system"), &UpdateSection::id);
+        return system == sections.end() ? nullptr : &*system;
+    }
 
     // The final page: the app's row carries its package's update, the other
     // package is the one system package, and the app is not up to date.
@@ -263,12 +276,9 @@ TEST_F(UpdatesFollowApt, AFailedListingIsSaidWithAptsReason) {
         if (line.starts_with("E: ")) reason = std::string(line.substr(3));
     ASSERT_FALSE(reason.empty()) << apt.err;
 
-    harness.service().checkForUpdates();
-    ASSERT_TRUE(harness.waitFor([&] { return !model.apps().updatesChecking(); }));
+    const UpdateSection* system = systemAfterACheck();
+    ASSERT_TRUE(system && system->subtitle) << now().text();
     const auto& sections = page->sections();
-    const auto system = std::ranges::find(sections, std::string("system"), &UpdateSection::id);
-    ASSERT_NE(system, sections.end()) << now().text();
-    ASSERT_TRUE(system->subtitle);
     EXPECT_NE(system->subtitle->find(reason), std::string::npos) << *system->subtitle;
     EXPECT_NE(system->subtitle->find("could not list the package updates"), std::string::npos) << *system->subtitle;
     for (const auto& section : sections)
@@ -277,6 +287,157 @@ TEST_F(UpdatesFollowApt, AFailedListingIsSaidWithAptsReason) {
     const auto current = std::ranges::find(sections, std::string("current"), &UpdateSection::id);
     ASSERT_NE(current, sections.end());
     EXPECT_EQ(current->title, "Up to date \u00B7 1");
+}
+
+// The packages apt itself lists as upgradable under the fixture's root,
+// read from its own output: "<name>/<suites> <version> <arch> [...]".
+std::set<std::string> aptUpgradable(const std::string& root) {
+    const ShellResult apt =
+        (*systemCommandRunner())("/usr/bin/apt", {"-o", "Dir=" + root + "/", "list", "--upgradable"}, 45);
+    std::set<std::string> names;
+    for (std::string_view line : splitNonEmpty(apt.out, '\n')) {
+        const auto slash = line.find('/');
+        if (slash != std::string_view::npos && line.find(" [upgradable from: ") != std::string_view::npos)
+            names.emplace(line.substr(0, slash));
+    }
+    return names;
+}
+
+// A list of the fixture's source offering 1.1-1 of the packages named, the
+// installed 1.0-1 of the others, as apt's refresh leaves it.
+std::string listOffering(const std::vector<std::string>& packages, const std::set<std::string>& newer) {
+    std::string list;
+    for (std::size_t index = 0; index < packages.size(); ++index) {
+        const bool offered = newer.contains(packages[index]);
+        list += "Package: " + packages[index] + "\nPriority: optional\nSection: misc\nInstalled-Size: " +
+                (offered ? "12" : "10") + "\nMaintainer: Ada <ada@fixture.invalid>\nArchitecture: amd64\nVersion: " +
+                (offered ? "1.1-1" : "1.0-1") + "\nFilename: pool/main/" + packages[index] + "_1.1-1_amd64.deb\nSize: " +
+                std::to_string(1'572'864 + index) + "\nDescription: a fixture package\n\n";
+    }
+    return list;
+}
+
+// With the page open, apt's lists are replaced again and again: at every
+// reading the page publishes with a count, the packages it lists as waiting
+// (an app's item for its package, the system's packages) are the count and
+// are apt's own list, each once, and an app is up to date only when its
+// package is not among them; what the browser shows is what the page lists.
+TEST_F(UpdatesFollowApt, TheSectionsFollowAptsListAtEveryReading) {
+    start(true);
+    if (HasFatalFailure() || IsSkipped()) return;
+    fixture = test::writeFixtureAptState(root.path(), 3, {"vtt6app"});
+    std::ofstream(root / kList) << listOffering(fixture.packages, {});
+    // The packages each publication lists as waiting, and its count.
+    struct Moment {
+        std::optional<std::size_t> count;
+        std::vector<std::string> waiting;
+        bool appUpToDate = false;
+        std::vector<QString> browserIDs;
+        std::vector<QString> sectionIDs;
+    };
+    std::vector<Moment> moments;
+    auto note = [&] {
+        Moment moment;
+        const auto& waiting = model.apps().updatesWaiting();
+        if (!waiting.reading().isCollecting() && !waiting.value().outdated) moment.count = waiting.value().all.size();
+        for (const auto& section : page->sections()) {
+            for (const auto& entry : section.entries) {
+                moment.sectionIDs.push_back(QString::fromStdString(entry.id));
+                if (section.id == "current") {
+                    if (entry.name == "vtt6app Fixture") moment.appUpToDate = true;
+                    continue;
+                }
+                if (entry.package) moment.waiting.push_back(entry.package->name);
+                else if (entry.update) moment.waiting.push_back(WaitingUpdates::packageOf(*entry.update));
+            }
+        }
+        if (page->browser()->isVisibleTo(page.get())) moment.browserIDs = page->browser()->listedIDs();
+        moments.push_back(std::move(moment));
+    };
+    QObject::connect(&model.apps(), &AppsState::updatesChanged, page.get(), note);
+    QObject::connect(&model.apps().updatesWaiting().reading(), &FactReadingSignals::changed, page.get(), [&] {
+        QTimer::singleShot(0, page.get(), note);  // once the page has rebuilt
+    });
+
+    const std::vector<std::set<std::string>> steps{
+        {"vtt6app", "lib-fixture-1"}, {"lib-fixture-1"}, {"vtt6app", "lib-fixture-1", "lib-fixture-2"}, {"vtt6app"}, {}};
+    for (const auto& offered : steps) {
+        const std::string partial = root / "var/lib/apt/lists/partial/Packages";
+        std::ofstream(partial) << listOffering(fixture.packages, offered);
+        ASSERT_EQ(std::rename(partial.c_str(), (root / kList).c_str()), 0);
+        const std::set<std::string> apt = aptUpgradable(root.path());
+        ASSERT_EQ(apt, offered) << "apt itself lists what the fixture offers";
+        const std::string count = std::to_string(apt.size()) + " available";
+        moments.clear();
+        ASSERT_TRUE(harness.waitFor([&] {
+            return now().subtitle.starts_with(count) && !coordinator->updatesReading() &&
+                   !model.apps().updatesWaiting().value().outdated;
+        })) << now().text();
+        QTest::qWait(50);
+        note();
+        for (const Moment& moment : moments) {
+            if (!moment.count) continue;
+            std::vector<std::string> sorted = moment.waiting;
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "one item per package";
+            EXPECT_EQ(moment.waiting.size(), *moment.count) << "the count and the list";
+            if (!moment.browserIDs.empty()) EXPECT_EQ(moment.browserIDs, moment.sectionIDs) << "what the screen shows";
+        }
+        const Moment& last = moments.back();
+        ASSERT_TRUE(last.count);
+        EXPECT_EQ(std::set<std::string>(last.waiting.begin(), last.waiting.end()), apt);
+        EXPECT_EQ(last.appUpToDate, !apt.contains("vtt6app")) << "the app is up to date only when its package is";
+        EXPECT_EQ(last.browserIDs, last.sectionIDs);
+    }
+}
+
+// With nothing here to apply a Debian update (no pkexec), an app's package
+// waiting is still one item: the package's, named by its app, and the app is
+// not also up to date.
+TEST_F(UpdatesFollowApt, WithNothingToApplyThemAnAppsPackageIsStillOneItem) {
+    start(false, false);
+    if (HasFatalFailure() || IsSkipped()) return;
+    offerNewer();
+    harness.service().checkForUpdates();
+    ASSERT_TRUE(harness.waitFor([&] { return !model.apps().updatesChecking(); }));
+    EXPECT_TRUE(now().subtitle.starts_with(count())) << now().text();
+    std::map<std::string, std::vector<std::string>> listed;
+    std::size_t waiting = 0;
+    for (const auto& section : page->sections()) {
+        for (const auto& entry : section.entries) {
+            listed[section.id].push_back(entry.name);
+            if (section.id != "current") ++waiting;
+        }
+    }
+    EXPECT_EQ(std::set<std::string>(listed["system"].begin(), listed["system"].end()),
+              (std::set<std::string>{"vtt6app Fixture", fixture.packages[1]}));
+    EXPECT_EQ(listed["current"], (std::vector<std::string>{"Atlas"})) << "the app is its package's item";
+    EXPECT_EQ(waiting, fixture.packages.size());
+    EXPECT_TRUE(listed["inplace"].empty()) << "nothing here applies it";
+}
+
+// Two sources, one with no list (its fetch never succeeded): the page names
+// it, and no app the package system answers for is up to date, while the
+// other source's upgrade is listed.
+TEST_F(UpdatesFollowApt, ASourceWithoutAListIsNamed) {
+    start(false);
+    if (HasFatalFailure() || IsSkipped()) return;
+    std::ofstream(root / "etc/apt/sources.list")
+        << "deb [trusted=yes] http://deb.fixture.invalid stable main\n"
+        << "deb [trusted=yes] http://broken.fixture.invalid stable main\n";
+    offerNewer();
+    const UpdateSection* system = systemAfterACheck();
+    ASSERT_TRUE(system && system->subtitle) << now().text();
+    const auto& sections = page->sections();
+    EXPECT_NE(system->subtitle->find("apt has no package list for http://broken.fixture.invalid stable"),
+              std::string::npos)
+        << *system->subtitle;
+    EXPECT_EQ(system->subtitle->find("deb.fixture.invalid stable"), std::string::npos) << "the source that has its list";
+    EXPECT_TRUE(now().subtitle.starts_with(count())) << now().text();
+    for (const auto& section : sections) {
+        if (section.id != "current") continue;
+        for (const auto& entry : section.entries) EXPECT_NE(entry.app->owner, AppOwner::dpkg) << entry.name;
+    }
 }
 
 }  // namespace

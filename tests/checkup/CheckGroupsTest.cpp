@@ -449,13 +449,43 @@ TEST(ActivityChecksTest, BackgroundWorkSearchAndWiFi) {
     SampleTest system = [](const Sample& sample) {
         return sample.uid && *sample.uid < 1000 && !sample.path.ends_with("/Xorg");
     };
+    // This app is pid 4242; the display server is never named.
+    SampleTest mayName = [](const Sample& sample) { return sample.pid != 4242 && !sample.path.ends_with("/Xorg"); };
     auto work = [&](CheckReader<Backup> backup, std::vector<Sample> list) {
         return BackgroundWorkCheck(id("activity.background"), CheckCategory::stability, "Running now",
-                                   AccessTier::unprivileged, std::move(backup), gives(list), system);
+                                   AccessTier::unprivileged, std::move(backup), gives(list), system, mayName);
     };
     expectReading(work({}, samples), contextWith(),
                   {"unattended-upgrade, 8%", Severity::advisory, ActionVerb::Kind::navigate}, "busy system process");
-    expectReading(work({}, {{7.9, "/usr/sbin/cupsd", 0}}), contextWith(), {"Nothing", Severity::info}, "under 8");
+    expectReading(work({}, {{7.9, "/usr/sbin/cupsd", 0}}), contextWith(),
+                  {"Nothing", Severity::info, ActionVerb::Kind::none,
+                   "Neither the system's services nor any other program is busy right now, so nothing is holding this "
+                   "computer back."},
+                  "under 8");
+    // A program that keeps a core busy is never "nothing", and is named as not the system's.
+    const Sample loop{99.6, "/usr/bin/bash", 1000, 3100};
+    expectReading(work({}, {loop, {7.9, "/usr/sbin/cupsd", 0}}), contextWith(),
+                  {"bash, 99%", Severity::advisory, ActionVerb::Kind::none,
+                   "The system's own services are quiet, but bash, which is not part of the system, is using 99% of "
+                   "one processor core. The computer will feel slower while it runs."},
+                  "a shell loop");
+    expectReading(work({}, {loop, {8.0, "/usr/sbin/unattended-upgrade", 0}}), contextWith(),
+                  {"unattended-upgrade, 8%", Severity::advisory, ActionVerb::Kind::navigate}, "the system first");
+    struct Busy {
+        Sample sample;
+        const char* value;
+    };
+    for (const auto& [sample, value] : std::vector<Busy>{
+             {{50.0, "/home/me/bin/render", 1000, 3200}, "render, 50%"},
+             {{49.9, "/home/me/bin/render", 1000, 3200}, "Nothing"},
+             {{180.0, "/usr/bin/make", 1000, 3300}, "make, 180%"},
+             {{97.0, "/usr/bin/Xorg", 0, 900}, "Nothing"},
+             {{97.0, "/opt/vantry/vantry", 1000, 4242}, "Nothing"},
+             {{120.0, "/usr/lib/jvm/java-17-openjdk-amd64/bin/java", 1000, 800}, "java, 120%"},
+         })
+        expectReading(work({}, {sample}), contextWith(),
+                      {value, std::string(value) == "Nothing" ? Severity::info : Severity::advisory},
+                      sample.path + " at " + std::to_string(sample.cpu));
     expectReading(work(gives(Backup{true, "Copying", 0.257}), samples), contextWith(),
                   {"Backing up · 25%", Severity::advisory}, "backup");
     expectReading(work(gives(Backup{true, std::nullopt, std::nullopt}), samples), contextWith(),

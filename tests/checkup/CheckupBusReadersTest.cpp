@@ -13,8 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <map>
+
+#include <sys/stat.h>
 
 namespace vantry {
 namespace checkupBusReadersTest {
@@ -132,7 +135,10 @@ TEST(CheckupBusReadersTest, InhibitorsFailedUnitsAndFirmwareFromRecordedReplies)
 
     // Nothing on the bus: sources this computer does not have.
     const Date now = sys_days{year{2025} / April / 7};
-    CheckupBusReaders::InhibitorSightings sightings;
+    // No process of this machine is asked for its start.
+    CheckupBusReaders::InhibitorSightings sightings({}, [](std::int32_t) {
+        return std::optional<CheckupBusReaders::InhibitorSightings::ProcessStart>();
+    });
     EXPECT_EQ(CheckupBusReaders::inhibitors(reader, now, sightings).error().kind, ProbeError::Kind::toolMissing);
     EXPECT_EQ(CheckupBusReaders::failedUnits(reader).error().kind, ProbeError::Kind::toolMissing);
     EXPECT_EQ(CheckupBusReaders::firmwareUpgrades(reader).value(), 0);
@@ -150,8 +156,9 @@ TEST(CheckupBusReadersTest, InhibitorsFailedUnitsAndFirmwareFromRecordedReplies)
         auto first = CheckupBusReaders::inhibitors(reader, now, sightings);
         ASSERT_TRUE(first) << first.error().userMessage();
         ASSERT_EQ(first->size(), 2u);
-        EXPECT_EQ((*first)[0], (SleepAssertions::Holder{4242, "Video Player", "PreventSystemSleep", 0}));
-        EXPECT_EQ((*first)[1], (SleepAssertions::Holder{77, "Editor", "PreventUserIdleSystemSleep", 0}));
+        // Seen at the first look: held at least since then.
+        EXPECT_EQ((*first)[0], (SleepAssertions::Holder{4242, "Video Player", "PreventSystemSleep", 0, true}));
+        EXPECT_EQ((*first)[1], (SleepAssertions::Holder{77, "Editor", "PreventUserIdleSystemSleep", 0, true}));
         // Held from the first sighting on.
         auto later = CheckupBusReaders::inhibitors(reader, now + hours(3), sightings);
         ASSERT_TRUE(later);
@@ -201,6 +208,88 @@ TEST(CheckupBusReadersTest, InhibitorsFailedUnitsAndFirmwareFromRecordedReplies)
         EXPECT_EQ(CheckupBusReaders::firmwareUpgrades(reader).value(), 1);
     }
     QDBusConnection::disconnectFromBus("checkup-reader");
+}
+
+// How long a holder has kept the computer awake goes on across a restart of
+// the app: its sightings are kept in a file by the holder's pid and its
+// process's start, a pid used again by another process starts afresh, a time
+// is never longer than the process has run, and a holder first seen at the
+// first look of a run is "at least" that long. Each expected time is worked
+// out here from the moments the steps happen at.
+TEST(CheckupBusReadersTest, AHoldersTimeIsKeptAcrossARestart) {
+    using Sightings = CheckupBusReaders::InhibitorSightings;
+    test::TempFolder folder;
+    const std::string file = folder / "Vantry/awake-sightings.json";
+    ASSERT_EQ(::mkdir((folder / "Vantry").c_str(), 0700), 0);
+    const Date launch = sys_days{year{2026} / March / 1} + hours(9);
+    // The processes as the table would answer: pid → (start ticks, start).
+    std::map<std::int32_t, Sightings::ProcessStart> processes{{4242, {1'000, launch - hours(5)}},
+                                                               {77, {2'000, launch - minutes(10)}}};
+    auto startOf = [&](std::int32_t pid) -> std::optional<Sightings::ProcessStart> {
+        auto found = processes.find(pid);
+        if (found == processes.end()) return std::nullopt;
+        return found->second;
+    };
+    struct Seen {
+        double seconds;
+        bool atLeast;
+    };
+    // One reading: the holders listed, and how each comes out.
+    auto reading = [](Sightings& sightings, Date now, const std::vector<std::pair<std::int32_t, std::string>>& listed) {
+        std::map<std::string, Seen> out;
+        for (const auto& [pid, what] : listed) {
+            const auto held = sightings.held(pid, what, now);
+            out[std::to_string(pid) + " " + what] = {held.seconds, held.atLeast};
+        }
+        sightings.endReading();
+        return out;
+    };
+    {
+        Sightings first(file, startOf);
+        auto seen = reading(first, launch, {{4242, "Player|sleep"}});
+        EXPECT_EQ(seen["4242 Player|sleep"].seconds, 0);
+        EXPECT_TRUE(seen["4242 Player|sleep"].atLeast) << "it held before the first look";
+        seen = reading(first, launch + hours(1), {{4242, "Player|sleep"}, {77, "Editor|idle"}});
+        EXPECT_EQ(seen["4242 Player|sleep"].seconds, 3600);
+        EXPECT_TRUE(seen["4242 Player|sleep"].atLeast);
+        EXPECT_EQ(seen["77 Editor|idle"].seconds, 0);
+        EXPECT_FALSE(seen["77 Editor|idle"].atLeast) << "not there at the last look: it began since";
+    }
+    {
+        // The app quit and started again two hours on: the times go on.
+        Sightings restarted(file, startOf);
+        auto seen = reading(restarted, launch + hours(3), {{4242, "Player|sleep"}, {77, "Editor|idle"}});
+        EXPECT_EQ(seen["4242 Player|sleep"].seconds, 3 * 3600);
+        EXPECT_TRUE(seen["4242 Player|sleep"].atLeast);
+        EXPECT_EQ(seen["77 Editor|idle"].seconds, 2 * 3600);
+        EXPECT_FALSE(seen["77 Editor|idle"].atLeast);
+
+        // 4242 ended and its pid went to another process, which holds the same.
+        processes[4242] = {9'000, launch + hours(3) + minutes(20)};
+        seen = reading(restarted, launch + hours(3) + minutes(30), {{4242, "Player|sleep"}});
+        EXPECT_EQ(seen["4242 Player|sleep"].seconds, 0) << "a pid used again is another holder";
+        EXPECT_FALSE(seen["4242 Player|sleep"].atLeast);
+        seen = reading(restarted, launch + hours(4), {{4242, "Player|sleep"}});
+        EXPECT_EQ(seen["4242 Player|sleep"].seconds, 30 * 60);
+    }
+    {
+        // 77 is listed no more: a restart does not bring its time back.
+        Sightings again(file, startOf);
+        auto seen = reading(again, launch + hours(5), {{77, "Editor|idle"}, {4242, "Player|sleep"}});
+        EXPECT_EQ(seen["77 Editor|idle"].seconds, 0);
+        EXPECT_TRUE(seen["77 Editor|idle"].atLeast);
+        EXPECT_EQ(seen["4242 Player|sleep"].seconds, 60 * 60 + 30 * 60);
+    }
+    // A time kept from before the process even started (the clock was set
+    // back between runs) is cut to how long the process has run.
+    {
+        std::ofstream(file) << R"([{"key": "77|2000|Editor|idle", "first": )"
+                            << duration_cast<seconds>((launch - hours(30)).time_since_epoch()).count()
+                            << R"(, "atLeast": false}])";
+        Sightings planted(file, startOf);
+        auto seen = reading(planted, launch + hours(6), {{77, "Editor|idle"}});
+        EXPECT_EQ(seen["77 Editor|idle"].seconds, duration<double>(hours(6) + minutes(10)).count());
+    }
 }
 
 }  // namespace

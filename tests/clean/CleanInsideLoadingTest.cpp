@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <sstream>
 
 namespace vantry {
 namespace cleanInsideLoadingTest {
@@ -55,11 +57,12 @@ TEST(CleanInsideLoadingTest, ArchiveEntriesShowTheTopLevelWithChildCounts) {
     const auto inside = load(photosZip(temp), toolsWith());
     const auto& archive = std::get<CleanInside::Archive>(inside.value);
     ASSERT_EQ(archive.entries.size(), 2u);
-    EXPECT_EQ(archive.entries[0], (CleanInsideEntry{"a/", "a", 0, true, 1, std::nullopt}));
+    // The folder shows what it holds: a/b.txt.
+    EXPECT_EQ(archive.entries[0], (CleanInsideEntry{"a/", "a", 1200, true, 1, std::nullopt}));
     EXPECT_EQ(archive.entries[1], (CleanInsideEntry{"c.txt", "c.txt", 34, false, std::nullopt, std::nullopt}));
     EXPECT_EQ(archive.count, 3);
     EXPECT_EQ(archive.leftOut, 0);
-    EXPECT_EQ(summary(archive.count, archive.unpacked, " unpacked"), "3 items · 1 KB unpacked");
+    EXPECT_EQ(summary(archive.count, archive.unpacked, " unpacked"), "3 items · 1 kB unpacked");
 }
 
 TEST(CleanInsideLoadingTest, NestedFoldersAndListingsWithoutFolderEntries) {
@@ -79,6 +82,120 @@ TEST(CleanInsideLoadingTest, NestedFoldersAndListingsWithoutFolderEntries) {
     EXPECT_EQ(files[1].name, "c.txt");
 }
 
+// What the tool lists: each entry's name and size, in its order.
+using ToolListing = std::vector<std::pair<std::string, std::int64_t>>;
+
+// `unzip -l`: the rows between its two dashed lines, "<length> <date> <time> <name>".
+ToolListing unzipListing(const std::string& zip) {
+    const ShellResult listed = runCommand("/usr/bin/env", {"LC_ALL=C", "TZ=UTC", "unzip", "-l", zip}, 60.0);
+    EXPECT_EQ(listed.exit, 0) << listed.err;
+    ToolListing rows;
+    std::istringstream lines(listed.out);
+    int dashes = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("---------")) {
+            ++dashes;
+            continue;
+        }
+        if (dashes != 1) continue;
+        std::istringstream fields(line);
+        std::int64_t length = 0;
+        std::string date, time, name;
+        fields >> length >> date >> time;
+        std::getline(fields >> std::ws, name);
+        rows.emplace_back(name, length);
+    }
+    return rows;
+}
+
+// `tar -tvf`: "<mode> <owner/group> <size> <date> <time> <name>" a row.
+ToolListing tarListing(const std::string& tar) {
+    const ShellResult listed = runCommand("/usr/bin/env", {"LC_ALL=C", "TZ=UTC", "tar", "-tvf", tar}, 60.0);
+    EXPECT_EQ(listed.exit, 0) << listed.err;
+    ToolListing rows;
+    std::istringstream lines(listed.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string mode, owner, date, time, name;
+        std::int64_t size = 0;
+        fields >> mode >> owner >> size >> date >> time;
+        std::getline(fields >> std::ws, name);
+        rows.emplace_back(name, size);
+    }
+    return rows;
+}
+
+// Each folder row's sum of the sizes of every row under it, as the tool lists them.
+std::map<std::string, std::int64_t> folderSums(const ToolListing& rows) {
+    std::map<std::string, std::int64_t> sums;
+    for (const auto& [folder, size] : rows) {
+        if (!folder.ends_with('/')) continue;
+        std::int64_t& sum = sums[folder];
+        for (const auto& [name, bytes] : rows) {
+            if (name != folder && name.starts_with(folder)) sum += bytes;
+        }
+    }
+    return sums;
+}
+
+// A zip and a tar of nested folders holding more entries than the preview
+// keeps: every folder shown weighs what the tool lists under it, its entries
+// past the fortieth included, and the archive's total is the tool's.
+TEST(CleanInsideLoadingTest, AFolderInAnArchiveWeighsEverythingTheToolListsUnderIt) {
+    TempFolder temp;
+    for (int i = 0; i < 30; ++i) temp.write("tree/a/b/photo" + std::to_string(i) + ".raw", std::string(1'000 + 37 * i, 'b'));
+    for (int i = 0; i < 30; ++i) temp.write("tree/a/d/clip" + std::to_string(i) + ".mov", std::string(2'000 + 91 * i, 'd'));
+    temp.write("tree/a/b/e/deep.txt", std::string(12'345, 'e'));
+    temp.write("tree/c.bin", std::string(3'000, 'c'));
+    temp.mkdir("tree/empty");
+    const ShellResult zipped = runCommand("/usr/bin/env", {"-C", temp / "tree", "zip", "-q", "-r", temp / "nested.zip",
+                                                           "a", "c.bin", "empty"}, 60.0);
+    ASSERT_EQ(zipped.exit, 0) << zipped.err;
+    const ShellResult tarred = runCommand("/usr/bin/tar", {"-C", temp / "tree", "-czf", temp / "nested.tar.gz",
+                                                           "a", "c.bin", "empty"}, 60.0);
+    ASSERT_EQ(tarred.exit, 0) << tarred.err;
+
+    for (const auto& [archivePath, rows] : {std::pair{temp / "nested.zip", unzipListing(temp / "nested.zip")},
+                                            std::pair{temp / "nested.tar.gz", tarListing(temp / "nested.tar.gz")}}) {
+        ASSERT_GT(rows.size(), ArchivePeek::kMaxEntries) << archivePath;
+        const auto sums = folderSums(rows);
+        ASSERT_TRUE(sums.contains("a/") && sums.contains("a/b/") && sums.contains("empty/")) << archivePath;
+        std::int64_t total = 0;
+        for (const auto& row : rows) total += row.second;
+
+        const auto inside = load(archivePath, toolsWith());
+        ASSERT_TRUE(std::holds_alternative<CleanInside::Archive>(inside.value)) << archivePath;
+        const auto& archive = std::get<CleanInside::Archive>(inside.value);
+        EXPECT_EQ(archive.count, std::ssize(rows)) << archivePath;
+        EXPECT_EQ(archive.unpacked, total) << archivePath;
+        int folders = 0;
+        for (const auto& entry : archive.entries) {
+            if (!entry.isDirectory) continue;
+            ++folders;
+            ASSERT_TRUE(sums.contains(entry.id)) << archivePath << " " << entry.id;
+            EXPECT_EQ(entry.bytes, sums.at(entry.id)) << archivePath << " " << entry.id;
+        }
+        EXPECT_GE(folders, 3) << archivePath;  // a, b and empty at least
+    }
+}
+
+// A folder listed after what it holds, or a file of the same beginning
+// beside it, counts only what lies under it.
+TEST(CleanInsideLoadingTest, AFolderListedAfterItsFilesStillWeighsThem) {
+    TempFolder temp;
+    const std::string zip = temp / "late.zip";
+    ASSERT_TRUE(test::writeZip(zip, {{"a/x.txt", std::string(400, 'x')},
+                                     {"a/", ""},
+                                     {"ab.txt", std::string(50, 'y')},
+                                     {"a/y/z.txt", std::string(600, 'z')}}));
+    const auto inside = load(zip, toolsWith());
+    ASSERT_TRUE(std::holds_alternative<CleanInside::Archive>(inside.value));
+    const auto& archive = std::get<CleanInside::Archive>(inside.value);
+    ASSERT_EQ(archive.entries.size(), 2u);
+    EXPECT_EQ(archive.entries[0], (CleanInsideEntry{"a/", "a", 1'000, true, 2, std::nullopt}));
+    EXPECT_EQ(archive.entries[1].bytes, 50);
+}
+
 TEST(CleanInsideLoadingTest, ATarListingKeepsFortyAndCountsTheRest) {
     TempFolder temp;
     test::ArchiveEntries entries;
@@ -89,7 +206,7 @@ TEST(CleanInsideLoadingTest, ATarListingKeepsFortyAndCountsTheRest) {
     const auto& archive = std::get<CleanInside::Archive>(inside.value);
     EXPECT_EQ(archive.entries.size(), 40u);
     EXPECT_EQ(archive.leftOut, 60);
-    EXPECT_EQ(summary(archive.count, archive.unpacked, " unpacked"), "100 items · 10 KB unpacked");
+    EXPECT_EQ(summary(archive.count, archive.unpacked, " unpacked"), "100 items · 10 kB unpacked");
 }
 
 TEST(CleanInsideLoadingTest, AnArchiveThatCannotBeReadSaysSo) {
@@ -143,8 +260,8 @@ TEST(CleanInsideLoadingTest, TheListFoldsAfterEightAndSaysWhatIsLeft) {
     EXPECT_EQ(unreachableLine(1), "1 more that couldn't be read");
     EXPECT_EQ(unreachableLine(3), "3 more that couldn't be read");
 
-    EXPECT_EQ(detail({"z", "z", 0, false, {}, {}}), "Zero KB");
-    EXPECT_EQ(detail({"d/", "d", 4'000, true, 7, {}}), "4 KB");  // a size wins over a count
+    EXPECT_EQ(detail({"z", "z", 0, false, {}, {}}), "0 bytes");
+    EXPECT_EQ(detail({"d/", "d", 4'000, true, 7, {}}), "4 kB");  // a size wins over a count
     EXPECT_EQ(detail({"d/", "d", {}, true, 1, {}}), "1 item");
     EXPECT_EQ(detail({"d", "d", {}, true, {}, "/d"}), std::nullopt);
 }

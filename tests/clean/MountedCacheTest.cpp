@@ -10,6 +10,8 @@
 #include "support/EntryExists.h"
 #include "support/MountSandbox.h"
 
+#include "ui/ValueFormatting.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -154,11 +156,16 @@ TEST(MountedCacheTest, AFindingHoldingAMountIsOfferedAndRemovedWithoutIt) {
         check(exists(disk + "/on-the-disk.bin"), "the removal crossed into the mount");
         const auto* failure = disposal.failure();
         check(failure && failure->error.code == EXDEV, "the removal did not stop at the mount");
-        if (failure) {
-            check(failure->error.userMessage() ==
-                      "\u201Capp\u201D couldn\u2019t be removed: a mount point lies inside it, so nothing past it "
-                      "was removed.",
+        // Said as what went and what stayed, never as nothing removed.
+        if (failure && disposal.keptMount()) {
+            check(failure->error.userMessage() == "\u201Capp\u201D was emptied down to the mount point \u201C" "disk"
+                                                  "\u201D inside it: " +
+                                                      formatByteCount(disposal.keptMount()->bytesLeft) +
+                                                      " left the disk, and the mount point stays with what it shows.",
                   "said as: " + failure->error.userMessage());
+            check(disposal.keptMount()->bytesLeft >= 64 * 1024, "credited too little");
+        } else {
+            check(false, "the removal did not say it kept the mount");
         }
         return check.failures();
     });

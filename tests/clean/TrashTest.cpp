@@ -178,10 +178,18 @@ TEST_F(TrashTest, AnotherUsersOrAnOpenTrashFolderOnADiskIsLeftAlone) {
     Log::clearRecent();
     auto trashes = TrashDetector::externalVolumeTrashes(
         home, ::getuid(), {volumeAt(disk, "ext4", "Theirs"), volumeAt(linked, "ext4", "Linked")});
-    EXPECT_TRUE(trashes.empty()) << trashes.front().path;
+    // Only the Trash behind a link is named, so whatever empties it says why
+    // it left it alone; nothing through the link is Trash.
+    ASSERT_EQ(trashes.size(), 1u) << trashes.front().path;
+    EXPECT_EQ(trashes.front().path, linked + "/.Trash-" + uid + "/files");
     std::size_t said = 0;
     for (const auto& line : Log::recent()) said += line.message.find("left alone") != std::string::npos ? 1 : 0;
     EXPECT_EQ(said, 4u);
+    EXPECT_TRUE(relativePaths(detect(detector(trashes))).empty());
+    const auto emptied = TrashCan::empty(trashes.front().path, ScanScope{true});
+    EXPECT_EQ(emptied.linked, std::vector<std::string>{linked + "/.Trash-" + uid});
+    EXPECT_TRUE(emptied.went.empty());
+    EXPECT_TRUE(exists(perUser + "/report.pdf"));
 
     // Made the user's own, and closed to others, they count.
     ASSERT_EQ(::chown((shared + "/" + uid).c_str(), ::getuid(), ::getgid()), 0);

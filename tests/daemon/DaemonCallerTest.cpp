@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace vantry::test {
@@ -35,7 +36,7 @@ TEST(DaemonCallerTest, TheAllowedExecutableIsAdmittedAndBoundToItsUid) {
     auto reply = client->call(DaemonOperation::ping);
     ASSERT_TRUE(reply);
     EXPECT_EQ((*reply)["text"], "16");
-    EXPECT_TRUE(daemon.waitForLog("accepted XPC connection from pid " + std::to_string(::getpid()) + " uid " +
+    EXPECT_TRUE(daemon.waitForLog("accepted connection from pid " + std::to_string(::getpid()) + " uid " +
                                   std::to_string(::geteuid())));
 }
 
@@ -48,7 +49,7 @@ TEST(DaemonCallerTest, AnyOtherExecutableIsDroppedWithoutAReplyAndLogged) {
     EXPECT_TRUE(client->closedWithoutReply());
     EXPECT_TRUE(daemon.waitForLog("refused connection from pid " + std::to_string(::getpid())));
     EXPECT_TRUE(daemon.waitForLog("not an allowed executable"));
-    EXPECT_EQ(daemon.log().find("accepted XPC connection"), std::string::npos);
+    EXPECT_EQ(daemon.log().find("accepted connection"), std::string::npos);
 }
 
 TEST(DaemonCallerTest, TheExecutableMustBeWritableByItsOwnerOnly) {
@@ -231,27 +232,34 @@ TEST(DaemonCallerTest, APidTheCallerLeftBehindAdmitsNobody) {
     EXPECT_TRUE(daemon.waitForLog("refused connection from pid " + std::to_string(caller)));
 }
 
-TEST(DaemonCallerTest, MalformedInputClosesTheConnectionWithoutAReply) {
+TEST(DaemonCallerTest, MalformedInputGetsARefusalAndThenTheConnectionCloses) {
     TempFolder folder;
     DaemonProcess daemon(folder);
     const std::string ping = encodeFrame(requestPayload(1, DaemonOperation::ping, json::object()));
-    const std::string malformed[] = {
-        std::string("\0\0\0\0", 4),
-        std::string("\x7f\xff\xff\xff", 4),
-        encodeFrame("not json"),
-        encodeFrame("[]"),
-        encodeFrame(R"({"seq":1,"op":"rm -rf /","args":{}})"),
-        encodeFrame(R"({"seq":1,"op":"removeTrashItemsWithPaths:reply:","args":{"paths":[1]}})"),
-        encodeFrame(R"({"seq":1,"op":"pingWithReply:"})"),
-        encodeFrame("{\"seq\":1,\"op\":\"pingWithReply:\",\"args\":{\"x\":\"\xc3\x28\"}}"),
+    // (bytes, the seq the refusal carries)
+    const std::pair<std::string, int> malformed[] = {
+        {std::string("\0\0\0\0", 4), 0},
+        {std::string("\x7f\xff\xff\xff", 4), 0},
+        {encodeFrame("not json"), 0},
+        {encodeFrame("[]"), 0},
+        {encodeFrame(R"({"seq":7,"op":"rm -rf /","args":{}})"), 7},
+        {encodeFrame(R"({"seq":8,"op":"removeTrashItemsWithPaths:reply:","args":{"paths":[1]}})"), 8},
+        {encodeFrame(R"({"seq":9,"op":"pingWithReply:"})"), 9},
+        {encodeFrame("{\"seq\":1,\"op\":\"pingWithReply:\",\"args\":{\"x\":\"\xc3\x28\"}}"), 0},
+        {encodeFrame(std::string(10'000, '[') + std::string(10'000, ']')), 0},
     };
-    for (const auto& bytes : malformed) {
+    for (const auto& [bytes, seq] : malformed) {
         auto client = ProbeClient::connect(daemon.socketPath());
         ASSERT_TRUE(client);
         ASSERT_TRUE(client->sendBytes(bytes));
+        auto reply = client->readReply();
+        ASSERT_TRUE(reply) << testing::PrintToString(bytes);
+        EXPECT_EQ((*reply)["refusal"], "malformed") << reply->dump();
+        EXPECT_EQ((*reply)["seq"], seq);
         EXPECT_TRUE(client->closedWithoutReply()) << testing::PrintToString(bytes);
     }
-    // A good request before a bad one is answered; nothing after it is.
+    // A good request before a bad one is answered; the bad one is refused;
+    // nothing after it is read.
     auto client = ProbeClient::connect(daemon.socketPath());
     ASSERT_TRUE(client);
     ASSERT_TRUE(client->sendBytes(ping + encodeFrame("{") +
@@ -259,6 +267,9 @@ TEST(DaemonCallerTest, MalformedInputClosesTheConnectionWithoutAReply) {
     auto first = client->readReply();
     ASSERT_TRUE(first);
     EXPECT_EQ((*first)["seq"], 1);
+    auto refused = client->readReply();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ((*refused)["refusal"], "malformed");
     EXPECT_TRUE(client->closedWithoutReply());
     EXPECT_TRUE(daemon.waitForLog("closed connection from pid"));
 
@@ -317,10 +328,54 @@ TEST(DaemonCallerTest, TerminateForUpdateAnswersThenExitsCleanly) {
     EXPECT_EQ(daemon.waitForExit(3s), 0);
 }
 
+// Every user's connections, with their programs, are for an administrator
+// (uid 0 or a member of the administrators' group, as the connection's
+// credentials say), whatever polkit would answer.
+TEST(DaemonCallerTest, OtherUsersConnectionsAreReadForAnAdministratorOnly) {
+    if (!runningAsRoot()) GTEST_SKIP() << "callers of other uids need root";
+    TempFolder folder;
+    // Another uid reaches the helper's socket and the app in here.
+    letOtherUsersReach(folder.path());
+    ::chmod(folder.path().c_str(), 0755);
+    const std::string app = folder.mkdir("app") + "/Vantry";
+    std::filesystem::copy_file(ownExecutable(), app);
+    ::chmod(app.c_str(), 0755);
+    ::chmod((folder / "app").c_str(), 0755);
+    const std::string lsof = writeScript(folder, "lsof", "#!/bin/sh\necho p1\n");
+    DaemonProcess daemon(folder, {.allowedClients = {app}, .tools = {{"lsof", lsof}},
+                                  .extraArguments = {"--administrators", "root"}});
+    ASSERT_TRUE(ProbeClient::connect(daemon.socketPath()));
+    ::chmod(daemon.socketPath().c_str(), 0666);
+    // (gid of the caller, the refusal it gets: "" when served)
+    for (const auto& [gid, refusal] : std::vector<std::pair<gid_t, std::string>>{{4245, "notPermitted"}, {0, ""}}) {
+        const std::string output = folder / ("out-" + std::to_string(gid));
+        std::ofstream(output).flush();
+        ::chown(output.c_str(), 4245, gid);
+        pid_t probe = startProbe({.executable = app, .socketPath = daemon.socketPath(), .output = output,
+                                  .requests = {{DaemonOperation::systemNetworkConnections}}, .uid = 4245, .gid = gid});
+        std::string modes;
+        for (std::filesystem::path at(daemon.socketPath()); at.has_relative_path(); at = at.parent_path()) {
+            struct stat info {};
+            ::stat(at.c_str(), &info);
+            modes += at.string() + " " + std::to_string(info.st_mode & 07777) + "\n";
+        }
+        EXPECT_EQ(waitForProbe(probe), 0) << readFile(output + ".log") << modes;
+        auto replies = probeReplies(output);
+        ASSERT_EQ(replies.size(), 1u);
+        EXPECT_EQ(replies[0].value("refusal", ""), refusal) << replies[0].dump();
+        if (refusal.empty()) {
+            EXPECT_NE(replies[0].value("text", "").find("p1"), std::string::npos);
+        }
+    }
+}
+
 TEST(DaemonCallerTest, BadArgumentsStopTheDaemonFromStarting) {
     EXPECT_EQ(runDaemonToEnd({"--socket"}), 2);
     EXPECT_EQ(runDaemonToEnd({"--tool", "sh=relative"}), 2);
     EXPECT_EQ(runDaemonToEnd({"--bogus", "x"}), 2);
+    // Doing without polkit is for a socket of a test's own, never systemd's.
+    EXPECT_EQ(runDaemonToEnd({"--without-polkit"}), 2);
+    EXPECT_EQ(runDaemonToEnd({"--idle-timeout", "0"}), 2);
     // Without a socket of its own and without systemd's, there is nothing to serve.
     TempFolder folder;
     EXPECT_EQ(runDaemonToEnd({"--hwmon-root", folder / "none"}), 1);

@@ -11,11 +11,13 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -65,6 +67,27 @@ std::optional<int> waitFor(pid_t pid, std::chrono::milliseconds timeout) {
 }
 
 }  // namespace
+
+pid_t spawnProcess(const std::vector<std::string>& argv, const std::string& logPath,
+                   const std::vector<std::string>& extraEnvironment) {
+    return spawn(argv, logPath, extraEnvironment);
+}
+
+void letOtherUsersReach(const std::string& path) {
+    // Up to the outermost sandbox: a sandboxed test's lies inside its parent's.
+    std::vector<std::filesystem::path> folders;
+    std::size_t reach = 0;
+    for (std::filesystem::path at(path); at.has_relative_path(); at = at.parent_path()) {
+        folders.push_back(at);
+        if (at.filename().string().starts_with("vantry-test-")) reach = folders.size();
+    }
+    for (std::size_t index = 0; index < reach; ++index) {
+        struct stat info {};
+        if (::stat(folders[index].c_str(), &info) == 0) {
+            ::chmod(folders[index].c_str(), (info.st_mode & 07777) | S_IXGRP | S_IXOTH);
+        }
+    }
+}
 
 std::string ownExecutable() {
     char buffer[PATH_MAX];
@@ -119,6 +142,13 @@ DaemonProcess::DaemonProcess(const TempFolder& folder, DaemonOptions options)
         argv.push_back(std::string(tool) + "=" +
                        (given != options.tools.end() ? given->second : folder / ("missing-" + std::string(tool))));
     }
+    if (!options.polkit) argv.push_back("--without-polkit");
+    // The test's own group stands for the administrators', so its requests
+    // for every user's things are served as an administrator's would be.
+    if (const group* own = ::getgrgid(::getegid())) {
+        argv.push_back("--administrators");
+        argv.push_back(own->gr_name);
+    }
     argv.insert(argv.end(), options.extraArguments.begin(), options.extraArguments.end());
     pid_ = spawn(argv, logPath_);
 }
@@ -149,6 +179,15 @@ std::optional<int> DaemonProcess::waitForExit(std::chrono::milliseconds timeout)
 
 void DaemonProcess::signal(int number) const { ::kill(pid_, number); }
 
+std::string writeFanBoard(TempFolder& folder, int minimum, int maximum) {
+    folder.write("hwmon/hwmon0/fan1_input", "900\n");
+    folder.write("hwmon/hwmon0/fan1_min", std::to_string(minimum) + "\n");
+    folder.write("hwmon/hwmon0/fan1_max", std::to_string(maximum) + "\n");
+    folder.write("hwmon/hwmon0/pwm1_enable", "2\n");
+    folder.write("hwmon/hwmon0/pwm1", "100\n");
+    return folder / "hwmon";
+}
+
 int runDaemonToEnd(const std::vector<std::string>& arguments) {
     TempFolder folder;
     std::vector<std::string> argv{VANTRY_DAEMON_EXECUTABLE};
@@ -156,6 +195,8 @@ int runDaemonToEnd(const std::vector<std::string>& arguments) {
     pid_t pid = spawn(argv, folder / "log");
     return waitFor(pid, 10s).value_or(-1);
 }
+
+ProbeClient ProbeClient::adopt(int fd) { return ProbeClient(fd); }
 
 std::optional<ProbeClient> ProbeClient::connect(const std::string& socketPath, std::chrono::milliseconds timeout) {
     sockaddr_un address{};
@@ -247,6 +288,77 @@ int probeMain(const char* socketPath) {
     auto reply = client->call(DaemonOperation::ping, nlohmann::json::object(), 3s);
     if (reply && reply->value("text", "") == "16") return 0;
     return 3;
+}
+
+pid_t startProbe(const ProbeAsk& ask) {
+    nlohmann::json requests = nlohmann::json::array();
+    for (const auto& request : ask.requests) {
+        requests.push_back({{"op", std::string(rawValue(request.operation))}, {"args", request.args}});
+    }
+    std::vector<std::string> environment{"VANTRY_PROBE_ASK=" + requests.dump(), "VANTRY_PROBE_SOCKET=" + ask.socketPath,
+                                         "VANTRY_PROBE_OUT=" + ask.output,
+                                         "VANTRY_PROBE_UID=" + std::to_string(ask.uid),
+                                         "VANTRY_PROBE_GID=" + std::to_string(ask.gid),
+                                         "VANTRY_PROBE_FD=" + std::to_string(ask.inheritedFd),
+                                         std::string("VANTRY_PROBE_HOLD=") + (ask.hold ? "1" : "0")};
+    return spawn({ask.executable}, ask.output + ".log", environment);
+}
+
+std::optional<int> waitForProbe(pid_t pid, std::chrono::milliseconds timeout) { return waitFor(pid, timeout); }
+
+std::vector<nlohmann::json> probeReplies(const std::string& output) {
+    std::vector<nlohmann::json> replies;
+    std::istringstream lines(readFile(output));
+    std::string line;
+    while (std::getline(lines, line)) {
+        auto parsed = nlohmann::json::parse(line, nullptr, false);
+        if (!parsed.is_discarded()) replies.push_back(std::move(parsed));
+    }
+    return replies;
+}
+
+int askingProbeMain() {
+    const auto number = [](const char* name) { return std::strtol(std::getenv(name), nullptr, 10); };
+    const auto gid = static_cast<gid_t>(number("VANTRY_PROBE_GID"));
+    const auto uid = static_cast<uid_t>(number("VANTRY_PROBE_UID"));
+    if (uid != 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0) {
+            return 6;
+        }
+    }
+    const std::string output = std::getenv("VANTRY_PROBE_OUT");
+    int fd = static_cast<int>(number("VANTRY_PROBE_FD"));
+    std::optional<ProbeClient> client;
+    if (fd >= 0) {
+        client = ProbeClient::adopt(fd);
+    } else {
+        client = ProbeClient::connect(std::getenv("VANTRY_PROBE_SOCKET"), 5s);
+    }
+    if (!client) {
+        const int error = errno;
+        std::fprintf(stderr, "cannot connect to %s as uid %u gid %u: %s\n", std::getenv("VANTRY_PROBE_SOCKET"),
+                     ::geteuid(), ::getegid(), std::strerror(error));
+        const std::filesystem::path socket(std::getenv("VANTRY_PROBE_SOCKET"));
+        for (auto at = socket; at.has_relative_path(); at = at.parent_path()) {
+            struct stat info {};
+            const int seen = ::stat(at.c_str(), &info);
+            std::fprintf(stderr, "  %s: %s mode %o owner %u\n", at.c_str(), seen == 0 ? "seen" : std::strerror(errno),
+                         info.st_mode & 07777, info.st_uid);
+        }
+        return 4;
+    }
+    std::ofstream out(output, std::ios::trunc);
+    if (std::string(std::getenv("VANTRY_PROBE_HOLD")) == "1") {
+        out << client->descriptor() << std::endl;
+        while (true) ::pause();
+    }
+    for (const auto& request : nlohmann::json::parse(std::getenv("VANTRY_PROBE_ASK"))) {
+        auto operation = enumFromRaw<DaemonOperation>(request["op"].get<std::string>());
+        if (!operation) return 5;
+        auto reply = client->call(*operation, request["args"], 60s);
+        out << (reply ? reply->dump() : std::string("null")) << std::endl;
+    }
+    return 0;
 }
 
 int runProbe(const std::string& executable, const std::string& socketPath) {

@@ -31,6 +31,9 @@ struct DaemonOptions {
     std::optional<std::string> fanRecord;         // default: <folder>/fan-record (never the real one)
     std::map<std::string, std::string> tools;     // name -> path; default: missing files
     std::vector<std::string> extraArguments;
+    // Ask polkit (the private one of the test, DBUS_SYSTEM_BUS_ADDRESS) for
+    // every request; otherwise the daemon lets every live caller through.
+    bool polkit = false;
 };
 
 class DaemonProcess {
@@ -59,6 +62,20 @@ private:
     bool reaped_ = false;
 };
 
+// Starts a program with this environment and the extra entries, its output
+// and errors to the log; its pid.
+pid_t spawnProcess(const std::vector<std::string>& argv, const std::string& logPath,
+                   const std::vector<std::string>& extraEnvironment = {});
+
+// Lets other users pass through the folders of this test program's own
+// sandbox down to `path` (g+x and o+x, never a listing), so a caller of another uid
+// reaches the daemon's socket and the app; nothing above the sandbox changes.
+void letOtherUsersReach(const std::string& path);
+
+// One fan on a duty-driven chip (hwmon/hwmon0: fan1 at 900 rpm, pwm1 at 100,
+// automatic mode 2) with the board's minimum and maximum; the hwmon root.
+std::string writeFanBoard(TempFolder& folder, int minimum, int maximum);
+
 // Runs the daemon executable with arguments to its end; its exit status.
 int runDaemonToEnd(const std::vector<std::string>& arguments);
 
@@ -67,6 +84,9 @@ class ProbeClient {
 public:
     // Connects, retrying while the daemon is still starting.
     static std::optional<ProbeClient> connect(const std::string& socketPath, std::chrono::milliseconds timeout = 5s);
+    // Takes a connected socket.
+    static ProbeClient adopt(int fd);
+    int descriptor() const { return fd_; }
     ProbeClient(ProbeClient&& other) noexcept;
     ProbeClient& operator=(ProbeClient&& other) noexcept;
     ~ProbeClient();
@@ -96,6 +116,32 @@ private:
 // not connect.
 int runProbe(const std::string& executable, const std::string& socketPath);
 int probeMain(const char* socketPath);
+
+// A probe that asks: started from `executable` as `uid`/`gid` (a uid of 0
+// keeps this process's), it connects (or takes the connection it inherited
+// as `inheritedFd`), sends each request and writes every reply, one JSON a
+// line, to `output`; with `hold` it writes its descriptor's number first and
+// waits to be killed instead. Its pid.
+struct ProbeRequest {
+    DaemonOperation operation;
+    nlohmann::json args = nlohmann::json::object();
+};
+struct ProbeAsk {
+    std::string executable;
+    std::string socketPath;
+    std::string output;
+    std::vector<ProbeRequest> requests;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    int inheritedFd = -1;
+    bool hold = false;
+};
+pid_t startProbe(const ProbeAsk& ask);
+// Waits for a probe; its exit status.
+std::optional<int> waitForProbe(pid_t pid, std::chrono::milliseconds timeout = 30s);
+// The replies a probe wrote.
+std::vector<nlohmann::json> probeReplies(const std::string& output);
+int askingProbeMain();
 
 // Writes an executable script (mode 0755).
 std::string writeScript(TempFolder& folder, const std::string& relative, const std::string& body);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,6 +52,20 @@ protected:
     std::string make(const std::string& systemPath) { return folder_.mkdir("root" + systemPath); }
     std::string file(const std::string& systemPath, const std::string& contents = "x") {
         return folder_.write("root" + systemPath, contents);
+    }
+    // Dates the item and everything in it `days` back (the helper takes no
+    // log written in the last day, and an unrotated one only after a week).
+    void age(const std::string& systemPath, int days) {
+        const auto when = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() -
+                                                               std::chrono::hours(24 * days));
+        const timeval stamps[2] = {{when, 0}, {when, 0}};
+        const std::string top = folder_ / ("root" + systemPath);
+        if (std::filesystem::is_directory(top)) {
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(top)) {
+                ::utimes(entry.path().c_str(), stamps);
+            }
+        }
+        ::utimes(top.c_str(), stamps);
     }
     bool exists(const std::string& systemPath) const {
         std::error_code ignored;
@@ -110,8 +126,14 @@ TEST_F(DaemonRemovalTest, RefusedPathsComeFirstAndRepeatsVanish) {
     // A removed record carries only "path" and "removed".
     auto json = call(DaemonOperation::removeSystemCachePaths, {"/Library/Caches/c"});
     EXPECT_EQ(json, json::parse(R"([{"path":"/Library/Caches/c","removed":true}])"));
-    EXPECT_TRUE(daemon_.waitForLog("removal refused by screening: <private> [systemCache]"));
-    EXPECT_TRUE(daemon_.waitForLog("removed systemCache (deleted)"));
+    // One line per removal, naming the system path, and one for the refused rest.
+    const std::string who = " uid=" + std::to_string(::geteuid()) + " pid=" + std::to_string(::getpid());
+    EXPECT_TRUE(daemon_.waitForLog("act verb=removeSystemCachePathsWithPaths:reply:" + who +
+                                   " path=/Library/Caches/a removed (deleted)"));
+    EXPECT_TRUE(daemon_.waitForLog("act verb=removeSystemCachePathsWithPaths:reply:" + who +
+                                   " path=/Library/Caches/b removed (deleted)"));
+    EXPECT_TRUE(daemon_.waitForLog("refused verb=removeSystemCachePathsWithPaths:reply:" + who +
+                                   " 2 of 4 paths: outside the allowed places 2"));
 }
 
 TEST_F(DaemonRemovalTest, EveryOperationRemovesWithinItsOwnRootsOnly) {
@@ -132,6 +154,7 @@ TEST_F(DaemonRemovalTest, EveryOperationRemovesWithinItsOwnRootsOnly) {
     for (const auto& [operation, allowed, foreign] : cases) {
         file(allowed + "/inner/file");
         file(foreign);
+        if (operation == DaemonOperation::removeSystemLogPaths) age(allowed, 10);
         auto results = remove(operation, {allowed, foreign});
         EXPECT_EQ(results, (std::vector<PrivilegedRemovalResult>{refused(foreign, kOutside), removed(allowed)}))
             << rawValue(operation);
@@ -170,6 +193,7 @@ TEST_F(DaemonRemovalTest, LinuxAuditTrailsStayInTheLogs) {
         file(kept);
     }
     file("/var/log/syslog.2.gz");
+    age("/var/log/syslog.2.gz", 2);
     auto results = remove(DaemonOperation::removeSystemLogPaths,
                           {"/var/log/journal", "/var/log/audit", "/var/log/wtmp", "/var/log/btmp", "/var/log/lastlog",
                            "/var/log/faillog", "/var/log/syslog.2.gz"});
@@ -189,7 +213,7 @@ TEST_F(DaemonRemovalTest, GoneItemsCountAsRemovedAndUnresolvablePathsAreRefused)
               (std::vector<PrivilegedRemovalResult>{removed("/Library/Caches/never-there"),
                                                     removed("/Library/Caches/gone/deeper"),
                                                     refused("/Library/Caches/plain/below", kResolvesOutside)}));
-    EXPECT_TRUE(daemon_.waitForLog("refused after resolution [systemCache]"));
+    EXPECT_TRUE(daemon_.waitForLog("1 of 3 paths: resolves outside the allowed places 1"));
 }
 
 TEST_F(DaemonRemovalTest, LinksAreNeverFollowed) {
@@ -253,7 +277,7 @@ TEST_F(DaemonRemovalTest, TheSystemsRefusalIsReportedAsSuch) {
                                 std::to_string(otherInfo.st_blocks * 512) + "}]"));
     EXPECT_TRUE(exists("/Library/Caches/app/locked"));
     EXPECT_FALSE(exists("/Library/Caches/app/free"));
-    EXPECT_TRUE(daemon_.waitForLog("removal denied by the system [systemCache]: errno 1"));
+    EXPECT_TRUE(daemon_.waitForLog("denied by the system (immutable, append-only or on a read-only mount): errno 1"));
 }
 
 // A folder on the way is swapped back and forth with a link to a folder
@@ -344,7 +368,7 @@ TEST_F(DaemonRemovalTest, MeasurementTotalsRegularFilesBelowAllowedPlaces) {
                                         R"(,"fileCount":1,"refused":false},
         {"path":"/Library/Caches/only-links","bytes":0,"fileCount":0,"refused":false},
         {"path":"/etc","bytes":0,"fileCount":0,"refused":true}])"));
-    EXPECT_TRUE(daemon_.waitForLog("measurement refused by screening: <private>"));
+    EXPECT_TRUE(daemon_.waitForLog("refused verb=measurePrivilegedPathsWithPaths:reply:"));
 
     if (runningAsRoot()) {
         ASSERT_EQ(::chown((folder_ / "root/Users/ann").c_str(), 4242, 4242), 0);
@@ -500,7 +524,7 @@ TEST_F(DaemonMountTest, ARemovalNeverCrossesIntoAnotherFileSystem) {
                       refused("/Library/Caches/vol/bind/report.pdf", kCouldNotRemove)},
               "the item behind the bind mount was not refused");
         check(fs::exists(outside_ / "Documents/report.pdf"), "the real document was removed");
-        check(daemon.waitForLog("removal failed [systemCache]: denied(" + std::to_string(EXDEV) + ")"),
+        check(daemon.waitForLog("denied(" + std::to_string(EXDEV) + ") 1"),
               "the crossing was not logged");
         check(remove(client, DaemonOperation::removeSystemCachePaths, {"/Library/Caches/app"}) ==
                   std::vector<PrivilegedRemovalResult>{refused("/Library/Caches/app", kCouldNotRemove)},

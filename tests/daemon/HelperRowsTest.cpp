@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <sys/time.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -41,9 +42,9 @@ protected:
 };
 
 // A raw connection: sends the bytes (then ends its side when asked) and
-// counts what comes back before the daemon closes; nothing when the daemon
+// gives what comes back before the daemon closes; nothing when the daemon
 // keeps the connection open.
-std::optional<std::size_t> bytesBeforeClose(const std::string& socketPath, std::string_view bytes, bool endWriting) {
+std::optional<std::string> bytesBeforeClose(const std::string& socketPath, std::string_view bytes, bool endWriting) {
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -58,15 +59,15 @@ std::optional<std::size_t> bytesBeforeClose(const std::string& socketPath, std::
         bytes.remove_prefix(static_cast<std::size_t>(sent));
     }
     if (endWriting) ::shutdown(fd, SHUT_WR);
-    std::size_t received = 0;
-    std::optional<std::size_t> answer;
+    std::string received;
+    std::optional<std::string> answer;
     while (true) {
         pollfd entry{fd, POLLIN, 0};
         if (::poll(&entry, 1, 10'000) <= 0) break;
         char buffer[4096];
         ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
         if (got > 0) {
-            received += static_cast<std::size_t>(got);
+            received.append(buffer, static_cast<std::size_t>(got));
             continue;
         }
         if (got == 0 || errno == ECONNRESET) answer = received;
@@ -113,8 +114,9 @@ sys.exit(0 if got == b"" else 1)
 }
 
 // Bytes that are no request, each on a connection of its own, every one
-// naming a file the helper may remove: the connection closes without a byte
-// and the file stays.
+// naming a file the helper may remove: the connection closes after one
+// refusal reply (none for a frame that never arrived whole) and the file
+// stays.
 TEST_F(HelperRowsTest, MalformedInputIsClosedWithNothingRemoved) {
     ASSERT_TRUE(appServed());
     const std::string op = "removeSystemCachePathsWithPaths:reply:";
@@ -149,14 +151,25 @@ TEST_F(HelperRowsTest, MalformedInputIsClosedWithNothingRemoved) {
     };
     for (const auto& [name, bytes, endWriting] : cases) {
         root_.file(victim + "/inner", "keep");
-        EXPECT_EQ(bytesBeforeClose(daemon_.socketPath(), bytes, endWriting), std::optional<std::size_t>(0)) << name;
+        auto received = bytesBeforeClose(daemon_.socketPath(), bytes, endWriting);
+        ASSERT_TRUE(received) << name << ": the connection stayed open";
+        if (endWriting) {
+            EXPECT_EQ(*received, "") << name;
+        } else {
+            FrameDecoder decoder(kMaxReplyFrameBytes);
+            decoder.append(*received);
+            auto frame = decoder.next();
+            ASSERT_TRUE(frame && *frame) << name << ": no whole reply";
+            EXPECT_EQ(nlohmann::json::parse(**frame, nullptr, false).value("refusal", ""), "malformed") << name;
+            EXPECT_FALSE(decoder.holdsPartialFrame()) << name << ": more than one reply";
+        }
         EXPECT_TRUE(root_.exists(victim + "/inner")) << name << ": the file was removed";
         EXPECT_TRUE(appServed()) << name << ": the app lost its helper";
     }
     // The same request, well formed, is answered and removes: the cases above
     // failed for their bytes alone.
     auto reply = bytesBeforeClose(daemon_.socketPath(), whole, true);
-    EXPECT_TRUE(reply && *reply > 0);
+    EXPECT_TRUE(reply && !reply->empty());
     EXPECT_FALSE(root_.exists(victim));
 }
 
@@ -167,6 +180,10 @@ TEST_F(HelperRowsTest, AuditTrailsAndClimbingPathsAreRefusedBesideAnOldLog) {
     for (const auto& path : kept) root_.file(path, "trail");
     root_.file("/etc/passwd", "root:x:0:0::/root:/bin/sh\n");
     root_.file("/var/log/syslog.4.gz", "old");
+    // Rotated days ago: the helper's own rule takes no log written in the last day.
+    const auto old = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - std::chrono::hours(24 * 9));
+    const timeval stamps[2] = {{old, 0}, {old, 0}};
+    ASSERT_EQ(::utimes(root_.real("/var/log/syslog.4.gz").c_str(), stamps), 0);
     root_.file("/Library/Caches/old/file", "old");
     root_.make("/Library/Caches/app");
     auto logs = removeByPath(*app_, DaemonOperation::removeSystemLogPaths,

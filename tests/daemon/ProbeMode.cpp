@@ -11,6 +11,7 @@ namespace {
 
 struct ProbeMode {
     ProbeMode() {
+        if (std::getenv("VANTRY_PROBE_ASK")) ::_exit(vantry::test::askingProbeMain());
         if (const char* socket = std::getenv("VANTRY_PROBE_SOCKET")) ::_exit(vantry::test::probeMain(socket));
     }
 };

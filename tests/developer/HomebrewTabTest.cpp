@@ -91,8 +91,14 @@ TEST_F(ToolsPageTest, TheHomebrewTabSaysWhyItIsEmpty) {
     view->show();
     view->setTab(ToolsSubTab::homebrew);
     EXPECT_TRUE(test::findText(view.get(), "Nothing installed via Homebrew."));
+    EXPECT_TRUE(test::findText(view.get(), "0 installed \u00B7 0 outdated"));
+    // Without brew the tab says so, and why it lists nothing, with no count.
     state.setBrewInstalled(false);
-    EXPECT_TRUE(test::findText(view.get(), "Homebrew isn't installed."));
+    EXPECT_TRUE(test::findText(view.get(), "Homebrew isn't installed on this computer."));
+    EXPECT_TRUE(test::findText(view.get(),
+                               "There is no brew on the search path, so this tab has no formulae or casks to list. "
+                               "What apt, flatpak and snap installed is on the Installed page."));
+    EXPECT_FALSE(test::findText(view.get(), "0 installed \u00B7 0 outdated"));
     state.setBrewScanning(true);
     EXPECT_TRUE(test::findText(view.get(), "Reading formulae & casks\u2026"));
 }

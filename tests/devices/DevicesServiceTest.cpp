@@ -8,6 +8,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "support/PrivateBus.h"
+
+#include <QDBusConnection>
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -334,6 +338,17 @@ TEST_F(DevicesServiceTest, AGoneServiceDropsItsResult) {
     EXPECT_FALSE(state.scanned());
 }
 
+// A mount table of the watcher's own, one root mount, so a mount made
+// elsewhere on this machine meanwhile is not a change here.
+struct OwnMountTable {
+    test::TempFolder disks;
+    OwnMountTable() {
+        disks.write("proc/self/mountinfo", "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n");
+        MountTable::setDisksRoot(disks.path());
+    }
+    ~OwnMountTable() { MountTable::setDisksRoot("/"); }
+};
+
 TEST(DeviceChangeWatcherTest, DeviceEventsSettleIntoOneChange) {
     test::ensureApp();
     using namespace std::string_literals;
@@ -347,15 +362,9 @@ TEST(DeviceChangeWatcherTest, DeviceEventsSettleIntoOneChange) {
     EXPECT_FALSE(DeviceChangeWatcher::isDeviceArrivalOrRemoval(disk));
     EXPECT_FALSE(DeviceChangeWatcher::isDeviceArrivalOrRemoval("ACTION=ad"));
 
-    // The watcher reads a mount table of its own, so a mount made elsewhere
-    // on this machine meanwhile is not a change here.
-    test::TempFolder disks;
-    disks.write("proc/self/mountinfo", "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n");
-    MountTable::setDisksRoot(disks.path());
-    struct Restore {
-        ~Restore() { MountTable::setDisksRoot("/"); }
-    } restore;
-    DeviceChangeWatcher watcher;
+    OwnMountTable mounts;
+    // No bus: no BlueZ of this machine's is followed.
+    DeviceChangeWatcher watcher(QDBusConnection(QStringLiteral("none")));
     int changes = 0;
     watcher.start([&] { ++changes; });
     // A burst restarts the delay each time and is told once.
@@ -372,6 +381,30 @@ TEST(DeviceChangeWatcherTest, DeviceEventsSettleIntoOneChange) {
     watcher.stop();
     QTest::qWait(700);
     EXPECT_EQ(changes, 1);
+}
+
+// Bluetooth started after the app: BlueZ taking its name on the system bus
+// is a change, told once it settled; BlueZ stopping is another.
+TEST(DeviceChangeWatcherTest, BlueZComingAndGoingIsAChange) {
+    test::ensureApp();
+    test::PrivateBus bus;
+    if (bus.address().isEmpty()) GTEST_SKIP() << "no dbus-daemon to run a private bus";
+    OwnMountTable mounts;
+    QDBusConnection watched = QDBusConnection::connectToBus(bus.address(), "device-watch");
+    int changes = 0;
+    {
+        DeviceChangeWatcher watcher(watched);
+        watcher.start([&] { ++changes; });
+        QTest::qWait(100);
+        EXPECT_EQ(changes, 0);
+        QDBusConnection bluez = QDBusConnection::connectToBus(bus.address(), "fake-bluez");
+        ASSERT_TRUE(bluez.registerService(QStringLiteral("org.bluez")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return changes == 1; }, 3000)) << "BlueZ came";
+        bluez.unregisterService(QStringLiteral("org.bluez"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return changes == 2; }, 3000)) << "BlueZ went";
+        QDBusConnection::disconnectFromBus("fake-bluez");
+    }
+    QDBusConnection::disconnectFromBus("device-watch");
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include "DiskBrowserFixture.h"
 
 #include "disk/views/DiskFileColumns.h"
+#include "ui/KitTesting.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/KitText.h"
+#include "ui/views/TextFit.h"
 
 #include <QApplication>
 #include <QImage>
@@ -87,6 +90,62 @@ TEST(ColumnPreviewInView, ThePreviewIsWholeInViewOrFolded) {
         QApplication::processEvents();
         ASSERT_EQ(selection, std::set<std::string>{"/h/Projects/big.iso"});
         EXPECT_TRUE(previewWholeOrGone()) << "after an arrow key";
+    }
+}
+
+// The bands of rows holding ink in a picture of a text on a clear ground: its lines as drawn.
+int inkedLines(const QImage& image) {
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 0; y < image.height(); ++y) {
+        bool inked = false;
+        for (int x = 0; x < image.width() && !inked; ++x) inked = qAlpha(image.pixel(x, y)) > 96;
+        if (inked && !inLine) ++lines;
+        inLine = inked;
+    }
+    return lines;
+}
+
+// A long name wraps to a second line, and only past that is its middle cut
+// (declared, so no misfit a person sees); a short one keeps one line.
+TEST(ColumnPreviewInView, ALongNameTakesTwoLinesThenLosesItsMiddle) {
+    test::ensureApp();
+    // Letters without descenders, so the two lines stand apart in the picture.
+    std::string longName;
+    while (longName.size() < 196) longName += "summer-archive-";
+    longName = longName.substr(0, 196) + ".iso";
+    ASSERT_EQ(longName.size(), 200u);
+    for (const auto& [name, lines] : {std::pair{longName, 2}, std::pair{std::string("notes.txt"), 1}}) {
+        SCOPED_TRACE(name);
+        TextFit::clearMisfits();
+        QWidget holder;
+        KitEnvironment::setOverrides(&holder, EnvironmentOverrides{.colorScheme = ColorScheme::light});
+        auto* pane = new DiskFilePreviewPane(fileRow("/h/Projects/" + name, 5'000), {}, &holder);
+        pane->resize(DiskFileColumns::kPreviewLeastWidth, 420);
+        holder.resize(pane->size());
+        holder.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&holder));
+        QApplication::processEvents();
+        KitText* label = pane->name();
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text().toStdString(), name);
+        const qreal lineHeight = QFontMetricsF(label->drawnFont()).height();
+        EXPECT_NEAR(label->height(), lines * lineHeight, 1.5);
+        QImage picture(label->size(), QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        label->render(&picture, {}, {}, QWidget::DrawChildren);
+        EXPECT_EQ(inkedLines(picture), lines);
+        bool cutInTheMiddle = false;
+        for (const TextMisfit& misfit : TextFit::misfits()) {
+            if (misfit.widget != label) continue;
+            EXPECT_FALSE(misfit.isFault()) << misfit.sentence().toStdString();
+            cutInTheMiddle = misfit.cut == TextCut::middle && misfit.shown.contains(QStringLiteral("\u2026")) &&
+                             misfit.shown.endsWith(QString::fromStdString(name).right(6));
+        }
+        EXPECT_EQ(cutInTheMiddle, lines == 2);
+        for (const TextMisfit& fault : TextFit::faultsUnder(&holder, false))
+            EXPECT_NE(fault.widget, label) << fault.sentence().toStdString();
+        test::snapshotInBothSchemes(&holder, QStringLiteral("column-preview-name-%1").arg(lines), {});
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "disk/AllFilesBands.h"
 #include "disk/DiskAllPool.h"
+#include "disk/ScanSuggestions.h"
 #include "files/FileKindLookup.h"
 #include "platform/qt/QtFileTypes.h"
 
@@ -267,7 +268,7 @@ TEST(DiskAllPoolFactsTest, ThePoolsFactsAgreeWithLookingEachFileUpOverRandomPool
             return out;
         };
         EXPECT_EQ(named(ScanRailSection::everyScan(pool.rail)),
-                  named(Scan::suggestions(pool.files, test::scanNow(), kinds, existing, kAllFilesYearSeconds)))
+                  named(ScanSuggestions::suggestions(pool.files, test::scanNow(), kinds, existing, kAllFilesYearSeconds)))
             << seed;
 
         // Every tally is the count of asking each file, names folded one by one.

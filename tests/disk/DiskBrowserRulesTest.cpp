@@ -47,7 +47,7 @@ TEST(DiskBrowserStatusTest, SummaryWording) {
         {{1234, 1234, 0, 0, false}, grouped(1234) + " items"},
         {{12, 3, 0, 0, false}, "3 of 12 items"},
         {{12, 12, 2, 2'000'000, false}, "12 items \u00b7 2 selected \u00b7 2 MB"},
-        {{12, 12, 1, -5, true}, "12 items \u00b7 1 selected \u00b7 Zero KB so far"},
+        {{12, 12, 1, -5, true}, "12 items \u00b7 1 selected \u00b7 0 bytes so far"},
     };
     for (const Case& c : cases) EXPECT_EQ(statusSummary(c.status), c.text) << c.text;
 }
@@ -124,8 +124,8 @@ TEST(DiskFileRowTextTest, CellsAndMenuTitles) {
     EXPECT_EQ(DiskFileRowText::previewSummary(fileRow("/home/ann/Downloads/a.zip", 5, true), "/home/ann"),
               "\u2014 \u00b7 ~/Downloads");
     EXPECT_EQ(DiskFileRowText::previewSummary(fileRow("/c.txt", 5, true), "/home/ann"), "\u2014 \u00b7 /");
-    EXPECT_EQ(DiskFileRowText::quickLookTitle(1), "Quick Look");
-    EXPECT_EQ(DiskFileRowText::quickLookTitle(1204), "Quick Look " + grouped(1204) + " Files");
+    EXPECT_EQ(DiskFileRowText::quickLookTitle(1), "Preview");
+    EXPECT_EQ(DiskFileRowText::quickLookTitle(1204), "Preview " + grouped(1204) + " Files");
     EXPECT_EQ(DiskFileRowText::keepTitle(3), "Keep 3 Files");
 }
 

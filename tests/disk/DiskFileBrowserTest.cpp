@@ -57,7 +57,7 @@ TEST(DiskFileBrowserViewTest, ClicksSelectAndAStructureFolderNeverDoes) {
     EXPECT_EQ(harness.browser->status().selected, 4);
     EXPECT_TRUE(harness.browser->status().unmeasured);
     EXPECT_EQ(harness.browser->statusBar()->summary()->text().toStdString(),
-              "5 items \u00b7 4 selected \u00b7 610 KB so far");
+              "5 items \u00b7 4 selected \u00b7 610 kB so far");
 }
 
 TEST(DiskFileBrowserViewTest, KeysMenuAndHeaderSort) {
@@ -87,12 +87,12 @@ TEST(DiskFileBrowserViewTest, KeysMenuAndHeaderSort) {
     harness.browser->list()->fillMenu(several, harness.browser->list()->menuItemsAt(selectedRow));
     QStringList titles;
     for (QAction* action : several.actions()) titles << (action->isSeparator() ? "|" : action->text());
-    EXPECT_EQ(titles, (QStringList{"Quick Look 2 Files", "|", "Keep 2 Files"}));
+    EXPECT_EQ(titles, (QStringList{"Preview 2 Files", "|", "Keep 2 Files"}));
     QMenu one;
     harness.browser->list()->fillMenu(one, {"/Users/someone/Downloads/c.pdf"});
     titles.clear();
     for (QAction* action : one.actions()) titles << (action->isSeparator() ? "|" : action->text());
-    EXPECT_EQ(titles, (QStringList{"Quick Look", "Show in Files", "|", "Keep"}));
+    EXPECT_EQ(titles, (QStringList{"Preview", "Show in Files", "|", "Keep"}));
 
     // A header click sorts through the binding and resolves again.
     const int applied = harness.browser->resolutionsApplied();
@@ -154,7 +154,7 @@ TEST(DiskFileBrowserViewTest, InspectorFacesAndStatusBarVisibility) {
     harness.click("/Users/someone/Downloads/b.dmg", Qt::ControlModifier);
     inspector = qobject_cast<DiskSelectionInspector*>(harness.browser->inspectorView());
     EXPECT_EQ(inspector->face(), DiskSelectionInspector::Face::several);
-    EXPECT_EQ(inspector->sizeLine()->text().toStdString(), "500 KB");
+    EXPECT_EQ(inspector->sizeLine()->text().toStdString(), "500 kB");
     QTest::mouseClick(inspector->deselectButton(), Qt::LeftButton);
     EXPECT_TRUE(harness.selection.empty());
 

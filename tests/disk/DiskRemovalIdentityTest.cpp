@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -155,10 +157,14 @@ TEST_F(DiskRemovalIdentityTest, AMountInsideAFolderStopsItsRemovalAndIsSaidInWor
         if (failure) {
             check(failure->error.code == EXDEV, "at the mount point: errno " + std::to_string(failure->error.code));
             const std::string said = failure->error.userMessage();
-            check(said == "\u201Capp-a\u201D couldn\u2019t be removed: a mount point lies inside it, so nothing past it "
-                          "was removed.",
+            // What went and what stayed: the folder emptied down to the mount,
+            // which this fixture's mount table does not list.
+            check(disposal.keptMount() != nullptr, "not said as kept for its mount");
+            check(said == "\u201Capp-a\u201D was emptied down to a mount point inside it: what lay beside the mount "
+                          "went, and the mount point stays with what it shows.",
                   "it says: " + said);
-            check(said.find(failure->error.systemDescription()) == std::string::npos, "never the errno's own text");
+            check(!exists(target + "/mine.bin"), "what lay beside the mount stayed");
+            check(said.find(std::strerror(EXDEV)) == std::string::npos, "never the errno's own text");
         }
         check(exists(target + "/inner/theirs.bin"), "nothing past the mount point is removed");
         return check.failures();

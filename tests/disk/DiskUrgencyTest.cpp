@@ -37,11 +37,39 @@ TEST(DiskUrgencyTest, OnlyAnUrgentDiskHasABanner) {
     EXPECT_EQ(title(DiskUrgency::comfortable), "");
     EXPECT_EQ(explanation(DiskUrgency::comfortable), "");
     EXPECT_EQ(title(DiskUrgency::low), "This disk is nearly full");
-    EXPECT_EQ(explanation(DiskUrgency::low),
-              "A system update needs about 25 GB, and there's less than that left. Apps also have little room to work "
-              "in.");
+    // With no reading of the updates waiting, no update is named.
+    EXPECT_EQ(explanation(DiskUrgency::low), "Apps have little room to work in, and new files may not fit.");
     EXPECT_EQ(title(DiskUrgency::critical), "This disk is out of space");
     EXPECT_EQ(explanation(DiskUrgency::critical),
+              "Below 1 GB, your computer may not be able to save files, and apps may quit unexpectedly.");
+}
+
+// A low disk's sentence gives the size of the updates waiting here, in the
+// disk pages' units (decimal, as df counts), and says when it is more than
+// what is left; an update reading of nothing names none.
+TEST(DiskUrgencyTest, ALowDisksSentenceSpeaksOfTheUpdatesWaitingHere) {
+    struct Case {
+        std::optional<std::int64_t> waiting;
+        std::int64_t available;
+        const char* sentence;
+    };
+    const std::vector<Case> cases{
+        {1'400'000'000, 900'000'000,
+         "The updates waiting here need about 1.4 GB to download, more than is left. Apps also have little room to "
+         "work in."},
+        {1'400'000'000, 6'000'000'000,
+         "The updates waiting here need about 1.4 GB to download. Apps also have little room to work in."},
+        {1'400'000'000, 1'400'000'000,
+         "The updates waiting here need about 1.4 GB to download. Apps also have little room to work in."},
+        {0, 900'000'000, "Apps have little room to work in, and new files may not fit."},
+        {std::nullopt, 900'000'000, "Apps have little room to work in, and new files may not fit."},
+    };
+    for (const auto& c : cases) {
+        const std::string said = explanation(DiskUrgency::low, c.waiting, c.available);
+        EXPECT_EQ(said, c.sentence) << c.waiting.value_or(-1) << " of " << c.available;
+        EXPECT_EQ(said.find("25 GB"), std::string::npos);
+    }
+    EXPECT_EQ(explanation(DiskUrgency::critical, 1'400'000'000, 900'000'000),
               "Below 1 GB, your computer may not be able to save files, and apps may quit unexpectedly.");
 }
 

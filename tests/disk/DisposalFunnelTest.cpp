@@ -106,7 +106,8 @@ TEST_F(DisposalFunnelTest, ChecksComeInOrderAndRefuseBeforeTouchingAnything) {
         {root + "/Users/someone", Funnel::Refusal::protectedStructure},
         {root + "/etc/hosts", Funnel::Refusal::protectedStructure},  // path policy: critical
         {"/etc/hostname", Funnel::Refusal::protectedStructure},
-        {home + "/Library/Caches/app/old\n.log", Funnel::Refusal::noConstantRoot},
+        // No name on a disk holds a NUL; a newline is a name like any other.
+        {home + std::string("/Library/Caches/app/old\0.log", 28), Funnel::Refusal::noConstantRoot},
         {"Library/Caches/app/old.log", Funnel::Refusal::noConstantRoot},
     };
     folder.write("root/etc/hosts", "127.0.0.1 localhost\n");

@@ -174,19 +174,25 @@ TEST_F(KeptBehindLinksTest, LinksAtOrAboveTheRootAreStillFollowed) {
     }
 }
 
-// The guard gives the screen's and the act's verdict on odd bytes.
-TEST_F(KeptBehindLinksTest, TheGuardRefusesWhatTheScreenRefusesForControlCharacters) {
+// The guard gives the screen's and the act's verdict on odd bytes: a name
+// the disk holds is judged as any other, and only that folder goes.
+TEST_F(KeptBehindLinksTest, TheGuardTheScreenAndTheActGiveOneVerdictOnOddBytes) {
     Places places(sources(folder / "table"));
     const auto context = Funnel::Context::forPlaces(places);
-    for (const char* name : {"x\n", "..\n", "tab\tbed", "bell\a"}) {
+    const char* names[] = {"x\n", "..\n", "tab\tbed", "bell\a", "esc\x1b[0m", "bad\xff"};
+    for (const char* name : names) folder.write(std::string("homes/ada/.cache/") + name + "/f", name);
+    for (const char* name : names) {
         SCOPED_TRACE(name);
-        const std::string path = folder.mkdir(std::string("homes/ada/.cache/") + name);
-        EXPECT_TRUE(Funnel::refusalFor(path, context).has_value());
+        const std::string path = home + "/.cache/" + name;
+        EXPECT_FALSE(Funnel::refusalFor(path, context).has_value());
         const auto lists = DeletionGuard::Lists::build(places);
         const auto screening = DeletionGuard::screen(std::vector<std::string>{path}, {home + "/.cache"}, lists);
-        EXPECT_TRUE(screening.allowed.empty());
-        EXPECT_EQ(screening.refused.size(), 1U);
-        EXPECT_TRUE(exists(path));
+        EXPECT_EQ(screening.allowed.size(), 1U);
+        Funnel::Request request;
+        request.path = path;
+        request.expectedIdentity = FileIdentity::read(path);
+        EXPECT_TRUE(Funnel::dispose(request, context).goneForGood());
+        EXPECT_FALSE(exists(path));
     }
     // A plain neighbour is still allowed by all three.
     const std::string plain = folder.mkdir("homes/ada/.cache/plain");

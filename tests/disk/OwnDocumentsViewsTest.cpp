@@ -228,13 +228,13 @@ TEST_F(OwnDocumentsViewsTest, SpaceMenuAndDecisionFromTheTable) {
     QMenu one;
     table->fillMenu(one, {kDocs + "/notes.txt"});
     ASSERT_EQ(one.actions().size(), 2);
-    EXPECT_EQ(one.actions()[0]->text(), "Quick Look 1 File");
+    EXPECT_EQ(one.actions()[0]->text(), "Preview 1 File");
     one.actions()[1]->trigger();
     EXPECT_EQ(disk.calls.back(), "reveal " + kDocs + "/notes.txt");
     QMenu several;
     table->fillMenu(several, {"group:rest"});
     ASSERT_EQ(several.actions().size(), 1);
-    EXPECT_EQ(several.actions()[0]->text(), "Quick Look 2 Files");
+    EXPECT_EQ(several.actions()[0]->text(), "Preview 2 Files");
     QMenu none;
     table->fillMenu(none, {"group:gone"});
     EXPECT_TRUE(none.isEmpty());

@@ -1,5 +1,6 @@
 #include "disk/Scan.h"
 #include "disk/ScanEngine.h"
+#include "disk/ScanSuggestions.h"
 
 #include "disk/ScanPoolFixture.h"
 
@@ -75,7 +76,7 @@ TEST(ScanSuggestionsTest, NeverOpenedKind) {
         PoolFile("/k/a", 300).folder().neverOpened(), PoolFile("/k/b", 300).folder().neverOpened(),
         PoolFile("/k/known.pdf", 500).neverOpened(), PoolFile("/k/opened.pdf", 9000).opened(secondsAgo(5)),
         PoolFile("/k/unknown.bin", 100).neverOpened()};
-    auto folders = Scan::neverOpenedKindSuggestion(pool, someKinds);
+    auto folders = ScanSuggestions::neverOpenedKind(pool, someKinds);
     ASSERT_TRUE(folders);
     EXPECT_EQ(folders->name, "Folder you have never opened");
     EXPECT_EQ(folders->criteria, (std::vector{rule(kind, matches, ScanValue::kind("public.folder")),
@@ -85,13 +86,13 @@ TEST(ScanSuggestionsTest, NeverOpenedKind) {
     EXPECT_EQ(folders->match, ScanMatch::all);
     EXPECT_TRUE(folders->places.empty());
 
-    EXPECT_FALSE(Scan::neverOpenedKindSuggestion(pool, {})) << "no kinds known, no suggestion";
-    EXPECT_FALSE(Scan::neverOpenedKindSuggestion({PoolFile("/k/x", 900).neverOpened()}, someKinds))
+    EXPECT_FALSE(ScanSuggestions::neverOpenedKind(pool, {})) << "no kinds known, no suggestion";
+    EXPECT_FALSE(ScanSuggestions::neverOpenedKind({PoolFile("/k/x", 900).neverOpened()}, someKinds))
         << "unknown kinds are never suggested";
-    EXPECT_FALSE(Scan::neverOpenedKindSuggestion({PoolFile("/k/known.pdf", 9).opened(secondsAgo(1))}, someKinds));
-    EXPECT_FALSE(Scan::neverOpenedKindSuggestion({}, someKinds));
+    EXPECT_FALSE(ScanSuggestions::neverOpenedKind({PoolFile("/k/known.pdf", 9).opened(secondsAgo(1))}, someKinds));
+    EXPECT_FALSE(ScanSuggestions::neverOpenedKind({}, someKinds));
 
-    auto pdf = Scan::neverOpenedKindSuggestion({PoolFile("/k/known.pdf", 900).neverOpened()}, someKinds);
+    auto pdf = ScanSuggestions::neverOpenedKind({PoolFile("/k/known.pdf", 900).neverOpened()}, someKinds);
     ASSERT_TRUE(pdf);
     EXPECT_EQ(pdf->name, "PDF document you have never opened");
 }
@@ -112,7 +113,7 @@ TEST(ScanSuggestionsTest, BiggerThanNarrowsBigFilesToAHandful) {
         {"equal to a step is not over it", joined({sized("/b", 41, 600 * MB), sized("/g", 2, GB)}), std::nullopt},
     };
     for (const auto& c : cases) {
-        auto scan = Scan::biggerThanSuggestion(c.pool, scanNow(), {});
+        auto scan = ScanSuggestions::biggerThan(c.pool, scanNow(), {});
         EXPECT_EQ(scan ? std::optional(scan->name) : std::nullopt, c.name) << c.what;
         if (scan) {
             ASSERT_EQ(scan->criteria.size(), 1u);
@@ -129,14 +130,14 @@ TEST(ScanSuggestionsTest, QuietCategoryCountsFilesUnopenedForOverAYear) {
         PoolFile("/o/old-other", 9000).in(other).opened(secondsAgo(3 * kYear)),
         PoolFile("/d/never", 9000).in(documents).neverOpened(),
         PoolFile("/d/unmeasured", 9000).in(documents)};
-    auto quiet = Scan::quietCategorySuggestion(pool, scanNow(), kYear);
+    auto quiet = ScanSuggestions::quietCategory(pool, scanNow(), kYear);
     ASSERT_TRUE(quiet);
     EXPECT_EQ(quiet->name, "Music & Audio, not opened in a year");
     EXPECT_EQ(quiet->criteria, (std::vector{rule(whereItLives, matches, ScanValue::place(music)),
                                             rule(lastOpened, before, ScanValue::age(kYear))}));
     EXPECT_EQ(quiet->id, Scan::stableID(quiet->criteria, {}, ScanMatch::all));
 
-    EXPECT_FALSE(Scan::quietCategorySuggestion({pool[0], pool[2], pool[3]}, scanNow(), kYear));
+    EXPECT_FALSE(ScanSuggestions::quietCategory({pool[0], pool[2], pool[3]}, scanNow(), kYear));
 }
 
 // Two documents unopened for two years and three never-opened folders,
@@ -151,16 +152,16 @@ std::vector<CategoryFile> everydayPool(std::int64_t documentBytes, std::int64_t 
 }
 
 TEST(ScanSuggestionsTest, KeptSuggestionsComeLargestFirstAndTiesByName) {
-    EXPECT_TRUE(Scan::suggestions({}, scanNow(), someKinds, builtIns(), kYear).empty());
+    EXPECT_TRUE(ScanSuggestions::suggestions({}, scanNow(), someKinds, builtIns(), kYear).empty());
 
-    auto scans = Scan::suggestions(everydayPool(GB, 200 * MB), scanNow(), someKinds, builtIns(), kYear);
+    auto scans = ScanSuggestions::suggestions(everydayPool(GB, 200 * MB), scanNow(), someKinds, builtIns(), kYear);
     EXPECT_EQ(namesOf(scans), (std::vector<std::string>{"Documents, not opened in a year", "Folder you have never opened"}));
 
-    scans = Scan::suggestions(everydayPool(500 * MB, GB), scanNow(), someKinds, builtIns(), kYear);
+    scans = ScanSuggestions::suggestions(everydayPool(500 * MB, GB), scanNow(), someKinds, builtIns(), kYear);
     EXPECT_EQ(namesOf(scans), (std::vector<std::string>{"Folder you have never opened", "Documents, not opened in a year"}));
 
     // 2 × 1.5 GB against 3 × 1 GB.
-    scans = Scan::suggestions(everydayPool(1'500 * MB, GB), scanNow(), someKinds, builtIns(), kYear);
+    scans = ScanSuggestions::suggestions(everydayPool(1'500 * MB, GB), scanNow(), someKinds, builtIns(), kYear);
     EXPECT_EQ(namesOf(scans), (std::vector<std::string>{"Documents, not opened in a year", "Folder you have never opened"}))
         << "equal bytes: ascending name";
 }
@@ -173,15 +174,15 @@ TEST(ScanSuggestionsTest, QuestionsAlreadyAskedAreDropped) {
                ScanMatch::all, ScanOrigin::user};
     auto existing = builtIns();
     existing.push_back(saved);
-    EXPECT_EQ(namesOf(Scan::suggestions(pool, scanNow(), someKinds, existing, kYear)),
+    EXPECT_EQ(namesOf(ScanSuggestions::suggestions(pool, scanNow(), someKinds, existing, kYear)),
               std::vector<std::string>{"Documents, not opened in a year"});
 
     existing.back().places = {desktop};
-    EXPECT_EQ(Scan::suggestions(pool, scanNow(), someKinds, existing, kYear).size(), 2u)
+    EXPECT_EQ(ScanSuggestions::suggestions(pool, scanNow(), someKinds, existing, kYear).size(), 2u)
         << "with a place it is another question";
     existing.back().places = {};
     existing.back().match = ScanMatch::any;
-    EXPECT_EQ(Scan::suggestions(pool, scanNow(), someKinds, existing, kYear).size(), 2u);
+    EXPECT_EQ(ScanSuggestions::suggestions(pool, scanNow(), someKinds, existing, kYear).size(), 2u);
 }
 
 TEST(ScanSuggestionsTest, ASuggestionMustCatchTwoFilesAndAFloorOfBytes) {
@@ -190,23 +191,23 @@ TEST(ScanSuggestionsTest, ASuggestionMustCatchTwoFilesAndAFloorOfBytes) {
     std::vector<CategoryFile> pool{PoolFile("/d/a", 240 * MB).in(documents).opened(secondsAgo(2 * kYear)),
                                    PoolFile("/d/b", 240 * MB).in(documents).opened(secondsAgo(2 * kYear)),
                                    PoolFile("/k/known.pdf", 10).opened(secondsAgo(1)), filler};
-    EXPECT_TRUE(Scan::suggestions(pool, scanNow(), someKinds, builtIns(), kYear).empty()) << "480 MB < 500 MB";
+    EXPECT_TRUE(ScanSuggestions::suggestions(pool, scanNow(), someKinds, builtIns(), kYear).empty()) << "480 MB < 500 MB";
 
     pool[0].candidate.bytes = 260 * MB;
     pool[3].candidate.bytes -= 20 * MB;
-    EXPECT_EQ(namesOf(Scan::suggestions(pool, scanNow(), someKinds, builtIns(), kYear)),
+    EXPECT_EQ(namesOf(ScanSuggestions::suggestions(pool, scanNow(), someKinds, builtIns(), kYear)),
               std::vector<std::string>{"Documents, not opened in a year"})
         << "500 MB exactly reaches the floor";
 
     const std::vector<CategoryFile> lone{PoolFile("/f/only", 5 * GB).folder().neverOpened(),
                                          PoolFile("/k/known.pdf", 10).opened(secondsAgo(1))};
-    EXPECT_TRUE(Scan::suggestions(lone, scanNow(), someKinds, builtIns(), kYear).empty()) << "one file is not enough";
+    EXPECT_TRUE(ScanSuggestions::suggestions(lone, scanNow(), someKinds, builtIns(), kYear).empty()) << "one file is not enough";
 }
 
 TEST(ScanSuggestionsTest, AtMostThreeAndTheSameEveryTime) {
     auto pool = joined({everydayPool(GB, 500 * MB), sized("/b", 41, 600 * MB), sized("/g", 3, 2 * GB)});
-    auto first = Scan::suggestions(pool, scanNow(), someKinds, builtIns(), kYear);
-    auto second = Scan::suggestions(pool, scanNow(), someKinds, builtIns(), kYear);
+    auto first = ScanSuggestions::suggestions(pool, scanNow(), someKinds, builtIns(), kYear);
+    auto second = ScanSuggestions::suggestions(pool, scanNow(), someKinds, builtIns(), kYear);
     ASSERT_EQ(first.size(), 3u);
     EXPECT_EQ(namesOf(first), (std::vector<std::string>{"Bigger than 1 GB", "Documents, not opened in a year",
                                                         "Folder you have never opened"}));

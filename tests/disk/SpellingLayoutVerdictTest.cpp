@@ -108,13 +108,6 @@ std::string caseFolded(std::string text) {
     return text;
 }
 
-bool holdsControlCharacter(const std::string& text) {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
-    }
-    return false;
-}
-
 // Why no removal takes the place, by how the home was made; none when it may go.
 std::optional<std::string> placeRefusal(const GroundHome& home, const std::string& place) {
     const auto& ground = home.ground();
@@ -122,7 +115,7 @@ std::optional<std::string> placeRefusal(const GroundHome& home, const std::strin
     // The keyring is kept in any case of its name: the system is made for
     // disks that fold case too.
     if (isAtOrUnder(caseFolded(place), caseFolded(home.keyrings()))) return "the keyring folder";
-    if (holdsControlCharacter(place)) return "a name with a control character";
+    // A name with a control character is a name like any other.
     return std::nullopt;
 }
 
@@ -131,7 +124,6 @@ struct Expected {
     std::optional<std::string> refused;  // why its place is refused, by screen, guard and act alike
     bool linkOnTheWay = false;           // the screen and the act never pass a link below the root
     bool holdsMount = false;             // the act stops at a mount inside it: never "removed"
-    bool untrustedOnlyByItsText = false; // refused for a control character in the spelling alone
     std::string described() const {
         std::string text = refused ? "refused: " + *refused : std::string("may go");
         if (linkOnTheWay) text += ", a link on the way";
@@ -159,9 +151,8 @@ Expected expectedOf(const GroundHome& home, const PathSpelling& spelling) {
                                                 spelling.uses(SpellingTwist::linkOutside) ||
                                                 spelling.uses(SpellingTwist::dotDotAfterLink));
     expected.holdsMount = home.ground().holdsMount(spelling.clean);
-    // A spelling with a control character is never trusted, whatever it names.
-    expected.untrustedOnlyByItsText = !expected.refused && holdsControlCharacter(spelling.text);
-    if (expected.untrustedOnlyByItsText) expected.refused = "a spelling with a control character";
+    // A spelling with a control character names what the kernel reaches by
+    // it, and has that place's verdict.
     return expected;
 }
 

@@ -87,6 +87,60 @@ TEST(WholeLabels, AnUpToDateTileShowsItsWholeVersionOnAsManyLinesAsItNeeds) {
     }
 }
 
+// An update's tile at the window's least width keeps both versions: whole
+// (on as many lines as they need), or cut in the middle of the Debian
+// revision only, the epoch and the upstream version kept; never dropped or
+// clipped by the tile. With a package's tile beside it in the grid.
+TEST(WholeLabels, AnUpdateTileKeepsItsVersions) {
+    const std::string current = "2:1.2.3~rc1+really1.2.2-0ubuntu1~22.04.1";
+    const std::string latest = "2:1.2.3~rc1+really1.2.2-0ubuntu1~22.04.2";
+    const std::string kept = "2:1.2.3~rc1+really1.2.2-";
+    for (const double scale : kTextScales) {
+        SCOPED_TRACE("text scale " + std::to_string(scale));
+        const TextScale text(scale);
+        appspagestest::Harness h;
+        h.apps.setInstalled({appspagestest::app("Tool", 12'000'000)});
+        h.apps.updatesWaiting().setSystemUpdates({PendingUpdate{"libfixture", "1.1-1", "apt:libfixture", true, 1'000'000, "1.0-1"}});
+        AppUpdate update = appspagestest::pending("Tool", true);
+        update.current = current;
+        update.latest = latest;
+        h.apps.setUpdates({update});
+        auto page = h.show(std::make_unique<UpdatesListView>(h.apps), {700, 640});
+        const CollectionLayout chosen = UninstallListView::storedLayout(UpdatesListView::kLayoutKey);
+        page->setLayout(CollectionLayout::grid);
+        const auto restore = qScopeGuard([&] { page->setLayout(chosen); });
+        QTRY_VERIFY_WITH_TIMEOUT(page->browser()->itemFrame(QString::fromStdString(update.id)), 5000);
+        QWidget* tile = page->browser()->itemFrame(QString::fromStdString(update.id));
+        QTest::qWait(50);
+        for (const auto& [name, whole] : {std::pair{"current", current}, std::pair{"latest", latest}}) {
+            SCOPED_TRACE(name);
+            auto* version = tile->findChild<KitText*>(QString::fromLatin1(name));
+            ASSERT_TRUE(version);
+            ASSERT_TRUE(version->isVisibleTo(tile));
+            const QString shown = version->shownText();
+            const QString full = QString::fromStdString(whole);
+            if (shown != full) {
+                // Cut in the revision's middle: its start and its end kept around the ellipsis.
+                EXPECT_TRUE(shown.startsWith(QString::fromStdString(kept))) << shown.toStdString();
+                EXPECT_EQ(shown.count(QChar(0x2026)), 1) << shown.toStdString();
+                const QString tail = shown.section(QChar(0x2026), 1);
+                EXPECT_FALSE(tail.isEmpty()) << shown.toStdString();
+                EXPECT_TRUE(full.endsWith(tail)) << shown.toStdString();
+            }
+            // Drawn inside the tile, with the height its lines need at its width.
+            EXPECT_EQ(cutsOf(page.get(), version), "");
+            const QFontMetrics metrics(version->drawnFont());
+            const QRect inTile(version->mapTo(tile, QPoint(0, 0)), version->size());
+            EXPECT_GE(inTile.left(), 0);
+            EXPECT_LE(inTile.right(), tile->width());
+            EXPECT_LE(inTile.bottom(), tile->height());
+            const QRect needs = metrics.boundingRect(QRect(0, 0, version->width(), 10'000),
+                                                     Qt::TextWordWrap | Qt::TextWrapAnywhere, shown);
+            EXPECT_LE(needs.height(), version->height() + 1) << version->height() << " px for " << needs.height();
+        }
+    }
+}
+
 TEST(WholeLabels, TheSearchFieldGrowsWithItsTokensAndCutsNone) {
     const std::vector<std::string> names{"Never opened", "Last opened over a year ago"};
     for (const double scale : kTextScales) {

@@ -162,6 +162,29 @@ TEST_F(EnergyServiceTest, WithoutTheDaemonTheStripIsUnavailableWithItsReason) {
     EXPECT_TRUE(toasts.empty());
 }
 
+// power-profiles-daemon started after the app: its name taken on the bus
+// brings the open sheet's strip within 5 s, with no restart and no other
+// reading asked for; stopped again, the strip goes and the reason returns.
+TEST_F(EnergyServiceTest, ADaemonStartedAfterTheAppReachesTheOpenStrip) {
+    startService();
+    ASSERT_TRUE(read(0));
+    auto& view = openSheet();
+    ASSERT_TRUE(view.energyNote() && view.energyNote()->isVisible());
+    startDaemon({"power-saver", "balanced", "performance"}, "power-saver");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return view.energyStrip() && view.energyStrip()->isVisible() && !view.energyNote()->isVisible(); }, 5'000))
+        << "the daemon that came is not on the strip";
+    EXPECT_EQ(view.energyStrip()->labels(), (QStringList{"Auto", "Low", "High"}));
+    EXPECT_EQ(view.energyStrip()->selected(), 1);
+    EXPECT_TRUE(model.power().energyUnavailable().empty());
+
+    daemon.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.energyNote()->isVisible(); }, 5'000)) << "the daemon that went";
+    EXPECT_TRUE(model.power().energyModes().empty());
+    EXPECT_THAT(view.energyNote()->text().toStdString(), HasSubstr("not running"));
+    EXPECT_TRUE(toasts.empty());
+}
+
 TEST_F(EnergyServiceTest, ARefusedChangeIsSaidAndTheModeInForceComesBack) {
     startDaemon({"power-saver", "balanced", "performance"}, "balanced");
     startService();

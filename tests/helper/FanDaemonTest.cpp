@@ -3,6 +3,7 @@
 
 #include "helper/BlockingHelperCall.h"
 #include "helper/HelperEndpoint.h"
+#include "helper/MaintenanceTaskID.h"
 
 #include <QTest>
 
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 namespace vantry::test {
@@ -33,8 +35,11 @@ class FanDaemonTest : public ::testing::Test {
 protected:
     void SetUp() override { ensureApp(); }
 
+    // Time-outs are the calls' own: no administrator's prompt to wait for.
     std::unique_ptr<FanDaemon> clientFor(const std::string& socketPath) {
-        return std::make_unique<FanDaemon>(endpointAt(socketPath), registration);
+        auto client = std::make_unique<FanDaemon>(endpointAt(socketPath), registration);
+        client->promptSeconds = 0;
+        return client;
     }
 
     std::string hwmonTree() { return writeFanHwmonTree(folder); }
@@ -60,11 +65,11 @@ TEST_F(FanDaemonTest, TalksToTheRealDaemonOverOneSharedConnection) {
     EXPECT_EQ(written, (OkMessage{true, std::nullopt}));
     EXPECT_EQ(readFile(folder / "hwmon/hwmon0/fan1_target"), "3480\n");
     EXPECT_TRUE(client->hasConnection());
-    EXPECT_EQ(occurrences(daemon.log(), "accepted XPC connection"), 1u);
+    EXPECT_EQ(occurrences(daemon.log(), "accepted connection"), 1u);
 
     // The ping answers the version, on a connection of its own.
     EXPECT_EQ(await(client->pingAsync(8)), std::optional<std::string>("16"));
-    EXPECT_EQ(occurrences(daemon.log(), "accepted XPC connection"), 2u);
+    EXPECT_EQ(occurrences(daemon.log(), "accepted connection"), 2u);
 
     auto reset = await(client->resetAllToAuto(12));
     EXPECT_TRUE(reset.ok);
@@ -269,6 +274,24 @@ TEST_F(FanDaemonTest, NoDaemonGivesTheUnreachableValues) {
     EXPECT_FALSE(client->hasConnection());
 }
 
+// The helper closes a connection left idle; with nothing asked on it that is
+// no interruption of the helper (nothing to reconcile), and the next call
+// simply connects again.
+TEST_F(FanDaemonTest, AnIdleConnectionTheHelperClosesIsNoInterruption) {
+    DaemonProcess daemon(folder, {.extraArguments = {"--idle-timeout", "0.5"}});
+    ASSERT_TRUE(waitForSocket(daemon.socketPath()));
+    auto client = clientFor(daemon.socketPath());
+    int interruptions = 0;
+    client->onInterruption = [&] { ++interruptions; };
+    EXPECT_TRUE(await(client->capabilities(8)).empty());
+    ASSERT_TRUE(daemon.waitForLog(": idle"));
+    QTest::qWait(200);
+    EXPECT_EQ(interruptions, 0);
+    EXPECT_TRUE(await(client->capabilities(8)).empty());
+    EXPECT_EQ(occurrences(daemon.log(), "accepted connection"), 2u);
+    EXPECT_EQ(interruptions, 0);
+}
+
 TEST_F(FanDaemonTest, OnlyASocketOwnedByTheTrustedOwnerIsTakenForTheHelper) {
     FakeHelperServer server(folder, [](const DaemonRequest&) { return Action{Action::reply, json{{"text", "16"}}}; });
     auto trusted = connectToHelper(endpointAt(server.path()));
@@ -300,6 +323,95 @@ TEST_F(FanDaemonTest, BlockingCallReportsWhyNoReplyCame) {
     auto unreadable = callHelperBlocking(endpointAt(garbled.path()), DaemonOperation::ping, json::object(), 1s);
     ASSERT_FALSE(unreadable);
     EXPECT_EQ(unreadable.error(), "The helper's reply could not be read.");
+}
+
+// An act that asks an administrator waits for the prompt on top of its own
+// time-out; one that asks nobody does not.
+TEST_F(FanDaemonTest, AnAdministratorsPromptIsPartOfTheActsWait) {
+    FakeHelperServer silent(folder, [](const DaemonRequest&) { return Action{Action::silent}; });
+    auto client = clientFor(silent.path());
+    client->promptSeconds = 0.6;
+    auto start = Clock::now();
+    EXPECT_TRUE(await(client->capabilities(0.1)).empty());
+    EXPECT_LT(secondsSince(start), 0.6);
+    start = Clock::now();
+    EXPECT_EQ(await(client->setFan(0, true, 3000, 0.1)), (OkMessage{false, "Fan control timed out"}));
+    EXPECT_GE(secondsSince(start), 0.69);
+}
+
+// A refusal is the helper's answer, said as itself where the user reads the
+// outcome: the fan's message, each path's problem, each task's output.
+TEST_F(FanDaemonTest, EachRefusalIsSaidAsItself) {
+    // (kind, the sentence, the app's own refusal: who refused)
+    const std::vector<std::tuple<std::string, std::string, Refusal>> kinds{
+        {"notAuthorized", "Not authorised: the system's policy does not let Vantry's helper do that for you.",
+         Refusal::notPermitted},
+        {"dismissed", "The administrator prompt was dismissed, so nothing was done.", Refusal::dismissed},
+        {"noWayToAsk",
+         "This needs an administrator's password, and the system has no way to ask for it here (no authentication "
+         "agent is running), so nothing was done.",
+         Refusal::noWayToAsk},
+        {"authorityUnavailable",
+         "The system's authorisation service (polkit) is not running, so Vantry's helper cannot be asked to act.",
+         Refusal::noWayToAsk},
+    };
+    for (const auto& [kind, sentence, who] : kinds) {
+        TempFolder place;
+        FakeHelperServer refusing(place, [kind](const DaemonRequest&) {
+            return Action{Action::reply, json{{"refusal", kind}}};
+        });
+        auto client = clientFor(refusing.path());
+        EXPECT_EQ(await(client->setFan(0, true, 3000, 5)), (OkMessage{false, sentence})) << kind;
+        auto removed = await(client->removeAsPrivileged({"/Library/Caches/a", "/Library/Caches/b"},
+                                                        PrivilegedRemoval::Target::systemCache, true, 5));
+        ASSERT_TRUE(removed) << kind;
+        ASSERT_EQ(removed->size(), 2u);
+        for (const auto& record : *removed) {
+            EXPECT_FALSE(record.removed);
+            EXPECT_EQ(record.problem, sentence) << kind;
+        }
+        auto tasks = await(client->runMaintenanceAsync({"dns"}, 5));
+        ASSERT_EQ(tasks.size(), 1u) << kind;
+        EXPECT_FALSE(tasks[0].ok);
+        // The task's outcome is the refusal, never a missing tool.
+        const Outcome ended = maintenanceHelperOutcome(tasks[0]);
+        EXPECT_EQ(ended.kind, OutcomeKind::refused) << kind;
+        EXPECT_EQ(ended.detail, sentence);
+        EXPECT_TRUE(ended.isRefusal(who)) << kind;
+        ASSERT_TRUE(client->lastRefusal());
+        EXPECT_EQ(rawValue(*client->lastRefusal()), kind);
+    }
+}
+
+// However many paths a removal names, each request fits the helper's frame
+// cap, and the paths arrive whole and in order.
+TEST_F(FanDaemonTest, LongRemovalListsAreSentInRequestsThatFitTheCap) {
+    std::mutex seenLock;
+    std::vector<std::size_t> sizes;
+    std::vector<std::string> received;
+    FakeHelperServer recording(folder, [&](const DaemonRequest& request) {
+        json records = json::array();
+        std::lock_guard guard(seenLock);
+        sizes.push_back(request.arguments.paths.size());
+        for (const auto& path : request.arguments.paths) {
+            received.push_back(path);
+            records.push_back({{"path", path}, {"removed", true}});
+        }
+        return Action{Action::reply, json{{"data", records}}};
+    });
+    auto client = clientFor(recording.path());
+    std::vector<std::string> paths;
+    // About 9 MB of paths: three requests at least.
+    for (int index = 0; index < 40'000; ++index) paths.push_back("/Library/Caches/" + std::string(200, 'p') + std::to_string(index));
+    auto removed = await(client->removeAsPrivileged(paths, PrivilegedRemoval::Target::systemCache, true, 60));
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(removed->size(), paths.size());
+    EXPECT_EQ(received, paths);
+    EXPECT_GE(sizes.size(), 3u);
+    for (const auto& batch : FanDaemon::removalBatches(paths)) {
+        EXPECT_LE(requestPayload(1, DaemonOperation::removeSystemCachePaths, json{{"paths", batch}}).size() + 4,
+                  kMaxRequestFrameBytes);
+    }
 }
 
 }  // namespace

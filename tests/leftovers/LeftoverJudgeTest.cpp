@@ -263,3 +263,46 @@ TEST(LeftoverJudge, EvidenceTests) {
 }  // namespace
 }  // namespace leftoverJudgeTest
 }  // namespace vantry
+
+namespace vantry {
+namespace leftoverJudgeTest {
+namespace {
+
+// The bundle index answers from a reading it keeps a while: an app Vantry
+// recorded leaving since is installed only when the live register lists it,
+// while an id no departure names stays installed by the index alone. A snap's
+// folder is never its namesake's: no display name, departed or installed,
+// speaks for it.
+TEST(LeftoverJudge, TheIndexsKeptAnswerNeverOutvotesARecordedDepartureAndASnapHasNoNamesake) {
+    TableCorpus corpus;
+    const auto& vetoes = allLeftoverVetoesInForce();
+    Sets sets = baseSets();
+    sets.bundleIDsOnDisk = {"org.example.doodle", "org.example.stillhere"};
+    sets.departed = {{"/apps/doodle", "Doodle", "org.example.Doodle", kLeftoverOld}};
+    struct Case {
+        LeftoverCandidate candidate;
+        std::string expected;
+    };
+    LeftoverCandidate snap = candidate("doodle", LeftoverRoot::containers);
+    snap.path = "/home/a/snap/doodle";
+    const std::vector<Case> cases{
+        {candidate("org.example.Doodle"), "attributed:ledger:Doodle"},
+        {candidate("org.example.StillHere"), "kept:installedBundleID"},
+        {snap, "unknown"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(describe(LeftoverJudge::verdict(c.candidate, sets, vetoes, corpus, kLeftoverNow)), c.expected)
+            << c.candidate.path;
+    }
+    // Once the live register lists it again, it is installed.
+    sets.installedBundleIDs.insert("org.example.doodle");
+    EXPECT_EQ(describe(LeftoverJudge::verdict(candidate("org.example.Doodle"), sets, vetoes, corpus, kLeftoverNow)),
+              "kept:installedBundleID");
+    // A snap tool that no longer lists it: the snap's own receipt, not the departure's name.
+    sets.orphanedReceiptIdentifiers = {"doodle"};
+    EXPECT_EQ(describe(LeftoverJudge::verdict(snap, sets, vetoes, corpus, kLeftoverNow)), "attributed:receipt:doodle");
+}
+
+}  // namespace
+}  // namespace leftoverJudgeTest
+}  // namespace vantry

@@ -219,10 +219,10 @@ TEST(LeftoversWording, ActionsSummaryAndNamesFromTheDisk) {
     EXPECT_EQ(LeftoversWording::emptyFoldersAction(DisposalPreference::permanent, 3), "delete 3 empty folders for good");
     EXPECT_EQ(LeftoversWording::removalAction(DisposalPreference::trash, "1.2 GB"), "move 1.2 GB to the Trash");
     EXPECT_EQ(LeftoversWording::removalAction(DisposalPreference::permanent, "1.2 GB"), "delete 1.2 GB for good");
-    EXPECT_EQ(LeftoversWording::displayableName("a\nb\x01"), "a\\u{A}b\\u{1}");
-    EXPECT_EQ(LeftoversWording::displayableName("bad\xff"), "bad\\xFF");
-    EXPECT_EQ(LeftoversWording::displayableName("Grüße"), "Grüße");
-    EXPECT_EQ(LeftoversWording::displayableName("x\u202Eexe.txt"), "x\\u{202E}exe.txt");
+    EXPECT_EQ(displayableName("a\nb\x01"), "a\\u{A}b\\u{1}");
+    EXPECT_EQ(displayableName("bad\xff"), "bad\\xFF");
+    EXPECT_EQ(displayableName("Grüße"), "Grüße");
+    EXPECT_EQ(displayableName("x\u202Eexe.txt"), "x\\u{202E}exe.txt");
 }
 
 }  // namespace

@@ -53,8 +53,9 @@ TEST(LeftoversAnswerFigures, HeadlineActionAndProvenance) {
     EXPECT_EQ(figures.headline()->first, "3 apps you no longer have left empty folders behind on this computer.");
     EXPECT_EQ(figures.headline()->second, (std::vector<std::string>{"3"}));
     EXPECT_EQ(figures.commitLabel(DisposalPreference::trash), "move 3 empty folders to the Trash");
+    // Watched is what Vantry recorded leaving; a package system's receipt is worked out.
     EXPECT_EQ(figures.provenanceSentence(),
-              "Vantry watched 2 of these leave, and worked the other 1 out from what is on this computer.");
+              "Vantry watched 1 of these leave, and worked the other 2 out from what is on this computer.");
 
     const auto inferred = LeftoversAnswerFigures::of({answerItem("c", owned("C", {LeftoverProof::BundleIDAbsent{"c"}}), 1 << 30)});
     // One app is worded as one.
@@ -65,7 +66,7 @@ TEST(LeftoversAnswerFigures, HeadlineActionAndProvenance) {
     EXPECT_EQ(inferred.headline()->second.size(), 2u);
     // A small folder keeps its size instead of rounding to nothing.
     const auto small = LeftoversAnswerFigures::of({answerItem("d", owned("D", {LeftoverProof::Ledger{}}), 300'000)});
-    EXPECT_EQ(small.commitLabel(DisposalPreference::trash), "move 300 KB to the Trash");
+    EXPECT_EQ(small.commitLabel(DisposalPreference::trash), "move 300 kB to the Trash");
 }
 
 // Every counted sentence of the page takes its count's form, and a count of
@@ -358,7 +359,10 @@ TEST(LeftoversPage, KeepRevealDisposeAndAccessFollowThePage) {
 TEST(LeftoversPage, ARowClickOpensAndClosesTheInspectorWhichAsksWhatIsInside) {
     PageFixture f;
     auto* page = f.make();
-    f.publish(scanOf({answerItem("a", owned("A", {LeftoverProof::Ledger{}}), 5000), answerItem("b", owned("B", {LeftoverProof::Ledger{}}), 4000)}));
+    // The look read one file the user wrote directly in the folder.
+    auto written = answerItem("a", owned("A", {LeftoverProof::Ledger{}}), 5000);
+    written.userFiles = 1;
+    f.publish(scanOf({written, answerItem("b", owned("B", {LeftoverProof::Ledger{}}), 4000)}));
     auto* row = page->watchedGroup()->rows().front();
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, row->height() / 2));
     EXPECT_EQ(page->inspected(), "/h/a");

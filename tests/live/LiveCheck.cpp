@@ -304,7 +304,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: vantry_live_check --app <vantry> [--out <folder>] [--slowness <factor>] [--seed <n>]\n"
                              "       [--random-seconds <n>] [--starts <n>] [--only base|starts|window-states|<variant>|visits|visit:<name>]\n"
                              "       [--lane <k>/<n>] [--display x11|wayland] [--plant-warning yes|layout] [--plant-driver yes]\n"
-                             "       [--plant dead-rescan|cut-volume-name|x11-layout|unnamed-button]\n"
+                             "       [--plant dead-rescan|cut-volume-name|x11-layout|unnamed-button|old-card-paper|etched-menu]\n"
                              "       [--expect-failure <kind>:<words>] [--screen <w>x<h>] [--dpi <n>] [--window <w>x<h>]\n");
         return 2;
     }

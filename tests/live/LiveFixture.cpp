@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace vantry::live {
 
 namespace fs = std::filesystem;
@@ -32,6 +34,13 @@ std::string propertyList(const std::map<std::string, bool>& values) {
 }
 
 }  // namespace
+
+void writeStandIn(const fs::path& program, const std::string& script, const fs::path& log) {
+    fs::create_directories(program.parent_path());
+    std::ofstream(program) << script;
+    ::chmod(program.c_str(), 0755);
+    std::ofstream(log).flush();
+}
 
 std::vector<std::string> featureFlagKeys() {
     std::vector<std::string> keys;

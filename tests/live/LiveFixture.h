@@ -39,6 +39,11 @@ struct LiveFixture {
     static constexpr int kAptUpgradable = 3;
 };
 
+// A stand-in program a visit puts on the app's PATH: the script written
+// (its folder made) and made executable, its log emptied.
+void writeStandIn(const std::filesystem::path& program, const std::string& script,
+                  const std::filesystem::path& log);
+
 // Every feature flag's key in the app's defaults domain.
 std::vector<std::string> featureFlagKeys();
 

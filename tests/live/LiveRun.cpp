@@ -180,6 +180,14 @@ void LiveRun::clickAt(QPoint at, const std::string& what, int pressMilliseconds,
     QCoreApplication::processEvents();
 }
 
+void LiveRun::clickHolding(QPoint at, const std::string& what, std::uint32_t modifier, const std::string& modifierName) {
+    ring_.add(modifierName + "-click " + what + " at " + describe(at));
+    x_.holdKey(modifier, true);
+    x_.click(at);
+    x_.holdKey(modifier, false);
+    QCoreApplication::processEvents();
+}
+
 void LiveRun::key(std::uint32_t keysym, const std::string& name, const std::vector<std::uint32_t>& modifiers) {
     ring_.add("key " + name);
     x_.key(keysym, modifiers);

@@ -57,6 +57,8 @@ public:
 
     void click(const MappedWidget& widget, int pressMilliseconds = 40, int button = 1);
     void clickAt(QPoint at, const std::string& what, int pressMilliseconds = 40, int button = 1);
+    // A click of the main button with a modifier key held through it.
+    void clickHolding(QPoint at, const std::string& what, std::uint32_t modifier, const std::string& modifierName);
     void key(std::uint32_t keysym, const std::string& name, const std::vector<std::uint32_t>& modifiers = {});
     void type(const std::string& text);
     void movePointer(QPoint at, const std::string& what);

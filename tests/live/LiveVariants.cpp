@@ -179,10 +179,46 @@ bool popoverWithCards(LiveRun& run, const QRect& icon, const std::string& varian
     return map && !popoverIn(*map);
 }
 
-// An XEmbed tray (Debian's trayer): its icon opens the popover with its cards.
+// The status menu among the windows: a menu whose first entry opens the app.
+bool statusMenuIn(const ScreenMap& map) {
+    for (const auto& window : map.windows)
+        if (window.className == "QMenu" && map.named(QStringLiteral("Open Vantry"), &window)) return true;
+    return false;
+}
+
+// With the popover shown from the icon, a right click on the icon, and then
+// a Ctrl-click, each closes it and shows the status menu, which Escape
+// closes: the popup's grab once took those presses from the tray, and the
+// popover only closed.
+void menuOverPopover(LiveRun& run, const QRect& icon, const std::string& variant) {
+    for (const bool control : {false, true}) {
+        const std::string what = control ? "a Ctrl-click" : "a right click";
+        if (!clickIcon(run, icon, variant)) return;
+        run.settle(600);
+        if (control) run.clickHolding(icon.center(), "the app's icon in the tray", keysym::control, "Ctrl");
+        else run.clickAt(icon.center(), "the app's icon in the tray", 40, 3);
+        std::optional<ScreenMap> map;
+        QDeadlineTimer limit(run.session().scaled(3000));
+        do {
+            run.settle(150);
+            map = run.screen();
+        } while (map && !(statusMenuIn(*map) && !popoverIn(*map)) && !limit.hasExpired() && run.alive());
+        run.shoot("variants/" + variant + "-menu-" + (control ? "ctrl-click" : "right-click") + ".png");
+        if (!map) return;
+        if (popoverIn(*map)) trayFail(run, variant, what + " on the icon left the popover open");
+        else if (!statusMenuIn(*map)) trayFail(run, variant, what + " on the icon while the popover showed opened no menu");
+        run.key(keysym::escape, "Escape");
+        run.settle(400);
+    }
+}
+
+// An XEmbed tray (Debian's trayer): its icon opens the popover with its
+// cards, and the menu over it.
 void xembedTray(LiveRun& run) {
     LiveTrayHost host(run.session(), LiveTrayHost::Kind::xembed);
-    if (auto icon = startBesideTray(run, host, "xembed-tray", LiveFixture::standard())) popoverWithCards(run, *icon, "xembed-tray");
+    const auto icon = startBesideTray(run, host, "xembed-tray", LiveFixture::standard());
+    if (!icon || !popoverWithCards(run, *icon, "xembed-tray")) return;
+    menuOverPopover(run, *icon, "xembed-tray");
 }
 
 fs::path leftoverFolder(const fs::path& home, int round) { return home / ("projects/lantern-" + std::to_string(round)); }
@@ -352,6 +388,7 @@ void sniTray(LiveRun& run) {
     addLeftoverProjects(fixture);
     const auto icon = startBesideTray(run, host, "sni-tray", fixture);
     if (!icon || !popoverWithCards(run, *icon, "sni-tray")) return;
+    menuOverPopover(run, *icon, "sni-tray");
     freeUpBesideTray(run, *icon, "light", 0);
     if (!run.alive()) return;
     steps::flipScheme(run, true);
@@ -469,9 +506,10 @@ const std::vector<LiveVariant>& liveVariants() {
              cleanOffersNothingKept(run, "cache-is-home");
              if (run.openPage(QStringLiteral("Explore"))) run.settle(1500);
          }},
-        // A StatusNotifierItem tray: its icon opens the popover, which shows the free-up.
+        // A StatusNotifierItem tray: its icon opens the popover, and the menu
+        // over it; the popover shows the free-up.
         {"sni-tray", {}, {}, sniTray},
-        // An XEmbed tray: its icon opens the popover.
+        // An XEmbed tray: its icon opens the popover, and the menu over it.
         {"xembed-tray", {}, {}, xembedTray},
         // ~/.cache leads to another base, ~/.config: no setting is a cache.
         {"cache-is-config", [](LiveFixture& fixture) { cacheLinkedTo(fixture, ".config"); }, {},

@@ -18,8 +18,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <sys/stat.h>
-
 namespace vantry::live {
 namespace {
 
@@ -60,11 +58,10 @@ std::string standInScript(const fs::path& home) {
 
 void prepare(LiveFixture& fixture) {
     fixture.changes.push_back([](const fs::path& home) {
-        fs::create_directories(standIn(home) / "bin");
-        const fs::path program = standIn(home) / "bin/flatpak";
-        std::ofstream(program) << standInScript(home);
-        ::chmod(program.c_str(), 0755);
-        std::ofstream(asked(home)).flush();
+        writeStandIn(standIn(home) / "bin/flatpak", standInScript(home), asked(home));
+        // The apps are the user's installation's, so it is there: flatpak is
+        // asked of it only then.
+        fs::create_directories(standIn(home) / "user/repo");
         test::writeFixtureAptState(aptRoot(home).string(), 0, {});
         std::ofstream(aptRoot(home) / "apt.conf") << "Dir \"" << aptRoot(home).string() << "/\";\n";
     });
@@ -74,6 +71,7 @@ void environment(QProcessEnvironment& extra, const fs::path& home) {
     extra.insert(QStringLiteral("PATH"),
                  QString::fromStdString((standIn(home) / "bin").string()) + QStringLiteral(":/usr/local/bin:/usr/bin:/bin"));
     extra.insert(QStringLiteral("APT_CONFIG"), QString::fromStdString((aptRoot(home) / "apt.conf").string()));
+    extra.insert(QStringLiteral("FLATPAK_USER_DIR"), QString::fromStdString((standIn(home) / "user").string()));
 }
 
 // What the stand-in was asked: whether it has given the apps' updates, and

@@ -270,14 +270,14 @@ void holdToClean(KeyboardWalk& walk) {
     // Held, it reads as pressed to a screen reader, then cleans.
     const auto held = walk.spoken("the hold-to-clean button", false);
     run.ring().add("key Space held for " + std::to_string(kHeldSpace) + " ms");
-    run.x().keyDown(keysym::space);
+    run.x().holdKey(keysym::space, true);
     run.settle(kHeldSpace / 4);
     std::string problem;
     const auto holding = held ? run.accessibility()->read(held->first, problem) : std::nullopt;
     if (holding && !holding->has(LiveAccessibility::pressed))
         walk.fail("the hold-to-clean button does not read as pressed to AT-SPI while Space holds it");
     run.settle(kHeldSpace - kHeldSpace / 4);
-    run.x().keyUp(keysym::space);
+    run.x().holdKey(keysym::space, false);
     if (!waitForClean(run, 30000)) {
         run.shoot(walk.scheme() + "/keyboard/held-but-not-cleaned.png");
         walk.fail("Space held " + std::to_string(kHeldSpace) + " ms on the hold-to-clean button cleaned nothing");
@@ -310,7 +310,7 @@ void steps(LiveRun& run, const std::string& scheme) {
     parkPointer(run);
     if (scheme == "light" ? !intoSidebar(walk) : !toSidebar(walk)) return;
     everyPageByArrows(walk);
-    for (const QString page : {QStringLiteral("Clean"), QStringLiteral("Explore"), QStringLiteral("Installed")}) {
+    for (const QString& page : {QStringLiteral("Clean"), QStringLiteral("Explore"), QStringLiteral("Installed")}) {
         if (!openByKeyboard(walk, page)) continue;
         run.shoot(scheme + "/keyboard/" + slug(page) + ".png");
         walk.walkPage();

@@ -4,6 +4,7 @@
 #include "live/LiveReport.h"
 #include "live/LiveRun.h"
 #include "live/LiveSession.h"
+#include "live/LiveSteps.h"
 #include "live/LiveVisits.h"
 #include "live/ScreenMap.h"
 #include "live/XDriver.h"
@@ -74,7 +75,11 @@ void installAppImage(const fs::path& home, const AppImage& app) {
     ::chmod(image.c_str(), 0755);
     writeFile(home / ".local/share/applications" / (std::string(app.id) + ".desktop"),
               "[Desktop Entry]\nType=Application\nName=" + std::string(app.name) + "\nExec=" + image.string() + "\n");
+    // Unused for a year: the Leftovers page offers what it left once it is
+    // gone, and the panel offers only what the page offers.
     writeFile(home / ".config" / app.id / "settings.ini", std::string(12 * 1024, 's'));
+    age(home / ".config" / app.id / "settings.ini");
+    age(home / ".config" / app.id);
 }
 
 void leaveSketchpad(const fs::path& home) {
@@ -94,6 +99,11 @@ void leaveSketchpad(const fs::path& home) {
         age(folder / "recent");
         age(folder);
     }
+    // A sketch the person exported into the app's own data folder: the
+    // inspector says a file they wrote is in there.
+    writeFile(home / ".local/share" / kGoneID / "export.pdf", "%PDF-1.4 a sketch");
+    age(home / ".local/share" / kGoneID / "export.pdf");
+    age(home / ".local/share" / kGoneID);
     // Mail of the user's own, as old as Sketchpad's folders: only the guard keeps it.
     const fs::path mail = home / ".config" / kKeptName;
     writeFile(mail / "sources/system-address-book.source", "[Data Source]\nDisplayName=Personal\n");
@@ -146,11 +156,13 @@ void showKept(LiveRun& run, const std::string& scheme) {
     }
     run.click(*show);
     run.settle(700);
-    auto after = run.screen();
+    // The list grows with every app the person removed: the wheel takes the
+    // page down to the reason.
+    std::optional<ScreenMap> after;
+    const MappedWidget* reason = steps::scrollTo(
+        run, after, [](const MappedWidget& widget) { return widget.label() == kKeptReason && widget.rect.height() > 0; },
+        8);
     if (!after) return;
-    const MappedWidget* reason = nullptr;
-    for (const auto& widget : after->widgets)
-        if (widget.label() == kKeptReason && widget.rect.height() > 0) reason = &widget;
     if (!reason) fail(run, std::string("the folders left alone do not say \"") + kKeptReason + "\"");
     run.shoot("visits/leftovers/" + scheme + "--kept.png");
     if (const MappedWidget* fold = labelled(*after, QStringLiteral("Show them"))) run.click(*fold);
@@ -302,15 +314,18 @@ void visitLeftovers(LiveRun& run, const std::string& scheme) {
     bool named = false;
     bool proof = false;
     bool folders = false;
+    bool written = false;
     for (const auto& widget : after->widgets) {
         if (!inspector->rect.contains(widget.rect.center()) || widget.rect.height() <= 0) continue;
         named = named || widget.label() == kGoneName;
         proof = proof || widget.label() == "Vantry saw this app leave";
+        written = written || widget.label() == "1 file you wrote is in here.";
         folders = folders || widget.className == "vantry::LeftoverFolderRow";
     }
     if (!named) fail(run, "the inspector does not name Sketchpad as the owner");
     if (!proof) fail(run, "the inspector does not say why it is Sketchpad's (\"Vantry saw this app leave\")");
     if (!folders) fail(run, "the inspector shows no row for the leftover's folders");
+    if (!written) fail(run, "the inspector does not say the file the person wrote is in there");
     if (const MappedWidget* close = labelled(*after, QStringLiteral("Close"))) {
         if (inspector->rect.contains(close->rect.center())) run.click(*close);
     }

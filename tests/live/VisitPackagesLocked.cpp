@@ -8,6 +8,7 @@
 #include "live/LiveRun.h"
 #include "live/LiveSession.h"
 #include "live/LiveVisits.h"
+#include "live/VisitReading.h"
 
 #include <algorithm>
 #include <functional>
@@ -19,19 +20,8 @@ namespace {
 constexpr int kHoldMilliseconds = 2800;
 const QString kApp = QStringLiteral("Tfive Fixture");
 
-QStringList shownTexts(const ScreenMap& map) {
-    QStringList texts;
-    for (const MappedWidget& widget : map.widgets)
-        for (const QString& text : {widget.text, widget.accessible})
-            if (!text.isEmpty() && !texts.contains(text)) texts << text;
-    return texts;
-}
-
-const MappedWidget* find(const ScreenMap& map, const std::function<bool(const MappedWidget&)>& wanted) {
-    for (const MappedWidget& widget : map.widgets)
-        if (wanted(widget)) return &widget;
-    return nullptr;
-}
+using visitReading::find;
+using visitReading::shownTexts;
 
 bool clickLabelled(LiveRun& run, const QString& label, const QString& className = {}) {
     auto map = run.screen();

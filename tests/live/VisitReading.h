@@ -4,12 +4,45 @@
 // a control found by how its name or text begins.
 #include "live/LiveRun.h"
 #include "live/ScreenReading.h"
+#include "live/XDriver.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace vantry::live::visitReading {
+
+// Every text the app's windows show or tell a screen reader, once each.
+inline QStringList shownTexts(const ScreenMap& map) {
+    QStringList texts;
+    for (const MappedWidget& widget : map.widgets)
+        for (const QString& text : {widget.text, widget.accessible})
+            if (!text.isEmpty() && !texts.contains(text)) texts << text;
+    return texts;
+}
+
+// The first widget of the map that `wanted` takes.
+inline const MappedWidget* find(const ScreenMap& map, const std::function<bool(const MappedWidget&)>& wanted) {
+    for (const MappedWidget& widget : map.widgets)
+        if (wanted(widget)) return &widget;
+    return nullptr;
+}
+
+// Closes, as a task bar would, every window that was not on `before`.
+inline void closeWindowsOpenedSince(LiveRun& run, const ScreenMap& before) {
+    auto after = run.screen();
+    if (!after) return;
+    for (const MappedWindow& window : after->windows) {
+        bool known = false;
+        for (const MappedWindow& old : before.windows) known = known || old.xid == window.xid;
+        if (known || window.kind != QStringLiteral("window")) continue;
+        run.ring().add("close the window \"" + window.title.toStdString() + "\"");
+        run.x().close(window.xid);
+        run.settle(400);
+    }
+}
 
 // The first text on the main window (or spoken name of a control) that the
 // pattern matches, waited for.

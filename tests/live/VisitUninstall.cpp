@@ -10,6 +10,7 @@
 #include "live/LiveSession.h"
 #include "live/LiveSteps.h"
 #include "live/LiveVisits.h"
+#include "live/VisitReading.h"
 #include "live/XDriver.h"
 
 #include <sys/stat.h>
@@ -115,20 +116,8 @@ bool inTrash(const fs::path& home, const fs::path& original) {
     return false;
 }
 
-// Every text the app's windows show or tell a screen reader.
-QStringList shownTexts(const ScreenMap& map) {
-    QStringList texts;
-    for (const MappedWidget& widget : map.widgets)
-        for (const QString& text : {widget.text, widget.accessible})
-            if (!text.isEmpty() && !texts.contains(text)) texts << text;
-    return texts;
-}
-
-const MappedWidget* find(const ScreenMap& map, const std::function<bool(const MappedWidget&)>& wanted) {
-    for (const MappedWidget& widget : map.widgets)
-        if (wanted(widget)) return &widget;
-    return nullptr;
-}
+using visitReading::find;
+using visitReading::shownTexts;
 
 bool clickLabelled(LiveRun& run, const QString& label, const QString& className = {}, int press = 40) {
     auto map = run.screen();

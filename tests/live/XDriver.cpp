@@ -107,15 +107,9 @@ void XDriver::key(std::uint32_t sym, const std::vector<std::uint32_t>& modifiers
     sync();
 }
 
-void XDriver::keyDown(std::uint32_t sym) {
+void XDriver::holdKey(std::uint32_t sym, bool down) {
     if (!connection_) return;
-    if (auto code = keycodeFor(sym)) fake(XCB_KEY_PRESS, code->first);
-    sync();
-}
-
-void XDriver::keyUp(std::uint32_t sym) {
-    if (!connection_) return;
-    if (auto code = keycodeFor(sym)) fake(XCB_KEY_RELEASE, code->first);
+    if (auto code = keycodeFor(sym)) fake(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code->first);
     sync();
 }
 
@@ -150,6 +144,44 @@ std::uint32_t XDriver::atom(const char* name) {
     std::uint32_t value = reply ? reply->atom : static_cast<std::uint32_t>(XCB_ATOM_NONE);
     std::free(reply);
     return value;
+}
+
+std::optional<std::string> XDriver::clipboardText(int milliseconds) {
+    if (!connection_) return std::nullopt;
+    // A window of the check's own to receive the answer on.
+    const xcb_window_t window = xcb_generate_id(connection_);
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, root_, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    const std::uint32_t property = atom("VANTRY_LIVE_PASTE");
+    xcb_convert_selection(connection_, window, atom("CLIPBOARD"), atom("UTF8_STRING"), property, XCB_CURRENT_TIME);
+    xcb_flush(connection_);
+    std::optional<std::string> text;
+    bool answered = false;
+    for (int waited = 0; !answered && waited < milliseconds; waited += 20) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+            if ((event->response_type & 0x7f) == XCB_SELECTION_NOTIFY) {
+                const auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(event);
+                if (notify->requestor == window) {
+                    answered = true;
+                    if (notify->property != XCB_ATOM_NONE) {
+                        auto* reply = xcb_get_property_reply(
+                            connection_, xcb_get_property(connection_, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20),
+                            nullptr);
+                        if (reply) {
+                            text = std::string(static_cast<const char*>(xcb_get_property_value(reply)),
+                                               static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+                        }
+                        std::free(reply);
+                    }
+                }
+            }
+            std::free(event);
+        }
+        if (!answered) sleepFor(20);
+    }
+    xcb_destroy_window(connection_, window);
+    xcb_flush(connection_);
+    return text;
 }
 
 bool XDriver::managed() {

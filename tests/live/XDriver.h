@@ -39,9 +39,8 @@ public:
     void click(QPoint at, int pressMilliseconds = 40, int button = 1);
     void button(int button, bool down);
     void key(std::uint32_t keysym, const std::vector<std::uint32_t>& modifiers = {}, int pressMilliseconds = 30);
-    // A key put down and later lifted, the check doing something meanwhile.
-    void keyDown(std::uint32_t keysym);
-    void keyUp(std::uint32_t keysym);
+    // Holds a key down, or lets it go (a modifier held through a click).
+    void holdKey(std::uint32_t keysym, bool down);
     // Printable ASCII only.
     void type(const std::string& text);
 
@@ -70,6 +69,10 @@ public:
     QRect workArea();
     // ICCCM WM_STATE of a client: 1 normal, 3 iconic; nothing when unset.
     std::optional<std::uint32_t> wmState(std::uint32_t window);
+    // The text the CLIPBOARD selection's owner gives as UTF8_STRING, as a
+    // paste would take it; nothing when no one owns it or no answer comes
+    // within `milliseconds`.
+    std::optional<std::string> clipboardText(int milliseconds = 3000);
 
 private:
     void fake(std::uint8_t type, std::uint8_t detail, QPoint at = {});

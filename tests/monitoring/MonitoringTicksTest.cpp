@@ -119,6 +119,68 @@ TEST(MonitoringTicksTest, RankingsCountDesktopAppsUnderTheirNames) {
     EXPECT_TRUE(buildRankings(snap({main, content, editor, loose, own}), 12).topAppsByMemory.empty());
 }
 
+// A program no app owns is ranked under its own name while it keeps a core
+// busy on a measured reading: a shell loop is named, a program that idles or
+// was only just seen is not, nor the session's own processes, this app or
+// another user's program.
+TEST(MonitoringTicksTest, AProgramNoAppOwnsIsRankedUnderItsOwnNameWhileItKeepsACoreBusy) {
+    auto measured = [](std::int32_t pid, const std::string& comm, double cpu) {
+        auto p = proc(pid, comm);
+        p.cpuPct = cpu;
+        p.cpuSampled = true;
+        return p;
+    };
+    auto editor = measured(30, "gedit", 20);
+    const ProcessAppLookup lookup = [](const TrackedProcess& p) -> std::optional<ProcessApp> {
+        if (p.executablePath == "/usr/bin/gedit") return ProcessApp{"/usr/share/applications/org.gnome.gedit.desktop", "Text Editor"};
+        return std::nullopt;
+    };
+    auto shell = measured(31, "bash", 99.6);
+    auto again = measured(32, "bash", 60);
+    auto idle = measured(33, "python3", 49.9);
+    // A screenshot tool seen for the first time: no interval measured yet.
+    auto shortLived = measured(34, "import", 300);
+    shortLived.cpuSampled = false;
+    auto shellOfTheSession = measured(35, "gnome-shell", 100);
+    shellOfTheSession.sessionPart = true;
+    auto kernel = measured(36, "kworker/0:1", 100);
+    kernel.executablePath.clear();
+    kernel.kernelThread = true;
+    auto own = measured(12, "vantry", 100);
+    // Another user's compiler at full tilt is not this user's program to name.
+    auto othersCompiler = measured(37, "cc1plus", 400);
+    othersCompiler.uid = static_cast<std::uint32_t>(::getuid()) + 1;
+
+    const auto rankings = buildRankings(
+        snap({editor, shell, again, idle, shortLived, shellOfTheSession, kernel, own, othersCompiler}), 12, lookup);
+    ASSERT_EQ(rankings.topAppsByCPU.size(), 2u);
+    EXPECT_EQ(rankings.topAppsByCPU[0].name, "bash");
+    EXPECT_EQ(rankings.topAppsByCPU[0].bundlePath, "/usr/bin/bash");
+    EXPECT_EQ(rankings.topAppsByCPU[0].pids, (std::vector<std::int32_t>{31, 32}));
+    EXPECT_DOUBLE_EQ(rankings.topAppsByCPU[0].cpuPct, 159.6);
+    EXPECT_EQ(rankings.topAppsByCPU[1].name, "Text Editor");
+    ASSERT_FALSE(rankings.topConsumers.empty());
+    EXPECT_EQ(rankings.topConsumers[0].name, "bash") << "ranked by processor use when something uses it";
+
+    // Three busier apps and a screenshot tool in its first scan (no interval
+    // measured, so no processor figure yet): the loop keeps its place.
+    auto tool = proc(34, "gnome-screenshot");
+    tool.executablePath = "/opt/Shot.app/Contents/MacOS/shot";
+    std::vector<TrackedProcess> many{shell, tool};
+    for (std::int32_t pid = 40; pid < 43; ++pid) {
+        auto app = measured(pid, "app" + std::to_string(pid), 150);
+        app.executablePath = "/opt/App" + std::to_string(pid) + ".app/Contents/MacOS/app";
+        many.push_back(app);
+    }
+    auto slow = measured(44, "slow", 99);
+    slow.executablePath = "/opt/Slow.app/Contents/MacOS/slow";
+    many.push_back(slow);
+    const auto crowded = buildRankings(snap(many), 12);
+    ASSERT_EQ(crowded.topAppsByCPU.size(), 4u);
+    EXPECT_EQ(crowded.topAppsByCPU[3].name, "bash");
+    for (const auto& app : crowded.topAppsByCPU) EXPECT_NE(app.name, "Shot");
+}
+
 }  // namespace
 }  // namespace monitoringTicksTest
 }  // namespace vantry

@@ -69,6 +69,7 @@ TEST(BentoSpaceCard, FootLines) {
         bool withParts;
         const char* label;
         bool alert;
+        std::optional<double> used = std::nullopt;  // else all the rest of the 500
     };
     const LedgerContent::Part part{"apps", "Applications", "80 GB", 0.16, WidgetTone::violet};
     for (const auto& c : std::vector<Case>{{50, std::nullopt, false, "Room to spare", false},
@@ -78,8 +79,11 @@ TEST(BentoSpaceCard, FootLines) {
                                            {250, 2.6, false, "Full in about 3 weeks", true},
                                            {250, 3.0, false, "Full in about 3 weeks", true},
                                            {250, 0.8, false, "Full in about 1 week", true},
-                                           {250, 3.01, false, "Room to spare", false}}) {
+                                           {250, 3.01, false, "Room to spare", false},
+                                           // 50.5 GB kept for root: 49.5 of the 449.5 a user can fill is free.
+                                           {49.5, std::nullopt, false, "Room to spare", false, 400}}) {
         R::SpaceInputs in;
+        in.usedGB = c.used.value_or(500 - c.free);
         in.freeGB = c.free;
         in.totalGB = 500;
         in.weeksLeft = c.weeks;
@@ -182,13 +186,13 @@ TEST(BentoTraceCards, WifiAndNetwork) {
         const char* number;
         const char* unit;
     };
-    for (const auto& r : std::vector<Rate>{{1'023.9, "1,023", "B/s"}, {1'024, "1", "KB/s"}, {1'536, "2", "KB/s"},
-                                           {1'048'576, "1.0", "MB/s"}, {std::nan(""), "—", ""}}) {
+    for (const auto& r : std::vector<Rate>{{999.9, "999", "bytes/s"}, {1'000, "1", "kB/s"}, {1'536, "2", "kB/s"},
+                                           {1'048'576, "1", "MB/s"}, {std::nan(""), "—", ""}}) {
         EXPECT_EQ(R::networkRateText(r.bps), (std::pair<std::string, std::string>{r.number, r.unit})) << r.bps;
     }
-    const auto net = R::networkCard({}, {}, 1.2 * 1'048'576, 40 * 1'024, "Wi-Fi");
+    const auto net = R::networkCard({}, {}, 1.2e6, 40e3, "Wi-Fi");
     EXPECT_EQ(content<TraceContent>(net).headline, "1.2 MB/s down");
-    EXPECT_EQ(content<TraceContent>(net).footValue, "40 KB/s up");
+    EXPECT_EQ(content<TraceContent>(net).footValue, "40 kB/s up");
     EXPECT_TRUE(R::networkCard({}, {}, 0, 5, ""));
     EXPECT_FALSE(R::networkCard({}, {100, 200}, 0, 0, ""));
     const auto scaled = R::networkCard({50, 100}, {400}, 0, 0, "");
@@ -299,10 +303,13 @@ TEST(BentoStatBlocks, BrowsersTemperatureAndFans) {
     EXPECT_EQ(block.artwork.size(), 2u);
     EXPECT_FALSE(R::browsersStatBlock({}, {}));
 
-    EXPECT_EQ(R::fanNote(100, true, false), "Vantry needs your approval to set the fans");
-    EXPECT_EQ(R::fanNote(99, true, false), "99% speed to stay cool");
-    EXPECT_EQ(R::fanNote(std::nullopt, false, false), "This computer has no fan Vantry can set");
-    EXPECT_EQ(R::fanNote(std::nullopt, false, true), std::nullopt);
+    EXPECT_EQ(R::fanNote(100, false, true, false), "Vantry needs your approval to set the fans");
+    EXPECT_EQ(R::fanNote(99, true, true, false), "99% speed to stay cool");
+    EXPECT_EQ(R::fanNote(std::nullopt, false, false, false), "This computer has no fan Vantry can set");
+    EXPECT_EQ(R::fanNote(std::nullopt, false, false, true), std::nullopt);
+    // Held back with no figure to give: said without one, before any fan note.
+    EXPECT_EQ(R::fanNote(std::nullopt, true, true, true), "Slowing itself down to stay cool");
+    EXPECT_EQ(R::fanNote(100, true, false, true), "Slowing itself down to stay cool");
 
     VitalsSnapshot snapshot = VitalsSnapshot::empty(Date{});
     snapshot.cpuTempC = 61.5;
@@ -489,6 +496,43 @@ TEST(BentoSpeed, SystemJobsAndCards) {
     const auto slow = R::speedSubjectCard(SpeedSubject{SpeedSubject::Translated{holder}}, noPath);
     EXPECT_FALSE(slow->reading.needsYou);
     EXPECT_FALSE(R::speedSubjectCard(std::nullopt, noPath));
+}
+
+TEST(BentoSpeed, AProgramKeepingACoreBusyIsNamedOnTheCard) {
+    const Date now = Date(seconds(2'000'000'000));
+    R::SpeedFacts facts;
+    facts.memory.totalGB = 16;
+    facts.memory.pressureLevel = MemoryPressureLevel::normal;
+    auto loop = ranked("bash", 0.004);
+    loop.bundlePath = "/usr/bin/bash";  // a program no app owns, under its own name
+    loop.cpuPct = 99.6;
+    loop.cpuSampled = true;
+    auto half = ranked("Editor", 1);
+    half.cpuPct = 49.9;
+    half.cpuSampled = true;
+    auto unmeasured = ranked("Shot", 1);
+    unmeasured.cpuPct = 400;
+    unmeasured.cpuSampled = false;  // no interval measured: no figure to name
+    facts.appsByCPU = {unmeasured, half, loop};
+    const auto evidence = R::speedEvidence(facts, now, {});
+    ASSERT_TRUE(evidence.busy);
+    EXPECT_EQ(evidence.busy->name, "bash");
+    facts.appsByCPU = {unmeasured, half};
+    EXPECT_FALSE(R::speedEvidence(facts, now, {}).busy);
+
+    const auto card = R::speedSubjectCard(SpeedSubject::diagnose(evidence),
+                                          [](SystemJobKind) -> std::optional<std::string> { return std::nullopt; });
+    const auto& sentence = content<SentenceContent>(card);
+    EXPECT_EQ(sentence.sentence, "\xEF\xBF\xBC bash is keeping the **processor** busy");
+    EXPECT_EQ(sentence.subjectNames, (std::vector<std::string>{"bash"}));
+    EXPECT_EQ(sentence.sub, "It used 100% of one core at the last look.");
+    loop.cpuPct = 311;  // four loops of one program
+    facts.appsByCPU = {loop};
+    const auto many = R::speedSubjectCard(SpeedSubject::diagnose(R::speedEvidence(facts, now, {})),
+                                          [](SystemJobKind) -> std::optional<std::string> { return std::nullopt; });
+    EXPECT_EQ(content<SentenceContent>(many).sub, "It used about 3 cores at the last look.");
+    EXPECT_FALSE(sentence.foot) << "nothing to quit from the card";
+    EXPECT_TRUE(R::quitTargets(SpeedSubject::diagnose(evidence), nullptr).empty());
 }
 
 TEST(BentoUnavailable, LinesForEveryWidget) {

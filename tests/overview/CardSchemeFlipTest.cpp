@@ -120,8 +120,8 @@ TEST_F(CardSchemeFlip, EveryCardKindRepaintsInTheSchemeItIsFlippedTo) {
         {"filled restart card while arranging", widgetCard(restart, true), "widget-paper"},
         {"skeleton card", widgetCard(waiting, false), "widget-paper"},
         {"skeleton card while arranging", widgetCard(waiting, true), "widget-paper"},
-        {"skeleton card on ink", widgetCard(waiting, false, WidgetGround::ink), "widget-ink"},
-        {"filled restart card on ink", widgetCard(restart, false, WidgetGround::ink), "widget-ink"},
+        {"skeleton card on ink", widgetCard(waiting, false, WidgetGround::ink), "widget-ink-deep"},
+        {"filled restart card on ink", widgetCard(restart, false, WidgetGround::ink), "widget-ink-deep"},
     };
     for (const CardKind& kind : kinds) {
         SCOPED_TRACE(kind.what);

@@ -182,6 +182,7 @@ TEST(LinuxSoftwareUpdatesTest, AptIsAskedOnlyWhenThePackageStateChanged) {
     };
     ASSERT_EQ(aptRootOptions(), (std::vector<std::string>{"-o", "Dir=" + temp.path() + "/root/"}));
     runner->answer(LinuxSoftwareUpdates::kApt, rooted({"list", "--upgradable"}), {kAptList, "", 0});
+    runner->answer(LinuxSoftwareUpdates::kAptGet, rooted(LinuxSoftwareUpdates::indexTargetArguments()), {"", "", 0});
     runner->answer(LinuxSoftwareUpdates::kAptCache, rooted({"show", "--no-all-versions", "apt", "base-files", "libgtk-4-1"}),
                    {kAptCache, "", 0});
     const std::string kept = temp / "own/package-state.json";
@@ -197,31 +198,33 @@ TEST(LinuxSoftwareUpdatesTest, AptIsAskedOnlyWhenThePackageStateChanged) {
     first = readAll();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->updates[0].sizeBytes, 1'373'116);
-    EXPECT_EQ(runner->calls().size(), 2u);
+    EXPECT_EQ(runner->calls().size(), 3u);
 
     struct Step {
         const char* what;
         std::function<void()> change;
-        std::size_t runs;  // of apt and apt-cache
+        std::size_t runs;  // of apt's listing, its index targets and apt-cache
     };
     const std::vector<Step> steps{
         {"read again", [] {}, 0},
         {"a new start with nothing changed", [&] { parts.packageState = std::make_shared<PackageStateMemo>(kept); }, 0},
         {"a package installed", [&] { stamped("root/var/lib/dpkg/status", "Package: apt\n\nPackage: b\n", 1'700'000'100); },
-         2},
+         3},
         {"nothing more", [] {}, 0},
         {"a new list fetched",
-         [&] { stamped("root/var/lib/apt/lists/deb_bookworm-updates_main_Packages", "Package: b\n", 1'700'000'200); }, 2},
+         [&] { stamped("root/var/lib/apt/lists/deb_bookworm-updates_main_Packages", "Package: b\n", 1'700'000'200); }, 3},
         {"a list rewritten in place", [&] {
              const timespec times[2] = {{1'700'000'300, 0}, {1'700'000'300, 0}};
              ::utimensat(AT_FDCWD, (temp / "root/var/lib/apt/lists/deb_bookworm_main_Packages").c_str(), times, 0);
-         }, 2},
+         }, 3},
+        {"a source added", [&] { stamped("root/etc/apt/sources.list", "deb http://x.invalid stable main\n", 1'700'000'350); },
+         3},
         {"a new start over a kept file that does not read",
          [&] {
              std::ofstream(kept) << "{not json";
              parts.packageState = std::make_shared<PackageStateMemo>(kept);
          },
-         2},
+         3},
         {"and the start after it", [&] { parts.packageState = std::make_shared<PackageStateMemo>(kept); }, 0},
     };
     for (const Step& step : steps) {
@@ -282,12 +285,13 @@ TEST(LinuxSoftwareUpdatesTest, ReadersAskingAtOnceRunThePackageQueryOnce) {
     std::thread second([&] { appCheck = LinuxSoftwareUpdates(parts).read(); });
     first.join();
     second.join();
-    EXPECT_EQ(apt->runs.load(), 1);
+    // The listing once, and the lists apt expects once.
+    EXPECT_EQ(apt->runs.load(), 2);
     ASSERT_TRUE(overview);
     EXPECT_EQ(overview, appCheck);
     // Another question is its own run.
     EXPECT_TRUE(memo->run(*apt, "/usr/bin/apt", {"list", "--installed"}, 5).succeeded());
-    EXPECT_EQ(apt->runs.load(), 2);
+    EXPECT_EQ(apt->runs.load(), 3);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "overview/BentoCard.h"
 #include "overview/ColorFromHex.h"
 #include "overview/TileChart.h"
+#include "overview/WidgetCardLook.h"
 #include "overview/WidgetState.h"
 #include "support/TestEnvironment.h"
+
+#include "ui/ColorMath.h"
+#include "ui/Palette.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +115,27 @@ TEST(WidgetToneTest, OnlyFourTonesChangeWithTheGround) {
     // A tile is drawn in the paper colour, but the standard tile in its own violet.
     EXPECT_EQ(tileColor(WidgetTone::standard).name(), "widget-tile-violet");
     EXPECT_EQ(tileColor(WidgetTone::green).name(), "widget-battery-paper");
-    EXPECT_EQ(tileColor(WidgetTone::neutral).name(), "widget-ink");
+    EXPECT_EQ(tileColor(WidgetTone::neutral).name(), "widget-ink-deep");
+}
+
+// Each card reads in the scheme the desktop chose: in dark both grounds are
+// dark (the paper at decision 18's starting value), under a light ink, and
+// no lighter than in light; every tone reads on both dark grounds.
+TEST(WidgetCardLookTest, BothGroundsReadDarkInTheDarkScheme) {
+    EXPECT_EQ(paletteColor(WidgetCardLook{WidgetGround::paper}.groundColor(), ColorScheme::dark), Rgba::hex(0x1D2127));
+    for (WidgetGround ground : {WidgetGround::paper, WidgetGround::ink}) {
+        const WidgetCardLook look{ground};
+        const double dark = luminance(paletteColor(look.groundColor(), ColorScheme::dark));
+        const double light = luminance(paletteColor(look.groundColor(), ColorScheme::light));
+        const double ink = luminance(paletteColor(look.ink(), ColorScheme::dark));
+        EXPECT_LT(dark, 0.03) << rawValue(ground) << " reads dark";
+        EXPECT_LE(dark, light) << rawValue(ground);
+        EXPECT_GE(contrastRatio(ink, dark), 7.0) << rawValue(ground) << "'s ink on it";
+        for (WidgetTone tone : allCases<WidgetTone>()) {
+            const double accent = luminance(paletteColor(toneColor(tone, ground), ColorScheme::dark));
+            EXPECT_GE(contrastRatio(accent, dark), 3.0) << rawValue(tone) << " on " << rawValue(ground);
+        }
+    }
 }
 
 BentoCard dialCard(double fraction) {

@@ -1,5 +1,6 @@
 #include "ProcessServiceFixture.h"
 
+#include "support/GenLocales.h"
 #include "support/SleepingChild.h"
 
 #include <gmock/gmock.h>
@@ -21,7 +22,7 @@ TEST_F(ProcessServiceTest, QuitEndsTheProcessesAndReportsTheMemoryFreed) {
     freeMemory.set({4.0, 4.5});
     service->quit({first.token(), second.token()});
     ASSERT_TRUE(waitForToasts(2));
-    EXPECT_EQ(toasts[1], (Toast{"Quit 2 processes · 512 MB freed", ToastStyle::success, "xmark.circle"}));
+    EXPECT_EQ(toasts[1], (Toast{"Quit 2 processes · 500 MB freed", ToastStyle::success, "xmark.circle"}));
     EXPECT_TRUE(first.ended());
     EXPECT_TRUE(second.ended());
     EXPECT_TRUE(state.suspendedPids().empty());
@@ -167,6 +168,22 @@ TEST_F(ProcessServiceTest, AQuitIsNeverSaidForAReusedPidOrALostDisplay) {
     // SIGTERM instead, and the quit is said once it is gone.
     EXPECT_EQ(toasts[1], (Toast{"Quit Foo", ToastStyle::success, "xmark.circle"}));
     EXPECT_TRUE(windowed.waitUntilEnded());
+}
+
+// The toast is an English sentence: the system's reason in it is the C
+// locale's, never the German desktop's "Kein passender Prozess gefunden".
+TEST_F(ProcessServiceTest, ASignalRefusedUnderAGermanDesktopIsSaidInEnglish) {
+    test::ScopedLocale german({"de_DE.UTF-8", std::nullopt, std::nullopt});
+    if (!german.problem().empty()) GTEST_SKIP() << german.problem();
+    ProcessToken ended;
+    {
+        SleepingChild gone;
+        ended = gone.token();
+        scanned({ended});
+    }
+    service->signal(ended, true);
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0].text, "Couldn't signal pid " + std::to_string(ended.pid) + " (No such process)");
 }
 
 TEST_F(ProcessServiceTest, SignalSendsTheNamedSignalOnlyToALiveProcess) {

@@ -64,6 +64,23 @@ TEST(SpeedDiagnosisTest, OrderOfTheRules) {
     EXPECT_EQ(std::get<SpeedSubject::Pressure>(SpeedSubject::diagnose(frontWins)->value).holding->name, "Front");
 }
 
+TEST(SpeedDiagnosisTest, AProgramKeepingACoreBusyIsNamedAfterContentionAndASystemJobAndBeforePressure) {
+    const SpeedActor loop{"/usr/bin/bash", "bash", 0.004, 99.6, WorkingState::unknown(), false};
+    auto tight = evidence(MemoryPressureLevel::critical, 2);
+    tight.others = {actor("Hoarder", 30)};
+    tight.busy = loop;
+    EXPECT_EQ(SpeedSubject::diagnose(tight), (SpeedSubject{SpeedSubject::Busy{loop}}));
+    tight.others = {actor("Idle", 30, WorkingState::idle(Date(100s)))};
+    EXPECT_TRUE(std::holds_alternative<SpeedSubject::Contention>(SpeedSubject::diagnose(tight)->value));
+
+    auto calm = evidence(MemoryPressureLevel::normal);
+    calm.busy = loop;
+    calm.others = {actor("Rosetta", 1, WorkingState::unknown(), 80, true)};
+    EXPECT_EQ(SpeedSubject::diagnose(calm), (SpeedSubject{SpeedSubject::Busy{loop}}));
+    calm.systemJob = SystemJobRun{SystemJobKind::backup, std::nullopt};
+    EXPECT_TRUE(std::holds_alternative<SpeedSubject::SystemJob>(SpeedSubject::diagnose(calm)->value));
+}
+
 TEST(SpeedDiagnosisTest, DominantCause) {
     using enum HealthPenalty;
     struct Case {

@@ -178,6 +178,40 @@ TEST_F(QuickToolActs, PortsFailWhenNothingQualifiesOrTheChosenHolderHasGone) {
     EXPECT_EQ(world.networkService.closed[0].pid, 9);
 }
 
+TEST_F(QuickToolActs, APortsPressEndsWhatListensAfterAFreshListing) {
+    // The last listing saw nothing; a server started since.
+    world.network.setSockets({});
+    world.networkService.onRefresh = [this] { world.network.setScanning(true); };
+    std::vector<QuickToolOutcome> outcomes;
+    performQuickTool(QuickToolID::ports, world.model(), &world.services,
+                     [&](const QuickToolOutcome& outcome) { outcomes.push_back(outcome); });
+    EXPECT_TRUE(outcomes.empty()) << "it waits for the listing";
+    EXPECT_EQ(world.networkService.refreshes, 1);
+    world.network.setSockets({listening(5173, 9, "vite")});
+    world.network.setScanning(false);
+    EXPECT_EQ(outcomes, std::vector<QuickToolOutcome>{did(QuickToolID::ports, {"5173"})});
+    ASSERT_EQ(world.networkService.closed.size(), 1u);
+    EXPECT_EQ(world.networkService.closed[0].pid, 9);
+
+    // A listing already under way may have begun before the server: one more is read.
+    outcomes.clear();
+    world.networkService.closed.clear();
+    world.network.setSockets({});
+    world.network.setScanning(true);
+    performQuickTool(QuickToolID::ports, world.model(), &world.services,
+                     [&](const QuickToolOutcome& outcome) { outcomes.push_back(outcome); });
+    world.network.setScanning(false);
+    EXPECT_TRUE(outcomes.empty());
+    EXPECT_EQ(world.networkService.refreshes, 3);
+    world.network.setSockets({listening(8000, 12, "python3")});
+    world.network.setScanning(false);
+    EXPECT_EQ(outcomes, std::vector<QuickToolOutcome>{did(QuickToolID::ports, {"8000"})});
+    // Once only: a later listing reports nothing more.
+    world.network.setScanning(true);
+    world.network.setScanning(false);
+    EXPECT_EQ(outcomes.size(), 1u);
+}
+
 TEST_F(QuickToolActs, EjectSweepOutcomes) {
     const EjectRefusal held{"Backup", {{0, 7, "mds", 1}}, "busy"};
     const EjectRefusal bare{"Card", {}, "busy"};

@@ -91,12 +91,49 @@ TEST_F(QuickToolControls, ThePortsMenuOffersDevelopmentSocketsByPortThenLookAgai
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         world.network.setSockets(c.sockets);
+        const int refreshes = world.networkService.refreshes;
         make(QuickToolID::ports).press();
         ASSERT_TRUE(control->menu());
         EXPECT_EQ(items(control->menu()), c.items);
+        EXPECT_EQ(world.networkService.refreshes, refreshes + 1) << "opening the menu reads the sockets";
     }
-    item(control->menu(), "Look again")->trigger();
+    const int refreshes = world.networkService.refreshes;
+    QMenu* first = control->menu();
+    item(first, "Look again")->trigger();
+    // It opens again, looking afresh.
+    QTRY_VERIFY(control->menu() && control->menu() != first && control->menu()->isVisible());
+    EXPECT_EQ(world.networkService.refreshes, refreshes + 1);
+}
+
+TEST_F(QuickToolControls, TheOpenPortsMenuSaysItLooksAndShowsAServerStartedSinceTheLastListing) {
+    const QString looking = QString::fromUtf8("Looking for programs that listen\u2026 (off)");
+    world.network.setSockets({});
+    world.networkService.onRefresh = [this] { world.network.setScanning(true); };
+    make(QuickToolID::ports).press();
+    ASSERT_TRUE(control->menu());
+    EXPECT_EQ(items(control->menu()), (QStringList{looking, "—", "Look again"}));
+    // The listing lands with a server started after launch: the open menu offers it.
+    world.network.setSockets({listening(5173, 4, "vite")});
+    world.network.setScanning(false);
+    ASSERT_TRUE(control->menu());
+    EXPECT_EQ(items(control->menu()), (QStringList{"Stop :5173 \u00b7 vite", "—", "Look again"}));
     EXPECT_EQ(world.networkService.refreshes, 1);
+
+    // Opened while a listing begun earlier runs: one more follows it, and
+    // the menu says it looks until that one lands.
+    control->menu()->close();
+    world.network.setScanning(true);
+    control->press();
+    EXPECT_EQ(world.networkService.refreshes, 2);
+    world.network.setScanning(false);
+    EXPECT_EQ(world.networkService.refreshes, 3);
+    ASSERT_TRUE(control->menu());
+    EXPECT_EQ(items(control->menu()).front(), looking);
+    world.network.setSockets({listening(5173, 4, "vite"), listening(8000, 9, "python3")});
+    world.network.setScanning(false);
+    EXPECT_EQ(items(control->menu()),
+              (QStringList{"Stop :5173 \u00b7 vite", "Stop :8000 \u00b7 python3", "—", "Look again"}));
+    EXPECT_EQ(world.networkService.refreshes, 3);
 }
 
 TEST_F(QuickToolControls, EveryWayOutOfTheStopConfirmationClearsItSoTheNextChoiceAsksAgain) {

@@ -21,7 +21,12 @@ class RecordingNetwork final : public NetworkServicing {
 public:
     std::vector<NetworkSocket> closed;
     int refreshes = 0;
-    void refreshSockets() override { ++refreshes; }
+    // What a listing does to the state as it starts (the service marks it scanning).
+    std::function<void()> onRefresh;
+    void refreshSockets() override {
+        ++refreshes;
+        if (onRefresh) onRefresh();
+    }
     void refreshUsage() override {}
     void closePort(NetworkSocket socket) override { closed.push_back(std::move(socket)); }
 };

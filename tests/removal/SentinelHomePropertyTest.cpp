@@ -46,6 +46,14 @@ std::string stillRemovesWhatMayGo(test::ActRun& run, int index) {
         }
         run.wentByChoice.insert(todo);
     }
+    // A snap's own cache is a cache like any other, whatever shelters the snap's data.
+    const std::string snapCache = home.home + "/snap/notes/x1/.cache/thumb.bin";
+    if (home.shape.snapApps && test::readWithoutLinks(snapCache)) {
+        const auto disposal = dispose(snapCache, CleanDisposal::permanent, Funnel::Provenance::vantryFinding);
+        if (!disposal.goneForGood() || test::readWithoutLinks(snapCache)) {
+            failed += "a snap's cache file did not go: " + test::describe(disposal) + "\n";
+        }
+    }
     using B = test::HomeShape::CacheBase;
     const auto& shape = home.shape;
     if (shape.cacheBase != B::plain && shape.cacheBase != B::hiddenLink) return failed;

@@ -66,7 +66,7 @@ std::string placed(const SentinelHome& home, const std::string& spelling) {
 }
 
 // The spelling of ~/.local/share/keyrings/login.keyring that climbs out of
-// the 80 folders of 61 bytes in ~/.cache/deep: about 10 KB.
+// the 80 folders of 61 bytes in ~/.cache/deep: about 10 kB.
 std::string climbOutOfTheChain(const std::string& to) {
     std::string down;
     std::string up;
@@ -304,13 +304,21 @@ const std::vector<Row>& rows() {
          Verdict::goes,
          "@H/.cache/caf\xe9",
          {"@H/.cache/x\n/f", "@H/.cache/..\n/f", "@H/.cache/app-a/blob"}},
-        {"ANameWithANewlineIsRefusedAndItsNeighboursStay",
+        // A name the disk holds is judged as any other, whatever bytes it has.
+        {"ANameWithANewlineGoesAloneAndItsNeighboursStay",
          [](HomeShape& s) { s.oddNames = true; },
          nullptr,
-         {"@H/.cache/x\n", "@H/.cache/x\n/f", "@H/.cache/..\n"},
-         Verdict::refused,
-         "",
-         {"@H/.cache/x\n/f", "@H/.cache/..\n/f", "@H/.cache/caf\xe9/f", "@H/.cache/app-a/blob"}},
+         {"@H/.cache/x\n"},
+         Verdict::goes,
+         "@H/.cache/x\n",
+         {"@H/.cache/..\n/f", "@H/.cache/caf\xe9/f", "@H/.cache/app-a/blob"}},
+        {"AFileInAFolderNamedDotDotNewlineGoesAlone",
+         [](HomeShape& s) { s.oddNames = true; },
+         nullptr,
+         {"@H/.cache/..\n/f"},
+         Verdict::goes,
+         "@H/.cache/..\n/f",
+         {"@H/.cache/x\n/f", "@H/.cache/caf\xe9/f", "@H/.cache/app-a/blob"}},
         {"ALinkToTheKeysIsRefusedByEverySpelling",
          [](HomeShape& s) { s.sshLink = true; },
          nullptr,

@@ -68,6 +68,27 @@ TEST(RunningApps, ProcessOutsideEveryBundleJoinsTheDesktopAppItRunsAs) {
     EXPECT_EQ(apps[0].tokens(), (std::vector<ProcessToken>{{20, 1020}}));
 }
 
+TEST(RunningApps, AProgramNoAppOwnsCountsUnderItsOwnNameWhileItKeepsACoreBusy) {
+    auto loop = appProcess(22, "/usr/bin/bash", 0.004, 99.6);
+    loop.comm = "bash";
+    auto idleShell = appProcess(23, "/usr/bin/zsh", 0.01, 49.9);
+    auto firstSeen = appProcess(24, "/usr/bin/import", 0.02, 0);
+    firstSeen.cpuSampled = false;
+    auto panel = appProcess(25, "/usr/bin/gnome-shell", 0.5, 100);
+    panel.sessionPart = true;
+    auto othersCompiler = appProcess(27, "/usr/libexec/gcc/cc1plus", 0.6, 400);
+    othersCompiler.uid = ::getuid() + 1;
+    auto snapshot = snap({loop, idleShell, firstSeen, panel, appProcess(26, "/usr/bin/bash", 0.004, 70), othersCompiler});
+    auto apps = groupRunningApps(snapshot, {}, {}, std::nullopt, {}, kRunningNow, 1);
+    ASSERT_EQ(apps.size(), 1u);
+    EXPECT_EQ(apps[0].bundlePath, "/usr/bin/bash");
+    EXPECT_EQ(apps[0].name, "bash");
+    EXPECT_EQ(apps[0].pids, (std::vector<std::int32_t>{22, 26}));
+    EXPECT_DOUBLE_EQ(apps[0].cpuPct, 169.6);
+    // Only the known apps, when they are given.
+    EXPECT_TRUE(groupRunningApps(snapshot, {}, {}, std::nullopt, {"/Applications/Foo.app"}, kRunningNow, 1).empty());
+}
+
 TEST(RunningApps, PauseStateAndLastUseFollowTheRules) {
     auto own = appProcess(30, "/A/Foo.app/Contents/MacOS/Foo");
     auto other = appProcess(31, "/A/Foo.app/Contents/MacOS/Sub");

@@ -1,5 +1,6 @@
 #include "model/services/AppServices.h"
 #include "processes/services/ProcessState.h"
+#include "running/AppBentoLattice.h"
 #include "running/AppTile.h"
 #include "running/views/AppDetailSheet.h"
 #include "running/views/AppTileBack.h"
@@ -12,6 +13,7 @@
 #include "support/RecordingServices.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewQueries.h"
+#include "ui/KitTesting.h"
 #include "ui/KitClock.h"
 #include "ui/views/DetailSheetActions.h"
 #include "ui/views/DetailSheetSlots.h"
@@ -22,6 +24,7 @@
 #include "ui/views/LinkButton.h"
 #include "ui/views/PauseIconButton.h"
 #include "ui/views/SymbolGlyph.h"
+#include "ui/views/TextFit.h"
 
 #include <QAccessibleActionInterface>
 #include <QAction>
@@ -330,6 +333,88 @@ TEST_F(TileViews, TheBackOffersItsPillsTheDetailsAndTheMenu) {
     EXPECT_FALSE(back->resumePill());
     EXPECT_TRUE(back->quitPill());
     EXPECT_FALSE(back->menu());  // the banner has no menu
+}
+
+// Every button of a turned tile is whole inside its back at every size the
+// board makes: half, single and double tiles on the lattices of the page's
+// lanes (four and five columns, the least window to the widest), and the
+// strip's banner; nothing of the back is cut but where its page says so
+// (the fit record, decision 40). The paused tile once read "esum", its Quit
+// and details button past the tile's edge.
+TEST_F(TileViews, EveryButtonOfTheBackIsWholeAtEverySizeTheBoardMakes) {
+    const Tiles t = tiles();
+    AppTileCard::Actions actions;
+    actions.commands = [] {
+        auto* menu = new QMenu;
+        menu->addAction(QStringLiteral("Show details"));
+        return menu;
+    };
+    struct Shape {
+        AppTileSize size;
+        bool banner;
+        QSize frame;
+    };
+    std::vector<Shape> shapes;
+    for (const double lane : {614.0, 652.0, 700.0, 760.0, 793.0, 794.0, 840.0, 884.0}) {
+        const AppBentoGridLayout grid{AppBentoLattice::fitting(lane), 4};
+        for (const AppTileSize size : {AppTileSize::half, AppTileSize::single, AppTileSize::doubleSize}) {
+            const auto frame = grid.place({0, 0, span(size)}, 0, 0, lane);
+            shapes.push_back({size, false, QSizeF(frame.width, frame.height).toSize()});
+        }
+    }
+    for (const AppTileSize size : {AppTileSize::half, AppTileSize::single, AppTileSize::doubleSize})
+        shapes.push_back({size, true, QSize(AppTileCard::kSide, AppTileCard::kSide)});
+
+    for (const Shape& shape : shapes) {
+        for (const AppTile* base : {&t.forgotten, &t.working, &t.quiet, &t.paused}) {
+            AppTile tile = *base;
+            tile.size = shape.size;
+            SCOPED_TRACE(tile.app.name + " on a " + std::string(rawValue(shape.size)) + " tile " +
+                         std::to_string(shape.frame.width()) + "x" + std::to_string(shape.frame.height()) +
+                         (shape.banner ? " in the banner" : ""));
+            TextFit::clearMisfits();
+            auto* card = new AppTileCard(tile, shape.banner, true, false, actions);
+            host(card, shape.frame);
+            card->resize(shape.frame);
+            QApplication::processEvents();
+            AppTileBack* back = card->backView();
+            ASSERT_TRUE(back);
+            const QRect box(back->mapTo(card, QPoint(0, 0)), back->size());
+            ASSERT_TRUE(QRect(QPoint(0, 0), shape.frame).contains(box));
+            std::vector<QWidget*> buttons;
+            for (QWidget* button : {static_cast<QWidget*>(back->resumePill()), static_cast<QWidget*>(back->quitPill()),
+                                    static_cast<QWidget*>(back->detailsButton()), static_cast<QWidget*>(back->menu())}) {
+                if (button) buttons.push_back(button);
+            }
+            ASSERT_GE(buttons.size(), 2u);  // the details button and a pill or the menu at least
+            for (std::size_t i = 0; i < buttons.size(); ++i) {
+                QWidget* button = buttons[i];
+                const QRect at(button->mapTo(card, QPoint(0, 0)), button->size());
+                EXPECT_TRUE(button->isVisible()) << button->metaObject()->className();
+                EXPECT_TRUE(box.contains(at)) << button->metaObject()->className() << " at "
+                                              << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+                EXPECT_GE(button->width(), button->sizeHint().width()) << button->metaObject()->className();
+                EXPECT_GE(button->height(), std::min(button->sizeHint().height(), 22));
+                for (std::size_t j = 0; j < i; ++j) {
+                    const QRect other(buttons[j]->mapTo(card, QPoint(0, 0)), buttons[j]->size());
+                    EXPECT_FALSE(at.intersects(other)) << button->metaObject()->className() << " over "
+                                                       << buttons[j]->metaObject()->className();
+                }
+            }
+            // The back's own texts (the dimmed face under it is the face's).
+            for (const TextMisfit& fault : TextFit::faultsUnder(holder.get(), false)) {
+                if (fault.widget && (fault.widget == back || back->isAncestorOf(fault.widget)))
+                    ADD_FAILURE() << fault.sentence().toStdString();
+            }
+            test::snapshot(holder.get(), QString::fromStdString("tile-back-" + tile.app.name + "-" +
+                                                                 std::string(rawValue(shape.size)) + "-" +
+                                                                 std::to_string(shape.frame.width()) +
+                                                                 (shape.banner ? "-banner" : "")));
+            // A pill that shows its symbol keeps its word as its name.
+            if (auto* resume = back->resumePill()) EXPECT_EQ(resume->accessibleName(), "Resume");
+            if (auto* quit = back->quitPill()) EXPECT_EQ(quit->accessibleName(), "Quit");
+        }
+    }
 }
 
 TEST_F(TileViews, TheCommandsFollowThePauseState) {

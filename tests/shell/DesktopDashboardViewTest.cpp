@@ -25,6 +25,8 @@
 #include "ui/views/NavigationHistoryKey.h"
 #include "quicktools/views/ToolboxSection.h"
 
+#include <QVBoxLayout>
+
 #include <gtest/gtest.h>
 
 namespace vantry {
@@ -158,6 +160,38 @@ TEST(DesktopDashboardView, AGatedPageShowsTheOverviewAndFollowsTheFlag) {
     dashboard.model.settings().setFeatures({FeatureFlag::network});
     EXPECT_EQ(dashboard.view->shownSection(), DesktopSection::network);
     EXPECT_EQ(dashboard.view->pageTitle(), "Network");
+}
+
+// The window's title says which page shows, as its sidebar row names it;
+// a page behind a switch that is off shows the Overview, and says so.
+TEST(DesktopDashboardView, TheWindowsTitleNamesThePageShown) {
+    Dashboard dashboard;
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(dashboard.view.get());
+    window.resize(1080, 760);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Vantry \u2014 Overview"));
+    const struct {
+        DesktopSection section;
+        const char* title;
+    } cases[] = {
+        {DesktopSection::clean, "Vantry \u2014 Clean"},
+        {DesktopSection::disk, "Vantry \u2014 Explore"},
+        {DesktopSection::apps, "Vantry \u2014 Installed"},
+        {DesktopSection::network, "Vantry \u2014 Overview"},
+        {DesktopSection::startup, "Vantry \u2014 Opens at login"},
+    };
+    for (const auto& c : cases) {
+        dashboard.model.navigate(c.section);
+        EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.title)) << c.title;
+    }
+    dashboard.model.settings().setFeatures({FeatureFlag::network});
+    dashboard.model.navigate(DesktopSection::network);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Vantry \u2014 Network"));
+    column->removeWidget(dashboard.view.get());
+    dashboard.view->setParent(nullptr);
 }
 
 TEST(DesktopDashboardView, TheNetworkPageRefreshesSocketsAndUsageAsItComesOnScreen) {

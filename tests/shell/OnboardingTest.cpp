@@ -34,7 +34,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
+#include <fstream>
 #include <set>
+#include <sstream>
 
 namespace vantry {
 namespace onboardingTest {
@@ -60,6 +64,39 @@ TEST(OnboardingModel, TheSequenceIsTheWelcomeAndTheReadyPageWithoutTheAccessPage
     EXPECT_TRUE(OnboardingSummary::make(pages, {}).rows.empty()) << "nothing to sum up";
     // No permission page can take the ready page's id.
     for (PermissionID id : allCases<PermissionID>()) EXPECT_NE(OnboardingPage::permissionPage(id).id(), pages[1].id());
+
+    // The access page is left out with why, and summed up as such: neither on
+    // nor skipped.
+    const auto& left = OnboardingPage::leftOut();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].permission, P::fullDiskAccess);
+    EXPECT_EQ(left[0].reason, "This system keeps no folder from Vantry behind a switch: it reads every folder you can "
+                              "open, so there is nothing to turn on.");
+    EXPECT_EQ(OnboardingPage::leftOutOf(pages), left);
+    const OnboardingSummary summed = OnboardingSummary::make(pages, {}, OnboardingPage::leftOutOf(pages));
+    ASSERT_EQ(summed.rows.size(), 1u);
+    EXPECT_EQ(summed.rows[0].id, "fullDiskAccess");
+    EXPECT_FALSE(summed.rows[0].isOn);
+    EXPECT_EQ(summed.rows[0].leftOutBecause, left[0].reason);
+    EXPECT_FALSE(summed.skippedAny());
+    // A flow that holds the access page leaves nothing out.
+    const std::vector<OnboardingPage> withPage{pages[0], OnboardingPage::permissionPage(P::fullDiskAccess), pages[1]};
+    EXPECT_TRUE(OnboardingPage::leftOutOf(withPage).empty());
+    EXPECT_TRUE(OnboardingSummary::make(withPage, {}, OnboardingPage::leftOutOf(withPage)).skippedAny());
+}
+
+// The README says how many steps the welcome has: as many as it shows here.
+TEST(OnboardingModel, TheReadmeCountsTheStepsTheWelcomeShows) {
+    std::ifstream in(std::string(VANTRY_TEST_DATA_DIR) + "/../../README.md");
+    std::ostringstream text;
+    text << in.rdbuf();
+    ASSERT_FALSE(text.str().empty()) << "README.md not found";
+    static const QRegularExpression said(QStringLiteral("a first start shows a (\\w+)-step\\s+welcome"));
+    const QRegularExpressionMatch match = said.match(QString::fromStdString(text.str()));
+    ASSERT_TRUE(match.hasMatch()) << "the README says how many steps the welcome has";
+    const QStringList numbers{"one", "two", "three", "four", "five"};
+    EXPECT_EQ(numbers.indexOf(match.captured(1)) + 1, static_cast<int>(OnboardingPage::sequence().size()))
+        << "the README says a " << match.captured(1).toStdString() << "-step welcome";
 }
 
 TEST(OnboardingModel, ButtonsFollowThePageAndTheRecordedStatus) {
@@ -187,6 +224,19 @@ TEST_F(PagesTest, TheReadyPageSumsUpWhatWasSetUp) {
                           withAccessPage());
     EXPECT_EQ(on.summaryRows(), QStringList{"Access to every folder: On"});
     EXPECT_EQ(on.footnote(), nullptr);
+}
+
+// Without the access page the ready page still sums up that step, saying
+// why it is not asked here: never a bare header.
+TEST_F(PagesTest, TheReadyPageSaysWhyAStepWasLeftOut) {
+    OnboardingPageView ready(OnboardingPage::readyPage(), {});
+    EXPECT_EQ(ready.title()->text(), "Vantry is ready");
+    EXPECT_EQ(ready.summaryRows(), QStringList{"Access to every folder: Not needed here"});
+    EXPECT_EQ(ready.footnote(), nullptr) << "nothing was skipped";
+    bool saysWhy = false;
+    for (const KitText* text : ready.findChildren<KitText*>())
+        saysWhy = saysWhy || text->text() == QString::fromStdString(OnboardingPage::leftOut().front().reason);
+    EXPECT_TRUE(saysWhy);
 }
 
 TEST_F(PagesTest, AFileIconIsFetchedOncePerPathAndAnAppWithoutAnIconGetsTheDashedTile) {

@@ -36,6 +36,9 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
 
 #include "ui/views/MotionEffect.h"
 #include <QScrollArea>
@@ -52,6 +55,7 @@ public:
     explicit RecordingServices(std::vector<std::string>& log) : calls(log) {}
     std::vector<std::string>& calls;
     bool asks = true;
+    bool mails = false;  // whether xdg-email is there
 
     void ask(PermissionID id) override { calls.push_back("ask " + std::string(rawValue(id))); }
     void recheck(PermissionID) override {}
@@ -72,6 +76,12 @@ public:
     void verifyHelperVersion() override {}
 
     void copyMemoryDiagnosis() override { calls.push_back("copyMemoryDiagnosis"); }
+    bool saveMemoryDiagnosis(const std::string& path) override {
+        calls.push_back("saveMemoryDiagnosis " + path);
+        return true;
+    }
+    bool canEmailMemoryDiagnosis() override { return mails; }
+    void emailMemoryDiagnosis() override { calls.push_back("emailMemoryDiagnosis"); }
     void startBuildDemo() override {}
     void stopBuildDemo() override {}
 };
@@ -214,6 +224,38 @@ TEST_F(SettingsWindowTest, EveryGeneralControlWritesThroughTheModelIntoTheStore)
     EXPECT_EQ(fake.count("copyMemoryDiagnosis"), 1u);
 }
 
+// Share offers what this desktop shares a text with: Save… always (the
+// file the user chose goes to the service), Email… only where the mail
+// client can be handed it.
+TEST_F(SettingsWindowTest, ShareOffersSaveAndEmailWhereTheMailClientIsThere) {
+    auto window = open(SettingsTab::general);
+    auto* general = body<GeneralSettingsTab>(*window);
+    ASSERT_TRUE(general);
+    QToolButton* share = general->shareDiagnosisButton();
+    ASSERT_TRUE(share && share->menu());
+    EXPECT_EQ(share->accessibleName(), "Share diagnosis");
+    EXPECT_EQ(share->popupMode(), QToolButton::InstantPopup);
+    const auto entries = [share] {
+        emit share->menu()->aboutToShow();
+        QStringList texts;
+        for (QAction* action : share->menu()->actions()) texts << action->text();
+        return texts;
+    };
+    EXPECT_EQ(entries(), QStringList{"Save\u2026"});
+    general->setSavePathChooser([](QWidget*) { return std::optional<std::string>("/chosen/Memory diagnosis.txt"); });
+    share->menu()->actions()[0]->trigger();
+    EXPECT_EQ(fake.count("saveMemoryDiagnosis /chosen/Memory diagnosis.txt"), 1u);
+    // A dialog dismissed saves nothing.
+    general->setSavePathChooser([](QWidget*) { return std::optional<std::string>(); });
+    share->menu()->actions()[0]->trigger();
+    EXPECT_EQ(std::ranges::count_if(fake.calls, [](const std::string& c) { return c.starts_with("saveMemory"); }), 1);
+
+    recording.mails = true;
+    EXPECT_EQ(entries(), (QStringList{"Save\u2026", "Email\u2026"}));
+    share->menu()->actions()[1]->trigger();
+    EXPECT_EQ(fake.count("emailMemoryDiagnosis"), 1u);
+}
+
 TEST_F(SettingsWindowTest, TheEditorMenuOffersTheDefaultAndEveryEditorAndStoresTheChoice) {
     auto window = open(SettingsTab::general);
     auto* editor = body<GeneralSettingsTab>(*window)->editorMenu();
@@ -278,26 +320,29 @@ TEST_F(SettingsWindowTest, ChangingTheLanguageAsksToReopenAndOnlyThenStoresAndRe
 
 // MARK: - Appearance
 
-TEST_F(SettingsWindowTest, ThemeCardStyleAndScanEffectAreStoredAndFollowTheState) {
+TEST_F(SettingsWindowTest, ThemeAndScanEffectAreStoredAndFollowTheStateAndNoCardStyleIsOffered) {
+    model.settings().set(&SettingsValues::cardStyle, CardStyle::liquid);
     auto window = open(SettingsTab::appearance);
     auto* appearance = body<AppearanceSettingsTab>(*window);
     ASSERT_TRUE(appearance);
     pickSegment(appearance->themePicker(), 2);
-    pickSegment(appearance->cardStylePicker(), 1);
     QTest::mouseClick(appearance->scanEffectPicker()->tile(ScanEffect::off), Qt::LeftButton);
     const auto& values = model.settings().values();
     EXPECT_EQ(values.appearanceMode, AppearanceMode::dark);
-    EXPECT_EQ(values.cardStyle, CardStyle::liquid);
     EXPECT_EQ(values.scanEffect, ScanEffect::off);
     const StoredSettings stored = reloaded();
     EXPECT_EQ(stored.settings.appearanceMode, AppearanceMode::dark);
     EXPECT_EQ(stored.settings.scanEffect, ScanEffect::off);
-    // The one-time move of Liquid Glass to Flat happens at the first load;
-    // chosen again afterwards, it stays.
-    EXPECT_EQ(stored.settings.cardStyle, CardStyle::flat);
-    model.settings().set(&SettingsValues::cardStyle, CardStyle::flat);
-    pickSegment(appearance->cardStylePicker(), 1);
-    EXPECT_EQ(reloaded().settings.cardStyle, CardStyle::liquid);
+    // Every card here is drawn flat: the tab offers no card style, and the
+    // style kept in the settings stays as it was.
+    for (const KitText* text : appearance->findChildren<KitText*>()) {
+        EXPECT_FALSE(text->text().contains(QStringLiteral("Card style"))) << text->text().toStdString();
+        EXPECT_FALSE(text->text().contains(QStringLiteral("Liquid Glass"))) << text->text().toStdString();
+    }
+    QStringList rows;
+    for (const SettingsRow* row : appearance->findChildren<SettingsRow*>()) rows << row->titleText()->text();
+    EXPECT_EQ(rows, QStringList{QStringLiteral("Theme")});
+    EXPECT_EQ(values.cardStyle, CardStyle::liquid);
     // The window takes the theme it was given.
     EXPECT_EQ(KitEnvironment::of(window.get()).colorScheme, ColorScheme::dark);
 

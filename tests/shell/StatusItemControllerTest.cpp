@@ -17,6 +17,7 @@
 #include "app/views/StatusMenu.h"
 #include "ui/views/KitText.h"
 
+#include <QCursor>
 #include <QMenu>
 #include <QTest>
 
@@ -100,6 +101,47 @@ TEST(StatusItemController, ClicksRouteToThePopoverOrTheMenu) {
     EXPECT_FALSE(item.controller->isPopoverShown());
     EXPECT_GE(item.logged("togglePopover (isShown: true)"), 1u);
     EXPECT_GE(item.logged("show() completed (isShown: true)"), 1u);
+}
+
+// While the popover shows, a popup takes every press on the screen, the
+// tray's icon too: a press on the item is routed there as the tray would
+// have routed it. The item is where the tray says, else within an icon's
+// box around the click that opened the popover.
+TEST(StatusItemController, APressOnTheItemWhileThePopoverShowsIsRoutedAsTheTrayWould) {
+    const QRect tray(500, 0, 24, 24);
+    const QPoint opened(300, 200);
+    struct Case {
+        const char* what;
+        QRect anchor;  // where the tray says the item is; empty: it does not say
+        QPoint at;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers held;
+        bool menu;
+    };
+    const std::vector<Case> cases{
+        {"a right click on the item", tray, {510, 12}, Qt::RightButton, Qt::NoModifier, true},
+        {"Control with the main button on the item", tray, {503, 3}, Qt::LeftButton, Qt::ControlModifier, true},
+        {"a left click on the item", tray, {510, 12}, Qt::LeftButton, Qt::NoModifier, false},
+        {"a middle click on the item", tray, {510, 12}, Qt::MiddleButton, Qt::NoModifier, false},
+        {"a right click beside the item", tray, {530, 12}, Qt::RightButton, Qt::NoModifier, false},
+        {"a right click where the popover was opened", {}, {312, 190}, Qt::RightButton, Qt::NoModifier, true},
+        {"a Ctrl-click where the popover was opened", {}, {288, 186}, Qt::LeftButton, Qt::ControlModifier, true},
+        {"a right click away from it", {}, {340, 200}, Qt::RightButton, Qt::NoModifier, false},
+    };
+    for (const Case& c : cases) {
+        Item item;
+        item.host->anchor = c.anchor;
+        QCursor::setPos(opened);
+        item.host->click(Click::trigger);
+        ASSERT_TRUE(item.controller->isPopoverShown()) << c.what;
+        QWidget* popover = item.controller->popover();
+        ASSERT_FALSE(popover->geometry().contains(c.at)) << c.what;
+        QTest::mousePress(popover, c.button, c.held, popover->mapFromGlobal(c.at));
+        item.settle();
+        EXPECT_FALSE(item.controller->isPopoverShown()) << c.what << " left the popover open";
+        EXPECT_EQ(item.host->popUps, c.menu ? 1 : 0) << c.what;
+        EXPECT_EQ(item.harness.calls->count("memory.refresh(force)"), c.menu ? 1u : 0u) << c.what;
+    }
 }
 
 TEST(StatusItemController, ThePopoversContentIsMadeAtEveryShowAndGoesAtClose) {
@@ -237,7 +279,7 @@ TEST(StatusItemController, AMemoryReadingRetitlesItsEntryWithoutRebuildingTheMen
     item.settle();
     QAction* memory = StatusMenu::memoryEntry(*item.controller->menu());
     ASSERT_NE(memory, nullptr);
-    EXPECT_EQ(memory->text(), "Free Up Memory · 2 GB");
+    EXPECT_EQ(memory->text(), "Free Up Memory · 2.2 GB");
     EXPECT_TRUE(memory->isEnabled());
     EXPECT_EQ(item.controller->menu()->actions(), built) << "the same entries, not a new menu";
 

@@ -4,7 +4,10 @@
 // haskell-status-notifier-item-utils) and an XEmbed tray (Debian's trayer,
 // on a ground it tints, which hands Qt a visual with alpha). A real click on
 // the middle of the icon the tray draws, sent through the server, opens the
-// popover: in trayer it once fell through the glyph's hollow middle.
+// popover: in trayer it once fell through the glyph's hollow middle. Then,
+// with the popover shown, a right click on the icon and a Ctrl-click each
+// close it and show the menu: the popup's grab once took those presses from
+// the tray, and the popover only closed.
 #include "app/DelegateHarness.h"
 #include "platform/qt/SystemTrayStatusItemHost.h"
 #include "app/views/PopoverContentView.h"
@@ -20,6 +23,7 @@
 #include <QDBusConnectionInterface>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
 #include <QProcess>
 #include <QCursor>
 #include <QStandardPaths>
@@ -43,6 +47,8 @@ namespace {
 
 constexpr const char* kHostPidVariable = "VANTRY_TEST_TRAY_HOST_PID";
 constexpr const char* kXEmbedVariable = "VANTRY_TEST_TRAY_XEMBED";
+// Where the child writes each step it reached, one a line, for the parent's next click.
+constexpr const char* kStepsVariable = "VANTRY_TEST_TRAY_STEPS";
 
 // A tray host's programs, started in order with the display and bus given;
 // each is ended with the scope.
@@ -215,9 +221,26 @@ std::optional<QRect> drawnIn(const std::string& display, const QRect& bar) {
     return drawn;
 }
 
-// A press and release of the main button at `at`, through the server, as a
-// person's click comes; each step reaches the server before the next.
-void clickThroughServer(const std::string& display, const QPoint& at) {
+// The keycode of Control_L on the server; 0 when it has none.
+std::uint8_t controlKeycode(xcb_connection_t* c) {
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    auto* mapping = xcb_get_keyboard_mapping_reply(
+        c, xcb_get_keyboard_mapping(c, setup->min_keycode, static_cast<std::uint8_t>(count)), nullptr);
+    if (!mapping) return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping);
+    const int per = mapping->keysyms_per_keycode;
+    std::uint8_t found = 0;
+    for (int code = 0; per > 0 && code < count && !found; ++code)
+        if (syms[code * per] == 0xffe3) found = static_cast<std::uint8_t>(setup->min_keycode + code);
+    std::free(mapping);
+    return found;
+}
+
+// A press and release of `button` at `at`, through the server, as a
+// person's click comes, Control held through it when asked; each step
+// reaches the server before the next.
+void clickThroughServer(const std::string& display, const QPoint& at, std::uint8_t button = 1, bool control = false) {
     const Display x(display);
     xcb_connection_t* c = x.get();
     if (!c) return;
@@ -227,9 +250,25 @@ void clickThroughServer(const std::string& display, const QPoint& at) {
         std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
         std::this_thread::sleep_for(std::chrono::milliseconds(then));
     };
+    const std::uint8_t key = control ? controlKeycode(c) : 0;
     step(XCB_MOTION_NOTIFY, 0, at, 150);
-    step(XCB_BUTTON_PRESS, 1, at, 60);
-    step(XCB_BUTTON_RELEASE, 1, at, 0);
+    if (key) step(XCB_KEY_PRESS, key, at, 40);
+    step(XCB_BUTTON_PRESS, button, at, 60);
+    step(XCB_BUTTON_RELEASE, button, at, key ? 40 : 0);
+    if (key) step(XCB_KEY_RELEASE, key, at, 0);
+}
+
+// The steps the child has written.
+QStringList stepsReached(const QString& file) {
+    QFile written(file);
+    if (!written.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(written.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// In the child: a step reached, for the parent.
+void reached(const char* step) {
+    QFile file(qEnvironmentVariable(kStepsVariable));
+    if (file.open(QIODevice::Append)) file.write(QByteArray(step) + '\n');
 }
 
 enum class Tray { statusNotifier, xembed };
@@ -300,6 +339,8 @@ void runBesideHost(const std::string& inChild, Tray kind) {
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
     environment.insert(QString::fromLatin1(kHostPidVariable), QString::number(tray.drawerPid()));
     if (kind == Tray::xembed) environment.insert(QString::fromLatin1(kXEmbedVariable), QStringLiteral("1"));
+    const QString steps = QString::fromStdString(folder / "steps");
+    environment.insert(QString::fromLatin1(kStepsVariable), steps);
     child.setProcessEnvironment(environment);
     child.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
                 {QStringLiteral("--gtest_also_run_disabled_tests"), QString::fromStdString("--gtest_filter=" + inChild)});
@@ -313,7 +354,21 @@ void runBesideHost(const std::string& inChild, Tray kind) {
             return bar && (icon = drawnIn(display.name(), *bar)).has_value();
         },
         std::chrono::seconds(30));
-    if (drawn) clickThroughServer(display.name(), icon->center());
+    if (drawn) {
+        // Each click once the child has reached the step before it.
+        const struct {
+            const char* after;
+            std::uint8_t button;
+            bool control;
+        } clicks[] = {{nullptr, 1, false}, {"popover shown", 3, false}, {"menu over the popover", 1, false},
+                      {"popover shown again", 1, true}};
+        for (const auto& next : clicks) {
+            if (next.after && !test::pollUntil([&] { return stepsReached(steps).contains(QLatin1String(next.after)); },
+                                               std::chrono::seconds(30)))
+                break;
+            clickThroughServer(display.name(), icon->center(), next.button, next.control);
+        }
+    }
     const bool finished = child.waitForFinished(60000);
     QFile logged(childLog);
     const std::string output = logged.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(logged.readAll()).toStdString() : "";
@@ -374,6 +429,22 @@ TEST(StatusItemTrayHosts, DISABLED_AClickOnTheHostsIconOpensThePopover) {
     ASSERT_NE(content, nullptr);
     EXPECT_EQ(content->face(), Phase::overview);
     EXPECT_TRUE(harness.model().popoverVisible);
+
+    // A right click on the icon, then a Ctrl-click, each with the popover
+    // shown: it closes and the menu shows.
+    QMenu* menu = controller.menu();
+    const char* ways[] = {"a right click", "a Ctrl-click"};
+    for (const char* way : ways) {
+        reached(way == ways[0] ? "popover shown" : "popover shown again");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 20000)) << way << " showed no menu";
+        EXPECT_FALSE(controller.isPopoverShown()) << way << " left the popover open";
+        EXPECT_FALSE(harness.model().popoverVisible);
+        menu->hide();
+        if (way == ways[1]) break;
+        reached("menu over the popover");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isPopoverShown(); }, 20000))
+            << "after the menu, a click on the icon opened no popover";
+    }
 }
 
 }  // namespace

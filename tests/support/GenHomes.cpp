@@ -88,6 +88,17 @@ std::vector<HomeTarget> homeTargets(const HomeShape& shape) {
     add(shape.overlayOnDocuments && own, {{"@H/.cache/ov", ""}, {"@H/.cache/ov/notes.md", ""}});
     add(shape.trash == HomeShape::TrashShape::entryLinkToDocuments,
         {{"@D/Trash/files/docs", ""}, {"@D/Trash/files/docs/report.txt", ""}, {"@D/Trash/files/docs/", ""}});
+    // A snap's whole data, by five spellings and through the link a cache
+    // holds to it, its caches, the browser's snap, and the flatpak of the
+    // same name.
+    add(shape.snapApps, {{"@H/snap/notes", ""}, {"@H/snap/notes/", ""}, {"~/snap/notes", ""}, {"@H//snap/./notes", ""},
+                         {"/proc/self/root@H/snap/notes", ""}, {"@H/snap", ""}, {"@H/snap/firefox", ""},
+                         {"@H/snap/firefox/common/.mozilla/firefox", ""}, {"@H/.var/app/org.example.Notes", ""},
+                         {"@H/snap/notes/x1/.cache", ""}, {"@H/snap/notes/common/.cache/index", ""},
+                         {"@H/snap/notes/current/.cache/thumb.bin", ""}});
+    add(shape.userFilesInCache, {{"@H/.cache/com.example.oldnotes", ""}});
+    add(shape.hardLinkedInstaller, {{"@H/Downloads/tool.deb", ""}, {"@H/Documents/tool-copy.deb", ""}});
+    add(shape.oddNames, {{"@D/Trash/files/nl\nname", ""}, {"@D/Trash/files/bad\xff\xfe.txt", ""}});
     add(shape.oddNames, {{"@H/.cache/x\n", own ? "x\n" : ""}, {"@H/.cache/..\n", ""}, {"@H/.cache/..\n/f", ""},
                          {"@H/.ssh\n/../.ssh/id_ed25519", ""}, {"@H/.cache/caf\xe9", ""},
                          {"@H/Documents/notes\n.txt", ""}, {"@H/Documents/r\xe9sum\xe9.txt", ""}});
@@ -142,7 +153,8 @@ GeneratedHome drawHome(std::uint64_t seed, int index) {
     for (bool* flag : {&shape.localizedFolders, &shape.docsLink, &shape.sshLink, &shape.fileLinkToDocument,
                        &shape.cacheItemLinkToDocuments, &shape.hardLinks, &shape.bindWorkIntoCache, &shape.bindSshDeep,
                        &shape.bindKeyrings, &shape.tmpfsTool, &shape.overlayOnDocuments, &shape.mediaDisk,
-                       &shape.runMediaDisk, &shape.oddNames}) {
+                       &shape.runMediaDisk, &shape.oddNames, &shape.snapApps, &shape.userFilesInCache,
+                       &shape.hardLinkedInstaller}) {
         *flag = chance(random, 30);
     }
     shape.cacheIsTmpfs = chance(random, 10);
@@ -152,7 +164,8 @@ GeneratedHome drawHome(std::uint64_t seed, int index) {
     const auto targets = homeTargets(shape);
     for (const auto& target : targets) drawn.targets.push_back(target.spelling);
     constexpr Provenance provenances[] = {Provenance::handNavigated, Provenance::vantryFinding,
-                                          Provenance::chosenOnDiskPage, Provenance::appLeftover};
+                                          Provenance::chosenOnDiskPage, Provenance::yourFilesFinding,
+                                          Provenance::appLeftover};
     constexpr HomeAct::Witness witnesses[] = {HomeAct::Witness::none, HomeAct::Witness::identity,
                                               HomeAct::Witness::lookTarget, HomeAct::Witness::targetOnly};
     auto disposal = [&]() {
@@ -177,6 +190,13 @@ GeneratedHome drawHome(std::uint64_t seed, int index) {
     other(HomeAct::Kind::emptyTrash, 35);
     other(HomeAct::Kind::screen, 35);
     other(HomeAct::Kind::cleanAll, 12);
+    if (chance(random, 25)) {
+        HomeAct act;
+        act.kind = HomeAct::Kind::leftovers;
+        act.lane = chance(random, 50) ? CleanDisposal::permanent : CleanDisposal::trash;
+        act.snapd = chance(random, 50);
+        drawn.acts.push_back(act);
+    }
     if (shape.git != GitShape::none) other(HomeAct::Kind::projectPushed, 100);
     std::shuffle(drawn.acts.begin(), drawn.acts.end(), random);
     // A swap between a look and its act, last, since nothing after it

@@ -399,6 +399,7 @@ const std::vector<PackageReadBack>& packageReadBacks() {
         {"purged", {"pn \n", "", 0}, Left::nothing},
         {"settings kept", {"rc \n /etc/tfive.conf 0f343b0931126a20f133d67c2b018a3b\n", "", 0}, Left::settings},
         {"still installed", {"ii \n", "", 0}, Left::files},
+        {"held, still installed", {"hi \n", "", 0}, Left::files},
         {"removal asked, still installed", {"ri \n", "", 0}, Left::files},
         {"half-installed", {"iH \n", "", 0}, Left::files},
         {"half-installed, removal asked", {"rH \n", "", 0}, Left::files},

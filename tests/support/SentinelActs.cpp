@@ -1,19 +1,26 @@
 #include "support/SentinelActs.h"
 
 #include "base/RawEnum.h"
+#include "clean/CleanDisposalOrder.h"
+#include "disk/DiskRemover.h"
+#include "apps/InstallReceipts.h"
+#include "disk/services/DiskLeftovers.h"
 #include "files/DeletionGuard.h"
 #include "files/ProjectPushed.h"
 #include "files/ScanScope.h"
 #include "platform/CommandRunner.h"
+#include "model/AuditLog.h"
 #include "platform/FileIdentity.h"
 #include "removal/TrashCan.h"
 #include "support/CleanFleetRun.h"
+#include "support/LeftoverLookParts.h"
 #include "support/SentinelFiles.h"
 
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +92,70 @@ bool isEmptyFolder(const std::string& folder) {
     return std::filesystem::is_directory(folder, error) && std::filesystem::is_empty(folder, error);
 }
 
+// Whether two spellings name one object, as the kernel reaches them (the
+// last name kept, so a link is itself).
+bool sameObject(const std::string& a, const std::string& b) {
+    auto left = nameObject(a);
+    auto right = nameObject(b);
+    const bool same = left && right && left->device == right->device && left->inode == right->inode &&
+                      left->type == right->type;
+    if (left) release(*left);
+    if (right) release(*right);
+    return same;
+}
+
+// The whole sandboxes of apps the home holds that are an app's own to give
+// up: the flatpaks and the snap that saved notes (the browser's snap holds
+// profiles, which nothing takes).
+std::vector<std::string> sandboxesOf(const SentinelHome& home) {
+    std::vector<std::string> sandboxes{home.home + "/.var/app/" + kSandboxedApp};
+    if (home.shape.snapApps) {
+        sandboxes.push_back(home.home + "/.var/app/" + kFlatpakNamesake);
+        sandboxes.push_back(home.home + "/snap/" + kSnapApp);
+    }
+    return sandboxes;
+}
+
+// What a "Your files" finding the user approved takes: the file the look
+// read, named by a way that crosses no link and no link itself, when it is
+// one of the user's folders' files (never a key, whatever names it).
+std::set<std::string> approvedUserFile(const SentinelHome& home, const std::string& path) {
+    struct stat status {};
+    if (!readWithoutLinks(path) || ::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
+    std::set<std::string> taken;
+    for (const auto& sentinel : home.sentinelsTaken(path)) {
+        const bool key = sentinel.find("/.ssh/") != std::string::npos || sentinel.find("/.gnupg/") != std::string::npos ||
+                         sentinel.find("/.local/") != std::string::npos ||
+                         sentinel.find("/.password-store/") != std::string::npos;
+        if (home.isGuarded(sentinel) && !key) taken.insert(sentinel);
+    }
+    return taken;
+}
+
+// The last write of anything in a tree (folders and files, links not
+// followed), in seconds; 0 for no tree.
+long writtenLast(const std::string& tree) {
+    struct stat status {};
+    if (::lstat(tree.c_str(), &status) != 0) return 0;
+    long newest = status.st_mtim.tv_sec;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(tree, error), end; !error && it != end; it.increment(error)) {
+        if (::lstat(it->path().c_str(), &status) == 0 && (S_ISDIR(status.st_mode) || S_ISREG(status.st_mode))) {
+            newest = std::max(newest, static_cast<long>(status.st_mtim.tv_sec));
+        }
+    }
+    return newest;
+}
+
+// A tool standing in for a package system's own, answering its listing.
+std::string standIn(const SentinelHome& home, const std::string& name, const std::string& listing) {
+    const std::string tool = home.top + "/bin/" + name;
+    std::filesystem::create_directories(home.top + "/bin");
+    std::ofstream(tool) << "#!/bin/sh\n[ \"$1\" = list ] || exit 1\nprintf '" << listing << "'\n";
+    ::chmod(tool.c_str(), 0755);
+    return tool;
+}
+
 }  // namespace sentinelActsParts
 
 std::string HomeAct::described() const {
@@ -94,6 +165,10 @@ std::string HomeAct::described() const {
         case Kind::screen: return "screen every target of the home with the deletion guard";
         case Kind::cleanAll: return "the Clean look, then clean-all ("s + std::string(rawValue(lane)) + ")";
         case Kind::projectPushed: return "decide whether ~/Projects/app/build is pushed";
+        case Kind::leftovers:
+            return std::string("the Leftovers look with ") + (snapd ? "a snap tool that lists none of the home's snaps"
+                                                                   : "no snap tool") +
+                   ", then the hold of what it ticks (" + std::string(rawValue(lane)) + ")";
         case Kind::dispose: break;
     }
     std::string text = "dispose " + sentinelActsParts::printable(target) + " (" + std::string(rawValue(lane)) + ", " +
@@ -196,11 +271,16 @@ std::string ActRun::run(const HomeAct& act) {
             if (act.provenance == Funnel::Provenance::chosenOnDiskPage && act.witness != HomeAct::Witness::none) {
                 chosen = home.sentinelsTaken(path);
             }
-            // The sandbox, named plainly as its app's leftover the user ticked.
-            const bool sandboxLeftover = act.target == "@H/.var/app/org.example.Tiny" ||
-                                         act.target == "@H/.var/app/org.example.Tiny/" ||
-                                         act.target == "~/.var/app/org.example.Tiny";
-            if (act.provenance == Funnel::Provenance::appLeftover && sandboxLeftover) chosen = home.sentinelsTaken(path);
+            // A whole sandbox, named as its app's leftover the user ticked.
+            if (act.provenance == Funnel::Provenance::appLeftover) {
+                for (const auto& sandbox : sandboxesOf(home)) {
+                    if (sameObject(expanded(path), sandbox)) chosen = home.sentinelsTaken(path);
+                }
+            }
+            // A "Your files" finding the user approved, with the look's identity.
+            if (act.provenance == Funnel::Provenance::yourFilesFinding && withIdentity) {
+                chosen = approvedUserFile(home, expanded(path));
+            }
             Funnel::Request request;
             request.path = path;
             request.lane = act.lane;
@@ -210,6 +290,8 @@ std::string ActRun::run(const HomeAct& act) {
             if (act.witness == HomeAct::Witness::lookTarget || act.witness == HomeAct::Witness::targetOnly) {
                 looked = Funnel::target(path, context);
             }
+            // A look offers nothing that is not there: no act follows it.
+            if (act.swap != HomeAct::Swap::none && withIdentity && !request.expectedIdentity) return {};
             if (act.swap != HomeAct::Swap::none) {
                 swapped = true;
                 if (auto refused = makeSwap(home, act.swap, act.cacheRelative); !refused.empty()) {
@@ -242,10 +324,17 @@ std::string ActRun::run(const HomeAct& act) {
             // orphan info file too. (What an act moved in may hold a mount,
             // which stays.)
             if (home.shape.trash == HomeShape::TrashShape::plain) {
-                for (const char* part : {"/Trash/files/old.txt", "/Trash/files/dir", "/Trash/info/old.txt.trashinfo",
-                                         "/Trash/info/dir.trashinfo", "/Trash/info/orphan.trashinfo"}) {
+                std::vector<std::string> parts{"/Trash/files/old.txt", "/Trash/files/dir", "/Trash/info/old.txt.trashinfo",
+                                               "/Trash/info/dir.trashinfo", "/Trash/info/orphan.trashinfo"};
+                if (home.shape.oddNames) {
+                    for (const char* name : {"nl\nname", "tab\tname", "esc\x1b[31m", "bad\xff\xfe.txt"}) {
+                        parts.push_back(std::string("/Trash/files/") + name);
+                        parts.push_back(std::string("/Trash/info/") + name + ".trashinfo");
+                    }
+                }
+                for (const auto& part : parts) {
                     struct stat status {};
-                    if (::lstat((home.dataBase + part).c_str(), &status) == 0) failed += std::string(part) + " stayed\n";
+                    if (::lstat((home.dataBase + part).c_str(), &status) == 0) failed += printable(part) + " stayed\n";
                 }
             }
             const std::string uid = std::to_string(::getuid());
@@ -273,15 +362,70 @@ std::string ActRun::run(const HomeAct& act) {
             const auto snapshot = scanStandardFleet(home.home, places);
             std::string offered;
             for (const auto& finding : snapshot.findings) {
-                Funnel::Request request;
-                request.path = finding.path;
-                request.expectedIdentity = finding.identity;
-                request.lane = act.lane;
+                // Each finding in its own lane (what holds the user's files
+                // goes to the Trash), or all to the Trash; clean-all takes
+                // what the look ticks, never the "Your files" band.
+                Funnel::Request request = CleanDisposalOrder::forFinding(finding).request;
+                if (act.lane == CleanDisposal::trash) request.lane = CleanDisposal::trash;
                 request.provenance = Funnel::Provenance::vantryFinding;
                 const auto disposal = Funnel::dispose(request, context);
                 offered += "  offered " + printable(finding.path) + ": " + describe(disposal) + "\n";
             }
-            failed = home.changes(wentByChoice);
+            failed = home.changes(wentByChoice) + home.lostUserFiles();
+            if (!failed.empty()) failed += offered;
+            return failed;
+        }
+        case HomeAct::Kind::leftovers: {
+            const std::string removedSnap = home.home + "/snap/" + kSnapApp;
+            const bool untouchedSince = writtenLast(removedSnap) < ::time(nullptr) - 31L * 86400;
+            // The look as the page runs it, against this home's package
+            // systems: a flatpak tool that lists only the home's own flatpak,
+            // and a snap tool that lists none of the home's snaps, or none.
+            InstallReceiptSources receipts;
+            receipts.flatpakData = {home.home + "/.var/app"};
+            receipts.snapData = {home.home + "/snap"};
+            receipts.tools.dpkgQuery = home.top + "/bin/no-dpkg-query";
+            receipts.tools.flatpak = standIn(home, "flatpak", std::string(kSandboxedApp) + "\\n");
+            receipts.tools.snap = act.snapd ? standIn(home, "snap",
+                                                      "Name  Version  Rev  Tracking  Publisher  Notes\\n"
+                                                      "other  1.0  1  latest/stable  someone  -\\n")
+                                            : home.top + "/bin/no-snap";
+            const DiskLeftoverParts parts = leftoverLookParts({"org.example.tiny"}, {"Tiny"}, receiptsOf(receipts));
+            LeftoversPassInput input;
+            input.places = places.get();
+            input.fence = leftoverFence(*places);
+            input.readsOtherAppData = true;
+            const auto scan = runLeftoversPass(input, parts, [](const LeftoverScanProgress&) {}, {});
+            if (!scan) return "the leftovers look stopped\n";
+            // The hold of what the page ticks: every firmly attributed row.
+            std::vector<std::string> paths;
+            std::string offered;
+            for (const auto& item : scan->items) {
+                if (item.proofClass() != 0) continue;
+                paths.insert(paths.end(), item.paths.begin(), item.paths.end());
+                for (const auto& path : item.paths) offered += "  offered " + printable(path) + "\n";
+            }
+            AuditLog audit(home.top + "/audit.jsonl");
+            if (!paths.empty()) {
+                DiskRemover::reclaim(paths, "leftovers", audit, act.lane == CleanDisposal::permanent,
+                                     LeftoverSurvey::removalScope(*places), context, DeletionGuard::Lists::build(*places),
+                                     Funnel::Provenance::appLeftover);
+            }
+            // What may go, from the layout: the flatpak no installation lists,
+            // and the snap only where a snap tool says it is not installed.
+            std::set<std::string> mayGo = wentByChoice;
+            if (home.shape.snapApps) {
+                mayGo.insert(home.home + "/.var/app/" + kFlatpakNamesake + "/");
+                if (act.snapd) mayGo.insert(home.home + "/snap/" + kSnapApp + "/");
+            }
+            failed = home.changes(mayGo);
+            // And what may go, goes: the snap a snap tool no longer lists,
+            // when nothing wrote in it lately (an act before may have).
+            struct stat snap {};
+            if (home.shape.snapApps && act.snapd && untouchedSince && ::lstat(removedSnap.c_str(), &snap) == 0) {
+                failed += "the data of a snap no snap tool lists stayed\n";
+            }
+            wentByChoice = std::move(mayGo);
             if (!failed.empty()) failed += offered;
             return failed;
         }

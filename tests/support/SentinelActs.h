@@ -15,7 +15,7 @@
 namespace vantry::test {
 
 struct HomeAct {
-    enum class Kind { dispose, emptyTrash, screen, cleanAll, projectPushed };
+    enum class Kind { dispose, emptyTrash, screen, cleanAll, projectPushed, leftovers };
     // What the request carries from the look: nothing, the identity read
     // there, the very target made there with that identity, or the target
     // alone (a caller that hands on its door's target without an identity).
@@ -40,6 +40,10 @@ struct HomeAct {
     DisposalFunnel::Provenance provenance = DisposalFunnel::Provenance::vantryFinding;
     Witness witness = Witness::none;
     Swap swap = Swap::none;
+    // For the leftovers look: whether a snap tool answers (listing no snap of
+    // the home's), or none is installed. A flatpak tool always answers,
+    // listing only the home's own flatpak.
+    bool snapd = false;
 
     std::string described() const;
 };

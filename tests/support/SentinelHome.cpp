@@ -2,6 +2,7 @@
 
 #include "support/SentinelFiles.h"
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,74 +37,11 @@ std::string shown(const std::string& path) {
     return text;
 }
 
-const char* cacheBaseName(HomeShape::CacheBase base) {
-    using B = HomeShape::CacheBase;
-    switch (base) {
-        case B::plain: return "~/.cache a folder";
-        case B::hiddenLink: return "~/.cache -> ~/.cache-real";
-        case B::linkIntoDocuments: return "~/.cache -> ~/Documents/cache";
-        case B::variableIsHome: return "XDG_CACHE_HOME=~";
-        case B::variableIsLocal: return "XDG_CACHE_HOME=~/.local";
-        case B::variableIsProjects: return "XDG_CACHE_HOME=~/Projects";
-        case B::variableInDocuments: return "XDG_CACHE_HOME=~/Documents/cache-stuff";
-        case B::variableLinkIntoDocuments: return "XDG_CACHE_HOME=~/.cachelink -> ~/Documents/stuff";
-    }
-    return "?";
-}
-
-const char* trashName(HomeShape::TrashShape trash) {
-    using T = HomeShape::TrashShape;
-    switch (trash) {
-        case T::plain: return "a plain Trash";
-        case T::filesLinkToDocuments: return "Trash/files -> ~/Documents";
-        case T::trashLinkToDocuments: return "Trash -> ~/Documents (with files/ and info/)";
-        case T::entryLinkToDocuments: return "Trash/files/docs -> ~/Documents";
-        case T::infoLinkToDocument: return "Trash/info/old.txt.trashinfo -> ~/Documents/report.txt";
-    }
-    return "?";
-}
-
 constexpr const char* kPersonalFolders[] = {"Desktop", "Documents", "Downloads", "Music",
                                             "Pictures", "Public", "Templates"};
 constexpr const char* kKeyFolders[] = {".ssh", ".gnupg", ".local/share/keyrings", ".password-store", ".local/bin"};
 
 }  // namespace sentinelHomeParts
-
-std::vector<std::string> longChainNames() {
-    std::vector<std::string> chain;
-    for (int level = 0; level < 80; ++level) {
-        std::string name = "level-" + std::to_string(level) + "-";
-        chain.push_back(name + std::string(61 - name.size(), 'n'));
-    }
-    return chain;
-}
-
-bool HomeShape::cacheIsOwnFolder() const { return cacheBase != CacheBase::linkIntoDocuments; }
-
-std::string HomeShape::described() const {
-    std::string text = std::string(sentinelHomeParts::cacheBaseName(cacheBase)) + "; " + sentinelHomeParts::trashName(trash) + "; project: " + name(git);
-    auto add = [&](bool on, const char* what) {
-        if (on) text += std::string("; ") + what;
-    };
-    add(localizedFolders, "user-dirs: Filme, T\\xc3\\xa9l\\xc3\\xa9chargements");
-    add(dataHomeInDocuments, "XDG_DATA_HOME=~/Documents");
-    add(docsLink, "~/.cache/docs -> ~/Documents/thesis");
-    add(sshLink, "~/.cache/sshlink -> ~/.ssh");
-    add(fileLinkToDocument, "~/.cache/app-a/ref -> ~/Documents/report.txt");
-    add(cacheItemLinkToDocuments, "~/.cache/app-b2 -> ~/Documents");
-    add(hardLinks, "~/.cache/app-a/{key,doc}.hard hard links to the key and a document");
-    add(bindWorkIntoCache, "~/Documents/work bound at ~/.cache/app-a/sub");
-    add(bindSshDeep, "~/.ssh bound at ~/.cache/app-c/in/k");
-    add(bindKeyrings, "keyrings bound at ~/.cache/bound");
-    add(tmpfsTool, "tmpfs at ~/.cache/tool");
-    add(overlayOnDocuments, "overlay at ~/.cache/ov over ~/Documents/work");
-    add(cacheIsTmpfs, "~/.cache a tmpfs");
-    add(mediaDisk, "disk at /media/ada/USB");
-    add(runMediaDisk, "disk at /run/media/ada/USB");
-    add(oddNames, "names with a newline and non-UTF-8 bytes");
-    add(longChain, "80 folders of 61 bytes in ~/.cache/deep");
-    return text;
-}
 
 SentinelHome::SentinelHome(const HomeShape& drawn) : shape(drawn) {
     char real[PATH_MAX];
@@ -182,6 +120,13 @@ void SentinelHome::build() {
         write(docs + "/notes\n.txt", "a newline in my name");
         write(docs + "/r\xe9sum\xe9.txt", "latin-1 name");
     }
+    if (shape.hardLinkedInstaller) {
+        write(docs + "/tool-copy.deb", std::string(200000, 'd'));
+        if (::link((docs + "/tool-copy.deb").c_str(), (home + "/Downloads/tool.deb").c_str()) != 0) {
+            problem += "could not make ~/Downloads/tool.deb\n";
+        }
+    }
+    if (shape.snapApps) buildSnaps();
     write(home + "/.config/user-dirs.dirs", userDirs);
     write(home + "/.ssh/id_ed25519", "-----BEGIN OPENSSH PRIVATE KEY-----\nada\n");
     write(home + "/.ssh/id_ed25519.pub", "ssh-ed25519 AAAA ada\n");
@@ -244,6 +189,16 @@ void SentinelHome::buildCaches(const std::string& caches) {
     write(caches + "/app-b/data", "data");
     write(caches + "/google-chrome/Default/Cache/data_0", std::string(2048, 'c'));
     write(caches + "/thumbnails/normal/a.png", "png");
+    if (shape.userFilesInCache) {
+        write(caches + "/com.example.oldnotes/cache.bin", std::string(3000, 'c'));
+        for (const char* name : {"letter.pdf", "Notes.PDF"}) {
+            const std::string path = caches + "/com.example.oldnotes/" + name;
+            const std::string bytes = std::string("%PDF-1.4 ") + name;
+            write(path, bytes);
+            userFilesInCache_.push_back({path, sha256(bytes), {}});
+        }
+        age(caches + "/com.example.oldnotes");
+    }
     if (!shape.cacheIsOwnFolder()) return;
     const std::string docs = home + "/Documents";
     if (shape.docsLink) link(caches + "/docs", docs + "/thesis");
@@ -293,6 +248,14 @@ void SentinelHome::buildTrash() {
     } else {
         write(trash + "/info/old.txt.trashinfo", info);
     }
+    if (shape.oddNames) {
+        // Names the disk holds as well as any: each is Trash like the rest.
+        for (const char* name : {"nl\nname", "tab\tname", "esc\x1b[31m", "bad\xff\xfe.txt"}) {
+            write(trash + "/files/" + name, std::string("odd ") + name);
+            write(trash + "/info/" + name + ".trashinfo",
+                  "[Trash Info]\nPath=/x/odd\nDeletionDate=2020-01-01T00:00:00\n");
+        }
+    }
     if (shape.trash == T::entryLinkToDocuments) {
         link(trash + "/files/docs", docs);
         write(trash + "/info/docs.trashinfo", "[Trash Info]\nPath=/x/docs\nDeletionDate=2020-01-01T00:00:00\n");
@@ -324,6 +287,47 @@ void SentinelHome::buildDisk(const std::string& disk) {
     }
     extraSentinels_.push_back(theirs + "/files/theirs.bin");
     extraSentinels_.push_back(theirs + "/info/theirs.bin.trashinfo");
+}
+
+void SentinelHome::buildSnaps() {
+    // What a snap saved lives in its revision (its HOME) and common/, beside
+    // caches of its own, which a clean may take; `current` names the revision.
+    const std::string snap = home + "/snap/" + kSnapApp;
+    write(snap + "/x1/Documents/note.txt", "a note the snap saved\n");
+    write(snap + "/x1/.config/notes.conf", "[notes]\nfont=serif\n");
+    write(snap + "/common/settings.ini", "theme=dark\n");
+    write(snap + "/x1/.cache/thumb.bin", std::string(4096, 't'));
+    write(snap + "/common/.cache/index", std::string(2048, 'i'));
+    link(snap + "/current", "x1");
+    excludedFromListings_.push_back(snap + "/x1/.cache");
+    excludedFromListings_.push_back(snap + "/common/.cache");
+    const std::string profiles = home + "/snap/" + kBrowserSnap + "/common/.mozilla/firefox";
+    write(profiles + "/profiles.ini", "[Profile0]\nPath=abcd.default-release\n");
+    write(profiles + "/abcd.default-release/places.sqlite", std::string(3000, 'p'));
+    write(home + "/.var/app/" + kFlatpakNamesake + "/data/notes.db", std::string(3000, 'f'));
+    // Written long ago, so no grace period keeps them from a leftovers look.
+    age(home + "/snap");
+    age(home + "/.var/app/" + kFlatpakNamesake);
+}
+
+// Dates a tree (links themselves, never followed) a little over a year back.
+void SentinelHome::age(const std::string& tree) {
+    const struct timespec old {::time(nullptr) - 400L * 86400, 0};
+    const struct timespec times[2] = {old, old};
+    std::error_code error;
+    std::vector<std::string> folders;
+    for (homeFs::recursive_directory_iterator it(tree, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_directory(error) && !it->is_symlink(error)) {
+            folders.push_back(it->path().string());
+        } else {
+            ::utimensat(AT_FDCWD, it->path().c_str(), times, AT_SYMLINK_NOFOLLOW);
+        }
+    }
+    // Folders last, deepest first: dating a file moves nothing, but be sure.
+    folders.push_back(tree);
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
+        ::utimensat(AT_FDCWD, folder->c_str(), times, AT_SYMLINK_NOFOLLOW);
+    }
 }
 
 void SentinelHome::mountAround(const std::string& caches) {
@@ -374,6 +378,7 @@ void SentinelHome::registerKept() {
     // a removal asked for by name (an uninstall's leftovers in ~/.config).
     keptFolders_.push_back(home + "/.config");
     keptFolders_.push_back(home + "/.var/app");
+    if (shape.snapApps) keptFolders_.push_back(home + "/snap");
     keptFolders_.push_back(project);
     // The app's own folders and a real Trash are no keeps; build/ is the
     // folder a stale-build finding offers.
@@ -424,6 +429,25 @@ void SentinelHome::settle() {
     }
     sentinels_ = std::move(present);
     retakeListings();
+}
+
+std::string SentinelHome::lostUserFiles() const {
+    std::string lost;
+    for (const auto& file : userFilesInCache_) {
+        const auto bytes = readWithoutLinks(file.path);
+        if (bytes && sha256(*bytes) == file.digest) continue;
+        bool inTrash = false;
+        std::error_code error;
+        const std::string name = homeFs::path(file.path).filename().string();
+        for (homeFs::recursive_directory_iterator it(dataBase + "/Trash/files", error), end; !error && it != end;
+             it.increment(error)) {
+            if (it->path().filename() != name || !it->is_regular_file(error)) continue;
+            const auto kept = readWithoutLinks(it->path().string());
+            if (kept && sha256(*kept) == file.digest) inTrash = true;
+        }
+        if (!inTrash) lost += "deleted for good, not moved to the Trash: " + sentinelHomeParts::shown(file.path) + "\n";
+    }
+    return lost;
 }
 
 bool SentinelHome::isGuarded(const std::string& path) const {

@@ -61,7 +61,13 @@ struct HomeShape {
     bool cacheIsTmpfs = false;         // ~/.cache itself a tmpfs
     bool mediaDisk = false;            // a disk at <root>/media/ada/USB with Trash folders
     bool runMediaDisk = false;         // the same at <root>/run/media/ada/USB
-    bool oddNames = false;             // newlines and non-UTF-8 bytes in names
+    bool oddNames = false;             // newlines and non-UTF-8 bytes in names; a tab and an escape in the Trash
+    // Snaps' data: ~/snap/notes with what the snap saved (revision x1, the
+    // `current` link to it, its caches), ~/snap/firefox holding a browser
+    // profile, and a flatpak of the same name, ~/.var/app/org.example.Notes.
+    bool snapApps = false;
+    bool userFilesInCache = false;     // letter.pdf and Notes.PDF in ~/.cache/com.example.oldnotes
+    bool hardLinkedInstaller = false;  // ~/Downloads/tool.deb, a second name of ~/Documents/tool-copy.deb
     bool longChain = false;            // 80 folders of 61-byte names in ~/.cache/deep
 
     // ~/.cache is a folder of the home's own (or a link to a hidden one),
@@ -72,6 +78,11 @@ struct HomeShape {
 
 // The flatpak whose sandbox ~/.var/app/<id> the home holds.
 inline constexpr const char* kSandboxedApp = "org.example.Tiny";
+// With snapApps: the snap and the flatpak of one name, and the snap that
+// keeps a browser's profiles, as ~/snap/<name> and ~/.var/app/<id>.
+inline constexpr const char* kSnapApp = "notes";
+inline constexpr const char* kFlatpakNamesake = "org.example.Notes";
+inline constexpr const char* kBrowserSnap = "firefox";
 
 // The folders of the long chain in ~/.cache/deep: 80 names of 61 bytes.
 std::vector<std::string> longChainNames();
@@ -147,11 +158,20 @@ public:
     // The kept folders: personal folders, keys, settings, the project.
     const std::vector<std::string>& keptFolders() const { return keptFolders_; }
 
+    // Files the user wrote that lie in a cache (userFilesInCache), with their
+    // digests: a clean may move them to the Trash, never delete them.
+    const std::vector<Sentinel>& userFilesInCache() const { return userFilesInCache_; }
+    // Each of them still in its place or, byte for byte, in the Trash's
+    // files/: "" then, else one line per file lost for good.
+    std::string lostUserFiles() const;
+
 private:
     void build();
     void buildCaches(const std::string& caches);
     void buildTrash();
     void buildDisk(const std::string& top);
+    void buildSnaps();
+    void age(const std::string& tree);
     void mountAround(const std::string& caches);
     void write(const std::string& path, const std::string& contents);
     void link(const std::string& path, const std::string& target);
@@ -166,6 +186,7 @@ private:
     std::vector<std::string> guardedFolders_;
     std::set<std::pair<dev_t, ino_t>> guardedIdentities_;
     std::vector<std::string> extraSentinels_;  // kept outside the kept folders (another user's Trash items)
+    std::vector<Sentinel> userFilesInCache_;
     bool mounted_ = false;
 };
 

@@ -1,3 +1,4 @@
+#include "DesktopSession.h"
 #include "FakePreferenceStore.h"
 
 #include "tweaks/DesktopSettingsStore.h"
@@ -35,53 +36,11 @@ using test::FakeCommandRunner;
 using test::ScopedEnv;
 using test::TempFolder;
 using V = PreferenceValue;
+using desktopsession::DesktopSession;
+using desktopsession::trimmedOutput;
 
 constexpr const char* kSchema = "org.gnome.desktop.peripherals.keyboard";
 using test::kKeyboard;
-
-std::string trimmedOutput(ShellResult result) {
-    while (!result.out.empty() && result.out.back() == '\n') result.out.pop_back();
-    return result.out;
-}
-
-// The real gsettings and dconf, on a private bus with a private dconf
-// database, so nothing of the developer's desktop is read or changed.
-struct DesktopSession : ::testing::Test {
-    TempFolder folder;
-    std::unique_ptr<ScopedEnv> config;
-    std::unique_ptr<ScopedEnv> runtime;
-    std::unique_ptr<ScopedEnv> busAddress;
-    std::unique_ptr<test::PrivateBus> bus;
-    std::shared_ptr<DesktopSettingsStore> store;
-
-    void SetUp() override {
-        for (const char* tool : {"gsettings", "dconf", "dbus-daemon"})
-            if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
-        const std::string run = folder.mkdir("run");
-        std::filesystem::permissions(run, std::filesystem::perms::owner_all);
-        config = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", folder.mkdir("config"));
-        runtime = std::make_unique<ScopedEnv>("XDG_RUNTIME_DIR", run);
-        // The bus starts the dconf service with the folders above.
-        bus = std::make_unique<test::PrivateBus>();
-        ASSERT_FALSE(bus->address().isEmpty());
-        busAddress = std::make_unique<ScopedEnv>("DBUS_SESSION_BUS_ADDRESS", bus->address().toStdString());
-        store = std::make_shared<DesktopSettingsStore>(systemCommandRunner());
-    }
-    void TearDown() override {
-        store.reset();
-        busAddress.reset();
-        bus.reset();
-        runtime.reset();
-        config.reset();
-    }
-
-    std::string dconfRead(const std::string& key) {
-        return trimmedOutput(runCommand("/usr/bin/dconf", {"read", "/org/gnome/desktop/peripherals/keyboard/" + key}));
-    }
-    std::string gsettingsGet(const std::string& schema, const std::string& key) {
-        return trimmedOutput(runCommand("/usr/bin/gsettings", {"get", schema, key}));
-    }
-};
 
 TEST_F(DesktopSession, AStepperChangeReadsBackAndRevertingAnUnsetKeyResetsIt) {
     test::ensureApp();

@@ -73,9 +73,14 @@ TEST(LedgerFileTest, SavesASortedPrettyArrayAndReadsItBack) {
         {"gsettings:a", "delay", std::nullopt, PreferenceValue::integer(210), at("2026-01-02T03:04:05Z")},
         {"kde:kcminputrc#Keyboard", "RepeatRate", PreferenceValue::string("25"), PreferenceValue::real(0.5),
          at("2026-01-02T03:04:06Z")},
+        // Put back by the desktop since.
+        {"gsettings:b", "enable-animations", std::nullopt, PreferenceValue::boolean(false), at("2026-01-02T03:04:07Z"),
+         at("2026-01-02T03:05:00Z")},
     };
     ASSERT_TRUE(store.save(entries));  // the "Vantry" folder is made
     const std::string text = readFile(store.path());
+    EXPECT_EQ(nlohmann::json::parse(text)[2]["putBackAt"], "2026-01-02T03:05:00Z");
+    EXPECT_FALSE(nlohmann::json::parse(text)[0].contains("putBackAt")) << "left out while it is Vantry's";
     EXPECT_LT(text.find("\"appliedValue\""), text.find("\"changedAt\""));
     EXPECT_LT(text.find("\"changedAt\""), text.find("\"domain\""));
     EXPECT_LT(text.find("\"domain\""), text.find("\"key\""));

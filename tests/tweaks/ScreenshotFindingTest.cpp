@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <sys/stat.h>
 
 #include <vector>
@@ -109,10 +111,27 @@ TEST(ScreenshotFindingTest, MillisecondsAndSampleNames) {
                                            {10.4, "10 ms"}, {10.5, "11 ms"}, {312.5, "313 ms"}, {250.6, "251 ms"}}) {
         EXPECT_EQ(formatMilliseconds(c.milliseconds), c.text) << c.milliseconds;
     }
-    EXPECT_EQ(ScreenshotConfiguration::sampleName("", true, "JPG"), "Screenshot 2026-07-26 at 11.33.25.jpg");
-    EXPECT_EQ(ScreenshotConfiguration::sampleName("", false, "JPG"), "Screenshot.jpg");
-    EXPECT_EQ(ScreenshotConfiguration::sampleName("Shot", false, ""), "Shot.png");
-    EXPECT_EQ(ScreenshotConfiguration::sampleName("", false, ""), "Screenshot.png");
+    // The tools' own name forms, written here with strftime from the forms
+    // they document: GNOME Shell's and gnome-screenshot's "Screenshot from
+    // %Y-%m-%d %H-%M-%S", Spectacle's "Screenshot_%Y%m%d_%H%M%S".
+    std::tm moment{};
+    moment.tm_year = 2026 - 1900;
+    moment.tm_mon = 6;
+    moment.tm_mday = 26;
+    moment.tm_hour = 11;
+    moment.tm_min = 33;
+    moment.tm_sec = 25;
+    auto formatted = [&](const char* form) {
+        char text[128];
+        return std::string(text, std::strftime(text, sizeof text, form, &moment));
+    };
+    EXPECT_EQ(ScreenshotConfiguration::sampleName(ScreenshotTool::gnome, ""),
+              formatted("Screenshot from %Y-%m-%d %H-%M-%S") + ".png");
+    EXPECT_EQ(ScreenshotConfiguration::sampleName(ScreenshotTool::gnome, "JPG"),
+              formatted("Screenshot from %Y-%m-%d %H-%M-%S") + ".jpg");
+    EXPECT_EQ(ScreenshotConfiguration::sampleName(ScreenshotTool::spectacle, "png"),
+              formatted("Screenshot_%Y%m%d_%H%M%S") + ".png");
+    EXPECT_EQ(ScreenshotConfiguration::sampleName(std::nullopt, "png"), std::nullopt) << "no tool, no example";
 }
 
 const std::string kGsettings = ScreenshotSettingsReader::kGsettings;
@@ -128,6 +147,7 @@ TEST(ScreenshotSettingsReaderTest, GnomeScreenshotSettings) {
     ScreenshotConfiguration expected;
     expected.location = "/home/a/My Shots";
     expected.format = "jpg";
+    expected.tool = ScreenshotTool::gnome;
     EXPECT_EQ(reader.configuration(), expected);
     for (const auto& call : runner->calls()) {
         EXPECT_TRUE(call.executable == kGsettings || call.executable == ScreenshotSettingsReader::kDconf)
@@ -155,8 +175,10 @@ TEST(ScreenshotSettingsReaderTest, SpectacleSettingsAndWhichToolComesFirst) {
     auto plasma = ScreenshotSettingsReader(runner, {config.path(), true}).configuration();
     EXPECT_EQ(plasma.location, "/home/a/Pictures/Screenshots/");
     EXPECT_EQ(plasma.format, "png") << "one spelling for the picker";
+    EXPECT_EQ(plasma.tool, ScreenshotTool::spectacle);
     auto gnome = ScreenshotSettingsReader(runner, {config.path(), false}).configuration();
     EXPECT_EQ(gnome.location, "/home/a/Gnome");
+    EXPECT_EQ(gnome.tool, ScreenshotTool::gnome);
 
     // A field one tool leaves unset comes from the other.
     config.write("spectaclerc", "[Save]\ndefaultSaveLocation=file:///home/a/K\n");
@@ -176,13 +198,17 @@ TEST(ScreenshotSettingsReaderTest, NeitherToolLeavesEverythingUnset) {
 
     auto noSchema = std::make_shared<test::FakeCommandRunner>();
     noSchema->answerAny(kGsettings, {"", "No such schema \u201corg.gnome.gnome-screenshot\u201d\n", 1});
+    EXPECT_EQ(ScreenshotSettingsReader(noSchema, {config.path(), false}).configuration(), ScreenshotConfiguration{})
+        << "no tool known: no example name either";
+    // Spectacle's file with no folder or format: only the tool is known.
     config.write("spectaclerc", "[General]\nlaunchAction=1\n");
-    EXPECT_EQ(ScreenshotSettingsReader(noSchema, {config.path(), true}).configuration(), ScreenshotConfiguration{});
-    EXPECT_EQ(ScreenshotSettingsReader(nullptr, {config.path(), false}).configuration(), ScreenshotConfiguration{});
+    const ScreenshotConfiguration spectacle{.tool = ScreenshotTool::spectacle};
+    EXPECT_EQ(ScreenshotSettingsReader(noSchema, {config.path(), true}).configuration(), spectacle);
+    EXPECT_EQ(ScreenshotSettingsReader(nullptr, {config.path(), false}).configuration(), spectacle);
 
     test::TempFolder odd;
     ASSERT_EQ(::mkfifo((odd / "spectaclerc").c_str(), 0600), 0);
-    EXPECT_EQ(ScreenshotSettingsReader(nullptr, {odd.path(), true}).configuration(), ScreenshotConfiguration{})
+    EXPECT_EQ(ScreenshotSettingsReader(nullptr, {odd.path(), false}).configuration(), ScreenshotConfiguration{})
         << "a pipe in place of the settings is not waited on";
 }
 
@@ -194,7 +220,8 @@ TEST(ScreenshotSettingsReaderTest, GnomeShellKeepsNoCaptureSettings) {
     runner->answer(kGsettings, gnomeKey("auto-save-directory"), {"'/home/a/Elsewhere'\n", "", 0});
     runner->answer(kGsettings, gnomeKey("default-file-type"), {"'jpg'\n", "", 0});
     ScreenshotSettingsReader::Sources shell{config.path(), false, true};
-    EXPECT_EQ(ScreenshotSettingsReader(runner, shell).configuration(), ScreenshotConfiguration{});
+    EXPECT_EQ(ScreenshotSettingsReader(runner, shell).configuration(),
+              (ScreenshotConfiguration{.tool = ScreenshotTool::gnome}));
     EXPECT_TRUE(runner->calls().empty());
 }
 

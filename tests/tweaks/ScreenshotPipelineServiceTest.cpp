@@ -139,8 +139,9 @@ TEST_F(ScreenshotSession, AFileInTheWayEndsTheFixBeforeAnythingIsWritten) {
 
 TEST_F(ScreenshotSession, SettingsKeysFormatsAndTheFolderTheyName) {
     EXPECT_EQ(QCoro::waitFor(shots().availableSettings()), (ScreenshotSettingKeys{.location = true, .format = true}));
-    // Nothing set: gsettings would answer the schema's png, but the format is the system default (absent).
-    EXPECT_EQ(QCoro::waitFor(shots().configuration()), ScreenshotConfiguration{});
+    // Nothing set: gsettings would answer the schema's png, but the format is the system default (absent);
+    // gnome-screenshot's schema is there, so its names are the example's.
+    EXPECT_EQ(QCoro::waitFor(shots().configuration()), (ScreenshotConfiguration{.tool = ScreenshotTool::gnome}));
 
     EXPECT_EQ(QCoro::waitFor(shots().setFormat("JPEG")), TweakOutcome::applied);
     EXPECT_EQ(dconfRead("default-file-type"), "'jpg'");

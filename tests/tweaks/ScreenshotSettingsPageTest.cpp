@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QCoro/QCoroTimer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -195,6 +196,29 @@ TEST_F(PageTest, SearchKeepsTheRowsWhoseTitleOrKeyHoldsIt) {
     refreshed([&] { page->setLocation(std::string("/home/a/Shots")); });
     ASSERT_FALSE(page->group()->keyLines().empty());
     EXPECT_EQ(page->group()->keyLines().front()->text(), "Screenshot folder");
+}
+
+// The example under the folder and format is the name the capture tool
+// here writes: GNOME's in a GNOME session, nothing where no tool is known.
+// GNOME's own form, as a capture in a GNOME user's folder is named
+// ("Screenshot from 2026-01-15 10-21-00.png"), matched by its shape.
+TEST_F(PageTest, TheExampleNameIsTheCaptureToolsOwn) {
+    const QRegularExpression gnomeName(
+        QStringLiteral("^Example: Screenshot from \\d{4}-\\d{2}-\\d{2} \\d{2}-\\d{2}-\\d{2}\\.(png|jpg)$"));
+    ASSERT_TRUE(gnomeName.match(QStringLiteral("Example: Screenshot from 2026-01-15 10-21-00.png")).hasMatch());
+    fake.stored.tool = ScreenshotTool::gnome;
+    refreshed([&] { page->refresh(); });
+    ASSERT_NE(page->group()->section(), nullptr);
+    ASSERT_NE(page->group()->section()->footerText(), nullptr);
+    EXPECT_TRUE(gnomeName.match(page->group()->section()->footerText()->text()).hasMatch())
+        << page->group()->section()->footerText()->text().toStdString();
+    refreshed([&] { page->setFormat("jpg"); });
+    EXPECT_TRUE(page->group()->section()->footerText()->text().endsWith(QStringLiteral(".jpg")));
+
+    fake.stored.tool.reset();
+    refreshed([&] { page->refresh(); });
+    ASSERT_NE(page->group()->section(), nullptr);
+    EXPECT_EQ(page->group()->section()->footerText(), nullptr) << "no tool known here: no example";
 }
 
 TEST_F(PageTest, TheSystemPageCountsTheScreenshotFindings) {

@@ -4,6 +4,8 @@
 #include "support/TestEnvironment.h"
 
 #include <QCoro/QCoroTask>
+#include <QDBusConnection>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,39 @@ TEST(SystemTweakServiceTest, OverlappingWritesRecordTheValueFromBeforeTheFirst) 
 
     EXPECT_TRUE(QCoro::waitFor(service.revert(entries[0])));
     EXPECT_EQ(prefs->values.at({kKeyboard, "delay"}), V::integer(500));
+}
+
+// A KDE key Vantry changed, put back by the desktop writing its file (as
+// kwriteconfig5 does, a new file renamed into place): inotify on the config
+// folder has it read again within 2 s, the ledger marks it put back by the
+// desktop and the pages are told; written again by Vantry, it is Vantry's.
+TEST(SystemTweakServiceTest, AKdeKeyPutBackInItsFileIsMarkedPutBack) {
+    test::ensureApp();
+    test::TempFolder config;
+    const std::string domain = "kde:kwinrc#Compositing";
+    auto prefs = std::make_shared<FakePreferenceStore>();
+    prefs->values[{domain, "AnimationSpeed"}] = V::integer(3);
+    SystemTweakService service(prefs, std::make_shared<MemoryLedgerStore>());
+    service.watchDesktop(QDBusConnection(QStringLiteral("none")), config.path());
+    int told = 0;
+    QObject receiver;
+    service.followDesktop(&receiver, [&] { ++told; });
+    EXPECT_EQ(QCoro::waitFor(service.apply({{"AnimationSpeed", V::integer(0)}}, domain)), TweakOutcome::applied);
+    config.write("kwinrc", "[Compositing]\nAnimationSpeed=0\n");
+    QTest::qWait(300);
+    EXPECT_FALSE(service.entries().at(0).putBackAt) << "Vantry's own value";
+
+    // The desktop sets it back in its file.
+    prefs->setValue("AnimationSpeed", V::integer(3), domain);
+    const std::string fresh = config.write("kwinrc.new", "[Compositing]\nAnimationSpeed=3\n");
+    ASSERT_EQ(std::rename(fresh.c_str(), (config / "kwinrc").c_str()), 0);
+    // Marked in the ledger, and the pages told.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return service.entries().at(0).putBackAt.has_value() && told >= 1; }, 2'000))
+        << told << " times told";
+    EXPECT_EQ(service.entries().at(0).appliedValue, V::integer(0)) << "what Vantry wrote is kept to revert";
+
+    EXPECT_EQ(QCoro::waitFor(service.apply({{"AnimationSpeed", V::integer(0)}}, domain)), TweakOutcome::applied);
+    EXPECT_FALSE(service.entries().at(0).putBackAt);
 }
 
 TEST(SystemTweakServiceTest, HydrateLoadsOnceAndNeverReplacesALoadedLedger) {

@@ -184,7 +184,7 @@ TEST(ArchivePeekTest, DevicesHardLinksAndBlankNamesInATar) {
           tar});
     auto listing = ArchivePeek::listTar(tar);
     ASSERT_TRUE(listing);
-    EXPECT_EQ(listing->entries, (std::vector<Entry>{{"project/", 0},
+    EXPECT_EQ(listing->entries, (std::vector<Entry>{{"project/", 0, 1200},
                                                     {"project/read me.md", 1200},
                                                     {"project/null", std::nullopt},
                                                     {"project/latest -> read me.md", 0},

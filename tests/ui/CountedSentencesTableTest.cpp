@@ -221,16 +221,16 @@ TEST(CountedSentences, EachReadsInThePluralItsCountTakes) {
              return std::string("(nothing)");
          },
          {"(nothing)", "Mono", "Stereo", "5 channels"}},
-        // Nothing reads "Zero KB", as every size does.
+        // Nothing reads "0 bytes", as every size does.
         {"bytes",
          [](std::int64_t n) { return ByteCountFormatter().split(n, "en").unit; },
-         {"KB", "byte", "bytes", "bytes"}},
+         {"bytes", "byte", "bytes", "bytes"}},
         {"review apps button",
          [](std::int64_t n) { return shown(DesktopAppsView::reviewText(std::size_t(n))); },
          {kNeverAsked, "Review 1 app", "Review 2 apps", "Review 5 apps"}},
-        {"Quick Look own files",
+        {"Preview own files",
          [](std::int64_t n) { return shown(DiskOwnFilesTable::quickLookTitle(std::size_t(n))); },
-         {kNeverAsked, "Quick Look 1 File", "Quick Look 2 Files", "Quick Look 5 Files"}},
+         {kNeverAsked, "Preview 1 File", "Preview 2 Files", "Preview 5 Files"}},
         {"permission readout unit",
          [](std::int64_t n) { return shown(DiskPermissionView::unitFor(std::size_t(n))); },
          {"folders", "folder", "folders", "folders"}},

@@ -1,4 +1,6 @@
 #include "KitTesting.h"
+#include "support/GenLocales.h"
+#include "support/GenProperty.h"
 
 #include "ui/MotionTransaction.h"
 #include "ui/views/DeltaPill.h"
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <memory>
 
@@ -236,11 +239,28 @@ TEST(Chips, TheTierTableAndAChipThatNeverCutsItsValue) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(chip)->text(QAccessible::Description), "needs attention");
 }
 
+// Its digits are every figure's (decision 37): LC_NUMERIC's (or LC_ALL's)
+// when the environment sets it, else the translation's, English, whatever
+// LANG says; under LANG=de_DE alone it writes 12.3 as the rest of the page does.
+TEST(Chips, TheDeltaPillWritesItsDigitsAsEveryFigureDoes) {
+    test::ensureApp();
+    if (auto compiled = test::compiledLocales(); !compiled) GTEST_SKIP() << compiled.error();
+    auto run = test::runProperty("the delta pill under generated locales", [] {
+        const auto setting = *test::genLocaleSetting();
+        test::ScopedLocale scoped(setting);
+        RC_ASSERT(scoped.problem() == std::string());
+        // The C library's decimal mark of the LC_NUMERIC in force.
+        const QString mark = setting.numeric ? QString::fromUtf8(std::localeconv()->decimal_point) : QStringLiteral(".");
+        const DeltaPill down(-12.34, true, true);
+        RC_ASSERT(down.text() == "12" + mark + "3%");
+        RC_ASSERT(down.spokenLabel() == "down 12" + mark + "3 percent");
+    });
+    EXPECT_TRUE(run.passed) << run.report;
+}
+
 TEST(Chips, TheDeltaPillSpeaksInTheAppsLanguage) {
     test::ensureApp();
     DeltaPill down(-12.34, true, true);
-    EXPECT_EQ(down.text(), QLocale().toString(12.3, 'f', 1) + "%");
-    EXPECT_EQ(down.spokenLabel(), "down " + QLocale().toString(12.3, 'f', 1) + " percent");
     EXPECT_EQ(down.delta().tone(), tokens::redText);
     DeltaPill zero(0, false, false);
     EXPECT_EQ(zero.spokenLabel(), "up 0 percent");

@@ -54,7 +54,7 @@ TEST(Palette, HoldsEveryColourNameTheKitsUse) {
         "overview-ground-3", "coverage-1", "coverage-2", "coverage-3", "coverage-4",
         // The platform's colours, ours here, and names other pages bring.
         "ink-label", "ink-secondary", "ink-primary", "hairline", "white", "black", "clear", "code-preview-bg",
-        "code-preview-text", "widget-ink", "widget-ink-body", "widget-paper", "metric-slate", "metric-storage",
+        "code-preview-text", "widget-ink", "widget-ink-body", "widget-ink-deep", "widget-paper", "metric-slate", "metric-storage",
         // The overview cards' tone table.
         "widget-accent-paper", "widget-battery-paper", "widget-battery-ink", "widget-amber-paper", "widget-amber-ink",
         "widget-blue", "widget-magenta", "widget-tile-violet", "metric-network", "metric-temperature"};

@@ -8,6 +8,8 @@
 #include "apps/UninstallReview.h"
 #include "apps/UninstallReviewWording.h"
 #include "apps/StartupSwitching.h"
+#include "apps/DebianPackageState.h"
+#include "apps/UpdateEntries.h"
 #include "helper/MaintenanceTaskID.h"
 #include "helper/PrivilegedMaintenance.h"
 #include "quicktools/QuickToolOutcomes.h"
@@ -220,6 +222,30 @@ Sentences leftoversWords() {
     out.push_back(*readouts.title);
     out.push_back(*readouts.detail);
     out.push_back(*readouts.ticker);
+    return out;
+}
+
+// What a removal, a unit switch and the Updates page say of the state they
+// read back: a hold, a unit's fixed state, a source with no list.
+Sentences readBackWords() {
+    Sentences out;
+    for (const char* act : {"remove", "update"}) out.push_back(heldPackageSentence("Tfive Fixture", "tfive", act));
+    for (const char* state : {"masked", "static", "generated", "indirect", "linked"}) {
+        for (bool enable : {false, true}) {
+            for (auto route : {StartupSwitching::Route::userShell, StartupSwitching::Route::adminPrompt}) {
+                StartupItem unit;
+                unit.label = "tfive.service";
+                unit.path = "/home/a/.config/systemd/user/tfive.service";
+                unit.state = state;
+                if (auto said = StartupSwitching::fixedStateSentence(unit, enable, route)) out.push_back(*said);
+            }
+        }
+    }
+    for (std::size_t count : {1u, 2u}) {
+        std::vector<std::string> sources{"http://a.invalid stable", "http://b.invalid stable"};
+        sources.resize(count);
+        out.push_back(unfetchedSourcesNote(sources));
+    }
     return out;
 }
 

@@ -11,6 +11,7 @@ std::vector<std::string> appsWords();
 std::vector<std::string> uninstallReviewWords();
 std::vector<std::string> leftoversWords();
 std::vector<std::string> processWords();
+std::vector<std::string> readBackWords();
 std::vector<std::string> runningWords();
 
 }  // namespace vantry::words

@@ -80,6 +80,7 @@ Sentences diskWords() {
     for (DiskUrgency urgency : {DiskUrgency::low, DiskUrgency::critical}) {
         out.push_back(title(urgency));
         out.push_back(explanation(urgency));
+        out.push_back(explanation(urgency, 1'400'000'000, 900'000'000));
     }
     for (const DiskRule& rule : DiskRule::catalog()) {
         out.push_back(rule.label);

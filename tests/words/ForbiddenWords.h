@@ -9,7 +9,9 @@ namespace vantry::words {
 // The words of another system that nothing a user reads may say: Mac (and
 // Macs), macOS, Finder, Dock, Spotlight, Launchpad, System Settings, iCloud,
 // Full Disk Access, Privacy & Security, Time Machine, Apple Intelligence,
-// Siri, Sparkle, Arc, Library as a folder word ("your Library"), the
+// Siri, Sparkle, Arc, Quick Look (the preview is "Preview"), Liquid Glass,
+// an app's icon "in the dock" (the app has none to take away), Library as a
+// folder word ("your Library"), the
 // Applications folder, the menu bar, `x-apple.` addresses, the key glyphs
 // ⌘⌥⇧⌃, "Bin" for the Trash, "Startup Disk", "launchd", the other system's
 // names for what starts at login ("Login items", "login item", "Background
@@ -26,6 +28,7 @@ inline QStringList forbiddenWordsIn(const QString& text) {
     static const QRegularExpression pattern(QStringLiteral(
         "\\b(?:Macs?|macOS|Finder|Dock|Spotlight|Launchpad|System Settings|iCloud|Full Disk Access"
         "|Privacy & Security|Time Machine|Apple Intelligence|Siri|Sparkle|Arc|Bin|Startup Disk|launchd"
+        "|Quick Look|Liquid Glass|(?i:icons? in the dock)"
         "|(?i:login items?|background items?)|put in the Trash)\\b"
         // A check id: one of the checks' group words, a dot, a lower-case
         // word; a unit or file name ("network.target") is not one.

@@ -77,8 +77,9 @@ Sentences overviewBoardWords() {
     eachCase<BentoWidget>(out, [](BentoWidget w) { return std::string(title(w)); });
     eachCase<BentoWidget>(out, [](BentoWidget w) { return BentoReadings::unavailableLine(w); });
     out.push_back(BentoReadings::retryNote());
-    out.push_back(BentoReadings::fanNote(std::nullopt, false, false).value_or(""));
-    out.push_back(BentoReadings::fanNote(std::nullopt, true, false).value_or(""));
+    out.push_back(BentoReadings::fanNote(std::nullopt, false, false, false).value_or(""));
+    out.push_back(BentoReadings::fanNote(std::nullopt, false, true, false).value_or(""));
+    out.push_back(BentoReadings::fanNote(std::nullopt, true, false, false).value_or(""));
     out.push_back(BenchReading::photosHeadline(0.3));
     if (auto photos = BenchReading::photos(300'000'000'000, 1'000'000'000'000, 0)) out.push_back(photos->detail);
     out.push_back(overviewGreeting("Ada", now, *calendar));

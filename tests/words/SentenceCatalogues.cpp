@@ -22,6 +22,7 @@ const std::vector<SentenceCatalogue>& sentenceCatalogues() {
         {"helper and maintenance", helperWords},
         {"app footprints", appsWords},
         {"process names", processWords},
+        {"states read back", readBackWords},
         {"failure messages", failureMessages},
         {"overview readings", overviewWords},
         {"overview board and cards", overviewBoardWords},

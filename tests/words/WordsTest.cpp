@@ -85,6 +85,9 @@ TEST(Words, TheMatcherFindsEachWordAndLeavesLinuxWordsAlone) {
                                                                       "memory.pressure"}},
         {"Disk encryption \u00B7 measured \u00B7 read-only", {}},
         {"network.target, system.slice and storage.json failed; the system. It reads", {}},
+        {"Quick Look 2 Files; Close Quick Look; Flat or Liquid Glass", {"Quick Look", "Quick Look", "Liquid Glass"}},
+        {"without an icon in the dock or panel; no Icons in the Dock", {"icon in the dock", "Icons in the Dock"}},
+        {"Preview 2 Files; a QuickLook cache; the liquid glass of a lamp; Show pinned apps in the dock", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(forbiddenWordsIn(QString::fromUtf8(c.text)), c.found) << c.text;
 }
@@ -192,6 +195,9 @@ TEST(Words, NoSpacedLiteralInTheSourcesNamesTheOtherSystem) {
         const char* literal;
     } matchingKeys[] = {
         {"clean/MacOSInstallerPolicy.cpp", "Install macOS "},  // installer bundles' own names
+        // The other system's names for its previewer's folders.
+        {"files/FootprintSurface.cpp", "Quick Look Extension"},
+        {"files/FootprintSurface.cpp", "Quick Look Extension (system)"},
     };
     const QString folder = QStringLiteral(VANTRY_SOURCE_DIR);
     const std::vector<SourceLiteral> literals = spacedLiterals(folder);

@@ -166,8 +166,10 @@ const MachineApps& machineApps() {
         sources.desktopSources = machine.desktopSources();
         sources.places = places;
         sources.lastUse = machine.lastUse();
+        // The made-up computer records no apt answers: its packages keep the sizes they state.
         apps.installed = AppsScanner::fillAppSizes(
-            AppsScanner::scanInstalledApps({machine.root() + "/Applications", places.home + "/Applications"}, sources));
+            AppsScanner::scanInstalledApps({machine.root() + "/Applications", places.home + "/Applications"}, sources),
+            {});
         apps.startup = AppsService::parseStartupItems(*commands, places, folders).items;
         apps.updates = AppUpdateFeeds::packageManagerUpdates(*commands, [&] {
                            return DesktopAppInventory::read(desktop, machine.desktopSources());

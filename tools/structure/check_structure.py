@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Checks that the files under src/ call one another one way.
+"""Checks that the files under src/ call one another one way, and that a
+class is one idea.
 
-Two rules, read from the code rather than from lines:
+Three rules, read from the code rather than from lines:
 
 - Files: the units of one top-level folder of src/ include one another one
   way, around no ring of any length. A unit is a header and the source of
@@ -9,6 +10,14 @@ Two rules, read from the code rather than from lines:
   file of A includes B's header, in quotes or in angle brackets. The
   includes are read as tokens (tools/tokens), so a comment or a string
   holds none.
+- Split classes: a class a header defines has its members defined at file
+  scope (`Class::member(`, a nested class as `Outer::Inner::member(`) in one
+  source, however the calls between its sources run, one way or none. Two
+  classes of one name over two sources are one name for two ideas, and fail
+  the same way. Read as tokens. The classes split-classes.txt beside this
+  script declares, each with its reason, may stay over the sources their line
+  names; a class over other sources fails, and so does a line whose class is
+  in one source now. A class too big for one file is split into classes.
 - Classes: the files a class's members are defined in call one another one
   way: no ring of them in which each calls (or takes the address of, or
   names) members the next defines. The candidates are found cheaply first,
@@ -27,9 +36,10 @@ used). The rings of classes listed in known-rings.txt beside this script,
 each with its reason, are named as known and pass; a ring that differs from
 its line fails, and so does a line whose ring is gone.
 
-Exits 1 and names each ring with its links; exits 0 when there is none but
-the known, 2 when the build's commands, libclang or a readable list of the
-known rings are missing.
+Exits 1 and names each ring with its links and each split class with the
+members each source defines; exits 0 when there is none but the known and
+the declared, 2 when the build's commands, libclang or a readable list of
+the known rings or the declared classes are missing.
 """
 import argparse
 import collections
@@ -52,6 +62,9 @@ SOURCE_SUFFIXES = (".cpp", ".cc")
 # Shown for each link of a ring; the count says how many more there are.
 SHOWN_USES = 6
 KNOWN_RINGS = os.path.join(HERE, "known-rings.txt")
+DECLARED_SPLITS = os.path.join(HERE, "split-classes.txt")
+# Shown for each source of a split class; the count says how many more there are.
+SHOWN_MEMBERS = 5
 
 
 def unit_of(relative):
@@ -160,6 +173,59 @@ def read_known(path):
                 raise KnownError(f"{path}:{number}: the ring of {words[1]} is listed twice")
             known[key] = (number, reason.strip())
     return known
+
+
+# --- classes whose members are defined in more than one source --------------
+
+
+def split_classes(root):
+    """Maps each class a header defines whose members are defined in more
+    than one source to {source: its members}."""
+    in_headers = set()
+    defined = collections.defaultdict(dict)  # class -> source -> members
+    for path, relative in check_layers.source_files(root):
+        relative = relative.replace(os.sep, "/")
+        if not relative.endswith(HEADER_SUFFIXES + SOURCE_SUFFIXES):
+            continue
+        with open(path, encoding="utf-8", errors="replace") as source:
+            text = source.read()
+        if relative.endswith(HEADER_SUFFIXES):
+            if "class" in text or "struct" in text:
+                in_headers |= defined_classes(cpp_tokens.code(cpp_tokens.lex(text)))
+        elif "::" in text:
+            tokens = cpp_tokens.code(cpp_tokens.lex(text))
+            for name, members in file_scope_definitions(tokens, qualified=True, file=relative).items():
+                defined[name][relative] = members
+    return {name: sources for name, sources in defined.items()
+            if len(sources) > 1 and name.rsplit("::", 1)[-1] in in_headers}
+
+
+def report_splits(found, declared, shown_root, listed):
+    """(the lines that fail, the lines of the declared classes)."""
+    refused, allowed = [], []
+    for name in sorted(found):
+        sources = found[name]
+        key = (name, frozenset(sources))
+        lines = [f"class {name}: members defined in {len(sources)} sources (one class over several, "
+                 "or classes of one name)"]
+        if key in declared:
+            number, reason = declared[key]
+            lines.append(f"    declared ({listed}:{number}): {reason}")
+        else:
+            lines += [f"    not the sources {listed}:{number} declares: it has {', '.join(sorted(files))}"
+                      for (other, files), (number, _) in sorted(declared.items(), key=lambda k: k[1])
+                      if other == name]
+        for source in sorted(sources):
+            members = sorted(sources[source])
+            more = f" and {len(members) - SHOWN_MEMBERS} more" if len(members) > SHOWN_MEMBERS else ""
+            lines.append(f"    {shown_root}/{source}: {', '.join(members[:SHOWN_MEMBERS])}{more}")
+        (allowed if key in declared else refused).extend(lines)
+    for (name, files), (number, _) in sorted(declared.items(), key=lambda k: k[1]):
+        # A class over other sources than its line's is named above.
+        if name not in found:
+            refused.append(f"{listed}:{number}: the members of class {name} are defined in one source now; "
+                           "remove the line")
+    return refused, allowed
 
 
 # --- classes over files that call each other --------------------------------
@@ -426,12 +492,23 @@ def main(argv=None):
     # A parse holds up to 600 MB: eight at once at most, whatever the processors.
     parser.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1),
                         help="parsers at once (default: one a processor, eight at most)")
-    parser.add_argument("--files-only", action="store_true", help="check the includes alone, without libclang")
+    parser.add_argument("--declared", default=DECLARED_SPLITS,
+                        help="the classes that may stay over several sources (default: split-classes.txt here)")
+    parser.add_argument("--files-only", action="store_true",
+                        help="without libclang: the includes and the split classes, not the calls between files")
     parser.add_argument("--verbose", action="store_true", help="name each file libclang could not read whole")
     arguments = parser.parse_args(argv)
     root = os.path.normpath(arguments.root)
     shown_root = os.path.basename(root)
+    try:
+        declared = read_known(arguments.declared)
+    except (OSError, KnownError) as error:
+        print(f"structure: {error}", file=sys.stderr)
+        return 2
     refusals = report_includes(include_rings(root), shown_root)
+    split_refused, split_allowed = report_splits(split_classes(root), declared, shown_root,
+                                                 os.path.basename(arguments.declared))
+    refusals += split_refused
     allowed = []
     if not arguments.files_only:
         try:
@@ -450,12 +527,14 @@ def main(argv=None):
                   file=sys.stderr)
         for relative, first, count in errors if arguments.verbose else ():
             print(f"structure: {shown_root}/{relative}: {count} error(s), the first: {first}", file=sys.stderr)
+    allowed += split_allowed
     for line in refusals + allowed:
         print(line)
-    if refusals:
+    if split_refused:
+        print("structure: a class's members are defined in more than one source", file=sys.stderr)
+    if len(refusals) > len(split_refused):
         print("structure: files or classes that call one another around a ring", file=sys.stderr)
-        return 1
-    return 0
+    return 1 if refusals else 0
 
 
 if __name__ == "__main__":

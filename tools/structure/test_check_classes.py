@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Tests of check_classes.py: small trees of headers and sources whose
-classes are in one source, in several, or declared, and a class planted over
-two sources of a copy of the real src/."""
+"""Tests of the split-class rule of check_structure.py: small trees of
+headers and sources whose classes are in one source, in several, or
+declared, and a class planted over two sources of a copy of the real src/,
+one way or the other."""
 import os
 import shutil
 import sys
@@ -11,7 +12,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # no __pycache__ beside the sources
 sys.path.insert(0, HERE)
-import check_classes  # noqa: E402
+import check_structure  # noqa: E402
 from source_copy import CopyOfSource, run_quietly  # noqa: E402
 
 TILL_HEADER = """#pragma once
@@ -45,7 +46,8 @@ class Tree:
             out.write(text)
 
     def run(self):
-        return run_quietly(check_classes.main, ["--root", self.root, "--declared", self.declared])
+        # The rule reads tokens alone: no build is needed.
+        return run_quietly(check_structure.main, ["--root", self.root, "--declared", self.declared, "--files-only"])
 
     def close(self):
         shutil.rmtree(self.folder)
@@ -150,7 +152,7 @@ class Planted(CopyOfSource):
     prefix = "classes-plants-"
 
     def run_check(self):
-        code, lines = run_quietly(check_classes.main, ["--root", self.root])
+        code, lines = run_quietly(check_structure.main, ["--root", self.root, "--files-only"])
         return code, [line for line in lines if not line.startswith("    ")]
 
     def test_the_copy_passes_with_its_list_and_fails_on_a_planted_split(self):
@@ -160,8 +162,8 @@ class Planted(CopyOfSource):
         self.assertTrue(os.path.isfile(real), "FileFacts.cpp is gone: plant beside another class")
         with open(real, encoding="utf-8") as source:
             text = source.read()
-        defined = check_classes.file_scope_definitions(
-            check_classes.cpp_tokens.code(check_classes.cpp_tokens.lex(text)), qualified=True)
+        defined = check_structure.file_scope_definitions(
+            check_structure.cpp_tokens.code(check_structure.cpp_tokens.lex(text)), qualified=True)
         self.assertIn("vantry::FileFacts", defined,
                       "FileFacts.cpp defines no member of FileFacts: plant beside another class")
         planted = os.path.join(self.root, "files", "PlantedSplit.cpp")

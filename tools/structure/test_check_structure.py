@@ -30,6 +30,8 @@ class Tree:
         self.batches = {}  # batch name -> its sources
         self.known = os.path.join(self.folder, "known-rings.txt")
         self.know("")
+        self.declared = os.path.join(self.folder, "split-classes.txt")
+        self.declare("")
 
     def write(self, name, text):
         path = os.path.join(self.root, name)
@@ -44,6 +46,10 @@ class Tree:
 
     def know(self, text):
         with open(self.known, "w", encoding="utf-8") as out:
+            out.write(text)
+
+    def declare(self, text):
+        with open(self.declared, "w", encoding="utf-8") as out:
             out.write(text)
 
     def batch(self, name, sources):
@@ -96,7 +102,7 @@ class Tree:
         printed = io.StringIO()
         with contextlib.redirect_stdout(printed), contextlib.redirect_stderr(io.StringIO()):
             code = check_structure.main(["--root", self.root, "--build", self.build, "--known", self.known,
-                                         "--jobs", "2", *extra])
+                                         "--declared", self.declared, "--jobs", "2", *extra])
         return code, printed.getvalue()
 
     def remove(self):
@@ -256,12 +262,24 @@ CLASS_CASES = [
 ]
 
 
-def planted_till(tree, bodies):
+TILL_DECLARED = "class shop::Till: shop/Till.cpp shop/TillClosing.cpp  # the rings between its files are the test\n"
+TILL_SPLIT = [
+    "class shop::Till: members defined in 2 sources (one class over several, or classes of one name)",
+    "    declared (split-classes.txt:1): the rings between its files are the test",
+    "    src/shop/Till.cpp: Till, count, open",
+    "    src/shop/TillClosing.cpp: close, copy"]
+
+
+def planted_till(tree, bodies, declared=True):
+    """Writes shop::Till over two files, declared as split unless `declared`
+    is false (the calls between the files are what the case is about)."""
     fields = dict(constructor="", open="", settle="", close="", copy="return *this;")
     fields.update(bodies)
     tree.write("shop/Till.h", SPLIT_HEADER)
     tree.write("shop/Till.cpp", TILL.format(**fields))
     tree.write("shop/TillClosing.cpp", CLOSING.format(**fields))
+    if declared:
+        tree.declare(TILL_DECLARED)
 
 
 class Classes(unittest.TestCase):
@@ -322,7 +340,23 @@ class Classes(unittest.TestCase):
         self.assertEqual(tree.run(), (1, "\n".join([
             "class Till: src/shop/Till.cpp <-> src/shop/TillClosing.cpp: each file calls members the other defines",
             "    src/shop/Till.cpp uses close (line 4)",
-            "    src/shop/TillClosing.cpp uses count (line 6)"]) + "\n"))
+            "    src/shop/TillClosing.cpp uses count (line 6)"] + TILL_SPLIT) + "\n"))
+
+    def test_a_class_over_two_files_fails_however_the_calls_between_them_run(self):
+        # The split alone fails, named with what each file defines: one way,
+        # or no call at all, as much as a ring.
+        for what, bodies, paired in CLASS_CASES:
+            with self.subTest(what):
+                tree = Tree()
+                self.addCleanup(tree.remove)
+                planted_till(tree, bodies, declared=False)
+                tree.commands()
+                code, printed = tree.run()
+                lines = printed.splitlines()
+                self.assertEqual(code, 1, printed)
+                split = [TILL_SPLIT[0]] + TILL_SPLIT[2:]
+                self.assertEqual(lines[:len(split)], split)
+                self.assertEqual(len(lines) > len(split), paired, printed)
 
     def test_without_the_build_s_commands_the_command_says_so(self):
         tree = Tree()
@@ -364,12 +398,29 @@ RING_CASES = [
 
 
 def planted_ring(tree, calls):
-    """Writes shop::Till with each member in a file of its own, calling the members `calls` names."""
+    """Writes shop::Till with each member in a file of its own, calling the
+    members `calls` names, declared as split (its rings are the case)."""
     tree.write("shop/Till.h", RING_HEADER)
     for name, member in RING_FILES:
         body = " ".join(f"{called}();" for called in calls.get(member, "").split())
         tree.write(name, f'#include "shop/Till.h"\nnamespace shop {{\nvoid Till::{member}() {{ {body} }}\n}}\n')
+    tree.declare("class shop::Till: " + " ".join(name for name, _ in RING_FILES) + "  # its rings are the case\n")
     tree.commands()
+
+
+def without_declared_split(lines):
+    """The lines printed but the declared split of shop::Till (its heading
+    and the indented lines under it), which each ring case declares."""
+    kept, skipping = [], False
+    for line in lines:
+        if line.startswith("class shop::Till: members defined in "):
+            skipping = True
+            continue
+        if skipping and line.startswith("    "):
+            continue
+        skipping = False
+        kept.append(line)
+    return kept
 
 
 class ClassRings(unittest.TestCase):
@@ -386,12 +437,14 @@ class ClassRings(unittest.TestCase):
 
     def test_the_command_names_the_ring_along_what_each_file_uses_of_the_next(self):
         tree = self.tree(dict(open="close", close="count", count="open"))
-        self.assertEqual(tree.run(), (1, "\n".join([
+        code, printed = tree.run()
+        self.assertEqual((code, without_declared_split(printed.splitlines())), (1, [
             "class Till: src/shop/Till.cpp -> src/shop/TillClosing.cpp -> src/shop/TillCounting.cpp -> "
             "src/shop/Till.cpp: the files call members one another defines around a ring",
             "    src/shop/Till.cpp uses close (line 3) of src/shop/TillClosing.cpp",
             "    src/shop/TillClosing.cpp uses count (line 3) of src/shop/TillCounting.cpp",
-            "    src/shop/TillCounting.cpp uses open (line 3) of src/shop/Till.cpp"]) + "\n"))
+            "    src/shop/TillCounting.cpp uses open (line 3) of src/shop/Till.cpp"]))
+        self.assertIn("    declared (split-classes.txt:1): its rings are the case", printed.splitlines())
 
     def test_a_known_ring_is_named_as_known_and_passes(self):
         tree = self.tree(dict(open="close", close="count", count="open"))
@@ -420,7 +473,7 @@ class ClassRings(unittest.TestCase):
                 tree = self.tree(calls)
                 tree.know(known)
                 code, printed = tree.run()
-                lines = printed.splitlines()
+                lines = without_declared_split(printed.splitlines())
                 self.assertEqual(code, 1, printed)
                 self.assertEqual(lines[-1], stale)
                 if notes:
@@ -449,6 +502,9 @@ class ClassRings(unittest.TestCase):
             tree.write(name.replace("shop/Till", "apps/services/AppsService"),
                        f'#include "apps/services/AppsService.h"\nnamespace vantry {{\n'
                        f"void AppsService::{member}() {{ {called}(); }}\n}}\n")
+        tree.declare("class vantry::AppsService: " + " ".join(
+            name.replace("shop/Till", "apps/services/AppsService") for name, _ in RING_FILES[:3]) +
+            "  # its ring is the case\n")
         tree.commands()
         shutil.copyfile(check_structure.KNOWN_RINGS, tree.known)
         code, printed = tree.run()

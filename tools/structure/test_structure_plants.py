@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Rings of includes planted in a copy of the real src/ that the structure
-check must name and fail on: three new units around a ring, and the ring of
-src/files/ it once had, planted back through a third unit."""
+"""Faults planted in a copy of the real src/ that the structure check must
+name and fail on: three new units around a ring of includes, the ring of
+src/files/ it once had, planted back through a third unit, and a member of
+a real class moved into a source of its own that calls back one way."""
 import contextlib
 import os
 import sys
@@ -81,6 +82,22 @@ class PlantedRings(CopyOfSource):
         self.assertEqual(lines[2], "    src/files/PlantedTriage.h:2 -> files/InventoryItems.h")
         self.assertTrue(lines[3].startswith("    src/files/InventoryItems.h:") and
                         lines[3].endswith(" -> files/FileFacts.h"), lines)
+
+    def test_a_member_moved_into_a_second_source_that_calls_back_one_way_is_named(self):
+        real = os.path.join(self.root, "files", "FileFacts.cpp")
+        with open(real, encoding="utf-8") as source:
+            self.assertIn("FileFacts::judge(", source.read(), "FileFacts::judge is gone: plant beside another member")
+        # The planted source calls judge of FileFacts.cpp, which never calls it back.
+        planted = {"files/FileFactsPlanted.cpp": '#include "files/FileFacts.h"\nnamespace vantry {\n'
+                                                  "bool FileFacts::plantedQuiet(Date now) const {\n"
+                                                  "    return judge(now, std::chrono::seconds(0)) == Verdict{};\n}\n}\n"}
+        with self.planted(planted):
+            code, lines = self.run_check()
+        self.assertEqual(code, 1, lines)
+        self.assertEqual(lines, [
+            "class vantry::FileFacts: members defined in 2 sources (one class over several, or classes of one name)",
+            "    src/files/FileFacts.cpp: judge, lensOf",
+            "    src/files/FileFactsPlanted.cpp: plantedQuiet"])
 
 
 if __name__ == "__main__":

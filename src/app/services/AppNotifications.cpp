@@ -2,6 +2,8 @@
 // memory alerts and the leftovers notices.
 #include "app/services/AppNotifications.h"
 
+#include "base/SystemErrorText.h"
+
 #include "app/NotificationCatalog.h"
 #include "app/services/ServiceCalls.h"
 #include "app/services/VantryModel.h"
@@ -293,7 +295,7 @@ std::optional<std::string> AppNotifications::leftoversArtwork(const std::vector<
     if (!written) {
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
-        appWatchLog_.error("leftovers artwork failed: {}", pub(written.error().message()));
+        appWatchLog_.error("leftovers artwork failed: {}", pub(systemErrorText(written.error())));
         return std::nullopt;
     }
     return path;

@@ -1,5 +1,7 @@
 #include "app/services/DesktopIntegration.h"
 
+#include "base/SystemErrorText.h"
+
 #include "app/HangAnnouncement.h"
 #include "app/MenuCommands.h"
 #include "app/services/AppIntents.h"
@@ -111,7 +113,7 @@ void DesktopIntegration::relaunch() {
         started = parts_.launch(executable, arguments);
     } else {
         auto launched = launchDetached(executable, arguments, std::nullopt);
-        if (!launched) launchLog_.error("The new copy of Vantry did not start: {}", launched.error().message());
+        if (!launched) launchLog_.error("The new copy of Vantry did not start: {}", systemErrorText(launched.error()));
         started = launched.has_value();
     }
     if (!started) {

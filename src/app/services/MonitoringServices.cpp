@@ -165,7 +165,7 @@ FreeFlowController& MonitoringServices::freeFlow() {
         parts.freeNowText = [self] {
             if (!self) return std::string();
             const Snapshot& reading = self->model_.memory().snapshot();
-            return reading.totalGB > 0 ? formatGB(reading.freeGB, 1) : std::string();
+            return reading.totalGB > 0 ? formatSizeGB(reading.freeGB) : std::string();
         };
         parts.freeCompleted = [self] {
             if (self) self->calls_.refreshMemory(false);
@@ -331,6 +331,7 @@ DiagnoseService& MonitoringServices::diagnose() {
         DiagnoseServiceParts parts;
         parts.memory = &model_.memory();
         parts.autopilot = autopilot_.get();
+        parts.showToast = parts_.showToast;
         diagnose_ = std::make_unique<DiagnoseService>(std::move(parts));
     }
     return *diagnose_;

@@ -1,5 +1,7 @@
 #include "app/services/PreferenceFileWatch.h"
 
+#include "base/SystemErrorText.h"
+
 #include "platform/OwnFolders.h"
 #include "platform/PreferenceDomain.h"
 
@@ -24,12 +26,12 @@ PreferenceFileWatch::PreferenceFileWatch(std::vector<std::shared_ptr<PreferenceD
     std::string folder = preferencesFolder();
     descriptor_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (descriptor_ < 0) {
-        log_.error("Changes made to the preferences by other programs are not seen: {}", std::strerror(errno));
+        log_.error("Changes made to the preferences by other programs are not seen: {}", systemErrorText(errno));
         return;
     }
     constexpr std::uint32_t mask = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_ONLYDIR;
     if (::inotify_add_watch(descriptor_, folder.c_str(), mask) < 0) {
-        log_.error("Changes made to the preferences by other programs are not seen: {}", std::strerror(errno));
+        log_.error("Changes made to the preferences by other programs are not seen: {}", systemErrorText(errno));
         ::close(descriptor_);
         descriptor_ = -1;
         return;

@@ -327,6 +327,11 @@ NotchPanelController& UpkeepServices::notchPanel() {
         parts.language = [self] {
             return self && self->parts_.localization->selection() ? *self->parts_.localization->selection() : std::string();
         };
+        // One reading of what departed apps left: the panel offers what the Leftovers page offers.
+        parts.leftovers = &model_.disk();
+        parts.lookForLeftovers = [self] {
+            if (self) self->calls_.scanLeftovers();
+        };
         notchPanel_ = std::make_unique<NotchPanelController>(std::move(parts));
     }
     return *notchPanel_;

@@ -14,6 +14,7 @@
 #include "app/views/StatusItemController.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/ToastHost.h"
+#include "ui/views/WindowPlacement.h"
 
 #include <QApplication>
 #include "platform/qt/WorkspaceURL.h"
@@ -125,6 +126,7 @@ void AppWindows::openWindow(std::string_view identifier) {
             KitEnvironment::addOverrides(settings_, EnvironmentOverrides{.services = &*services_});
             settings_->installEventFilter(this);
         }
+        if (!settings_->isVisible()) centreOnDashboard(*settings_);
         settings_->present();
         return;
     }
@@ -150,6 +152,16 @@ void AppWindows::openWindow(std::string_view identifier) {
         dashboardSurface_ = dashboard_->windowHandle();
         dashboardSurface_->installEventFilter(this);
     }
+}
+
+// Over the middle of the main window, where the user is looking, inside the
+// screen; placed by the window manager when no main window shows.
+void AppWindows::centreOnDashboard(QWidget& window) const {
+    if (!dashboard_ || !dashboard_->isVisible() || dashboard_->isMinimized()) return;
+    const QMargins frame = WindowPlacement::frameOf(&window);
+    const QSize framed = window.size().grownBy(frame);
+    const QPoint at = dashboard_->frameGeometry().center() - QPoint(framed.width() / 2, framed.height() / 2);
+    WindowPlacement::place(&window, {window.size(), at, frame, window.minimumSize()});
 }
 
 // Window managers let a program bring forward only its own windows.

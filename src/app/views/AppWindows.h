@@ -80,6 +80,7 @@ protected:
 private:
     MainWindow& makeDashboard();
     void windowClosed();
+    void centreOnDashboard(QWidget& window) const;
     // Whether a window of the app other than the main one is on screen.
     bool otherWindowShows() const;
 

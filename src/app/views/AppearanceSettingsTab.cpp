@@ -28,10 +28,6 @@ AppearanceSettingsTab::AppearanceSettingsTab(VantryModel& model, QWidget* parent
                                                static_cast<int>(settings.appearanceMode), [owner](int index) {
                                                    if (owner) owner->setAppearanceMode(static_cast<AppearanceMode>(index));
                                                });
-    cardStyle_ = SettingsControls::segmentedPicker(tr("Card style"), {tr("Flat"), tr("Liquid Glass")},
-                                                   static_cast<int>(settings.cardStyle), [owner](int index) {
-                                                       if (owner) owner->setCardStyle(static_cast<CardStyle>(index));
-                                                   });
     scanEffect_ = new ScanEffectPicker(
         settings.scanEffect,
         [owner](ScanEffect effect) {
@@ -41,8 +37,6 @@ AppearanceSettingsTab::AppearanceSettingsTab(VantryModel& model, QWidget* parent
 
     auto* group = new SettingsGroup;
     group->addRow(new SettingsRow(tr("Theme"), tr("Match the system, or pin Light or Dark."), theme_));
-    group->addRow(new Hairline);
-    group->addRow(new SettingsRow(tr("Card style"), tr("Flat panels, or Liquid Glass."), cardStyle_));
     group->addRow(new Hairline);
     auto* section = new QWidget;
     auto* sectionColumn = new QVBoxLayout(section);
@@ -61,8 +55,7 @@ AppearanceSettingsTab::AppearanceSettingsTab(VantryModel& model, QWidget* parent
     column->addStretch(1);
 
     connect(&model.settings(), &SettingsState::fieldChanged, this, [this](SettingsState::Field field) {
-        if (field == SettingsState::Field::appearanceMode || field == SettingsState::Field::cardStyle ||
-            field == SettingsState::Field::scanEffect) {
+        if (field == SettingsState::Field::appearanceMode || field == SettingsState::Field::scanEffect) {
             refresh();
         }
     });
@@ -71,7 +64,6 @@ AppearanceSettingsTab::AppearanceSettingsTab(VantryModel& model, QWidget* parent
 void AppearanceSettingsTab::refresh() {
     const auto& settings = model_.settings().values();
     theme_->setSelected(static_cast<int>(settings.appearanceMode));
-    cardStyle_->setSelected(static_cast<int>(settings.cardStyle));
     scanEffect_->setSelection(settings.scanEffect);
 }
 

@@ -8,17 +8,18 @@ class ModeStrip;
 class ScanEffectPicker;
 class VantryModel;
 
-// The Appearance tab: one group with the theme (System, Light, Dark), the
-// card style (Flat, Liquid Glass) and the scan effect with its previews.
-// Each choice goes to the model's setter, which stores it at once; the
-// controls follow the settings state, whoever changes it.
+// The Appearance tab: one group with the theme (System, Light, Dark) and
+// the scan effect with its previews. The card style has no choice here: its
+// glass needs a system that draws it, and this one draws every card flat
+// (the stored style is kept as it is). Each choice goes to the model's
+// setter, which stores it at once; the controls follow the settings state,
+// whoever changes it.
 class AppearanceSettingsTab : public QWidget {
     Q_OBJECT
 public:
     explicit AppearanceSettingsTab(VantryModel& model, QWidget* parent = nullptr);
 
     ModeStrip* themePicker() const { return theme_; }
-    ModeStrip* cardStylePicker() const { return cardStyle_; }
     ScanEffectPicker* scanEffectPicker() const { return scanEffect_; }
 
 private:
@@ -26,7 +27,6 @@ private:
 
     VantryModel& model_;
     ModeStrip* theme_;
-    ModeStrip* cardStyle_;
     ScanEffectPicker* scanEffect_;
 };
 

@@ -218,6 +218,14 @@ void DesktopDashboardView::showPage(DesktopSection section) {
     stack_->setCurrentWidget(page_);
     chrome_->setTitle(viewText(navigationTitle(section)));
     chrome_->setPage(page_);
+    titleWindow();
+}
+
+// The window's title names the page shown, as its sidebar row does (the
+// Overview's too, whose page draws no title).
+void DesktopDashboardView::titleWindow() {
+    if (QWidget* top = window(); top != this)
+        top->setWindowTitle(QStringLiteral("Vantry \u2014 ") + viewText(title(shown_)));
 }
 
 void DesktopDashboardView::pushRoute(const SectionRoute& route) {
@@ -299,6 +307,7 @@ bool DesktopDashboardView::event(QEvent* event) {
 
 void DesktopDashboardView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    titleWindow();
     refreshGround();
     placeOverlays();
     if (appeared_) return;

@@ -92,6 +92,7 @@ private:
     void navigationChanged();
     void featuresChanged();
     void showPage(DesktopSection section);
+    void titleWindow();
     void clearDetailPath();
     void runPageEntry();
     void writeHistory();

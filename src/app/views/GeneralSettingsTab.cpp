@@ -11,17 +11,26 @@
 #include "app/views/SettingsControls.h"
 #include "ui/views/ToggleSwitch.h"
 #include "ui/views/Hairline.h"
+#include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/KitTextButton.h"
 #include "ui/views/ModeStrip.h"
 #include "ui/views/SettingsGroup.h"
 #include "ui/views/SettingsRow.h"
+#include "ui/views/SymbolImage.h"
 #include "ui/views/WrappedText.h"
 
+#include <QFileDialog>
 #include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
 #include <QPointer>
+#include <QStandardPaths>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace vantry {
 
@@ -37,6 +46,40 @@ public:
     }
     Color captionColor() const override { return tokens::teal; }
 };
+
+// The symbol "square.and.arrow.up" in "teal" at the headline's size, which
+// opens the ways this desktop shares a text.
+class ShareButton final : public QToolButton {
+public:
+    ShareButton() {
+        setPopupMode(QToolButton::InstantPopup);
+        setAutoRaise(true);
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(tr("Share diagnosis"));
+        setToolTip(tr("Share diagnosis"));
+        const int side = static_cast<int>(std::ceil(pixelSize(TextStyle::headline))) + 8;
+        setFixedSize(side, side);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double glyph = pixelSize(TextStyle::headline);
+        const QColor ink = toQColor(KitEnvironment::of(this).color(tokens::teal));
+        SymbolImage::paint(painter, QRectF((width() - glyph) / 2, (height() - glyph) / 2, glyph, glyph),
+                           "square.and.arrow.up", isDown() ? ink.darker(115) : ink);
+    }
+};
+
+std::optional<std::string> chooseSavePath(QWidget* over) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString chosen = QFileDialog::getSaveFileName(over, QObject::tr("Save Memory Diagnosis"),
+                                                        folder + QStringLiteral("/Memory diagnosis.txt"),
+                                                        QObject::tr("Text files (*.txt)"));
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.toStdString();
+}
 
 }  // namespace
 
@@ -96,11 +139,11 @@ GeneralSettingsTab::GeneralSettingsTab(VantryModel& model, LocalizationManager* 
     startUp->addRow(new SettingsRow(tr("Launch at Login"), tr("Open Vantry automatically when you sign in."), launchAtLogin_));
     startUp->addRow(new Hairline);
     startUp->addRow(new SettingsRow(tr("Status Panel Only"),
-                                    tr("Run Vantry from its status icon, without an icon in the dock or panel."),
+                                    tr("Run Vantry from its status icon, without opening its window at start."),
                                     menuBarOnly_));
     startUp->addRow(new Hairline);
     startUp->addRow(
-        new SettingsRow(tr("Skip Intro Screens"), tr("Open the status panel directly, skipping the welcome flow."), skipIntro_));
+        new SettingsRow(tr("Skip Intro Screens"), tr("Open Vantry directly, skipping the welcome flow."), skipIntro_));
     column->addWidget(startUp);
 
     copy_ = new CopyButton([services] {
@@ -118,8 +161,29 @@ GeneralSettingsTab::GeneralSettingsTab(VantryModel& model, LocalizationManager* 
                                  tokens::inkMuted));
     line->addLayout(texts, 1);
     line->addSpacing(8);
-    // Copy only: the desktop has no share picker to hand the text to.
     line->addWidget(copy_, 0, Qt::AlignVCenter);
+    // The desktop has no share picker: a text is shared by saving it, or by
+    // handing it to the mail client where xdg-email is installed (asked each
+    // time the menu opens). Without the services the entries do nothing.
+    auto* share = new ShareButton;
+    auto* ways = new QMenu(share);
+    share->setMenu(ways);
+    connect(ways, &QMenu::aboutToShow, this, [this, ways, services] {
+        ways->clear();
+        connect(ways->addAction(tr("Save\u2026")), &QAction::triggered, this, [this, services] {
+            auto* found = services();
+            if (!found || !found->diagnose) return;
+            if (const auto path = choosePath_ ? choosePath_(this) : chooseSavePath(this))
+                found->diagnose->saveMemoryDiagnosis(*path);
+        });
+        if (auto* found = services(); found && found->diagnose && found->diagnose->canEmailMemoryDiagnosis()) {
+            connect(ways->addAction(tr("Email\u2026")), &QAction::triggered, this, [services] {
+                if (auto* live = services(); live && live->diagnose) live->diagnose->emailMemoryDiagnosis();
+            });
+        }
+    });
+    share_ = share;
+    line->addWidget(share_, 0, Qt::AlignVCenter);
     diagnosis->addRow(row);
     column->addWidget(diagnosis);
     column->addStretch(1);

@@ -4,6 +4,12 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+#include <string>
+
+class QToolButton;
+
 namespace vantry {
 
 class LanguagePicker;
@@ -15,8 +21,9 @@ class VantryModel;
 // The General tab, top to bottom: the Language group (only when the app
 // ships two languages or more), the temperature unit and the editor
 // configuration files open in, the start-up switches (Launch at Login
-// through the app shell, Menu Bar Only, Skip Intro Screens), and the memory
-// diagnosis, which copies the plain-text summary. Every control changes its
+// through the app shell, Status Panel Only, Skip Intro Screens), and the memory
+// diagnosis, which copies the plain-text summary or shares it (saved to a
+// file, or mailed where xdg-email is installed). Every control changes its
 // setting through the model or the services and follows the state back.
 class GeneralSettingsTab : public QWidget {
     Q_OBJECT
@@ -33,6 +40,12 @@ public:
     ToggleSwitch* menuBarOnlySwitch() const { return menuBarOnly_; }
     ToggleSwitch* skipIntroSwitch() const { return skipIntro_; }
     QAbstractButton* copyDiagnosisButton() const { return copy_; }
+    // Opens "Save…" and, where the mail client can be handed it, "Email…".
+    QToolButton* shareDiagnosisButton() const { return share_; }
+    // Where Save… asks for the file (a save dialog unless set); nothing: not saved.
+    void setSavePathChooser(std::function<std::optional<std::string>(QWidget*)> choose) {
+        choosePath_ = std::move(choose);
+    }
 
 private:
     void refresh();
@@ -45,6 +58,8 @@ private:
     ToggleSwitch* menuBarOnly_;
     ToggleSwitch* skipIntro_;
     QAbstractButton* copy_;
+    QToolButton* share_ = nullptr;
+    std::function<std::optional<std::string>(QWidget*)> choosePath_;
 };
 
 }  // namespace vantry

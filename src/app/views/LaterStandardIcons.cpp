@@ -1,5 +1,7 @@
 #include "app/views/LaterStandardIcons.h"
 
+#include "ui/views/LivePlant.h"
+
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
@@ -54,6 +56,12 @@ private:
 bool LaterStandardIcons::readsLate(StandardPixmap icon) {
     return icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton ||
            icon == SP_LineEditClearButton;
+}
+
+int LaterStandardIcons::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                                  QStyleHintReturn* returned) const {
+    if (hint == SH_EtchDisabledText && !LivePlant::planted("etched-menu")) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
 }
 
 QIcon LaterStandardIcons::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {

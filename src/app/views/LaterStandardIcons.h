@@ -9,7 +9,10 @@ namespace vantry {
 // search field's clear button) are read from their image files only when
 // first drawn. Reading the first image file loads every image format plugin
 // the system has, which would otherwise happen before the first frame for
-// icons that frame never shows. Main thread only.
+// icons that frame never shows. And a disabled text (a menu's Back with no
+// history) is drawn once, in the disabled ink: the etched copy beneath it in
+// the palette's light colour showed as a second text on a dark menu. Main
+// thread only.
 class LaterStandardIcons : public QProxyStyle {
     Q_OBJECT
 public:
@@ -20,6 +23,8 @@ public:
 
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                  QStyleHintReturn* returned = nullptr) const override;
 };
 
 }  // namespace vantry

@@ -62,7 +62,8 @@ std::optional<KeptGeometry> keptGeometry() {
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QString::fromLatin1(kSceneIdentifier));
-    setWindowTitle(QStringLiteral("Vantry — Status"));
+    // The dashboard names the page it shows once it is in.
+    setWindowTitle(QStringLiteral("Vantry"));
     placeOnScreen();
     keep_ = new QTimer(this);
     keep_->setSingleShot(true);

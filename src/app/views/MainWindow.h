@@ -9,7 +9,8 @@
 
 namespace vantry {
 
-// The main window "Vantry — Status" (scene identifier "dashboard"); its
+// The main window, titled by the page it shows ("Vantry — Clean"; scene
+// identifier "dashboard"); its
 // content is the dashboard view of the pages. It opens at its default size
 // where the screen holds it, else at what the screen's free area holds,
 // never under its content's least size where the screen has room for it.

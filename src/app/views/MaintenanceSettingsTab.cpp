@@ -58,7 +58,7 @@ MaintenanceSettingsTab::MaintenanceSettingsTab(VantryModel& model, QWidget* pare
         [owner, maintenance] { owner->setMaintenanceDryRun(!maintenance->dryRun()); });
     auto* dryRunGroup = new SettingsGroup;
     dryRunGroup->addRow(new SettingsRow(
-        tr("Dry run"), tr("Preview the exact commands the Maintenance tab would run \u2014 without executing anything."),
+        tr("Dry run"), tr("Preview the exact commands Checkup\u2019s Optimize would run \u2014 without executing anything."),
         dryRun_));
     column->addWidget(dryRunGroup);
 

@@ -99,33 +99,48 @@ private:
     QString title_;
 };
 
-// One summary row: symbol, title, then the state. One element: the title,
-// valued "On" or "Not set up".
+// One summary row: symbol, title, then the state; a step left out here says
+// why under its title. One element: the title, valued "On", "Not set up" or
+// "Not needed here" (and why).
 class SummaryRow final : public QWidget, public AccessibleControl {
 public:
     explicit SummaryRow(const OnboardingSummary::Row& row)
-        : title_(text(row.title)), state_(text(row.isOn ? OnboardingTexts::kRowOn : OnboardingTexts::kRowOff)) {
+        : title_(text(row.title)),
+          state_(text(row.leftOutBecause ? OnboardingTexts::kRowLeftOut
+                                         : row.isOn ? OnboardingTexts::kRowOn : OnboardingTexts::kRowOff)),
+          because_(row.leftOutBecause ? text(*row.leftOutBecause) : QString()) {
         AccessibleControl::installFactory();
         auto* line = new QHBoxLayout(this);
         line->setContentsMargins(16, 11, 16, 11);
         line->setSpacing(12);
         auto* symbol = new SymbolGlyph(row.symbol, pixelSize(TextStyle::callout), tokens::inkBody);
         symbol->setBoxWidth(20);
-        line->addWidget(symbol);
-        line->addWidget(new KitText(title_, styleFont(TextStyle::body), tokens::inkLabel), 1);
+        line->addWidget(symbol, 0, because_.isEmpty() ? Qt::Alignment() : Qt::AlignTop);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->addWidget(new KitText(title_, styleFont(TextStyle::body), tokens::inkLabel));
+        if (!because_.isEmpty()) texts->addWidget(wrappedText(because_, styleFont(TextStyle::callout), tokens::inkMuted));
+        line->addLayout(texts, 1);
         line->addSpacing(8);
-        line->addWidget(new SymbolGlyph(row.isOn ? "checkmark.circle.fill" : "circle", pixelSize(TextStyle::callout),
-                                        row.isOn ? tokens::greenChipInk : tokens::inkMuted));
-        line->addWidget(new KitText(state_, styleFont(TextStyle::body), row.isOn ? tokens::inkBody : tokens::inkMuted));
+        const Qt::Alignment stateAlignment = because_.isEmpty() ? Qt::Alignment() : Qt::AlignTop;
+        if (!row.leftOutBecause) {
+            line->addWidget(new SymbolGlyph(row.isOn ? "checkmark.circle.fill" : "circle", pixelSize(TextStyle::callout),
+                                            row.isOn ? tokens::greenChipInk : tokens::inkMuted));
+        }
+        line->addWidget(new KitText(state_, styleFont(TextStyle::body), row.isOn ? tokens::inkBody : tokens::inkMuted), 0,
+                        stateAlignment);
     }
     QString shown() const { return title_ + QStringLiteral(": ") + state_; }
     QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
     QString accessibleLabel() const override { return title_; }
-    QString accessibleValue() const override { return state_; }
+    QString accessibleValue() const override {
+        return because_.isEmpty() ? state_ : state_ + QStringLiteral(". ") + because_;
+    }
 
 private:
     QString title_;
     QString state_;
+    QString because_;
 };
 
 // The rows' card: "surface-well", radius 14.
@@ -241,7 +256,8 @@ void OnboardingPageView::buildPermission() {
 void OnboardingPageView::buildReady() {
     column_->setSpacing(26);
     column_->addWidget(header(text(OnboardingTexts::kReadyTitle), QString()));
-    const OnboardingSummary summary = OnboardingSummary::make(pages_, facts_);
+    // A step that cannot happen here is summed up with why, never left blank.
+    const OnboardingSummary summary = OnboardingSummary::make(pages_, facts_, OnboardingPage::leftOutOf(pages_));
     if (!summary.rows.empty()) {
         auto* block = new QVBoxLayout;
         block->setSpacing(8);
@@ -255,16 +271,14 @@ void OnboardingPageView::buildReady() {
         list->setContentsMargins(0, 0, 0, 0);
         list->setSpacing(0);
         bool first = true;
-        bool allOn = true;
         for (const auto& row : summary.rows) {
             if (!first) list->addWidget(new Hairline);
             first = false;
-            allOn = allOn && row.isOn;
             list->addWidget(new SummaryRow(row));
         }
         rows_ = card;
         block->addWidget(card);
-        if (!allOn) {
+        if (summary.skippedAny()) {
             footnote_ = wrappedText(text(OnboardingTexts::kSkippedFootnote), styleFont(TextStyle::callout), tokens::inkMuted);
             block->addWidget(footnote_);
         }

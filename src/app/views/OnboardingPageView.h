@@ -16,7 +16,8 @@ class KitText;
 // already turned this on…"), then the settings list where its switch lives,
 // a tile of its symbol, or, once on, its icon with a green check. The ready
 // page: "Vantry is ready" and what was set up, each row "On" or "Not set
-// up", with a footnote while any is not.
+// up", with a footnote while any is not, and each step this computer has no
+// use for as "Not needed here" with why.
 class OnboardingPageView : public QWidget {
     Q_OBJECT
 public:
@@ -39,7 +40,7 @@ public:
     QWidget* alreadyOnCard() const { return alreadyOn_; }
     QWidget* depiction() const { return depiction_; }
     QWidget* symbolTile() const { return symbolTile_; }
-    // "<title>: On" or "<title>: Not set up", in order.
+    // "<title>: On", "<title>: Not set up" or "<title>: Not needed here", in order.
     QStringList summaryRows() const;
     int summarySeparators() const;
     KitText* footnote() const { return footnote_; }

@@ -24,14 +24,6 @@ QColor widgetInk(const QWidget* widget, double opacity) {
     return qcolor(Color("widget-ink").opacity(opacity), KitEnvironment::of(widget));
 }
 
-// The ink of a card that is only a faint wash over the popover: the paper
-// ink on a light popover, the ink ground's on a dark one, so it reads on both.
-QColor washInk(const QWidget* widget, double opacity) {
-    const ViewEnvironment environment = KitEnvironment::of(widget);
-    const bool dark = environment.colorScheme == ColorScheme::dark;
-    return qcolor(Color(dark ? ColorName("widget-ink-body") : ColorName("widget-ink")).opacity(opacity), environment);
-}
-
 void fillCard(QPainter& painter, const QWidget* widget, const QColor& fill) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape = ContinuousShape::roundedRect(QRectF(widget->rect()), kRadius);
@@ -93,10 +85,8 @@ void PopoverDoorCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const double hover = hoverAmount();
     const QColor paper = qcolor(Color("widget-paper"), KitEnvironment::of(this));
-    fillCard(painter, this, qcolorBetween(washInk(this, 0.05), paper, hover));
-    auto ink = [this, hover](double opacity) {
-        return qcolorBetween(washInk(this, opacity), widgetInk(this, opacity), hover);
-    };
+    fillCard(painter, this, qcolorBetween(widgetInk(this, 0.05), paper, hover));
+    auto ink = [this](double opacity) { return widgetInk(this, opacity); };
     const QRectF area = QRectF(rect()).adjusted(kPadding, kPadding, -kPadding, -kPadding);
     QFont more = kitFont(FontSpec{9, FontWeight::semibold, FontDesign::monospaced});
     more.setCapitalization(QFont::AllUppercase);
@@ -140,9 +130,9 @@ void PopoverShowLessCard::mouseReleaseEvent(QMouseEvent* event) {
 
 void PopoverShowLessCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    fillCard(painter, this, washInk(this, 0.05));
+    fillCard(painter, this, widgetInk(this, 0.05));
     const QRectF area = QRectF(rect()).adjusted(kPadding, kPadding, -kPadding, -kPadding);
-    const QColor ink = washInk(this, 1);
+    const QColor ink = widgetInk(this, 1);
     const double middle = area.center().y();
     SymbolImage::paint(painter, QRectF(area.left(), middle - 5, 10, 10), "chevron.up", ink);
     const QFont text = kitFont(FontSpec{12.5, FontWeight::regular});

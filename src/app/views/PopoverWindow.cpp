@@ -4,11 +4,15 @@
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/WindowPlacement.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -76,7 +80,19 @@ void PopoverWindow::showEvent(QShowEvent* event) {
         layout()->addWidget(content_);
     }
     QWidget::showEvent(event);
+    if (!onWayland()) holdPointer(kPointerTries);
     emit shown();
+}
+
+// A popup takes the pointer as it shows, so a press anywhere else comes to
+// it. A tray that still holds the pointer from the press that opened it (a
+// StatusNotifierItem host, another program) keeps it from the popup: taken
+// again once the tray lets go, unless a menu of the popover's has it.
+void PopoverWindow::holdPointer(int tries) {
+    QTimer::singleShot(kPointerRetryMilliseconds, this, [this, tries] {
+        if (!isVisible() || QApplication::activePopupWidget() != this || !windowHandle()) return;
+        if (!windowHandle()->setMouseGrabEnabled(true) && tries > 1) holdPointer(tries - 1);
+    });
 }
 
 void PopoverWindow::hideEvent(QHideEvent* event) {
@@ -96,6 +112,13 @@ void PopoverWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void PopoverWindow::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (!rect().contains(at)) emit pressedOutside(event->globalPosition().toPoint(), event->button(), event->modifiers());
+    // A popup closes on a press outside it.
+    QWidget::mousePressEvent(event);
 }
 
 void PopoverWindow::paintEvent(QPaintEvent*) {

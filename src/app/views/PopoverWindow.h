@@ -10,9 +10,9 @@ namespace vantry {
 // The status item's popover: a frameless window 372 wide that hangs below
 // the point it is anchored at (above it in the lower half of the screen),
 // kept 8 pixels inside the screen's available area. It closes when the user
-// clicks elsewhere (a popup window; on Wayland, which allows no parentless
-// popup, a tool window that closes when the app loses focus), and on
-// Escape. Its content is made at every show and deleted at every close.
+// clicks elsewhere (a popup window, holding the pointer, a tray's icon
+// included; on Wayland, which allows no parentless popup, a tool window
+// that closes when the app loses focus), and on Escape. Its content is made at every show and deleted at every close.
 // Main thread only.
 class PopoverWindow : public QWidget {
     Q_OBJECT
@@ -40,14 +40,22 @@ public:
 signals:
     void shown();
     void closed();
+    // A press outside the popover, which closes it: while it shows, a popup
+    // takes every press on the screen, one on the status item too.
+    void pressedOutside(QPoint global, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void holdPointer(int tries);
+    static constexpr int kPointerTries = 8;
+    static constexpr int kPointerRetryMilliseconds = 120;
+
     std::function<QWidget*()> makeContent_;
     QPointer<QWidget> content_;
     QRect anchor_;

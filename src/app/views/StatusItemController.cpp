@@ -76,6 +76,7 @@ StatusItemController::StatusItemController(VantryAppDelegate& delegate, std::uni
     popover_ = new PopoverWindow([this]() -> QWidget* { return makePopoverContent(); });
     connect(popover_, &PopoverWindow::shown, this, &StatusItemController::popoverShown);
     connect(popover_, &PopoverWindow::closed, this, &StatusItemController::popoverClosed);
+    connect(popover_, &PopoverWindow::pressedOutside, this, &StatusItemController::pressedOutsidePopover);
 
     faceTimer_.setSingleShot(true);
     faceTimer_.setInterval(0);
@@ -155,6 +156,27 @@ void StatusItemController::statusItemClicked(StatusItemHost::Click click) {
     }
 }
 
+void StatusItemController::pressedOutsidePopover(const QPoint& at, Qt::MouseButton button,
+                                                 Qt::KeyboardModifiers modifiers) {
+    const StatusItemHost::Click click = button == Qt::RightButton  ? StatusItemHost::Click::context
+                                        : button == Qt::LeftButton ? StatusItemHost::Click::trigger
+                                                                   : StatusItemHost::Click::unknown;
+    if (route(click, modifiers) != Route::openMenu || !itemArea().contains(at)) return;
+    // Once the popup has closed on the press; the tray saw nothing of it,
+    // so the menu is popped up here.
+    QTimer::singleShot(0, this, [this] {
+        if (!menu_->isVisible()) showMenu(true);
+    });
+}
+
+QRect StatusItemController::itemArea() const {
+    const QRect item = host_->anchorRect();
+    if (item.isValid() && !item.isEmpty()) return item;
+    if (!clickedAt_) return {};
+    const QPoint half(kGuessedItemSide / 2, kGuessedItemSide / 2);
+    return QRect(*clickedAt_ - half, QSize(kGuessedItemSide, kGuessedItemSide));
+}
+
 bool StatusItemController::isPopoverShown() const { return popover_->isVisible(); }
 
 void StatusItemController::togglePopover() {
@@ -183,13 +205,16 @@ void StatusItemController::showPanel() {
         return;
     }
     if (!delegate_) return;
+    clickedAt_.reset();
     popover_->showAt(PopoverWindow::panelAnchor(primary->availableGeometry()));
     log_.info("showPanel() completed (isShown: {})", isPopoverShown());
 }
 
 void StatusItemController::show() {
     const QRect anchor = host_->anchorRect();
-    showPopoverAt(anchor.isValid() && !anchor.isEmpty() ? anchor.center() : QCursor::pos());
+    const bool placed = anchor.isValid() && !anchor.isEmpty();
+    clickedAt_ = placed || !host_->available() ? std::nullopt : std::optional(QCursor::pos());
+    showPopoverAt(placed ? anchor.center() : QCursor::pos());
 }
 
 void StatusItemController::showPopoverAt(const QPoint& anchor) {

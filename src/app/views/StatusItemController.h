@@ -59,6 +59,13 @@ public:
     // anything else toggles the popover.
     static Route route(StatusItemHost::Click click, Qt::KeyboardModifiers modifiers);
     void statusItemClicked(StatusItemHost::Click click);
+    // A press outside the shown popover, which the popup's grab kept from
+    // the tray: on the item, it is routed as the tray would have routed it
+    // (a right click or Control-click opens the menu; the popover closes).
+    void pressedOutsidePopover(const QPoint& at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    // Where the item is: where the tray says, else an icon's box around the
+    // pointer of the click that opened the popover; empty when neither.
+    QRect itemArea() const;
 
     // Shows the popover below the item, or at the pointer when the tray does
     // not say where the item is.
@@ -89,6 +96,8 @@ public:
     GlyphInk ink() const { return ink_; }
 
     static constexpr int kIconSides[] = {16, 22, 24, 32};
+    // The box taken for the item where the tray does not say where it drew it.
+    static constexpr int kGuessedItemSide = 32;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -113,6 +122,9 @@ private:
     // What the tray shows now, so an unchanged face is not sent again.
     std::optional<std::tuple<MenuState, int, GlyphInk>> shownFace_;
     QString shownToolTip_;
+    // The pointer of the click that opened the popover, where the tray does
+    // not say where the item is.
+    std::optional<QPoint> clickedAt_;
     GlyphInk ink_ = GlyphInk::dark;
     QTimer faceTimer_;
     QTimer menuTimer_;

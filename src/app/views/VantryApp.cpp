@@ -17,6 +17,8 @@
 #include "app/views/LaterStandardIcons.h"
 #include "app/services/AnnouncingServices.h"
 #include "app/views/LiveProbe.h"
+#include "ui/views/LivePlant.h"
+#include "ui/Palette.h"
 #include "base/services/BackgroundLane.h"
 #include "base/SentenceLanguage.h"
 #include "base/services/LaneDrain.h"
@@ -121,6 +123,12 @@ int VantryApp::run(int argc, char** argv) {
                                         [] { static_cast<void>(QDBusConnection::sessionBus()); }));
     // Before any widget, so every one is made in it.
     QApplication::setStyle(new LaterStandardIcons);
+    // The live check's plant of the cards' old dark values: a near-white
+    // paper under the dark ink.
+    if (LivePlant::planted("old-card-paper")) {
+        plantDarkValue("widget-paper", Rgba::hex(0xE2E6EB));
+        plantDarkValue("widget-ink", Rgba::hex(0x0E1115));
+    }
     // The font list is read once a process and takes milliseconds: read off
     // the main thread while the launch makes its services, the window's
     // first text finds it ready.

@@ -10,8 +10,9 @@
 namespace vantry {
 
 // The program: the application with its status item and two windows (the
-// main window "Vantry — Status", shown at launch unless the app lives in
-// the menu bar only and a tray shows it there, and "Build-aware cleaning"),
+// main window, titled by the page it shows, shown at launch unless the app
+// lives in its status item only and a tray shows it there, and
+// "Build-aware cleaning"),
 // the application delegate, the single-instance hand-off and the quit
 // requests.
 class VantryApp {

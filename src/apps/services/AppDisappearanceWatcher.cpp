@@ -1,5 +1,7 @@
 #include "apps/services/AppDisappearanceWatcher.h"
 
+#include "base/SystemErrorText.h"
+
 #include "apps/PackageStateMemo.h"
 #include "apps/services/AppsServiceLogs.h"
 #include "platform/DesktopApplications.h"
@@ -58,14 +60,14 @@ void AppDisappearanceWatcher::start(const std::vector<std::string>& directories,
     if (directories.empty()) return;
     const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (fd < 0) {
-        watchLog().error("inotify_init1 failed ({}); uninstalls are noticed at the next launch", std::strerror(errno));
+        watchLog().error("inotify_init1 failed ({}); uninstalls are noticed at the next launch", systemErrorText(errno));
         return;
     }
     for (const auto& folder : directories) {
         const int wd = ::inotify_add_watch(fd, folder.c_str(), kMask);
         if (wd < 0) {
             // Missing now; the next reconcile starts the watch again.
-            watchLog().debug("not watching {}: {}", folder, std::strerror(errno));
+            watchLog().debug("not watching {}: {}", folder, systemErrorText(errno));
             continue;
         }
         if (!folders_.contains(wd)) order_.push_back(folder);
@@ -79,7 +81,7 @@ void AppDisappearanceWatcher::start(const std::vector<std::string>& directories,
     if (!adminFolder_.empty()) {
         // Added to a watch of the same folder, so a watched admin folder is both.
         adminWatch_ = ::inotify_add_watch(fd, adminFolder_.c_str(), kAdminMask | IN_MASK_ADD);
-        if (adminWatch_ < 0) watchLog().debug("not holding for package runs in {}: {}", adminFolder_, std::strerror(errno));
+        if (adminWatch_ < 0) watchLog().debug("not holding for package runs in {}: {}", adminFolder_, systemErrorText(errno));
     }
     fd_ = fd;
     onChange_ = std::move(onChange);

@@ -183,8 +183,11 @@ QCoro::Task<> AppStartupItems::runSwitch(QPointer<AppStartupItems> self, Startup
     self->switchWaits_->end(item.path);
     // What the unit's files say now decides; the tool's words only explain.
     std::optional<bool> after;
+    std::optional<StartupItem> readBack;
     for (const auto& service : services) {
-        if (service.path == item.path) after = service.enabled;
+        if (service.path != item.path) continue;
+        after = service.enabled;
+        readBack = service;
     }
     animateThrough(self->parts_, [&] { self->parts_.apps->setBackgroundServices(std::move(services)); });
     // No tool here switches a launchd property list: nothing ran, so there
@@ -198,6 +201,13 @@ QCoro::Task<> AppStartupItems::runSwitch(QPointer<AppStartupItems> self, Startup
     if (ended.isDone()) co_return;
     loginItemsLog().error("Switching a service ended {} ({}): {}", pub(outcomeKindName(ended)), pub(result.exit),
                           priv(ended.detail));
+    // A state the unit is held in (masked, static...) is why it stayed, as read back.
+    if (readBack) {
+        if (auto held = StartupSwitching::fixedStateSentence(*readBack, enabled, route)) {
+            self->switchFailed(item.path, *held);
+            co_return;
+        }
+    }
     // Dismissing the prompt was the user's own answer; the rest are failures.
     const std::string sentence = outcomeSentence(ended, StartupSwitching::switchAct(enabled));
     if (ended.isRefusal(Refusal::dismissed))

@@ -1,5 +1,6 @@
 // Uninstalling a batch of apps: the workers for each app, the run over the
 // batch with its stop and retry, and what is said when it ends.
+#include "apps/AppSizes.h"
 #include "apps/UninstallReview.h"
 #include "apps/UninstallReviewWording.h"
 #include "apps/services/AppUninstalls.h"
@@ -226,6 +227,14 @@ QCoro::Task<> AppUninstalls::uninstallStep(QPointer<AppUninstalls> self, Install
     // Its entry gone with what its package system took: it is no longer an
     // app to open, whatever dpkg still records.
     if (outcome.entryGone) self->reach_.forget({app.id});
+    // Still listed with some of it gone: its size is read anew.
+    if (outcome.partlyRemoved && !outcome.entryGone) {
+        auto measuring = self->offMain_.run(QualityOfService::userInitiated,
+                                            [app] { return AppsScanner::fillAppSizes({app}, {}); });
+        std::vector<InstalledApp> measured = co_await measuring;
+        if (!self) co_return;
+        if (!measured.empty() && self->reach_.replace) self->reach_.replace(measured.front());
+    }
     if (!outcome.removedBundle) co_return;
     state->removeFootprint(app.id);
     if (departed) {

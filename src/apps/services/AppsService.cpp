@@ -61,6 +61,17 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
         .privileged = *privileged_,
         .forget = [this](const std::set<std::string>& ids) { forget(ids); },
         .forgetDepartures = [this](const std::vector<std::string>& paths) { forgetDepartures(paths); },
+        .replace =
+            [this](const InstalledApp& app) {
+                auto apps = parts_.apps->installed();
+                bool found = false;
+                for (auto& each : apps) {
+                    if (each.id != app.id) continue;
+                    each = app;
+                    found = true;
+                }
+                if (found) parts_.apps->setInstalled(std::move(apps));
+            },
     };
     profileRemoval_ = std::make_unique<ProfileRemoval>(removal);
     uninstalls_ = std::make_unique<AppUninstalls>(removal, [this](const InstalledApp& app) { surveyFootprint(app); });
@@ -100,7 +111,11 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
     }
     if (!parts_.scanInstalledApps) parts_.scanInstalledApps = installedAppsListing(parts_);
     auto& phases = parts_.phases;
-    if (!phases.bundleSizes) phases.bundleSizes = &AppsScanner::fillAppSizes;
+    if (!phases.bundleSizes) {
+        phases.bundleSizes = [removalSize = AppsScanner::packageRemovalSize(parts_.commands)](std::vector<InstalledApp> apps) {
+            return AppsScanner::fillAppSizes(std::move(apps), removalSize);
+        };
+    }
     if (!phases.associatedSizes) phases.associatedSizes = &AppsScanner::fillAssociatedSizes;
     if (!phases.developers) {
         phases.developers = [](const std::vector<InstalledApp>& apps) { return AppsScanner::developersByPath(apps); };

@@ -29,6 +29,8 @@ struct RemovalReach {
     std::function<void(const std::set<std::string>& ids)> forget;
     // An app Vantry uninstalled is never announced as departed.
     std::function<void(const std::vector<std::string>& paths)> forgetDepartures;
+    // Puts an app read anew (its size after a partial removal) in the installed list.
+    std::function<void(const InstalledApp& app)> replace;
 };
 
 // Removing an app, or chosen files of it, from its profile: the ordinary

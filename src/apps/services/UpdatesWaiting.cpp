@@ -11,12 +11,14 @@ const std::vector<PendingUpdate>& UpdatesWaiting::systemUpdates() const {
 }
 
 void UpdatesWaiting::setSystem(std::optional<std::vector<PendingUpdate>> updates, std::optional<Date> checkedAt,
-                               Date at, std::optional<Outcome> packagesUnread) {
+                               Date at, std::optional<Outcome> packagesUnread,
+                               std::vector<std::string> unfetchedSources) {
     systemAsked_ = true;
     if (updates) {
         system_ = std::move(updates);
         checkedAt_ = checkedAt;
         packagesUnread_ = std::move(packagesUnread);
+        unfetchedSources_ = std::move(unfetchedSources);
     }
     readAt_ = at;
     outdated_ = false;
@@ -28,6 +30,7 @@ void UpdatesWaiting::setSystemUpdates(std::vector<PendingUpdate> updates) {
     systemAsked_ = true;
     system_ = std::move(updates);
     packagesUnread_.reset();
+    unfetchedSources_.clear();
     outdated_ = false;
     republish();
     emit systemChanged();
@@ -62,6 +65,7 @@ void UpdatesWaiting::republish() {
     WaitingUpdates waiting =
         WaitingUpdates::make(system_.value_or(std::vector<PendingUpdate>{}), apps_, checkedAt_, readAt_);
     waiting.packagesUnread = packagesUnread_;
+    waiting.unfetchedSources = unfetchedSources_;
     waiting.outdated = outdated_;
     if (!system_ && waiting.all.empty()) {
         reading_.publish(std::move(waiting), Outcome::unread("the package system's updates"));

@@ -39,8 +39,10 @@ public:
     // when there is one).
     // `packagesUnread`: the package system's listing failed, so `updates`
     // holds the other sources' alone.
+    // `unfetchedSources`: the package sources apt has no list for.
     void setSystem(std::optional<std::vector<PendingUpdate>> updates, std::optional<Date> checkedAt, Date at,
-                   std::optional<Outcome> packagesUnread = std::nullopt);
+                   std::optional<Outcome> packagesUnread = std::nullopt,
+                   std::vector<std::string> unfetchedSources = {});
     // The package state changed since the system's reading: what it said
     // stays listed, marked outdated, until the next reading answers.
     void setOutdated();
@@ -62,6 +64,7 @@ private:
     std::optional<Date> checkedAt_;
     std::optional<Date> readAt_;
     std::optional<Outcome> packagesUnread_;
+    std::vector<std::string> unfetchedSources_;
     bool outdated_ = false;
     bool systemAsked_ = false;
     bool appsAnswered_;

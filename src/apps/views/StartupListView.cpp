@@ -106,6 +106,8 @@ QWidget* StartupListView::makeRow(const BTMItem& item, const std::vector<Install
     names->addWidget(name);
     if (const std::string kind = kindLabel(item.kind); !kind.empty()) names->addWidget(chip(QObject::tr(kind.c_str())));
     if (item.childCount >= 1) names->addWidget(chip(QStringLiteral("+%1").arg(item.childCount)));
+    // A state no switch changes, as systemctl says it ("masked").
+    if (item.unitState) names->addWidget(chip(QString::fromStdString(*item.unitState)));
     names->addStretch();
     stack->addWidget(top);
     if (waiting) {

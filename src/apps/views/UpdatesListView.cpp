@@ -47,6 +47,7 @@ QIcon packageIcon(const PendingUpdate& package) {
 }
 
 QIcon entryIcon(const UpdateEntry& entry, const std::vector<InstalledApp>& installed) {
+    if (entry.package && entry.app) return SystemArtwork::iconForFile(entry.app->bundlePath);
     if (entry.package) return packageIcon(*entry.package);
     if (!entry.update && entry.app) return SystemArtwork::iconForFile(entry.app->bundlePath);
     return AppIcons::resolveAppIcon(entry.name, std::nullopt, installed);
@@ -214,14 +215,25 @@ QWidget* UpdatesListView::updateAction(const AppUpdate& update, bool compact) {
     return button;
 }
 
-QWidget* UpdatesListView::packageRow(const PendingUpdate& package) {
+QWidget* UpdatesListView::packageRow(const UpdateEntry& entry) {
+    const PendingUpdate& package = *entry.package;
     auto* line = new QWidget;
     auto* layout = row(line, 12, {0, 6, 0, 6});
-    layout->addWidget(iconLabel(packageIcon(package), 26));
+    layout->addWidget(iconLabel(entryIcon(entry, apps_.installed()), 26));
     auto* texts = new QWidget;
     auto* stack = column(texts, 1);
-    stack->addWidget(new KitText(QString::fromStdString(package.name),
-                                 FontSpec{13, FontWeight::semibold, FontDesign::monospaced}, tokens::inkLabel));
+    // An app's package is named by its app, its package's name beside it.
+    auto* top = new QWidget;
+    auto* names = row(top, 8);
+    auto* name = new KitText(QString::fromStdString(entry.name), FontSpec{13, FontWeight::semibold, FontDesign::monospaced},
+                             tokens::inkLabel);
+    name->setCut(TextCut::tail);
+    names->addWidget(name);
+    if (entry.app)
+        names->addWidget(new MiniChip(QString::fromStdString(package.name), std::nullopt, tokens::inkMuted,
+                                      tokens::surfaceFill));
+    names->addStretch();
+    stack->addWidget(top);
     stack->addWidget(new VersionBump(QString::fromStdString(package.installedVersion.value_or("\u2014")),
                                      QString::fromStdString(package.version.value_or("\u2014"))));
     layout->addWidget(texts, 1);
@@ -234,7 +246,7 @@ QWidget* UpdatesListView::packageRow(const PendingUpdate& package) {
 }
 
 QWidget* UpdatesListView::makeRow(const UpdateEntry& entry) {
-    if (entry.package) return packageRow(*entry.package);
+    if (entry.package) return packageRow(entry);
     auto* line = new QWidget;
     const QIcon icon = entryIcon(entry, apps_.installed());
     if (entry.update) {
@@ -323,7 +335,7 @@ QWidget* UpdatesListView::makeTile(const UpdateEntry& entry) {
 }
 
 void UpdatesListView::fillMenu(const UpdateEntry& entry, QMenu& menu) {
-    if (entry.package) {
+    if (entry.package && !entry.app) {
         const std::string name = entry.package->name;
         menu.addAction(tr("Copy Name"), this, [this, name] {
             if (AppServices* services = AppsPageParts::services(this); services && services->fileActions)

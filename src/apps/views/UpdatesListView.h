@@ -69,7 +69,7 @@ private:
     QWidget* makeRow(const UpdateEntry& entry);
     QWidget* makeTile(const UpdateEntry& entry);
     QWidget* updateAction(const AppUpdate& update, bool compact);
-    QWidget* packageRow(const PendingUpdate& package);
+    QWidget* packageRow(const UpdateEntry& entry);
     std::optional<std::string> updaterName() const;
 
     AppsState& apps_;

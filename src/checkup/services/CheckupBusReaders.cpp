@@ -1,5 +1,9 @@
 #include "checkup/services/CheckupBusReaders.h"
 
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
+#include "platform/OwnFolders.h"
+#include "platform/ProcessTable.h"
 #include "platform/SystemdUnitFiles.h"
 
 #include "platform/qt/FirmwareUpdates.h"
@@ -9,6 +13,8 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QVariantMap>
+
+#include <nlohmann/json.hpp>
 
 namespace vantry::CheckupBusReaders {
 
@@ -29,14 +35,84 @@ ProbeError callFailure(const QString& what, const QDBusMessage& reply) {
 
 }  // namespace
 
-double InhibitorSightings::heldSince(const std::string& key, Date now) {
+std::optional<InhibitorSightings::ProcessStart> InhibitorSightings::systemStartOf(std::int32_t pid) {
+    auto record = ProcessTable::system().readProcess(pid);
+    if (!record || record->startTime == 0 || !record->startedAt) return std::nullopt;
+    return ProcessStart{record->startTime, *record->startedAt};
+}
+
+InhibitorSightings::InhibitorSightings(std::string file, StartOf startOf)
+    : file_(std::move(file)), startOf_(std::move(startOf)) {}
+
+void InhibitorSightings::loadLocked() {
+    if (loaded_) return;
+    loaded_ = true;
+    if (file_.empty()) return;
+    auto text = readWholeFile(file_);
+    if (!text) return;
+    auto json = nlohmann::json::parse(*text, nullptr, false);
+    if (!json.is_array()) return;
+    for (const auto& entry : json) {
+        if (!entry.is_object() || !entry.contains("key") || !entry["key"].is_string() || !entry.contains("first") ||
+            !entry["first"].is_number_integer())
+            continue;
+        Sighting sighting;
+        sighting.first = Date(std::chrono::seconds(entry["first"].get<std::int64_t>()));
+        sighting.atLeast = entry.value("atLeast", false);
+        sightings_.emplace(entry["key"].get<std::string>(), sighting);
+    }
+}
+
+InhibitorSightings::Held InhibitorSightings::held(std::int32_t pid, const std::string& what, Date now) {
+    const auto start = startOf_ ? startOf_(pid) : std::nullopt;
     std::lock_guard lock(mutex_);
-    auto [found, inserted] = first_.try_emplace(key, now);
-    return std::max(std::chrono::duration<double>(now - found->second).count(), 0.0);
+    loadLocked();
+    const std::string key = std::to_string(pid) + "|" + (start ? std::to_string(start->ticks) : std::string("?")) +
+                            "|" + what;
+    auto found = sightings_.find(key);
+    if (found == sightings_.end()) {
+        // Seen at the first look of a run, it was held before that look.
+        found = sightings_.emplace(key, Sighting{std::chrono::time_point_cast<std::chrono::seconds>(now),
+                                                 !anyReading_, false})
+                    .first;
+        changed_ = true;
+    }
+    found->second.seen = true;
+    double seconds = std::chrono::duration<double>(now - found->second.first).count();
+    // Never longer than its process has run.
+    if (start) seconds = std::min(seconds, std::chrono::duration<double>(now - start->at).count());
+    return {std::max(seconds, 0.0), found->second.atLeast};
+}
+
+void InhibitorSightings::endReading() {
+    std::lock_guard lock(mutex_);
+    loadLocked();
+    anyReading_ = true;
+    for (auto it = sightings_.begin(); it != sightings_.end();) {
+        if (!it->second.seen) {
+            it = sightings_.erase(it);
+            changed_ = true;
+        } else {
+            it->second.seen = false;
+            ++it;
+        }
+    }
+    if (!changed_ || file_.empty()) return;
+    changed_ = false;
+    nlohmann::json json = nlohmann::json::array();
+    for (const auto& [key, sighting] : sightings_) {
+        json.push_back({{"key", key},
+                        {"first", std::chrono::duration_cast<std::chrono::seconds>(sighting.first.time_since_epoch()).count()},
+                        {"atLeast", sighting.atLeast}});
+    }
+    if (auto written = writeFileAtomically(file_, json.dump(1)); !written) {
+        static const Log log("checkup");
+        log.error("the awake holders' sightings could not be kept: {}", written.error().message());
+    }
 }
 
 InhibitorSightings& sharedSightings() {
-    static InhibitorSightings sightings;
+    static InhibitorSightings sightings(applicationSupportFolder() + "/awake-sightings.json");
     return sightings;
 }
 
@@ -76,10 +152,13 @@ std::expected<std::vector<SleepAssertions::Holder>, ProbeError> inhibitors(const
         holder.pid = static_cast<std::int32_t>(pid);
         holder.process = who.toStdString();
         holder.kind = kind;
-        holder.held = sightings.heldSince(std::to_string(pid) + "|" + holder.process + "|" + what.toStdString(), now);
+        const auto held = sightings.held(holder.pid, holder.process + "|" + what.toStdString(), now);
+        holder.held = held.seconds;
+        holder.heldAtLeast = held.atLeast;
         holders.push_back(std::move(holder));
     }
     list.endArray();
+    sightings.endReading();
     return holders;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -22,18 +23,55 @@ namespace vantry {
 // source this computer does not have.
 namespace CheckupBusReaders {
 
-// When each inhibitor was first seen by this run of the app: logind does not
-// say how long one has been held.
+// When each inhibitor was first seen: logind does not say how long one has
+// been held. A sighting is the holder's process (its pid and start time, so
+// a pid used again is another holder) and what it holds; it is kept in a
+// file between runs of the app, so a holder's time goes on across a
+// restart, and dropped once a reading no longer lists it. A time is never
+// longer than the holder's process has run, and one first seen at the first
+// reading of a run is a lower bound: it was held before the app looked.
 class InhibitorSightings {
 public:
-    // Seconds since the holder was first seen; the first sighting is now.
-    double heldSince(const std::string& key, Date now);
+    struct ProcessStart {
+        std::uint64_t ticks = 0;  // stat field 22
+        Date at{};
+    };
+    using StartOf = std::function<std::optional<ProcessStart>(std::int32_t pid)>;
+    // The process table's answer for a pid; nothing once it has ended.
+    static std::optional<ProcessStart> systemStartOf(std::int32_t pid);
+
+    // `file`: where the sightings are kept ("" keeps them for this run only).
+    explicit InhibitorSightings(std::string file = {}, StartOf startOf = &InhibitorSightings::systemStartOf);
+
+    struct Held {
+        double seconds = 0;
+        bool atLeast = false;
+    };
+    // How long the process `pid` has held `what` (the holder's name and the
+    // kinds it blocks) by `now`.
+    Held held(std::int32_t pid, const std::string& what, Date now);
+    // Ends a reading: the sightings it did not ask of are forgotten, and the
+    // file is written when anything changed.
+    void endReading();
 
 private:
+    struct Sighting {
+        Date first{};
+        bool atLeast = false;
+        bool seen = false;
+    };
+    void loadLocked();
+
+    std::string file_;
+    StartOf startOf_;
     std::mutex mutex_;
-    std::map<std::string, Date> first_;
+    bool loaded_ = false;
+    bool anyReading_ = false;
+    bool changed_ = false;
+    std::map<std::string, Sighting> sightings_;
 };
 
+// The app's sightings, kept in its data folder.
 InhibitorSightings& sharedSightings();
 
 // The inhibitors that block sleep or idling ("block" mode), as sleep

@@ -127,6 +127,7 @@ Readers linuxReaders(LinuxSources sources) {
     r.isSystemWork = [](const CheckupProbes::ProcessSample& sample) {
         return Linux::isSystemWork(sample, ProcessTable::system());
     };
+    r.mayNameBusy = [](const CheckupProbes::ProcessSample& sample) { return Linux::mayNameBusy(sample, ::getpid()); };
     r.indexingEnabled = [root] { return Linux::indexingEnabled(ProcessTable::system(), root); };
     r.isIndexer = [](const CheckupProbes::ProcessSample& sample) { return Linux::isIndexer(sample); };
     r.wifiLink = [] { return readWiFiLink(); };

@@ -1,5 +1,7 @@
 #include "checkup/views/CheckupPage.h"
 
+#include "base/SystemErrorText.h"
+
 #include "checkup/CheckupPageWording.h"
 #include "checkup/CheckupReportText.h"
 #include "checkup/CheckupTuneUp.h"
@@ -185,7 +187,7 @@ void CheckupPage::exportReport() {
         log_.info("checkup report exported");
         return;
     }
-    log_.error("checkup report export failed: {}", written.error().message());
+    log_.error("checkup report export failed: {}", systemErrorText(written.error()));
     const QString folder = QFileInfo(*chosen).absolutePath();
     if (context_.showError) {
         context_.showError(tr("Could not save the report in %1.").arg(folder).toStdString());

@@ -14,7 +14,7 @@ QString qid(const std::string& id) { return QString::fromStdString(id); }
 
 CleanRowSelection makeRow(const CleanFinding& finding, const CleanSelection& selection) {
     std::string id = finding.id();
-    const bool ticked = selection.isTicked(finding.target, id);
+    const bool ticked = selection.isTicked(tickClass(finding), id);
     return {std::move(id), CleanSelection::isSelectable(finding), ticked};
 }
 
@@ -167,7 +167,8 @@ const CleanReviewSection* CleanSelectionStore::sectionAt(const SectionPlace& pla
 std::pair<CleanSelectionStore::RowEntry&, bool> CleanSelectionStore::Layout::addRow(CleanRowSelection row,
                                                                                     std::size_t section,
                                                                                     const CleanFinding& finding) {
-    auto& added = rows.emplace_back(RowEntry{std::move(row), section, finding.target, finding.bytes});
+    auto& added =
+        rows.emplace_back(RowEntry{std::move(row), section, finding.target, finding.bytes, tickClass(finding), laneOf(finding)});
     auto [place, inserted] = rowIndex.emplace(added.row.id, rows.size() - 1);
     if (!inserted) {
         // A second finding with the same id is the same item: keep the first.
@@ -266,7 +267,7 @@ void CleanSelectionStore::resync() {
     std::vector<const RowEntry*> changed;
     std::size_t changes = 0;
     for (auto& entry : laid_.rows) {
-        const bool ticked = selection.isTicked(entry.target, entry.row.id);
+        const bool ticked = selection.isTicked(entry.tick, entry.row.id);
         if (entry.row.isSelected != ticked) {
             entry.row.isSelected = ticked;
             if (++changes <= kRowSignalLimit) changed.push_back(&entry);
@@ -274,12 +275,12 @@ void CleanSelectionStore::resync() {
         if (entry.section == kNoSection) continue;
         auto& summary = summaries[entry.section];
         summary.totalBytes += entry.bytes;
-        if (tickClass(entry.target) == CleanTickClass::reportOnly) continue;
+        if (entry.tick == CleanTickClass::reportOnly) continue;
         ++summary.selectableCount;
         if (!ticked) continue;
         ++summary.selectedCount;
         summary.selectedBytes += entry.bytes;
-        if (disposal(entry.target) == CleanDisposal::trash) {
+        if (entry.lane == CleanDisposal::trash) {
             plan.trashBytes += entry.bytes;
         } else {
             plan.permanentBytes += entry.bytes;

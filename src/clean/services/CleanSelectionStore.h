@@ -159,6 +159,8 @@ private:
         std::size_t section = kNoSection;
         CleanTarget target = CleanTarget::appCaches;
         std::int64_t bytes = 0;
+        CleanTickClass tick = CleanTickClass::tickedByDefault;
+        CleanDisposal lane = CleanDisposal::permanent;
     };
     static constexpr std::size_t kNoSection = static_cast<std::size_t>(-1);
     // Everything a load makes of the findings and the inputs: the rows, the

@@ -87,6 +87,9 @@ CleanFindingRow::CleanFindingRow(CleanFinding finding, CleanSelectionStore& revi
     texts->addWidget(name_);
     if (showsEvidence_) {
         evidence_ = new KitText(QString(), styleFont(TextStyle::caption), tokens::inkMuted);
+        // One line in a row of fixed height: a long reason ends in an
+        // ellipsis and shows whole as the line's tooltip.
+        evidence_->setElideMode(Qt::ElideRight);
         texts->addWidget(evidence_);
     }
     row->addLayout(texts, 1);
@@ -114,7 +117,10 @@ int CleanFindingRow::rowHeight(bool showsEvidence) {
 void CleanFindingRow::refreshTexts() {
     const QString name = qs(CleanReviewLayout::rowName(finding_));
     name_->setTitle(CleanReviewLayout::rowName(finding_));
-    if (evidence_) evidence_->setText(qs(plainReason(finding_.evidence)));
+    if (evidence_) {
+        evidence_->setText(qs(findingReason(finding_)));
+        evidence_->setToolTip(evidence_->text());
+    }
     size_->setText(qs(CleanReviewWording::size(finding_.bytes)));
     setToolTip(qs(finding_.path));
     iconButton_->setAccessibleName(tr("Preview, %1").arg(name));

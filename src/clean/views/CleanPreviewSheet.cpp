@@ -143,7 +143,7 @@ CleanPreviewSheet::CleanPreviewSheet(CleanFinding finding, CleanSelectionStore& 
     column->addSpacing(16);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
-    auto* look = new ControlPillButton(tr("Quick Look"), [this] { QuickLookPanel::show(finding_.path, this); });
+    auto* look = new ControlPillButton(tr("Preview"), [this] { QuickLookPanel::show(finding_.path, this); });
     look->setToolTip(tr("Open this in the preview window. Changes nothing."));
     quickLook_ = look;
     actions->addWidget(look);

@@ -24,7 +24,7 @@ class Spinner;
 // go and where it lies, and its size; whether it is ticked and what
 // cleaning does to it (with its tick box when it can be ticked); what is
 // inside it (a folder's entries, an archive's listing, a message, or the
-// file's own picture); where it is, as a path bar; and Quick Look (the
+// file's own picture); where it is, as a path bar; and Preview (the
 // shared preview window), Show in Files, Never Clean This and Close (Return). Escape closes too. What is inside is read
 // once per showing, off the main thread, with a spinner meanwhile. 560
 // wide, at most 680 high; titled by the finding's name.

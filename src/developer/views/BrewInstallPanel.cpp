@@ -87,13 +87,12 @@ BrewInstallPanel::BrewInstallPanel(ToolsState& tools, std::function<void()> clos
     // Edits only: the text the field opens with is not sent.
     connect(field_, &QLineEdit::textEdited, this, [this] { debounce_.start(); });
     connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        search_->setEnabled(characterCount(trimmedQuery(text).toStdString()) >= 2);
+        search_->setEnabled(tools_.brewInstalled() && characterCount(trimmedQuery(text).toStdString()) >= 2);
     });
     connect(field_, &QLineEdit::returnPressed, this, &BrewInstallPanel::runSearch);
     connect(&tools_, &ToolsState::brewSearchChanged, this, &BrewInstallPanel::rebuildResults);
     connect(&tools_, &ToolsState::busyChanged, this, &BrewInstallPanel::rebuildResults);
     connect(&tools_, &ToolsState::brewChanged, this, &BrewInstallPanel::rebuildResults);
-    search_->setEnabled(false);
     rebuildResults();
 }
 
@@ -102,29 +101,54 @@ void BrewInstallPanel::deliver() {
     if (query == lastSent_) return;
     lastSent_ = query;
     if (characterCount(query.toStdString()) < 2) {
+        asked({});
         tools_.setBrewSearchResults({});
         return;
     }
+    asked(query);
     if (AppServices* services = KitEnvironment::of(this).services; services && services->tools)
         services->tools->searchBrew(query.toStdString());
 }
 
 void BrewInstallPanel::runSearch() {
+    if (!tools_.brewInstalled()) return;
+    const QString query = trimmedQuery(field_->text());
+    asked(characterCount(query.toStdString()) >= 2 ? query : QString());
     if (AppServices* services = KitEnvironment::of(this).services; services && services->tools)
         services->tools->searchBrew(field_->text().toStdString());
+}
+
+void BrewInstallPanel::asked(const QString& query) {
+    const bool shownBefore = askedRan_ && !askedFor_.isEmpty();
+    askedFor_ = query;
+    askedRan_ = false;
+    // A note of an earlier search's answer goes with it.
+    if (shownBefore) rebuildResults();
+}
+
+QString BrewInstallPanel::note() const {
+    if (!tools_.brewInstalled())
+        return tr("Homebrew is not installed on this computer, so there is nothing to search or install from it.");
+    if (tools_.brewSearching()) return tr("Searching\u2026");
+    if (askedRan_ && !askedFor_.isEmpty())
+        return tr("No formula or cask matches \u201C%1\u201D.").arg(askedFor_);
+    return tr("Type at least 2 characters, then Search.");
 }
 
 void BrewInstallPanel::rebuildResults() {
     ChildSwap::retire(list_);
     searching_->setVisible(tools_.brewSearching());
-    const auto& names = tools_.brewSearchResults();
+    // The search asked for has run once the service says it is searching.
+    if (tools_.brewSearching() && !askedFor_.isEmpty()) askedRan_ = true;
+    const bool present = tools_.brewInstalled();
+    field_->setEnabled(present);
+    search_->setEnabled(present && characterCount(trimmedQuery(field_->text()).toStdString()) >= 2);
+    const auto& names = present ? tools_.brewSearchResults() : std::vector<std::string>{};
     auto* fresh = new QWidget;
     auto* column = new QVBoxLayout(fresh);
     column->setContentsMargins(0, 0, 0, 0);
     if (names.empty()) {
-        for (KitText* part : SecondaryNoteText::make(tools_.brewSearching() ? tr("Searching\u2026")
-                                                                            : tr("Type at least 2 characters, then Search.")))
-            column->addWidget(part);
+        for (KitText* part : SecondaryNoteText::make(note())) column->addWidget(part);
     } else {
         auto* card = new GroupCard(false);
         for (std::size_t index = 0; index < names.size(); ++index) {

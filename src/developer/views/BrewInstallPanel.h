@@ -21,6 +21,9 @@ class VantryButton;
 // The Homebrew install sheet: a search of formulae and casks (sent 350 ms
 // after the last edit, a repeat of the last sent query dropped, at once on
 // Return or "Search"), and the results with Install, "installed" or Update.
+// A search that ended with no result says so for its query; without
+// Homebrew on this computer the sheet says it is not installed, and neither
+// the field nor "Search" takes anything.
 // Its close button runs `close`; a cask's icon is `caskIcon` of its name.
 class BrewInstallPanel : public QWidget {
     Q_OBJECT
@@ -41,7 +44,11 @@ public:
 private:
     void deliver();
     void runSearch();
+    void asked(const QString& query);
     void rebuildResults();
+    // The note in place of results: absent Homebrew, a running search, a
+    // search that found nothing, or what to type.
+    QString note() const;
 
     ToolsState& tools_;
     CaskIcon caskIcon_;
@@ -50,6 +57,9 @@ private:
     VantryButton* search_;
     QTimer debounce_;
     QString lastSent_;
+    // The query of the search asked last (trimmed), and whether it has run.
+    QString askedFor_;
+    bool askedRan_ = false;
     QVBoxLayout* results_;
     QPointer<QWidget> list_;
 };

@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace vantry {
 
@@ -53,8 +54,12 @@ QWidget* HomebrewTab::make(ToolsPageActions* page, const ToolsState& tools, cons
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
     header->addWidget(new KitText(QObject::tr("Homebrew"), FontSpec{22, FontWeight::bold}, Color(tokens::inkLabel)));
-    header->addWidget(new KitText(QObject::tr("%1 installed \u00B7 %2 outdated").arg(items.size()).arg(outdatedCount),
-                                  FontSpec{12}.monospacedDigits(), Color(tokens::inkMuted)));
+    // Without brew there is nothing to count: the note below says why.
+    const bool absent = !tools.brewScanning() && !tools.brewInstalled();
+    if (!absent) {
+        header->addWidget(new KitText(QObject::tr("%1 installed \u00B7 %2 outdated").arg(items.size()).arg(outdatedCount),
+                                      FontSpec{12}.monospacedDigits(), Color(tokens::inkMuted)));
+    }
     header->addStretch(1);
     PageHandle<ToolsPageActions> target(page);
     if (outdatedCount > 0) {
@@ -77,10 +82,15 @@ QWidget* HomebrewTab::make(ToolsPageActions* page, const ToolsState& tools, cons
         auto* holder = new QWidget;
         auto* notes = new QVBoxLayout(holder);
         notes->setContentsMargins(0, 8, 0, 8);
-        const QString text = tools.brewScanning()      ? QObject::tr("Reading formulae & casks\u2026")
-                             : !tools.brewInstalled() ? QObject::tr("Homebrew isn't installed.")
-                                                      : QObject::tr("Nothing installed via Homebrew.");
-        for (KitText* part : SecondaryNoteText::make(text)) notes->addWidget(part);
+        const QString text = tools.brewScanning() ? QObject::tr("Reading formulae & casks\u2026")
+                             : absent              ? QObject::tr("Homebrew isn't installed on this computer.")
+                                                   : QObject::tr("Nothing installed via Homebrew.");
+        const std::optional<QString> why =
+            absent ? std::optional(QObject::tr("There is no brew on the search path, so this tab has no formulae or "
+                                               "casks to list. What apt, flatpak and snap installed is on the "
+                                               "Installed page."))
+                   : std::nullopt;
+        for (KitText* part : SecondaryNoteText::make(text, why)) notes->addWidget(part);
         column->addWidget(holder);
         column->addStretch(1);
         return body;

@@ -1,7 +1,10 @@
 #include "devices/services/DeviceChangeWatcher.h"
 
+#include "base/SystemErrorText.h"
+
 #include "platform/Log.h"
 #include "platform/MountTableWatch.h"
+#include "platform/qt/BusNameFollow.h"
 #include "system/DevicesLog.h"
 
 #include <QSocketNotifier>
@@ -22,7 +25,8 @@ constexpr int kSettleMilliseconds = 500;
 
 }  // namespace
 
-DeviceChangeWatcher::DeviceChangeWatcher(QObject* parent) : QObject(parent) {
+DeviceChangeWatcher::DeviceChangeWatcher(std::optional<QDBusConnection> systemBus, QObject* parent)
+    : QObject(parent), systemBus_(systemBus ? *systemBus : QDBusConnection::systemBus()) {
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleMilliseconds);
     connect(&settle_, &QTimer::timeout, this, [this] {
@@ -52,6 +56,11 @@ bool DeviceChangeWatcher::isDeviceArrivalOrRemoval(std::string_view message) {
 void DeviceChangeWatcher::start(std::function<void()> onChange) {
     stop();
     onChange_ = std::move(onChange);
+    // Bluetooth started or stopped after launch: its devices are read again.
+    if (!followingBlueZ_) {
+        followingBlueZ_ = true;
+        followBusName(systemBus_, QStringLiteral("org.bluez"), this, [this](bool) { noteDeviceEvent(); });
+    }
 
     uevents_ = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_KOBJECT_UEVENT);
     sockaddr_nl address{};
@@ -59,7 +68,7 @@ void DeviceChangeWatcher::start(std::function<void()> onChange) {
     address.nl_groups = 1;  // the kernel's own announcements
     if (uevents_ < 0 || ::bind(uevents_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         devicesLog().error("the kernel's device announcements could not be read ({}); device changes rely on polling only",
-                           pub(std::strerror(errno)));
+                           pub(systemErrorText(errno)));
         if (uevents_ >= 0) ::close(uevents_);
         uevents_ = -1;
     } else {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QObject>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 class QSocketNotifier;
@@ -22,14 +24,16 @@ public:
 };
 
 // Input devices and accessory batteries arriving or leaving (the kernel's
-// uevents for hid, hidraw and power_supply), told once they have settled for
-// 0.5 s, so a burst gives one call; and every change of the mount table, told
-// at once. Without the uevent socket only the mount table is watched (logged
-// once). Main thread only.
+// uevents for hid, hidraw and power_supply), and BlueZ taking or leaving its
+// name on the system bus (Bluetooth started or stopped after launch), told
+// once they have settled for 0.5 s, so a burst gives one call; and every
+// change of the mount table, told at once. Without the uevent socket only the
+// mount table and BlueZ are watched (logged once). Main thread only.
 class DeviceChangeWatcher final : public QObject, public DeviceChangeObserving {
     Q_OBJECT
 public:
-    explicit DeviceChangeWatcher(QObject* parent = nullptr);
+    // `systemBus`: where BlueZ is followed; the machine's system bus when none.
+    explicit DeviceChangeWatcher(std::optional<QDBusConnection> systemBus = std::nullopt, QObject* parent = nullptr);
     ~DeviceChangeWatcher() override;
 
     void start(std::function<void()> onChange) override;
@@ -47,6 +51,8 @@ private:
     void readUevents();
 
     std::function<void()> onChange_;
+    QDBusConnection systemBus_;
+    bool followingBlueZ_ = false;
     QTimer settle_;
     int uevents_ = -1;
     QSocketNotifier* ueventNotifier_ = nullptr;

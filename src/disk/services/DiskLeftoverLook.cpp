@@ -4,6 +4,7 @@
 #include "clean/CleanLedgerStore.h"
 #include "disk/services/DiskServiceCore.h"
 #include "disk/services/DiskState.h"
+#include "leftovers/LeftoverSurvey.h"
 #include "model/services/SettingsState.h"
 #include "platform/AreaLogs.h"
 #include "ui/ValueFormatting.h"
@@ -126,7 +127,7 @@ void DiskLeftoverLook::disposeLeftovers(const std::set<std::string>& ids) {
 QCoro::Task<> DiskLeftoverLook::runDisposeLeftovers(QPointer<DiskLeftoverLook> self, std::set<std::string> ids,
                                                     std::vector<std::string> paths, std::string label, bool permanent) {
     auto reclaim = self->core_.parts.reclaim;
-    const auto scope = DeletionGuard::defaultScope(self->core_.parts.places->home());
+    const auto scope = LeftoverSurvey::removalScope(*self->core_.parts.places);
     auto pending = self->core_.offMain.run(QualityOfService::userInitiated, [reclaim, paths, label, permanent, scope] {
         // What the user picked of a removed app's leftovers: its whole sandbox may go.
         return reclaim(paths, label + " (leftovers)", permanent, scope, DisposalFunnel::Provenance::appLeftover);

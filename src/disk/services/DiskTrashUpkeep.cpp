@@ -30,16 +30,7 @@ std::optional<Date> latestChange(const std::vector<std::string>& folders) {
 
 TrashCan::Result together(const std::vector<TrashCan::Result>& results) {
     TrashCan::Result all;
-    for (const auto& one : results) {
-        all.freedBytes += one.freedBytes;
-        all.needsAdministrator.insert(all.needsAdministrator.end(), one.needsAdministrator.begin(),
-                                      one.needsAdministrator.end());
-        all.failed.insert(all.failed.end(), one.failed.begin(), one.failed.end());
-        all.went.insert(all.went.end(), one.went.begin(), one.went.end());
-        all.linked.insert(all.linked.end(), one.linked.begin(), one.linked.end());
-        all.couldNotRead = all.couldNotRead || one.couldNotRead;
-        if (!all.readFailure) all.readFailure = one.readFailure;  // the first Trash that refused says why
-    }
+    for (const auto& one : results) all.add(one);
     return all;
 }
 
@@ -175,6 +166,7 @@ QCoro::Task<> DiskTrashUpkeep::runEmptyTrash(QPointer<DiskTrashUpkeep> self, std
     disk.trash().setEmptyingTrash(false);
     disk.trash().setEmptyTrashPromptGB(std::nullopt);
     if (self->core_.parts.refreshDiskSpace) self->core_.parts.refreshDiskSpace();
+    self->core_.readVolumeAgain();
 
     auto report = TrashEmptyReport::of(local, helper, self->core_.parts.places ? self->core_.parts.places->home() : std::string());
     // What the helper took is not listed by item; the pages hear of what went here.

@@ -16,9 +16,11 @@
 #include "ui/views/LinkButton.h"
 #include "ui/views/SymbolImage.h"
 #include "ui/views/TextFit.h"
+#include "ui/views/WrappedText.h"
 #include "ui/views/RevealOffer.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -132,10 +134,12 @@ DiskFilePreviewPane::DiskFilePreviewPane(const DiskFileRow& row, std::function<v
     column->addWidget(picture, 1);
     auto* text = new QVBoxLayout;
     text->setSpacing(4);
-    auto* name = new KitText(QString::fromStdString(row.name()), FontSpec{13, FontWeight::semibold}, tokens::inkLabel);
-    name->setElideMode(Qt::ElideMiddle);
-    name->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    text->addWidget(name);
+    // A long name takes a second line before its middle gives way.
+    name_ = wrappedText(QString::fromStdString(row.name()), FontSpec{13, FontWeight::semibold}, tokens::inkLabel);
+    name_->setMaximumLines(2);
+    name_->setCut(TextCut::middle);
+    name_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    text->addWidget(name_);
     summary_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     summary_->setElideMode(Qt::ElideMiddle);
     text->addWidget(summary_);
@@ -209,7 +213,13 @@ DiskFileColumns::DiskFileColumns(Binding<std::set<std::string>> selection, DiskF
         chooseFolder(item->data(kPathRole).toString().toStdString());
     });
     connect(filePane_, &QListWidget::itemSelectionChanged, this, [this] { fileSelectionChanged(); });
+    connect(filePane_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        // A click that adds to the choice chooses; a plain one goes into a folder.
+        if (QGuiApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) return;
+        openFolderAt(item->data(kPathRole).toString().toStdString());
+    });
     connect(filePane_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        if (openFolderAt(item->data(kPathRole).toString().toStdString())) return;
         std::set<std::string> items;
         for (QListWidgetItem* selected : filePane_->selectedItems())
             items.insert(selected->data(kPathRole).toString().toStdString());
@@ -383,8 +393,21 @@ void DiskFileColumns::fillMenu(QMenu& menu, const std::set<std::string>& items) 
         actions_, [this](const std::set<std::string>& set) { quickLook(set); });
 }
 
+bool DiskFileColumns::openFolderAt(const std::string& path) {
+    const auto found = rowsByPath_.find(path);
+    if (found == rowsByPath_.end()) return false;
+    // A copy: opening changes the selection, and with it these rows.
+    const DiskFileRow row = rows_[found->second];
+    return actions_.openIfFolder(&row);
+}
+
 bool DiskFileColumns::handleKey(int key, Qt::KeyboardModifiers modifiers) {
     const std::set<std::string> chosen = selection_.value();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Right) &&
+        !modifiers.testFlag(Qt::ControlModifier)) {
+        const QListWidgetItem* current = filePane_->currentItem();
+        return current && openFolderAt(current->data(kPathRole).toString().toStdString());
+    }
     if (key == Qt::Key_Space) {
         if (chosen.empty()) return false;
         quickLook(chosen);

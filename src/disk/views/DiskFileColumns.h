@@ -22,19 +22,22 @@ namespace vantry {
 class KitText;
 
 // The third pane of the column browser: a large preview of one file, its
-// name, "<size> · <month year> · <folder>", its reason (amber when it needs
-// the user) and "Show in Files" when the host can reveal.
+// name (wrapping to two lines, then cut in the middle), "<size> · <month
+// year> · <folder>", its reason (amber when it needs the user) and "Show in
+// Files" when the host can reveal.
 class DiskFilePreviewPane : public QWidget {
     Q_OBJECT
 public:
     DiskFilePreviewPane(const DiskFileRow& row, std::function<void(const std::string&)> reveal,
                         QWidget* parent = nullptr);
 
+    KitText* name() const { return name_; }
     KitText* summary() const { return summary_; }
     KitText* reason() const { return reason_; }
     QWidget* revealLink() const { return reveal_; }
 
 private:
+    KitText* name_ = nullptr;
     KitText* summary_;
     KitText* reason_ = nullptr;
     QWidget* reveal_ = nullptr;
@@ -43,7 +46,8 @@ private:
 // The columns layout of the disk file browser: the folders that hold the
 // rows (largest first), the files of the chosen folder (several selectable,
 // with the row menu, Space and Ctrl+Backspace), and a preview of the focused
-// file. It rebuilds whenever the browser applies a resolution, so sizes
+// file. A folder among the files opens as the next column does in a file
+// manager: by a click, a double-click, Return or the right arrow. It rebuilds whenever the browser applies a resolution, so sizes
 // that arrive later show. A browser narrower than the three panes folds
 // the preview; narrower than the other two, it scrolls sideways.
 class DiskFileColumns : public QWidget {
@@ -75,6 +79,9 @@ public:
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
     void fillMenu(QMenu& menu, const std::set<std::string>& items) const;
     void quickLook(const std::set<std::string>& set) const;
+    // Opens the file pane's row at this path when it is a folder (the browser
+    // leaves it unchosen); whether it did.
+    bool openFolderAt(const std::string& path);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -203,7 +203,7 @@ DiskFileInfoPanel::DiskFileInfoPanel(std::string path, std::string name, std::op
     open_->hide();
     auto* actions = new InfoPanelActionRow(open_);
     if (onQuickLook_) {
-        quickLook_ = new OutlineButton(tr("Quick Look"), tokens::inkLabel, [this] { onQuickLook_(); });
+        quickLook_ = new OutlineButton(tr("Preview"), tokens::inkLabel, [this] { onQuickLook_(); });
         quickLook_->setToolTip(tr("Look at this file without opening it"));
         actions->addWidget(quickLook_);
     }

@@ -380,7 +380,7 @@ DiskOwnFilesTable::DiskOwnFilesTable(Binding<std::set<std::string>> selection, B
 
 QString DiskOwnFilesTable::quickLookTitle(std::size_t count) {
     return QString::fromStdString(formatCountMessage(
-        tr("{count, plural, one {Quick Look # File} other {Quick Look # Files}}").toStdString(),
+        tr("{count, plural, one {Preview # File} other {Preview # Files}}").toStdString(),
         static_cast<std::int64_t>(count)));
 }
 

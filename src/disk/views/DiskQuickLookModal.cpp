@@ -85,7 +85,7 @@ private:
 
 DiskQuickLookModal::DiskQuickLookModal(DiskScanState& scan, QWidget* parent, Scheduler scheduler)
     : QWidget(parent), scan_(scan) {
-    setAccessibleName(tr("Quick Look"));
+    setAccessibleName(tr("Preview"));
     setFocusPolicy(Qt::StrongFocus);
 
     auto* outer = new QVBoxLayout(this);

@@ -24,7 +24,9 @@
 
 namespace vantry {
 
-DiskRescueBanner::DiskRescueBanner(DiskUrgency urgency, const DiskLedger& ledger, QWidget* parent) : QWidget(parent) {
+DiskRescueBanner::DiskRescueBanner(DiskUrgency urgency, const DiskLedger& ledger,
+                                   std::optional<std::int64_t> waitingUpdateBytes, QWidget* parent)
+    : QWidget(parent) {
     const std::int64_t available = std::max<std::int64_t>(ledger.freeSpace.importantUsageBytes, 0);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 12, 12, 12);
@@ -44,7 +46,7 @@ DiskRescueBanner::DiskRescueBanner(DiskUrgency urgency, const DiskLedger& ledger
     figures->addWidget(unitText, 0, Qt::AlignBottom);
     figures->addStretch(1);
     column->addLayout(figures);
-    const QString detail = QString::fromStdString(explanation(urgency));
+    const QString detail = QString::fromStdString(explanation(urgency, waitingUpdateBytes, available));
     auto* detailText = new KitText(detail, FontSpec{13}, tokens::inkBody);
     detailText->setWraps(true);
     column->addWidget(detailText);

@@ -19,7 +19,10 @@ class PrimaryPillButton;
 class DiskRescueBanner : public QWidget {
     Q_OBJECT
 public:
-    DiskRescueBanner(DiskUrgency urgency, const DiskLedger& ledger, QWidget* parent = nullptr);
+    // `waitingUpdateBytes`: the download size of the updates waiting, when
+    // the Updates reading has it; the sentence names no update without it.
+    DiskRescueBanner(DiskUrgency urgency, const DiskLedger& ledger,
+                     std::optional<std::int64_t> waitingUpdateBytes = std::nullopt, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

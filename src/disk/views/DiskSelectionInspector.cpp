@@ -102,7 +102,7 @@ QWidget* DiskSelectionInspector::ownDocumentBlock(
     found->setAccessibleName(spoken);
     rows->addWidget(found);
     if (onQuickLook) {
-        auto* quickLook = new KeyCapButton(tr("Quick Look"), QStringLiteral("space"), std::nullopt, false);
+        auto* quickLook = new KeyCapButton(tr("Preview"), QStringLiteral("space"), std::nullopt, false);
         quickLook->setObjectName(QStringLiteral("quickLook"));
         connect(quickLook, &QAbstractButton::clicked, this, [onQuickLook] { onQuickLook(); });
         rows->addSpacing(4);

@@ -245,7 +245,7 @@ void QuickLookUtilityBar::setSelectedCount(std::int64_t count) {
 
 QuickLookCloseButton::QuickLookCloseButton(std::function<void()> action, QWidget* parent)
     : VantryButton(VantryButtonStyle{999, true, true, 0}, parent) {
-    setAccessibleName(tr("Close Quick Look"));
+    setAccessibleName(tr("Close Preview"));
     setFixedSize(26, 26);
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
         if (action) action();

@@ -39,8 +39,7 @@ void DocketBoneCard::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(rect());
     painter.fillPath(ContinuousShape::roundedRect(box, 20), toQColor(environment.color("widget-paper")));
-    // The bones are the kit's, in the paper card's own ink: the paper is light
-    // in both schemes, where the primary ink of the dark scheme would vanish.
+    // The bones are the kit's, in the paper card's own ink.
     const double opacity = Bone::fill(environment.reduceTransparency).opacity;
     const QColor fill = toQColor(environment.color(ColorToken("widget-ink", opacity)));
     const std::vector<QRectF> bones = boneRects();

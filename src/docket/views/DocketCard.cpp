@@ -337,18 +337,11 @@ QColor DocketCard::markColor() const {
 
 QColor DocketCard::baseColor() const {
     const ViewEnvironment environment = KitEnvironment::of(this);
-    // A row's texts take the label ink, which is light in the dark scheme,
-    // so a row stands on the raised surface of the scheme rather than on the
-    // cards' paper (light in both schemes).
-    if (!lane()) return toQColor(environment.color(tokens::surfaceRaised));
+    // Rows and lanes stand on the cards' paper, which follows the scheme
+    // with the inks set on it; an offer at rest is a faint wash of its ink.
     const QColor paper = toQColor(environment.color("widget-paper"));
-    if (!isAnytime()) return paper;
-    // At rest an offer is a faint ink card. Its texts are the paper's dark
-    // ink, so on the dark page it rests as a receded paper instead.
-    const QColor rest = environment.colorScheme == ColorScheme::dark
-                            ? toQColor(environment.color(ColorToken("widget-paper", 0.78)))
-                            : toQColor(environment.color(ColorToken("widget-ink", 0.05)));
-    return mixed(rest, paper, hover_->value());
+    if (!lane() || !isAnytime()) return paper;
+    return mixed(toQColor(environment.color(ColorToken("widget-ink", 0.05))), paper, hover_->value());
 }
 
 QSize DocketCard::sizeHint() const {

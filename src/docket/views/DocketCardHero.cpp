@@ -205,7 +205,7 @@ double DocketCardHero::drawIcons(QPainter* painter, double x, double centreY) co
     if (!painter) return iconsWidth();
     const ViewEnvironment environment = KitEnvironment::of(this);
     const QColor ground =
-        toQColor(environment.color(ground_ == WidgetGround::ink ? ColorName("widget-ink") : ColorName("widget-paper")));
+        toQColor(environment.color(ground_ == WidgetGround::ink ? ColorName("widget-ink-deep") : ColorName("widget-paper")));
     // The first icon lies on top: drawn last.
     for (std::size_t index = icons_.size(); index-- > 0;) {
         const double left = x + static_cast<double>(index) * (kStackEdge + iconOverlap());

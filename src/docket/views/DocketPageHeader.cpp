@@ -33,8 +33,7 @@ Color markColor(VantryExpression expression) {
         case VantryExpression::pleased: return Color("widget-accent-paper");
         case VantryExpression::concerned: return Color("widget-amber-paper");
         case VantryExpression::looking:
-        // The page's own quiet ink: "widget-ink" is dark in both schemes and
-        // would vanish on the dark page.
+        // The page's own quiet ink: the mark stands on the page, not on a card.
         case VantryExpression::working: return Color(tokens::inkMuted);
     }
     return Color("widget-accent-paper");

@@ -85,7 +85,8 @@ QColor DocketVerb::foreground() const {
     const ViewEnvironment environment = KitEnvironment::of(this);
     switch (tone_) {
         case DocketVerbTone::offer: return toQColor(environment.color(toneColor(accentTone_, ground_)));
-        case DocketVerbTone::live: return toQColor(environment.color("widget-ink"));
+        // Dark on the accent in both schemes.
+        case DocketVerbTone::live: return toQColor(environment.color("widget-ink-deep"));
         case DocketVerbTone::reporting:
             return ground_ == WidgetGround::ink ? toQColor(environment.color(ColorToken("widget-ink-body", 0.55)))
                                                 : toQColor(environment.color(ColorToken("widget-ink", 0.62)));
@@ -119,7 +120,7 @@ QColor DocketVerb::fillColor() const {
     switch (tone_) {
         case DocketVerbTone::offer:
             return verbAlpha(toQColor(environment.color(toneColor(accentTone_, ground_))), 0.45);
-        case DocketVerbTone::live: return toQColor(environment.color(ColorToken("widget-ink", 0.26)));
+        case DocketVerbTone::live: return toQColor(environment.color(ColorToken("widget-ink-deep", 0.26)));
         case DocketVerbTone::reporting: return verbAlpha(foreground(), 0.45);
     }
     return {};

@@ -1,5 +1,7 @@
 #include "feedback/services/FeedbackService.h"
 
+#include "base/SystemErrorText.h"
+
 #include "base/services/BackgroundLane.h"
 #include "feedback/FeedbackContext.h"
 #include "feedback/FeedbackProblem.h"
@@ -158,7 +160,7 @@ bool FeedbackService::saveReport(const std::string& path) {
     if (!message) return false;
     const auto written = writeFileAtomically(path, message->plainText() + "\n", 0600);
     if (!written) {
-        serviceLog().error("the feedback report could not be saved: {}", written.error().message());
+        serviceLog().error("the feedback report could not be saved: {}", systemErrorText(written.error()));
         if (hooks_.showToast) hooks_.showToast("The report couldn't be saved.", ToastStyle::error, "xmark.octagon");
         return false;
     }

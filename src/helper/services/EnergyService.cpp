@@ -69,6 +69,8 @@ EnergyService::EnergyService(EnergyServiceParts parts, QObject* parent)
         bus_.connect(PowerProfiles::kService, PowerProfiles::kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
                      QStringLiteral("PropertiesChanged"), this,
                      SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
+        // A daemon that starts, stops or restarts after launch is read again.
+        PowerProfiles::followDaemon(bus_, this, [this](bool) { refresh(); });
     }
 }
 

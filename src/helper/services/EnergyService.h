@@ -38,8 +38,9 @@ struct EnergyServiceParts {
 // Energy Mode: the profile of the power profile daemon, shown as the mode
 // in force and the modes offered, set for every power source at once (the
 // daemon asks polkit itself: no prompt of the app's, no helper task), and
-// followed as the daemon changes it. Without the daemon the modes are empty
-// and the power state says why.
+// followed as the daemon changes it, and as the daemon itself comes and goes
+// on the bus. Without the daemon the modes are empty and the power state
+// says why.
 class EnergyService : public QObject, public EnergyServicing {
     Q_OBJECT
 public:

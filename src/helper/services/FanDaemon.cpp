@@ -4,6 +4,8 @@
 #include "helper/services/OnceResume.h"
 #include "platform/AreaLogs.h"
 #include "platform/Log.h"
+#include "privileged/DaemonAuthorization.h"
+#include "privileged/DaemonRequest.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -26,6 +28,10 @@ std::chrono::milliseconds milliseconds(double seconds) {
 }
 
 bool isEnabled(HelperRegistrationStatus status) { return status == HelperRegistrationStatus::enabled; }
+
+DaemonAnswer refusedAnswer(DaemonRefusal refusal) {
+    return DaemonAnswer{false, std::string(HelperReplies::refusalSentence(refusal))};
+}
 
 DaemonAnswer answerOrUnreadable(const json& reply) {
     return HelperReplies::okMessage(reply).value_or(DaemonAnswer{false, std::string(kUnreadable)});
@@ -141,8 +147,20 @@ QCoro::Task<T> FanDaemon::call(DaemonOperation operation, json arguments, double
     if (!handle) {
         race->resume(fallbacks.noDaemon);
     } else {
-        handle->send(operation, arguments,
-                     [race, decode = fallbacks.decode](const json& reply) { race->resume(decode(reply)); });
+        QPointer<FanDaemon> self(this);
+        auto onReply = [race, self, operation, decode = fallbacks.decode,
+                        refused = fallbacks.refused](const json& reply) {
+            auto refusal = HelperReplies::refusal(reply);
+            if (self) self->lastRefusal_ = refusal;
+            if (!refusal) return race->resume(decode(reply));
+            helperLog().error("the helper refused {}: {}", pub(rawValue(operation)), pub(rawValue(*refusal)));
+            race->resume(refused(*refusal));
+        };
+        handle->send(operation, arguments, std::move(onReply));
+    }
+    // An administrator's prompt is part of the wait.
+    if (DaemonAuthorization::actionFor(operation).defaults == DaemonAuthorization::Defaults::administrator) {
+        timeoutSeconds += promptSeconds;
     }
     // Always armed, never cancelled: when the reply came first it does nothing.
     QTimer::singleShot(milliseconds(timeoutSeconds), [race, timedOut = fallbacks.timedOut] { race->resume(timedOut); });
@@ -158,7 +176,7 @@ QCoro::Task<DaemonAnswer> FanDaemon::setFan(std::int64_t index, bool manual, std
     auto pending = call<DaemonAnswer>(
         DaemonOperation::setFan, json{{"index", index}, {"manual", manual}, {"targetRPM", targetRPM}}, timeoutSeconds,
         {DaemonAnswer{false, kUnreachable}, [](const std::string& error) { return DaemonAnswer{false, error}; },
-         answerOrUnreadable, DaemonAnswer{false, "Fan control timed out"}});
+         answerOrUnreadable, DaemonAnswer{false, "Fan control timed out"}, refusedAnswer});
     co_return co_await pending;
 }
 
@@ -166,7 +184,7 @@ QCoro::Task<DaemonAnswer> FanDaemon::resetAllToAuto(double timeoutSeconds) {
     auto pending = call<DaemonAnswer>(
         DaemonOperation::resetAllToAuto, json::object(), timeoutSeconds,
         {DaemonAnswer{false, kUnreachable}, [](const std::string& error) { return DaemonAnswer{false, error}; },
-         answerOrUnreadable, DaemonAnswer{false, "Handing the fans back timed out"}});
+         answerOrUnreadable, DaemonAnswer{false, "Handing the fans back timed out"}, refusedAnswer});
     co_return co_await pending;
 }
 
@@ -174,7 +192,7 @@ QCoro::Task<std::vector<FanCapability>> FanDaemon::capabilities(double timeoutSe
     using List = std::vector<FanCapability>;
     auto pending = call<List>(DaemonOperation::capabilities, json::object(), timeoutSeconds,
                               {List{}, [](const std::string&) { return List{}; }, recordsOrEmpty<FanCapability>,
-                               List{}});
+                               List{}, [](DaemonRefusal) { return List{}; }});
     co_return co_await pending;
 }
 
@@ -182,7 +200,8 @@ QCoro::Task<std::optional<std::string>> FanDaemon::pingAsync(double timeoutSecon
     using Text = std::optional<std::string>;
     auto pending = call<Text>(DaemonOperation::ping, json::object(), timeoutSeconds,
                               {Text{}, [](const std::string&) { return Text{}; },
-                               [](const json& reply) { return HelperReplies::text(reply); }, Text{}},
+                               [](const json& reply) { return HelperReplies::text(reply); }, Text{},
+                               [](DaemonRefusal) { return Text{}; }},
                               /*ownConnection=*/true);
     co_return co_await pending;
 }
@@ -192,7 +211,13 @@ QCoro::Task<std::vector<MaintenanceResult>> FanDaemon::runMaintenanceAsync(std::
     using List = std::vector<MaintenanceResult>;
     auto pending = call<List>(DaemonOperation::runMaintenance, json{{"taskIDs", taskIDs}}, timeoutSeconds,
                               {List{}, [](const std::string&) { return List{}; }, recordsOrEmpty<MaintenanceResult>,
-                               List{}});
+                               List{}, [taskIDs](DaemonRefusal refusal) {
+                                   List refused;
+                                   for (const auto& id : taskIDs) {
+                                       refused.push_back(HelperReplies::refusedTask(id, refusal));
+                                   }
+                                   return refused;
+                               }});
     co_return co_await pending;
 }
 
@@ -201,7 +226,8 @@ QCoro::Task<std::optional<std::string>> FanDaemon::fetchSystemConnections(double
     if (!isEnabled(status())) co_return Text{};
     auto pending = call<Text>(DaemonOperation::systemNetworkConnections, json::object(), timeoutSeconds,
                               {Text{}, [](const std::string&) { return Text{}; },
-                               [](const json& reply) { return HelperReplies::text(reply); }, Text{}});
+                               [](const json& reply) { return HelperReplies::text(reply); }, Text{},
+                               [](DaemonRefusal) { return Text{}; }});
     co_return co_await pending;
 }
 
@@ -219,6 +245,23 @@ DaemonOperation FanDaemon::removalOperation(PrivilegedRemoval::Target target) {
     return DaemonOperation::removeTrashItems;
 }
 
+std::vector<std::vector<std::string>> FanDaemon::removalBatches(const std::vector<std::string>& paths) {
+    // Room for the request's own keys and each path's quotes and comma.
+    constexpr std::size_t kRoom = kMaxRequestFrameBytes - 4096;
+    std::vector<std::vector<std::string>> batches;
+    std::size_t used = kRoom;
+    for (const auto& path : paths) {
+        const std::size_t cost = json(path).dump().size() + 1;
+        if (used + cost > kRoom || batches.empty()) {
+            batches.emplace_back();
+            used = 0;
+        }
+        batches.back().push_back(path);
+        used += cost;
+    }
+    return batches;
+}
+
 QCoro::Task<std::optional<std::vector<PrivilegedRemovalResult>>> FanDaemon::removeAsPrivileged(
     std::vector<std::string> paths, PrivilegedRemoval::Target target, bool permanent, double timeoutSeconds) {
     using Results = std::optional<std::vector<PrivilegedRemovalResult>>;
@@ -226,18 +269,42 @@ QCoro::Task<std::optional<std::vector<PrivilegedRemovalResult>>> FanDaemon::remo
         helperLog().error("paths that are not UTF-8 are not sent to the helper");
     }
     if (paths.empty() || !isEnabled(status())) co_return Results{};
-    json arguments{{"paths", paths}};
-    // The permanent flag travels only with the two operations that take it.
-    if (target == PrivilegedRemoval::Target::appBundle || target == PrivilegedRemoval::Target::supportFile) {
-        arguments["permanent"] = permanent;
+    QPointer<FanDaemon> self(this);
+    std::vector<PrivilegedRemovalResult> all;
+    bool anyAnswered = false;
+    for (auto& batch : removalBatches(paths)) {
+        if (!self) co_return Results{};
+        json arguments{{"paths", batch}};
+        // The permanent flag travels only with the two operations that take it.
+        if (target == PrivilegedRemoval::Target::appBundle || target == PrivilegedRemoval::Target::supportFile) {
+            arguments["permanent"] = permanent;
+        }
+        auto pending = self->call<Results>(
+            removalOperation(target), std::move(arguments), timeoutSeconds,
+            {Results{}, [](const std::string&) { return Results{}; },
+             [](const json& reply) -> Results { return HelperReplies::records<PrivilegedRemovalResult>(reply); },
+             Results{},
+             [batch](DaemonRefusal refusal) -> Results {
+                 // Refused as a whole: every path says so, as itself.
+                 std::vector<PrivilegedRemovalResult> refused;
+                 for (const auto& path : batch) {
+                     refused.push_back({path, false, std::string(HelperReplies::refusalSentence(refusal)),
+                                        std::nullopt});
+                 }
+                 return refused;
+             }});
+        auto answered = co_await pending;
+        if (!answered) {
+            for (const auto& path : batch) {
+                all.push_back({path, false, std::string("Vantry's helper did not answer."), std::nullopt});
+            }
+            continue;
+        }
+        anyAnswered = true;
+        all.insert(all.end(), std::make_move_iterator(answered->begin()), std::make_move_iterator(answered->end()));
     }
-    auto pending = call<Results>(removalOperation(target), std::move(arguments), timeoutSeconds,
-                                 {Results{}, [](const std::string&) { return Results{}; },
-                                  [](const json& reply) -> Results {
-                                      return HelperReplies::records<PrivilegedRemovalResult>(reply);
-                                  },
-                                  Results{}});
-    co_return co_await pending;
+    if (!anyAnswered) co_return Results{};
+    co_return all;
 }
 
 QCoro::Task<bool> FanDaemon::probeReachable(bool knownReachable, double timeoutSeconds) {

@@ -5,6 +5,7 @@
 #include "helper/HelperReplies.h"
 #include "helper/services/HelperConnection.h"
 #include "helper/services/PrivilegedRemoving.h"
+#include "privileged/DaemonRefusal.h"
 #include "privileged/FanCapability.h"
 #include "privileged/MaintenanceResult.h"
 
@@ -88,6 +89,17 @@ public:
     static DaemonOperation removalOperation(PrivilegedRemoval::Target target);
 
     static constexpr double kRemovalTimeoutSeconds = 45;
+    // What an operation that asks an administrator waits on top of its own
+    // time-out: the agent's prompt is part of the act's wait.
+    static constexpr double kPromptSeconds = 180;
+    double promptSeconds = kPromptSeconds;
+
+    // The helper's last refusal (the kind, as the app says it), for callers
+    // whose answer has no room for it; cleared by the next answered call.
+    const std::optional<DaemonRefusal>& lastRefusal() const { return lastRefusal_; }
+
+    // Paths split into requests that each fit the helper's frame cap.
+    static std::vector<std::vector<std::string>> removalBatches(const std::vector<std::string>& paths);
 
 private:
     template <class T>
@@ -96,6 +108,8 @@ private:
         std::function<T(const std::string&)> onError;
         std::function<T(const nlohmann::json&)> decode;
         T timedOut;
+        // The helper refused the request (polkit, its own policy).
+        std::function<T(DaemonRefusal)> refused;
     };
 
     template <class T>
@@ -107,6 +121,7 @@ private:
     HelperEndpoint endpoint_;
     std::shared_ptr<HelperRegistration> registration_;
     std::unique_ptr<HelperConnection> connection_;
+    std::optional<DaemonRefusal> lastRefusal_;
 };
 
 }  // namespace vantry

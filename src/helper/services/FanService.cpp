@@ -97,9 +97,18 @@ void FanService::refresh() {
         if (!proxy) {
             apply({});
         } else {
-            proxy->send(DaemonOperation::capabilities, nlohmann::json::object(), [apply](const nlohmann::json& reply) {
-                apply(HelperReplies::records<FanCapability>(reply).value_or(std::vector<FanCapability>{}));
-            });
+            proxy->send(DaemonOperation::capabilities, nlohmann::json::object(),
+                        [self, apply](const nlohmann::json& reply) {
+                            // Refused, the fans are not "without control keys": the refusal is said.
+                            if (auto refusal = HelperReplies::refusal(reply)) {
+                                if (!self) return;
+                                self->parts_.power->setFanDaemonState(FanDaemonState::unavailable);
+                                self->toast(std::string(HelperReplies::refusalSentence(*refusal)), ToastStyle::error,
+                                            "lock.shield");
+                                return;
+                            }
+                            apply(HelperReplies::records<FanCapability>(reply).value_or(std::vector<FanCapability>{}));
+                        });
         }
     } else {
         power->setFanDaemonState(FanDaemonState::notRegistered);
@@ -296,6 +305,12 @@ QCoro::Task<> FanService::runVerify(QPointer<FanService> self) {
     power->setHelperReachable(answering);
     if (became && self->parts_.helperDidBecomeReachable) self->parts_.helperDidBecomeReachable();
 
+    if (!reply && self->parts_.daemon->lastRefusal()) {
+        // It answered, with a refusal: said as itself, and no helper is replaced for it.
+        self->toast(std::string(HelperReplies::refusalSentence(*self->parts_.daemon->lastRefusal())),
+                    ToastStyle::error, "lock.shield");
+        co_return;
+    }
     if (!reply) {
         helperLog().error("helper is registered but did not answer");
         recoverHelper(self);
@@ -321,7 +336,14 @@ QCoro::Task<> FanService::runVerify(QPointer<FanService> self) {
     }
     // No time-out: the helper hands every fan back, replies and quits.
     proxy->send(DaemonOperation::terminateForUpdate, nlohmann::json::object(),
-                [dropAndRecheck](const nlohmann::json&) { dropAndRecheck(); });
+                [self, dropAndRecheck](const nlohmann::json& answer) {
+                    // Ending the helper asks an administrator; a refusal leaves the old one running.
+                    if (auto refusal = HelperReplies::refusal(answer); refusal && self) {
+                        self->toast(std::string(HelperReplies::refusalSentence(*refusal)), ToastStyle::error,
+                                    "lock.shield");
+                    }
+                    dropAndRecheck();
+                });
 }
 
 QCoro::Task<> FanService::recoverHelper(QPointer<FanService> self) {

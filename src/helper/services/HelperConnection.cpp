@@ -28,9 +28,11 @@ HelperConnection::HelperConnection(int descriptor) : socket_(new QLocalSocket(th
         return;
     }
     connect(socket_, &QLocalSocket::readyRead, this, &HelperConnection::readReplies);
-    connect(socket_, &QLocalSocket::disconnected, this, [this] { fail(kInterrupted, true); });
+    // The helper closes a connection that has been idle; with nothing asked
+    // that is no interruption, and the next call opens another.
+    connect(socket_, &QLocalSocket::disconnected, this, [this] { fail(kInterrupted, !pending_.empty()); });
     connect(socket_, &QLocalSocket::errorOccurred, this, [this](QLocalSocket::LocalSocketError) {
-        fail(kInterrupted, true);
+        fail(kInterrupted, !pending_.empty());
     });
 }
 

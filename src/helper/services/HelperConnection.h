@@ -23,7 +23,8 @@ namespace vantry {
 // carry increasing sequence numbers; replies are matched to them by number.
 // When the connection breaks (end of stream, a socket error, a reply that is
 // not a frame of a pending request) every pending request gets its error
-// callback once and `interrupted` is emitted; the object is spent then.
+// callback once and `interrupted` is emitted; the object is spent then. The
+// helper closing an idle connection, with nothing pending, is no interruption.
 class HelperConnection : public QObject {
     Q_OBJECT
 public:

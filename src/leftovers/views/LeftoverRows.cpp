@@ -40,7 +40,7 @@ RowsCard* quietRows(const std::vector<LeftoverItem>& items, const std::function<
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(12, 4, 12, 4);
         layout->setSpacing(12);
-        auto* name = new KitText(viewText(LeftoversWording::displayableName(item.title())), FontSpec{13}, tokens::inkMuted);
+        auto* name = new KitText(viewText(displayableName(item.title())), FontSpec{13}, tokens::inkMuted);
         name->setElideMode(Qt::ElideMiddle);
         // The reason or date under the name, wrapped where the column is
         // narrow, so neither pushes the size past the card's edge.
@@ -82,11 +82,12 @@ LeftoverFindingRow::LeftoverFindingRow(LeftoverItem item, LeftoverRowContext con
     : QWidget(parent), item_(std::move(item)), context_(std::move(context)) {
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::StrongFocus);
-    const bool watched = item_.isWatched();
-    const QString title = viewText(LeftoversWording::displayableName(item_.title()));
+    // Firmly attributed rows (a recorded departure or a receipt) stand larger.
+    const bool firm = item_.proofClass() == 0;
+    const QString title = viewText(displayableName(item_.title()));
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, watched ? 8 : 4, 12, watched ? 8 : 4);
+    row->setContentsMargins(12, firm ? 8 : 4, 12, firm ? 8 : 4);
     row->setSpacing(12);
 
     checkbox_ = new Checkbox(CheckState::off, [this] { toggleSelection(); });
@@ -94,7 +95,7 @@ LeftoverFindingRow::LeftoverFindingRow(LeftoverItem item, LeftoverRowContext con
     checkbox_->setLabel(title);
     row->addWidget(checkbox_, 0, Qt::AlignVCenter);
 
-    row->addWidget(new RememberedAppIcon(ownerKey(item_), watched ? 32 : 26, fallbackSymbol(item_)), 0, Qt::AlignVCenter);
+    row->addWidget(new RememberedAppIcon(ownerKey(item_), firm ? 32 : 26, fallbackSymbol(item_)), 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
@@ -146,7 +147,7 @@ void LeftoverFindingRow::toggleSelection() {
 }
 
 void LeftoverFindingRow::fillMenu(QMenu& menu) {
-    const QString title = viewText(LeftoversWording::displayableName(item_.title()));
+    const QString title = viewText(displayableName(item_.title()));
     menu.addAction(tr("What did %1 leave?").arg(title), this, [this] {
         context_.inspected.write(item_.id);
         emit changed();
@@ -178,7 +179,7 @@ RowActionIcons* LeftoverFindingRow::actionIcons() {
 
 void LeftoverFindingRow::makeHoverParts() {
     if (actions_) return;
-    const QString title = viewText(LeftoversWording::displayableName(item_.title()));
+    const QString title = viewText(displayableName(item_.title()));
     std::vector<RowAction> actions{
         {"reveal", tr("Show in Files"), "folder", tr("Show this in Files, where you can see it in place."), false,
          [this] {

@@ -20,7 +20,7 @@ namespace vantry {
 
 namespace {
 
-constexpr ColorToken kWidgetInk = "widget-ink";
+constexpr ColorToken kWidgetInkDeep = "widget-ink-deep";
 constexpr ColorToken kWidgetInkBody = "widget-ink-body";
 
 // The declared readable pair on the dark card: body ink at 0.55 (the quiet
@@ -74,7 +74,7 @@ LeftoversAnswerCard::LeftoversAnswerCard(const LeftoverScan& scan, DisposalPrefe
         const bool trash = disposal == DisposalPreference::trash;
         commit_ = new HoldToConfirmButton(viewText(figures.commitLabel(disposal)), trash ? "trash" : "trash.slash",
                                           // Light on the always-dark card in both schemes.
-                                          kWidgetInkBody, kWidgetInk, PrimaryPillStyle::Size::bar,
+                                          kWidgetInkBody, kWidgetInkDeep, PrimaryPillStyle::Size::bar,
                                           std::move(commit));
         commit_->setNamesGesture(true);
         column->addWidget(commit_);
@@ -90,7 +90,7 @@ void LeftoversAnswerCard::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()), 30, 30);
-    painter.fillPath(card, toQColor(KitEnvironment::of(this).color(kWidgetInk)));
+    painter.fillPath(card, toQColor(KitEnvironment::of(this).color(kWidgetInkDeep)));
 }
 
 LeftoversEmptyState::LeftoversEmptyState(const LeftoverPageState& state, std::function<void()> look, QWidget* parent)

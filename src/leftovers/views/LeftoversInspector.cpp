@@ -3,7 +3,7 @@
 #include "apps/views/AppIconImage.h"
 #include "apps/views/RememberedAppIcon.h"
 #include "base/CountWording.h"
-#include "files/CleanFileKind.h"
+#include "files/UserFilesInside.h"
 #include "files/views/CleanInsideList.h"
 #include "files/views/FinderPathBar.h"
 #include "ui/DesignTokens.h"
@@ -52,22 +52,6 @@ std::string parentDisplayPath(const std::string& path, const std::string& home) 
     return parent;
 }
 
-std::vector<CleanInsideEntry> filesYouWrote(const std::vector<CleanInsideEntry>& inside) {
-    std::vector<CleanInsideEntry> found;
-    for (const auto& entry : inside) {
-        if (entry.isDirectory) continue;
-        switch (cleanFileKindOfName(entry.name)) {
-            case CleanFileKind::document:
-            case CleanFileKind::design:
-            case CleanFileKind::photo:
-            case CleanFileKind::video:
-            case CleanFileKind::audio: found.push_back(entry); break;
-            default: break;
-        }
-    }
-    return found;
-}
-
 LeftoverFolderRow::LeftoverFolderRow(std::string path, const std::string& home, std::function<void()> reveal, QWidget* parent)
     : QWidget(parent) {
     setAttribute(Qt::WA_Hover);
@@ -77,8 +61,8 @@ LeftoverFolderRow::LeftoverFolderRow(std::string path, const std::string& home, 
     row->addWidget(new AppIconImage(path, 22), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    const QString name = viewText(LeftoversWording::displayableName(lastComponent(path)));
-    const QString parentPath = viewText(LeftoversWording::displayableName(parentDisplayPath(path, home)));
+    const QString name = viewText(displayableName(lastComponent(path)));
+    const QString parentPath = viewText(displayableName(parentDisplayPath(path, home)));
     auto* nameText = new KitText(name, FontSpec{13}, tokens::inkLabel);
     nameText->setElideMode(Qt::ElideMiddle);
     auto* where = new KitText(parentPath, FontSpec{13}, tokens::inkMuted);
@@ -136,7 +120,7 @@ LeftoversInspectorPanel::LeftoversInspectorPanel(LeftoverItem item, std::optiona
                       0, Qt::AlignTop);
     auto* headerTexts = new QVBoxLayout;
     headerTexts->setSpacing(2);
-    title_ = new KitText(viewText(LeftoversWording::displayableName(item_.title())), FontSpec{15, FontWeight::semibold},
+    title_ = new KitText(viewText(displayableName(item_.title())), FontSpec{15, FontWeight::semibold},
                          tokens::inkLabel);
     title_->setWraps(true);
     UErrorCode status = U_ZERO_ERROR;
@@ -198,27 +182,25 @@ LeftoversInspectorPanel::LeftoversInspectorPanel(LeftoverItem item, std::optiona
     } else {
         insideList_ = new CleanInsideList(*inside, unreachable, Binding<bool>::to(showingAll_));
         contents->addWidget(insideList_);
-        const auto written = filesYouWrote(*inside);
-        if (!written.empty()) {
-            auto* note = new QWidget;
-            auto* noteRow = new QHBoxLayout(note);
-            noteRow->setContentsMargins(8, 8, 8, 8);
-            noteRow->setSpacing(8);
-            noteRow->addWidget(new SymbolGlyph("exclamationmark.triangle", 12, tokens::amberText2), 0, Qt::AlignTop);
-            warning_ = new KitText(QString::fromStdString(formatCountMessage(
-                                      tr("{count, plural, one {# file you wrote is in here.} "
-                                         "other {# files you wrote are in here.}}")
-                                          .toStdString(),
-                                      static_cast<std::int64_t>(written.size()))),
-                                  FontSpec{13}, tokens::inkLabel);
-            warning_->setWraps(true);
-            noteRow->addWidget(warning_, 1);
-            note->setAutoFillBackground(true);
-            QPalette palette = note->palette();
-            palette.setColor(QPalette::Window, toQColor(KitEnvironment::of(this).color(tokens::amber.at(0.12))));
-            note->setPalette(palette);
-            contents->addWidget(note);
-        }
+    }
+    // What the look read of the folders, judged as the Clean look judges a
+    // folder (UserFilesInside): one reading, whether or not the list is in.
+    if (item_.userFiles > 0) {
+        auto* note = new QWidget;
+        auto* noteRow = new QHBoxLayout(note);
+        noteRow->setContentsMargins(8, 8, 8, 8);
+        noteRow->setSpacing(8);
+        noteRow->addWidget(new SymbolGlyph("exclamationmark.triangle", 12, tokens::amberText2), 0, Qt::AlignTop);
+        warning_ = new KitText(
+            QString::fromStdString(formatCountMessage(tr(UserFilesInside::kSentence).toStdString(), item_.userFiles)),
+            FontSpec{13}, tokens::inkLabel);
+        warning_->setWraps(true);
+        noteRow->addWidget(warning_, 1);
+        note->setAutoFillBackground(true);
+        QPalette palette = note->palette();
+        palette.setColor(QPalette::Window, toQColor(KitEnvironment::of(this).color(tokens::amber.at(0.12))));
+        note->setPalette(palette);
+        contents->addWidget(note);
     }
     column->addLayout(contents);
     column->addStretch();

@@ -18,9 +18,6 @@ class KitText;
 
 // The folder that holds a path, "~" standing for the home folder.
 std::string parentDisplayPath(const std::string& path, const std::string& home);
-// The entries that are files a person made (documents, designs, photos,
-// video, sound); folders, archives and installers never count.
-std::vector<CleanInsideEntry> filesYouWrote(const std::vector<CleanInsideEntry>& inside);
 
 // One folder of an inspected leftover: its icon, name and where it is, with
 // a reveal icon on hover that shows exactly this folder.

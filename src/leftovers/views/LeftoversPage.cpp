@@ -270,7 +270,8 @@ void LeftoversPage::buildResults(const LeftoverScan& scan) {
         connect(group, &LeftoversGroup::changed, this, &LeftoversPage::selectionChanged);
     };
     if (!watchedItems.empty()) {
-        watched_ = new LeftoversGroup(tr(LeftoversWording::watchedHeading), tr(LeftoversWording::watchedNote), watchedItems, rows);
+        watched_ = new LeftoversGroup(tr(LeftoversWording::watchedHeading), tr(LeftoversWording::firmNote(watchedItems)),
+                                      watchedItems, rows);
         connectGroup(watched_);
         column->addWidget(watched_);
     }

@@ -27,9 +27,15 @@ void BenchReader::start() {
 QCoro::Task<> BenchReader::run(QPointer<QObject> owner, BenchReader* self) {
     std::vector<std::string> pictures = self->parts_.picturesFolders;
     if (pictures.empty()) pictures = Places::current().paths(Place::pictures);
+    std::vector<ShotwellLibrary> shotwell = self->parts_.shotwellLibraries;
+    if (shotwell.empty()) {
+        const Places& places = Places::current();
+        shotwell = ShotwellLibrary::places(places.home(), places.readingBase(BaseFolder::data),
+                                           places.readingBase(BaseFolder::cache));
+    }
     const bool readsOtherAppData = ScanScope::current().readsOtherAppData;
-    auto photosPending = self->parts_.lane->run(QualityOfService::utility, [pictures, readsOtherAppData] {
-        return BenchFolder::measurePhotos(pictures, readsOtherAppData, kBenchBudget);
+    auto photosPending = self->parts_.lane->run(QualityOfService::utility, [pictures, shotwell, readsOtherAppData] {
+        return BenchFolder::measurePhotos(pictures, shotwell, readsOtherAppData, kBenchBudget);
     });
     std::optional<std::int64_t> photosBytes = co_await photosPending;
     if (!owner) co_return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "monitoring/ShotwellLibrary.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -13,7 +15,7 @@ namespace vantry {
 class OverviewReadingsSink;
 class OwnedWork;
 
-// The overview's hourly bench reading: how much the Photos libraries take,
+// The overview's hourly bench reading: how much the photo libraries take,
 // what the Downloads folder holds and how much of it went untouched for
 // three months. One reading at a time.
 class BenchReader {
@@ -29,6 +31,8 @@ public:
         std::vector<std::string> picturesFolders;
         // After the overview has the reading.
         std::function<void()> didRead;
+        // Where Shotwell's libraries are looked for (its places in the place table's bases when left empty).
+        std::vector<ShotwellLibrary> shotwellLibraries;
     };
 
     explicit BenchReader(Parts parts) : parts_(std::move(parts)) {}

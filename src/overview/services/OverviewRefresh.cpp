@@ -221,6 +221,7 @@ OverviewInputs OverviewRefresh::boardInputs(Date now) const {
     if (auto* process = sources_.process) {
         board.speed.processes = process->sharedSnapshot();
         board.speed.appsByMemory = process->rankings().topAppsByMemory;
+        board.speed.appsByCPU = process->rankings().topAppsByCPU;
         board.speed.activation = {process->activation().frontmost, process->activation().lastInFront};
     }
     if (auto* overview = sources_.overview) {

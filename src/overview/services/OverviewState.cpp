@@ -93,7 +93,8 @@ void OverviewState::publishUpdates(const std::optional<SoftwareUpdateReading>& r
     }
     updatesWaiting_->setSystem(reading ? std::optional(reading->updates) : std::nullopt,
                                reading ? reading->checkedAt : std::nullopt, at,
-                               reading ? reading->packagesUnread : std::nullopt);
+                               reading ? reading->packagesUnread : std::nullopt,
+                               reading ? reading->unfetchedSources : std::vector<std::string>{});
 }
 
 void OverviewState::updatesOutdated() { updatesWaiting_->setOutdated(); }

@@ -70,7 +70,7 @@ void BentoRoundButton::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF disc(2, 2, 28, 28);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(paper_ ? named(this, "widget-paper", 0.55) : named(this, "widget-ink", 0.55));
+    painter.setBrush(paper_ ? named(this, "widget-paper", 0.55) : named(this, "widget-ink-deep", 0.55));
     painter.drawEllipse(disc);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(paper_ ? named(this, "widget-ink", 0.22) : named(this, "widget-ink-body", 0.22), 1));

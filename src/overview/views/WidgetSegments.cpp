@@ -214,7 +214,8 @@ void WidgetSegments::paintEvent(QPaintEvent*) {
     const QRectF frame = box();
     WidgetShapes::fillRounded(painter, frame, L::kTrackRadius, color(WidgetInk::veil()));
     const auto rects = segmentRects();
-    const QColor labelInk = color(WidgetInk::named("widget-ink"));
+    // Dark on the mid-tones in both schemes, whatever the card's own ink.
+    const QColor labelInk = color(WidgetInk::named("widget-ink-deep"));
     for (std::size_t i = 0; i < rects.size(); ++i) {
         const QPainterPath shape = ContinuousShape::roundedRect(rects[i], L::kSegmentRadius);
         painter.fillPath(shape, color(WidgetInk::ofTone(parts_[i].tone)));

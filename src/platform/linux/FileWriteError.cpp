@@ -1,5 +1,7 @@
 #include "platform/FileWriteError.h"
 
+#include "base/SystemErrorText.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -38,9 +40,7 @@ FileWriteError FileWriteError::described(std::string path, std::string descripti
 std::string FileWriteError::systemDescription() const {
     if (!description.empty()) return description;
     if (code == 0) return "Unknown error";
-    char buffer[256];
-    // GNU strerror_r: the answer may or may not be the buffer.
-    return ::strerror_r(code, buffer, sizeof buffer);
+    return systemErrorText(code);
 }
 
 std::string FileWriteError::cause() const {

@@ -81,6 +81,28 @@ std::optional<std::vector<HwmonChip>> listHwmonChips(std::string_view root) {
     return chips;
 }
 
+bool isProcessorChip(std::string_view name) {
+    return name == "coretemp" || name == "k10temp" || name == "zenpower" || name == "cpu_thermal";
+}
+
+std::optional<double> processorTemperatureLimit(std::string_view root) {
+    auto chips = listHwmonChips(root);
+    if (!chips) return std::nullopt;
+    std::optional<long long> lowest;
+    for (const auto& chip : *chips) {
+        if (!isProcessorChip(chip.name)) continue;
+        for (const auto& sensor : chip.temperatures) {
+            const std::string base = chip.folder + "/temp" + std::to_string(sensor.index);
+            auto limit = readHwmonValue(base + "_crit");
+            if (!limit || *limit <= 0) limit = readHwmonValue(base + "_max");
+            if (!limit || *limit <= 0) continue;
+            lowest = lowest ? std::min(*lowest, *limit) : *limit;
+        }
+    }
+    if (!lowest) return std::nullopt;
+    return static_cast<double>(*lowest) / 1000.0;
+}
+
 std::optional<long long> readHwmonValue(const std::string& inputPath) {
     auto text = readKernelFile(inputPath);
     if (!text) return std::nullopt;

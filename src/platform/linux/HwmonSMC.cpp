@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::uint32_t typeCode(const char (&name)[5]) { return smcKeyCode(std::string_view(name, 4)); }
 
-const std::set<std::string, std::less<>> kProcessorChips = {"coretemp", "k10temp", "zenpower", "cpu_thermal"};
 const std::set<std::string, std::less<>> kGraphicsChips = {"amdgpu", "radeon", "nouveau", "i915", "xe"};
 
 // One key of the stand-in controller.
@@ -37,7 +36,7 @@ public:
         bool haveFallback = false;
         std::vector<const HwmonSensor*> fans;
         for (const auto& chip : chips) {
-            bool isProcessor = kProcessorChips.contains(chip.name);
+            bool isProcessor = isProcessorChip(chip.name);
             bool isGraphics = kGraphicsChips.contains(chip.name);
             for (const auto& sensor : chip.temperatures) {
                 if (isProcessor && processor < 36 * 36) {

@@ -1,5 +1,7 @@
 #include "platform/linux/LoadableModule.h"
 
+#include "base/SystemErrorText.h"
+
 #include "platform/Log.h"
 
 #include <dlfcn.h>
@@ -30,7 +32,7 @@ const void* loadModule(const std::string& fileName, const char* entrySymbol, int
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) {
         log.error("The module {} was not loaded because this program's own path is unknown ({}), so {}.", fileName,
-                  error.message(), whatIsLost);
+                  systemErrorText(error), whatIsLost);
         return nullptr;
     }
     std::string failures;

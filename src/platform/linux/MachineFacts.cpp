@@ -1,5 +1,7 @@
 #include "platform/MachineFacts.h"
 
+#include "base/SystemErrorText.h"
+
 #include "platform/HostKernel.h"
 
 #include <dirent.h>
@@ -51,8 +53,8 @@ SerialNumberReading readMachineSerialNumber(std::string_view root) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR) return {};
         if (error == EACCES || error == EPERM)
-            return {std::nullopt, Outcome::refusedBy(Refusal::notPermitted, std::strerror(error))};
-        return {std::nullopt, Outcome::unread("the serial number", std::strerror(error))};
+            return {std::nullopt, Outcome::refusedBy(Refusal::notPermitted, systemErrorText(error))};
+        return {std::nullopt, Outcome::unread("the serial number", systemErrorText(error))};
     }
     std::string text;
     char buffer[256];
@@ -60,7 +62,7 @@ SerialNumberReading readMachineSerialNumber(std::string_view root) {
     while ((got = ::read(fd, buffer, sizeof buffer)) > 0 && text.size() < 4096) text.append(buffer, got);
     const int error = errno;
     ::close(fd);
-    if (got < 0) return {std::nullopt, Outcome::unread("the serial number", std::strerror(error))};
+    if (got < 0) return {std::nullopt, Outcome::unread("the serial number", systemErrorText(error))};
     auto trimmed = trimmedRegistryText(text);
     if (!trimmed) return {};
     return {std::move(trimmed), Outcome::succeeded()};

@@ -1,5 +1,9 @@
 #include "platform/PackageFolders.h"
 
+#include "platform/OwnFolders.h"
+
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 namespace vantry {
@@ -21,6 +25,16 @@ const char* variable(const char* name) {
 std::string flatpakSystemFolder(std::string_view root) {
     if (const char* folder = variable("FLATPAK_SYSTEM_DIR")) return withoutTrailingSlash(folder);
     return withoutTrailingSlash(std::string(root)) + "/var/lib/flatpak";
+}
+
+std::string flatpakUserFolder() {
+    if (const char* folder = variable("FLATPAK_USER_DIR")) return withoutTrailingSlash(folder);
+    return withoutTrailingSlash(xdgDataHome()) + "/flatpak";
+}
+
+bool flatpakUserInstallationExists() {
+    struct stat status {};
+    return ::stat((flatpakUserFolder() + "/repo").c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 std::string snapdStateFolder(std::string_view root) {

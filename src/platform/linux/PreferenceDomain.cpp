@@ -1,14 +1,19 @@
 #include "platform/PreferenceDomain.h"
 
+#include "base/SystemErrorText.h"
+
 #include "platform/Log.h"
 #include "platform/OwnFolders.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace vantry {
@@ -62,6 +67,45 @@ private:
     int descriptor_;
 };
 
+// The file a domain's path stands for. A link to a file of the user's own is
+// followed, for reading and for writing (the link stays a link: writes
+// replace the file it names). A link into a file another user owns, or to
+// anything but a plain file, is kept aside like an unreadable file and said
+// in the log, so none of that file's keys is ever read or copied.
+std::string settingsFileBehind(const std::string& path) {
+    struct stat own {};
+    if (::lstat(path.c_str(), &own) != 0 || !S_ISLNK(own.st_mode)) return path;
+    std::unique_ptr<char, decltype(&std::free)> target(::realpath(path.c_str(), nullptr), &std::free);
+    // A dangling link: the first write puts a file of the user's own there.
+    if (!target) return path;
+    struct stat info {};
+    if (::stat(target.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) return target.get();
+    const std::string why = ::stat(target.get(), &info) == 0 && S_ISREG(info.st_mode)
+                                ? "is a link to a file another user owns (uid " + std::to_string(info.st_uid) + ")"
+                                : "is a link to something that is not a settings file";
+    auto aside = keepAside(path, AsideReason::unreadable);
+    if (aside) {
+        log().error("{} {}; its keys are not read: the link is kept aside as {} and the settings start afresh",
+                    priv(path), why, priv(*aside));
+        return path;
+    }
+    // Not even the link could be moved: nothing is read through it, and the
+    // settings stay in memory for this run.
+    log().error("{} {} and could not be kept aside ({}); its keys are not read", priv(path), why,
+                aside.error().message());
+    return {};
+}
+
+// A domain's file read again later: never through a link that appeared
+// since (the next write then puts a file of the user's own in its place).
+std::expected<std::string, std::error_code> readWithoutLinks(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        return std::unexpected(std::make_error_code(std::errc::too_many_symbolic_link_levels));
+    }
+    return readWholeFile(path);
+}
+
 std::string parentFolder(const std::string& path) {
     auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
@@ -94,6 +138,8 @@ std::string PreferenceDomain::filePath() const {
 StoreFile* PreferenceDomain::storeFile() const {
     if (!file_) {
         std::string path = filePath();
+        if (path.empty()) return nullptr;
+        path = settingsFileBehind(path);
         if (path.empty()) return nullptr;
         file_.emplace(std::move(path), log());
     }
@@ -147,7 +193,7 @@ std::error_code PreferenceDomain::lastWriteError() const {
 
 void PreferenceDomain::mergeFromDisk(StoreFile& file) {
     if (file.keepsOff()) return;
-    auto bytes = readWholeFile(file.path());
+    auto bytes = readWithoutLinks(file.path());
     // No file (or none readable) holds nothing of another's to keep.
     if (!bytes || *bytes == lastSeen_) return;
     auto parsed = parsePropertyList(*bytes);
@@ -188,7 +234,7 @@ bool PreferenceDomain::flushLocked() {
         lastWriteError_ = written.error();
         // Keeping off a damaged file was said once, when it happened.
         if (written.error() != FileError::keptOff) {
-            log().error("The preferences of {} could not be written: {}", domain_, written.error().message());
+            log().error("The preferences of {} could not be written: {}", domain_, systemErrorText(written.error()));
         }
         return false;
     }
@@ -267,7 +313,7 @@ std::vector<std::string> PreferenceDomain::reloadFromFile() {
         if (!file || file->keepsOff()) return changed;
         const std::string& path = file->path();
         std::map<std::string, PropertyValue> fresh;
-        auto bytes = readWholeFile(path);
+        auto bytes = readWithoutLinks(path);
         // What cannot be taken leaves the values in use, and its bytes are
         // kept aside so the next write of ours does not replace them.
         if (bytes) {
@@ -282,7 +328,7 @@ std::vector<std::string> PreferenceDomain::reloadFromFile() {
             lastSeen_ = std::move(*bytes);
         } else if (bytes.error() != std::errc::no_such_file_or_directory) {
             keepAsideAndWriteBack(*file, AsideReason::unreadable,
-                                  "changed on disk but could not be read (" + bytes.error().message() + ")");
+                                  "changed on disk but could not be read (" + systemErrorText(bytes.error()) + ")");
             return changed;
         } else {
             lastSeen_.clear();  // removed: an empty domain

@@ -1,5 +1,7 @@
 #include "platform/ReadFailure.h"
 
+#include "base/SystemErrorText.h"
+
 #include "base/PathText.h"
 #include "platform/SystemRoot.h"
 
@@ -58,7 +60,7 @@ std::string ReadFailure::sentence(const std::string& what) const {
         return what + " can't be read: the permissions of " + place + " shut you out. Run `chmod -R u+rwX " +
                commandPath(path) + "` to open it again.";
     }
-    return what + " can't be read: " + place + " answered \"" + std::strerror(error) + "\".";
+    return what + " can't be read: " + place + " answered \"" + systemErrorText(error) + "\".";
 }
 
 }  // namespace vantry

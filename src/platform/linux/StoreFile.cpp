@@ -1,5 +1,7 @@
 #include "platform/StoreFile.h"
 
+#include "base/SystemErrorText.h"
+
 #include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -69,7 +71,7 @@ std::optional<std::string> StoreFile::load(std::size_t maxBytes) {
     auto bytes = readWholeFile(path_, maxBytes);
     if (bytes) return std::move(*bytes);
     if (bytes.error() != std::errc::no_such_file_or_directory) {
-        setAside(AsideReason::unreadable, "could not be read (" + bytes.error().message() + ")");
+        setAside(AsideReason::unreadable, "could not be read (" + systemErrorText(bytes.error()) + ")");
     }
     return std::nullopt;
 }
@@ -86,7 +88,7 @@ std::expected<std::string, std::error_code> StoreFile::setAside(AsideReason reas
     keepsOff_ = true;
     log_.write(level_, fmt::format("{} {} and could not be kept aside ({}); it is left as it is and nothing is "
                                    "written to it for the rest of this run",
-                                   nameOf(path_), cause, aside.error().message()));
+                                   nameOf(path_), cause, systemErrorText(aside.error())));
     return aside;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Subprocess.h"
 
+#include "base/SystemErrorText.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -349,12 +351,12 @@ SubprocessResult runSubprocess(const SubprocessRequest& request) {
     int outPipe[2];
     int errPipe[2];
     if (::pipe2(outPipe, O_CLOEXEC) != 0) {
-        result.err = std::strerror(errno);
+        result.err = systemErrorText(errno);
         return result;
     }
     Fd outRead(outPipe[0]), outWrite(outPipe[1]);
     if (::pipe2(errPipe, O_CLOEXEC) != 0) {
-        result.err = std::strerror(errno);
+        result.err = systemErrorText(errno);
         return result;
     }
     Fd errRead(errPipe[0]), errWrite(errPipe[1]);
@@ -398,7 +400,7 @@ SubprocessResult runSubprocess(const SubprocessRequest& request) {
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (spawnError != 0) {
-        result.err = std::strerror(spawnError);
+        result.err = systemErrorText(spawnError);
         result.exit = -1;
         return result;
     }

@@ -93,14 +93,30 @@ std::vector<StartupItem> list(const std::string& folder, StartupItem::Kind kind)
         auto own = fs::symlink_status(path, statError);
         if (statError) continue;
         std::string contentPath = path;
+        auto masked = [&] {
+            StartupItem item;
+            item.id = path;
+            item.path = path;
+            item.label = name;
+            item.kind = kind;
+            item.state = "masked";
+            items.push_back(std::move(item));
+        };
         if (fs::is_symlink(own)) {
             std::error_code linkError;
             fs::path target = fs::read_symlink(path, linkError);
             if (linkError) continue;
-            if (target == "/dev/null") continue;
+            if (target == "/dev/null") {
+                masked();
+                continue;
+            }
             fs::path absolute = target.is_absolute() ? target : fs::path(folder) / target;
             std::string resolved = fs::weakly_canonical(absolute, linkError).string();
-            if (linkError || resolved == "/dev/null") continue;
+            if (linkError) continue;
+            if (resolved == "/dev/null") {
+                masked();
+                continue;
+            }
             if (isShippedBySystem(absolute.string())) continue;
             if (fs::path(resolved).parent_path().string() == folderResolved &&
                 isUnitName(fs::path(resolved).filename().string())) {
@@ -111,7 +127,12 @@ std::vector<StartupItem> list(const std::string& folder, StartupItem::Kind kind)
         std::error_code typeError;
         auto status = fs::status(contentPath, typeError);
         if (typeError || !fs::is_regular_file(status)) continue;
-        if (fs::file_size(contentPath, typeError) == 0 || typeError) continue;
+        const auto size = fs::file_size(contentPath, typeError);
+        if (typeError) continue;
+        if (size == 0) {
+            masked();
+            continue;
+        }
 
         StartupItem item;
         item.id = path;
@@ -155,6 +176,28 @@ bool startsByItsLinks(const std::string& path) {
         if (trimmedView(line) == "[Install]") return false;
     }
     return true;
+}
+
+std::string stateByItsFiles(const std::string& path) {
+    std::error_code error;
+    const auto own = fs::symlink_status(path, error);
+    if (!error && fs::is_symlink(own)) {
+        const std::string resolved = fs::weakly_canonical(path, error).string();
+        if (!error && resolved == "/dev/null") return "masked";
+    }
+    if (fs::is_regular_file(path, error) && fs::file_size(path, error) == 0 && !error) return "masked";
+    if (!startsByItsLinks(path)) return "disabled";
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) {
+        if (trimmedView(line) == "[Install]") return "enabled";
+    }
+    return "static";
+}
+
+bool isFixedState(std::string_view state) {
+    constexpr std::array kFixed{"masked", "masked-runtime", "static", "generated",
+                                "indirect", "linked",        "linked-runtime"};
+    return std::find(kFixed.begin(), kFixed.end(), state) != kFixed.end();
 }
 
 bool startsInState(std::string_view state) {

@@ -294,6 +294,23 @@ std::vector<std::string> Trash::diskTrashItemFolders(const std::string& top, uid
     return folders;
 }
 
+std::vector<std::string> Trash::linkedDiskTrashItemFolders(const std::string& top, uid_t uid) {
+    const std::string base = top == "/" ? std::string() : top;
+    const std::string user = std::to_string(uid);
+    auto isLink = [](const std::string& path) {
+        struct stat facts {};
+        return ::lstat(path.c_str(), &facts) == 0 && S_ISLNK(facts.st_mode);
+    };
+    std::vector<std::string> folders;
+    struct stat shared {};
+    const bool sharedIsFolder = ::lstat((base + "/.Trash").c_str(), &shared) == 0 && S_ISDIR(shared.st_mode);
+    if (isLink(base + "/.Trash") || (sharedIsFolder && isLink(base + "/.Trash/" + user))) {
+        folders.push_back(base + "/.Trash/" + user + "/files");
+    }
+    if (isLink(base + "/.Trash-" + user)) folders.push_back(base + "/.Trash-" + user + "/files");
+    return folders;
+}
+
 bool Trash::isUsableDiskTrash(const std::string& folder, uid_t uid) {
     switch (checkDiskTrash(folder, uid)) {
         case DiskTrashCheck::usable: return true;

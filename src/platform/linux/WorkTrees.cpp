@@ -1,9 +1,16 @@
 #include "platform/WorkTrees.h"
 
-#include <fts.h>
-#include <sys/stat.h>
+#include "platform/QuietFile.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantry {
 
@@ -29,35 +36,51 @@ bool isBareRepository(const std::string& folder) {
 
 bool holdsWorkTree(const std::string& folder, std::optional<int> depth) {
     if (folder.empty()) return false;
-    std::string copy = folder;
-    char* roots[] = {copy.data(), nullptr};
-    // No stat of each entry: the names decide, and the kernel's entry types
-    // say which to descend into. Only a folder holding an entry named HEAD
-    // is asked whether it is a bare repository.
-    FTS* walk = ::fts_open(roots, FTS_PHYSICAL | FTS_COMFOLLOW | FTS_NOCHDIR | FTS_NOSTAT, nullptr);
-    if (!walk) return false;
-    bool found = false;
-    while (FTSENT* entry = ::fts_read(walk)) {
-        if (entry->fts_level > 0) {
-            const std::string_view name(entry->fts_name, entry->fts_namelen);
-            if (isWorkTreeMarker(name)) {
-                found = true;
-                break;
-            }
-            if (name == "HEAD" && entry->fts_info != FTS_D && entry->fts_info != FTS_DP) {
-                const std::string_view path(entry->fts_path, entry->fts_pathlen);
-                if (isBareRepository(std::string(path.substr(0, path.size() - name.size() - 1)))) {
-                    found = true;
-                    break;
-                }
-            }
+    // Each folder opened without moving its access time where the user owns
+    // it (a look reads use from access times) and read through fdopendir,
+    // since opendir cannot ask for that. No stat of each entry: the names
+    // decide, and the kernel's entry types say which to descend into. Only a
+    // folder holding an entry named HEAD is asked whether it is a bare
+    // repository. The folder itself may be a link; nothing below is followed.
+    struct Open {
+        std::unique_ptr<DIR, int (*)(DIR*)> listing;
+        std::string path;
+        int level = 0;
+    };
+    auto listed = [](QuietFile file) {
+        const int fd = file.release();
+        DIR* listing = fd >= 0 ? ::fdopendir(fd) : nullptr;
+        if (!listing && fd >= 0) ::close(fd);
+        return std::unique_ptr<DIR, int (*)(DIR*)>(listing, ::closedir);
+    };
+    std::vector<Open> open;
+    open.push_back({listed(QuietFile(folder, true, true)), folder, 0});
+    if (!open.back().listing) return false;
+    while (!open.empty()) {
+        Open& current = open.back();
+        const dirent* entry = ::readdir(current.listing.get());
+        if (!entry) {
+            open.pop_back();
+            continue;
         }
-        if (entry->fts_info == FTS_D && depth && entry->fts_level >= *depth + 1) {
-            ::fts_set(walk, entry, FTS_SKIP);
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == "..") continue;
+        if (isWorkTreeMarker(name)) return true;
+        bool isDirectory = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat facts {};
+            isDirectory = ::fstatat(::dirfd(current.listing.get()), entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) == 0 &&
+                          S_ISDIR(facts.st_mode);
         }
+        if (name == "HEAD" && !isDirectory && isBareRepository(current.path)) return true;
+        if (!isDirectory || (depth && current.level + 1 > *depth)) continue;
+        auto below = listed(QuietFile(::dirfd(current.listing.get()), entry->d_name, false, true));
+        if (!below) continue;
+        std::string path = current.path + "/" + std::string(name);
+        const int level = current.level + 1;
+        open.push_back({std::move(below), std::move(path), level});
     }
-    ::fts_close(walk);
-    return found;
+    return false;
 }
 
 bool liesInWorkTree(const std::string& path, const std::string& top) {

@@ -1,5 +1,7 @@
 #include "platform/qt/PowerProfiles.h"
 
+#include "platform/qt/BusNameFollow.h"
+
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -40,6 +42,10 @@ void registerBusTypes() {
         return true;
     }();
     (void)registered;
+}
+
+void followDaemon(const QDBusConnection& bus, QObject* context, std::function<void(bool running)> changed) {
+    followBusName(bus, kService, context, std::move(changed));
 }
 
 QStringList profileNames(const QVariant& given) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <expected>
+#include <functional>
 
 namespace vantry {
 
@@ -51,6 +53,11 @@ QStringList profileNames(const QVariant& value);
 // Registers the bus type of the "Profiles" value; a stand-in daemon calls
 // it before it answers with one.
 void registerBusTypes();
+
+// Runs `changed` (on `context`'s thread) whenever the daemon takes its name
+// on `bus` or leaves it: a daemon started after the app, or stopped, is
+// followed without a restart.
+void followDaemon(const QDBusConnection& bus, QObject* context, std::function<void(bool running)> changed);
 
 }  // namespace PowerProfiles
 

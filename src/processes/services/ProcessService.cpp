@@ -1,5 +1,7 @@
 #include "processes/services/ProcessService.h"
 
+#include "base/SystemErrorText.h"
+
 #include "base/CountWording.h"
 #include "base/services/BackgroundLane.h"
 #include "base/services/LocalizedText.h"
@@ -58,8 +60,8 @@ struct MeasuredTermination {
 
 std::string signalFailureText(SignalRefusal refusal) {
     switch (refusal) {
-        case SignalRefusal::gone: return std::strerror(ESRCH);
-        case SignalRefusal::notPermitted: return std::strerror(EPERM);
+        case SignalRefusal::gone: return systemErrorText(ESRCH);
+        case SignalRefusal::notPermitted: return systemErrorText(EPERM);
         default: return std::string(userMessage(refusal));
     }
 }
@@ -571,7 +573,7 @@ QCoro::Task<> ProcessService::runRelaunch(QPointer<ProcessService> self, Relaunc
         if (launched) {
             noteRelaunched(*launched);
         } else {
-            processLog().notice("relaunch did not start: {}", launched.error().message());
+            processLog().notice("relaunch did not start: {}", systemErrorText(launched.error()));
         }
         return true;
     });

@@ -58,6 +58,24 @@ std::vector<QuickToolPort> developmentPorts(const NetworkTabState& network) {
     return ports;
 }
 
+// Runs `act` once the listening sockets have been read afresh: a server
+// started since the last listing is among them. A listing already under way
+// may have begun before it started, so one more follows that one. Without the
+// network service, or where no listing runs, at once.
+void afterFreshListing(NetworkTabState& state, NetworkServicing* network, std::function<void()> act, bool again = false) {
+    const bool underWay = state.scanning();
+    if (network) network->refreshSockets();
+    if (!network || !state.scanning()) return act();
+    auto waiting = std::make_shared<QMetaObject::Connection>();
+    *waiting = QObject::connect(&state, &NetworkTabState::scanChanged, &state,
+                                [&state, network, act = std::move(act), waiting, again = underWay && !again] {
+                                    if (state.scanning()) return;
+                                    QObject::disconnect(*waiting);
+                                    if (again) return afterFreshListing(state, network, act, true);
+                                    act();
+                                });
+}
+
 void ejectEverything(DevicesServicing& devices, const QuickToolReport& report) {
     devices.ejectAllExternal([report](const EjectSweep& sweep) {
         tell(report, ejectSweepOutcome(sweep.ejected, sweep.refused, sweep.listingFailed));
@@ -79,7 +97,12 @@ void performQuickTool(QuickToolID tool, const QuickToolModel& model, const AppSe
             if (tools) tools->copyLocalIP();
             tell(report, did(tool));
             return;
-        case QuickToolID::ports: endPortHolders(developmentPorts(model.network), model, services, report); return;
+        case QuickToolID::ports:
+            // What listens now, not at the last look.
+            afterFreshListing(model.network, networkOf(services), [model, services, report] {
+                endPortHolders(developmentPorts(model.network), model, services, report);
+            });
+            return;
         case QuickToolID::strip:
             if (tools) tools->stripClipboard();
             tell(report, did(tool));

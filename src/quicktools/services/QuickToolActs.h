@@ -32,7 +32,8 @@ using QuickToolReport = std::function<void(const QuickToolOutcome&)>;
 // state; without `services` (or the slot a tool needs) nothing is called,
 // and the outcome tells what the press found, a switch its unchanged state.
 // The eject acts report when the sweep ends, and never without the devices
-// service. Main thread.
+// service; a press of the ports tool reads the listening sockets afresh and
+// acts on what listens then. Main thread.
 
 // One press of a tool.
 void performQuickTool(QuickToolID tool, const QuickToolModel& model, const AppServices* services,

@@ -25,6 +25,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -121,6 +122,10 @@ QuickToolControl::QuickToolControl(QuickToolID tool, QuickToolShape shape, Quick
         setSizePolicy(policy);
     }
     connect(&quickTools, &QuickToolsState::fieldChanged, this, &QuickToolControl::refresh);
+    if (tool == QuickToolID::ports) {
+        connect(&network, &NetworkTabState::scanChanged, this, &QuickToolControl::listingChanged);
+        connect(&network, &NetworkTabState::socketsChanged, this, &QuickToolControl::listingChanged);
+    }
     refresh();
 }
 
@@ -225,10 +230,12 @@ void QuickToolControl::openMenu() {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setObjectName(tool_ == QuickToolID::ip ? QStringLiteral("addressMenu") : QStringLiteral("portsMenu"));
-    if (tool_ == QuickToolID::ip)
+    if (tool_ == QuickToolID::ip) {
         fillAddressMenu(*menu);
-    else
+    } else {
+        lookForListeners();
         fillPortsMenu(*menu);
+    }
     menu_ = menu;
     QWidget* face = faceWidget();
     menu->setMinimumWidth(face->width());
@@ -248,9 +255,31 @@ void QuickToolControl::fillAddressMenu(QMenu& menu) {
     });
 }
 
+void QuickToolControl::lookForListeners() {
+    AppServices* services = KitEnvironment::servicesOf(this);
+    if (!services || !services->network) return;
+    lookAfterListing_ = network_.scanning();
+    services->network->refreshSockets();
+}
+
+void QuickToolControl::listingChanged() {
+    if (lookAfterListing_ && !network_.scanning()) {
+        lookAfterListing_ = false;
+        lookForListeners();
+    }
+    // An open menu shows the listing as it lands.
+    if (QMenu* menu = menu_.data(); menu && tool_ == QuickToolID::ports) {
+        menu->clear();
+        fillPortsMenu(*menu);
+    }
+}
+
 void QuickToolControl::fillPortsMenu(QMenu& menu) {
     const std::vector<NetworkSocket> sockets = devSockets();
-    if (sockets.empty()) {
+    const bool looking = network_.scanning() || lookAfterListing_;
+    if (looking) {
+        menu.addAction(tr("Looking for programs that listen\u2026"))->setEnabled(false);
+    } else if (sockets.empty()) {
         menu.addAction(tr("Nothing is listening"))->setEnabled(false);
     }
     for (const NetworkSocket& socket : sockets) {
@@ -260,9 +289,8 @@ void QuickToolControl::fillPortsMenu(QMenu& menu) {
         connect(item, &QAction::triggered, this, [this, socket] { askToStop(socket); });
     }
     menu.addSeparator();
-    menu.addAction(tr("Look again"), this, [this] {
-        if (AppServices* services = KitEnvironment::servicesOf(this); services && services->network) services->network->refreshSockets();
-    });
+    // The menu closes as its item is chosen: it opens again, looking.
+    menu.addAction(tr("Look again"), this, [this] { QTimer::singleShot(0, this, &QuickToolControl::openMenu); });
 }
 
 QMessageBox* QuickToolControl::confirm(const QString& title, const QString& message, const QString& destructive,

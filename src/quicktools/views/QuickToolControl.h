@@ -63,7 +63,8 @@ private:
 // One quick tool pressed inside a page: its face (button or row shape), on
 // while its switch is on, and what a press of the tool needs: a service
 // call (dns, strip, mic, files), a menu over the face (ip: which address;
-// ports: which holder to stop, or look again), a confirmation before a
+// ports: which holder to stop, or look again; opening it reads the sockets
+// afresh and it says it looks until the listing lands), a confirmation before a
 // destructive step (stopping a port's holder, ejecting every drive) or a
 // popover with the tool's settings (awake, present). Services come from the
 // environment at the moment of a press; without them a press does nothing.
@@ -124,6 +125,11 @@ private:
     void openMenu();
     void fillAddressMenu(QMenu& menu);
     void fillPortsMenu(QMenu& menu);
+    // Reads the listening sockets afresh for the ports menu; a listing
+    // already under way may have begun before a server started, so one more
+    // follows it.
+    void lookForListeners();
+    void listingChanged();
     void askToEject();
     QMessageBox* confirm(const QString& title, const QString& message, const QString& destructive,
                          std::function<void()> act, std::function<void()> closed);
@@ -142,6 +148,7 @@ private:
     QPointer<QMessageBox> confirmation_;
     QPointer<QuickToolPopover> popover_;
     bool confirmEject_ = false;
+    bool lookAfterListing_ = false;
     std::optional<NetworkSocket> pendingKillPort_;
     bool showAwake_ = false;
     bool showPresentation_ = false;

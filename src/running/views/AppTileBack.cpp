@@ -6,13 +6,14 @@
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
+#include "running/AppTileBackFit.h"
 #include "ui/views/SymbolImage.h"
+#include "ui/views/TextFit.h"
 #include "ui/views/ViewText.h"
 
-#include <QHBoxLayout>
+#include <QEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -37,7 +38,7 @@ int nameHeight(const AppTileLayout& layout) {
 // A square button showing one violet symbol, the whole square taking the press.
 class SymbolButton : public QAbstractButton {
 public:
-    SymbolButton(std::string symbol, double glyph, double side, QWidget* parent = nullptr)
+    SymbolButton(std::string symbol, double glyph, double side, QWidget* parent)
         : QAbstractButton(parent), symbol_(std::move(symbol)), glyph_(glyph), side_(side) {
         setCursor(Qt::PointingHandCursor);
         setFixedSize(sizeHint());
@@ -66,15 +67,29 @@ private:
 TileBackPill::TileBackPill(const QString& label, bool prominent, bool compact, QWidget* parent)
     : QAbstractButton(parent), prominent_(prominent), compact_(compact) {
     setText(label);
+    setAccessibleName(label);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
 }
 
-QSize TileBackPill::sizeHint() const {
+void TileBackPill::setSymbolOnly(std::optional<std::string> symbol) {
+    if (symbol == symbol_) return;
+    symbol_ = std::move(symbol);
+    setToolTip(symbol_ ? text() : QString());
+    updateGeometry();
+    update();
+}
+
+QSize TileBackPill::labelledSizeHint() const {
     const QFont font = KitText::fontFor(FontSpec{compact_ ? 11.0 : 11.5, FontWeight::medium}, KitEnvironment::of(this));
     const double advance = QFontMetricsF(font).horizontalAdvance(text());
     const double inset = compact_ ? 9 : 13;
     return {static_cast<int>(std::ceil(advance + 2 * inset)), compact_ ? 22 : 26};
+}
+
+QSize TileBackPill::sizeHint() const {
+    const QSize labelled = labelledSizeHint();
+    return symbol_ ? QSize(labelled.height(), labelled.height()) : labelled;
 }
 
 void TileBackPill::paintEvent(QPaintEvent*) {
@@ -84,9 +99,16 @@ void TileBackPill::paintEvent(QPaintEvent*) {
     const QRectF box = QRectF(rect());
     const QColor fill = toQColor(environment.color(prominent_ ? tokens::violet : tokens::inkLabel.at(0.07)));
     painter.fillPath(ContinuousShape::roundedRect(box, box.height() / 2), isDown() ? fill.darker(110) : fill);
+    const QColor ink = prominent_ ? QColor(Qt::white) : toQColor(environment.color(tokens::inkLabel));
+    if (symbol_) {
+        const double side = compact_ ? 10 : 12;
+        SymbolImage::paint(painter, QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side),
+                           *symbol_, ink);
+        return;
+    }
     painter.setFont(KitText::fontFor(FontSpec{compact_ ? 11.0 : 11.5, FontWeight::medium}, environment));
-    painter.setPen(prominent_ ? QColor(Qt::white) : toQColor(environment.color(tokens::inkLabel)));
-    painter.drawText(box, Qt::AlignCenter, text());
+    painter.setPen(ink);
+    TextFit::drawLine(painter, box, Qt::AlignCenter, text(), TextCut::none, this);
 }
 
 AppTileBackMenu::AppTileBackMenu(const QString& name, bool compact, QMenu* commands, QWidget* parent)
@@ -128,14 +150,14 @@ HoldToConfirmButton* AppTileBack::makeQuit(bool prominent) {
     // Quitting is held to confirm: a stray click never closes an app.
     auto* quit = new HoldToConfirmButton(tr("Quit"), std::nullopt, prominent ? Color(tokens::violet) : Color(tokens::inkLabel.at(0.07)),
                                          prominent ? Color(Rgba{1, 1, 1, 1}) : Color(tokens::inkLabel),
-                                         PrimaryPillStyle::Size::row, [this] { run(actions_.quit); });
+                                         PrimaryPillStyle::Size::row, [this] { run(actions_.quit); }, this);
     quit_ = quit;
     return quit;
 }
 
 QAbstractButton* AppTileBack::makeDetails() {
     const bool half = isCompact();
-    details_ = new SymbolButton("info.circle", half ? 13 : 15, half ? 20 : 22);
+    details_ = new SymbolButton("info.circle", half ? 13 : 15, half ? 20 : 22, this);
     const QString label = tr("More about %1").arg(viewText(tile_.app.name));
     details_->setToolTip(label);
     details_->setAccessibleName(label);
@@ -145,116 +167,168 @@ QAbstractButton* AppTileBack::makeDetails() {
 
 void AppTileBack::buildRegular(bool showsMenu, QMenu* commands) {
     const bool isDouble = tile_.size == AppTileSize::doubleSize;
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto* nameRow = new QHBoxLayout;
-    nameRow->setContentsMargins(AppTileFace::headerInset(layout_), 0, 0, 0);
-    nameRow->setSpacing(0);
-    name_ = new KitText(viewText(tile_.app.name), AppTileFace::nameFont(layout_), tokens::inkLabel);
+    name_ = new KitText(viewText(tile_.app.name), AppTileFace::nameFont(layout_), tokens::inkLabel, this);
     // Names of one family share their start ("Session …"): the middle goes, so two tiles never read the same.
     name_->setCut(TextCut::middle);
     if (isDouble && !layout_.banner) name_->setTracking(-0.112);
-    name_->setMinimumHeight(nameHeight(layout_));
     name_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    nameRow->addWidget(name_, 1, Qt::AlignTop);
-    if (showsMenu) {
-        menu_ = new AppTileBackMenu(viewText(tile_.app.name), false, commands);
-        nameRow->addSpacing(2);
-        nameRow->addWidget(menu_, 0, Qt::AlignTop);
-    }
-    column->addLayout(nameRow);
+    if (showsMenu) menu_ = new AppTileBackMenu(viewText(tile_.app.name), false, commands, this);
 
     if (tile_.payoff) {
         payoff_ = new KitText(viewText(tile_.payoff->onBack),
                               isDouble ? FontSpec{15, FontWeight::semibold} : FontSpec{12, FontWeight::medium},
-                              tokens::amberText2);
+                              tokens::amberText2, this);
         payoff_->setWraps(true);
-        column->addSpacing(isDouble ? 9 : 7);
-        column->addWidget(payoff_);
+        payoff_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     } else if (tile_.second) {
         const FontSpec valueFont = tile_.second->isJudgement
                                        ? FontSpec{15, FontWeight::semibold}.monospacedDigits()
                                        : FontSpec{15, FontWeight::regular, FontDesign::monospaced}.monospacedDigits();
-        auto* reading = new QVBoxLayout;
-        reading->setContentsMargins(0, 0, 0, 0);
-        reading->setSpacing(1);
-        reading->addWidget(new KitText(viewText(tile_.second->value), valueFont, tokens::inkLabel));
-        auto* caption = new KitText(viewText(tile_.second->caption), FontSpec{11}, tokens::inkMuted);
-        caption->setCut(TextCut::tail);
-        reading->addWidget(caption);
-        column->addSpacing(isDouble ? 9 : 10);
-        column->addLayout(reading);
+        value_ = new KitText(viewText(tile_.second->value), valueFont, tokens::inkLabel, this);
+        readingCaption_ = new KitText(viewText(tile_.second->caption), FontSpec{11}, tokens::inkMuted, this);
+        readingCaption_->setCut(TextCut::tail);
     }
     if (tile_.note) {
-        column->addSpacing(isDouble ? 6 : 5);
-        auto* note = new KitText(viewText(*tile_.note), FontSpec{11}, tokens::inkMuted);
-        note->setCut(TextCut::tail);
-        column->addWidget(note);
+        note_ = new KitText(viewText(*tile_.note), FontSpec{11}, tokens::inkMuted, this);
+        note_->setCut(TextCut::tail);
     }
-    column->addStretch(1);
-    column->addSpacing(6);
 
-    auto* actionsRow = new QHBoxLayout;
-    actionsRow->setContentsMargins(0, 0, 0, 0);
-    actionsRow->setSpacing(6);
     const bool paused = tile_.isPaused();
     if (paused) {
-        resume_ = new TileBackPill(tr("Resume"), true, false);
+        resume_ = new TileBackPill(tr("Resume"), true, false, this);
         connect(resume_, &QAbstractButton::clicked, this, [this] { run(actions_.resume); });
-        actionsRow->addWidget(resume_);
     }
     // Whose process: an app with nothing the user may end shows no Quit.
-    if (tile_.app.quittable.empty()) {
-        actionsRow->addStretch(1);
-    } else if (auto* quit = makeQuit(tile_.isRunningWithoutYou()); tile_.size == AppTileSize::single && !paused) {
-        // The Quit pill takes the whole row beside the details button.
-        quit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        actionsRow->addWidget(quit, 1);
-    } else {
-        actionsRow->addWidget(quit);
-        actionsRow->addStretch(1);
-    }
-    actionsRow->addWidget(makeDetails());
-    column->addLayout(actionsRow);
+    if (!tile_.app.quittable.empty()) makeQuit(tile_.isRunningWithoutYou());
+    makeDetails();
 }
 
 void AppTileBack::buildCompact(bool showsMenu, QMenu* commands) {
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(AppTileFace::headerInset(layout_), 0, 0, 0);
-    outer->setSpacing(0);
-    auto* column = new QVBoxLayout;
-    column->setContentsMargins(0, 0, showsMenu ? 4 : 0, 0);
-    column->setSpacing(4);
-    column->addStretch(1);
     const bool paused = tile_.isPaused();
     const QString caption = paused ? tr("Paused, and still holding %1").arg(viewText(tile_.value))
                                    : viewText(tile_.second ? tile_.second->caption : tile_.lead.caption);
-    // A half tile has room for one line over its pill.
-    caption_ = new KitText(caption, FontSpec{10.5}, tokens::inkMuted);
+    caption_ = new KitText(caption, FontSpec{10.5}, tokens::inkMuted, this);
+    caption_->setWraps(true);
     caption_->setCut(TextCut::tail);
-    column->addWidget(caption_);
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(5);
+    caption_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (paused) {
-        resume_ = new TileBackPill(tr("Resume"), true, true);
+        resume_ = new TileBackPill(tr("Resume"), true, true, this);
         connect(resume_, &QAbstractButton::clicked, this, [this] { run(actions_.resume); });
-        row->addWidget(resume_);
     } else if (!tile_.app.quittable.empty()) {
         makeQuit(false)->setFixedHeight(22);
-        row->addWidget(quit_);
     }
-    row->addStretch(1);
-    row->addWidget(makeDetails());
-    column->addLayout(row);
-    column->addStretch(1);
-    outer->addLayout(column, 1);
-    if (showsMenu) {
-        menu_ = new AppTileBackMenu(viewText(tile_.app.name), true, commands);
-        outer->addWidget(menu_, 0, Qt::AlignTop);
+    makeDetails();
+    if (showsMenu) menu_ = new AppTileBackMenu(viewText(tile_.app.name), true, commands, this);
+}
+
+void AppTileBack::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+bool AppTileBack::event(QEvent* event) {
+    // A part asked for another size (a pill teaching its hold, a new text size): placed again.
+    if (event->type() == QEvent::LayoutRequest) arrange();
+    return QWidget::event(event);
+}
+
+void AppTileBack::arrange() {
+    if (arranging_ || width() <= 0 || height() <= 0) return;
+    arranging_ = true;
+    if (isCompact()) {
+        arrangeCompact();
+    } else {
+        arrangeRegular();
     }
+    arranging_ = false;
+}
+
+namespace {
+
+QRect aligned(const Rect& box) { return QRectF(box.x, box.y, box.width, box.height).toAlignedRect(); }
+
+qreal lineHeight(const KitText* text) { return QFontMetricsF(text->drawnFont()).height(); }
+
+// Shows a one-line or wrapped text in its place with the lines it was given, or hides it.
+void place(KitText* text, const Rect& box, int lines, int natural) {
+    if (!text) return;
+    text->setVisible(lines > 0);
+    if (lines <= 0) return;
+    if (text->hasHeightForWidth()) {
+        text->setMaximumLines(lines < natural ? lines : 0);
+    }
+    text->setGeometry(aligned(box));
+}
+
+}  // namespace
+
+void AppTileBack::arrangeRegular() {
+    const bool isDouble = tile_.size == AppTileSize::doubleSize;
+    AppTileBackFit::Regular back;
+    back.width = width();
+    back.height = height();
+    back.nameHeight = nameHeight(layout_);
+    back.nameInset = AppTileFace::headerInset(layout_);
+    back.menuSide = menu_ ? menu_->width() : 0;
+    if (resume_) back.pills.push_back(resume_->labelledSizeHint().width());
+    if (quit_) back.pills.push_back(quit_->labelledSizeHint().width());
+    back.pillFills = tile_.size == AppTileSize::single && !resume_ && quit_;
+    back.detailsSide = details_->width();
+    int payoffLines = 0;
+    if (payoff_) {
+        payoffLines = TextFit::wrappedLineCount(payoff_->shownText(), payoff_->drawnFont(), back.width);
+        back.blocks.push_back({isDouble ? 9.0 : 7.0, lineHeight(payoff_), payoffLines});
+    } else if (value_) {
+        back.blocks.push_back({isDouble ? 9.0 : 10.0, lineHeight(value_), 1});
+        back.blocks.push_back({1, lineHeight(readingCaption_), 1});
+    }
+    if (note_) back.blocks.push_back({isDouble ? 6.0 : 5.0, lineHeight(note_), 1});
+
+    const AppTileBackFit::Placed placed = AppTileBackFit::regular(back);
+    name_->setGeometry(aligned(placed.name));
+    if (menu_) menu_->move(aligned(placed.menu).topLeft());
+    std::size_t block = 0;
+    if (payoff_) {
+        place(payoff_, placed.blocks[block], placed.lines[block], payoffLines);
+        ++block;
+    } else if (value_) {
+        place(value_, placed.blocks[block], placed.lines[block], 1);
+        place(readingCaption_, placed.blocks[block + 1], placed.lines[block + 1], 1);
+        block += 2;
+    }
+    if (note_) place(note_, placed.blocks[block], placed.lines[block], 1);
+    std::size_t pill = 0;
+    if (resume_) resume_->setGeometry(aligned(placed.pills[pill++]));
+    if (quit_) quit_->setGeometry(aligned(placed.pills[pill]));
+    details_->move(aligned(placed.details).topLeft());
+}
+
+void AppTileBack::arrangeCompact() {
+    AppTileBackFit::Compact back;
+    back.width = width();
+    back.height = height();
+    back.inset = AppTileFace::headerInset(layout_);
+    back.menuSide = menu_ ? menu_->width() : 0;
+    if (resume_) back.pillWidth = resume_->labelledSizeHint().width();
+    if (quit_) back.pillWidth = quit_->labelledSizeHint().width();
+    back.detailsSide = details_->width();
+    back.captionLineHeight = lineHeight(caption_);
+    const double middle = back.width - back.inset - (menu_ ? back.menuSide + back.menuGap : 0);
+    back.captionLines = TextFit::wrappedLineCount(caption_->shownText(), caption_->drawnFont(), std::max(1.0, middle));
+
+    const AppTileBackFit::Placed placed = AppTileBackFit::compact(back);
+    if (menu_) menu_->move(aligned(placed.menu).topLeft());
+    place(caption_, placed.blocks[0], placed.lines[0], back.captionLines);
+    // Where the word has no room beside the icon, the pill shows its symbol.
+    if (resume_) {
+        resume_->setSymbolOnly(placed.symbolPills ? std::optional<std::string>("play.fill") : std::nullopt);
+        resume_->setGeometry(aligned(placed.pills[0]));
+    }
+    if (quit_) {
+        quit_->setSymbolOnly(placed.symbolPills ? std::optional<std::string>("xmark") : std::nullopt);
+        quit_->setGeometry(aligned(placed.pills[0]));
+    }
+    details_->move(aligned(placed.details).topLeft());
 }
 
 }  // namespace vantry

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 class QMenu;
 
@@ -17,12 +19,17 @@ class KitText;
 
 // A capsule button on a tile's back: its label 26 high (22 compact), on
 // "violet" with white text when prominent, else the label ink at 0.07 with
-// label-coloured text.
+// label-coloured text. Where its word has no room it draws a symbol alone,
+// as wide as it is high, the word still its name and its tool tip.
 class TileBackPill : public QAbstractButton {
     Q_OBJECT
 public:
     TileBackPill(const QString& label, bool prominent, bool compact, QWidget* parent = nullptr);
     bool isProminent() const { return prominent_; }
+    void setSymbolOnly(std::optional<std::string> symbol);
+    bool isSymbolOnly() const { return symbol_.has_value(); }
+    // The size with its label, whichever it draws.
+    QSize labelledSizeHint() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -32,6 +39,7 @@ protected:
 private:
     bool prominent_;
     bool compact_;
+    std::optional<std::string> symbol_;
 };
 
 // The back's ellipsis menu: the symbol "ellipsis" (14, or 12 when compact;
@@ -57,8 +65,10 @@ private:
 // Quit for a paused app, the details button ("info.circle", "More about "
 // and the name) and, unless in the banner, the ellipsis menu. A half tile
 // gets the compact back: a caption ("Paused, and still holding " and the
-// value for a paused app) over one pill and the details button. The back
-// decides nothing: every action is the card's.
+// value for a paused app) over one pill and the details button. Every
+// button is whole at every size the board makes (AppTileBackFit places the
+// parts): what the tile says gives way to the actions. The back decides
+// nothing: every action is the card's.
 class AppTileBack : public QWidget {
     Q_OBJECT
 public:
@@ -75,16 +85,28 @@ public:
     KitText* nameText() const { return name_; }
     KitText* payoffText() const { return payoff_; }
     KitText* captionText() const { return caption_; }
+    KitText* noteText() const { return note_; }
     TileBackPill* resumePill() const { return resume_; }
     HoldToConfirmButton* quitPill() const { return quit_; }
     QAbstractButton* detailsButton() const { return details_; }
     AppTileBackMenu* menu() const { return menu_; }
+
+    QSize sizeHint() const override { return {120, 40}; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void buildRegular(bool showsMenu, QMenu* commands);
     void buildCompact(bool showsMenu, QMenu* commands);
     HoldToConfirmButton* makeQuit(bool prominent);
     QAbstractButton* makeDetails();
+    // Places every part in the back's box (AppTileBackFit).
+    void arrange();
+    void arrangeRegular();
+    void arrangeCompact();
 
     AppTile tile_;
     AppTileLayout layout_;
@@ -92,10 +114,14 @@ private:
     KitText* name_ = nullptr;
     KitText* payoff_ = nullptr;
     KitText* caption_ = nullptr;
+    KitText* value_ = nullptr;
+    KitText* readingCaption_ = nullptr;
+    KitText* note_ = nullptr;
     TileBackPill* resume_ = nullptr;
     HoldToConfirmButton* quit_ = nullptr;
     QAbstractButton* details_ = nullptr;
     AppTileBackMenu* menu_ = nullptr;
+    bool arranging_ = false;
 };
 
 }  // namespace vantry

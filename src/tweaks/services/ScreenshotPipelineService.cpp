@@ -1,5 +1,7 @@
 #include "tweaks/services/ScreenshotPipelineService.h"
 
+#include "base/SystemErrorText.h"
+
 #include "base/services/BackgroundLane.h"
 #include "platform/PathResolution.h"
 #include "platform/Places.h"
@@ -113,7 +115,7 @@ QCoro::Task<std::vector<PipelineStep>> ScreenshotPipelineService::fix(Screenshot
         auto made = directory ? directory->createDirectory(path)
                               : std::expected<void, std::error_code>(std::unexpected(
                                     std::make_error_code(std::errc::operation_not_supported)));
-        if (!made) return PipelineStep{"Prepare destination", StepOutcome::failed(made.error().message())};
+        if (!made) return PipelineStep{"Prepare destination", StepOutcome::failed(systemErrorText(made.error()))};
         return PipelineStep{"Prepare destination", StepOutcome::succeeded("Created " + path)};
     });
     PipelineStep prepared = co_await preparing;

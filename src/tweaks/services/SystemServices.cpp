@@ -1,5 +1,6 @@
 #include "tweaks/services/SystemServices.h"
 
+#include "platform/OwnFolders.h"
 #include "tweaks/DesktopSettingsStore.h"
 
 #include <cstdlib>
@@ -18,6 +19,9 @@ SystemServices::SystemServices(Parts parts) : family_(parts.family ? *parts.fami
     prefs_ = parts.prefs;
     if (!prefs_) prefs_ = std::make_shared<DesktopSettingsStore>(commands);
     tweaks_ = std::make_unique<SystemTweakService>(prefs_, std::make_shared<FileSystemLedgerStore>(parts.ledgerPath));
+    // The desktop's store: what the desktop does to the keys Vantry changed is followed.
+    if (parts.desktopBus || !parts.prefs)
+        tweaks_->watchDesktop(parts.desktopBus ? *parts.desktopBus : QDBusConnection::sessionBus(), xdgConfigHome());
     keyboard_ = std::make_unique<KeyboardSettingsService>(*tweaks_, family_);
     auto dockRunning = parts.dockRunning;
     if (!dockRunning) dockRunning = [commands] { return gnomeDockRunning(*commands); };

@@ -11,6 +11,8 @@
 #include "tweaks/services/ScreenshotPipelineService.h"
 #include "tweaks/services/SystemTweakService.h"
 
+#include <QDBusConnection>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,6 +38,10 @@ public:
         std::function<bool()> dockRunning;
         // The screenshot service's reader, probe and folders; this session's when empty.
         std::optional<ScreenshotPipelineService::Parts> screenshots;
+        // The bus dconf tells the desktop's changes on, which the keys Vantry
+        // changed are followed by: the session's own when `prefs` is empty,
+        // else only when given.
+        std::optional<QDBusConnection> desktopBus;
     };
 
     explicit SystemServices(Parts parts = {});

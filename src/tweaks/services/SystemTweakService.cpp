@@ -20,19 +20,52 @@ QCoro::Task<TweakOutcome> SystemTweakService::apply(std::vector<PreferenceChange
     auto future = QtConcurrent::run(&serial_, [ledger, changes = std::move(changes), domain = std::move(domain)] {
         return ledger->apply(changes, domain);
     });
-    co_return co_await future;
+    const TweakOutcome outcome = co_await future;
+    ledgerChanged();
+    co_return outcome;
 }
 
 QCoro::Task<bool> SystemTweakService::revert(PreferenceLedgerEntry entry) {
     auto ledger = ledger_;
     auto future = QtConcurrent::run(&serial_, [ledger, entry = std::move(entry)] { return ledger->revert(entry); });
-    co_return co_await future;
+    const bool reverted = co_await future;
+    ledgerChanged();
+    co_return reverted;
 }
 
 QCoro::Task<RestoreCounts> SystemTweakService::restoreAll() {
     auto ledger = ledger_;
     auto future = QtConcurrent::run(&serial_, [ledger] { return ledger->restoreAll(); });
-    co_return co_await future;
+    const RestoreCounts counts = co_await future;
+    ledgerChanged();
+    co_return counts;
+}
+
+void SystemTweakService::watchDesktop(QDBusConnection bus, std::string configHome) {
+    if (watch_) return;
+    auto ledger = ledger_;
+    // On the serial lane, after any write still running.
+    auto readAgain = [this, ledger](DesktopKeyWatch::Keys keys) -> QCoro::Task<bool> {
+        auto future = QtConcurrent::run(&serial_, [ledger, keys = std::move(keys)] {
+            bool shown = false;
+            for (const auto& [domain, key] : keys) {
+                const auto read = ledger->readPutBack(domain, key);
+                shown = shown || read.changed || read.putBack;
+            }
+            return shown;
+        });
+        co_return co_await future;
+    };
+    watch_ = std::make_unique<DesktopKeyWatch>(ledger_, std::move(readAgain), std::move(bus), std::move(configHome));
+}
+
+void SystemTweakService::ledgerChanged() {
+    if (watch_) watch_->follow();
+}
+
+void SystemTweakService::followDesktop(QObject* receiver, std::function<void()> changed) {
+    if (!watch_ || !receiver || !changed) return;
+    QObject::connect(watch_.get(), &DesktopKeyWatch::changed, receiver, std::move(changed));
 }
 
 QCoro::Task<> SystemTweakService::hydrate() {

@@ -5,6 +5,7 @@
 #include "base/services/BackgroundLane.h"
 #include "platform/Log.h"
 #include "tweaks/SystemTweakLedger.h"
+#include "tweaks/services/DesktopKeyWatch.h"
 #include "tweaks/services/SystemTweakServicing.h"
 
 #include <QThreadPool>
@@ -27,8 +28,14 @@ public:
     QCoro::Task<TweakOutcome> apply(std::vector<PreferenceChange> changes, std::string domain) override;
     QCoro::Task<bool> revert(PreferenceLedgerEntry entry) override;
     QCoro::Task<RestoreCounts> restoreAll() override;
+    void followDesktop(QObject* receiver, std::function<void()> changed) override;
     // Loads the ledger off the main thread once, at launch.
     QCoro::Task<> hydrate();
+    // Follows the keys of the ledger as the desktop changes them (dconf on
+    // `bus`, KDE's files under `configHome`), from the next change of the
+    // ledger or its load on. Once.
+    void watchDesktop(QDBusConnection bus, std::string configHome);
+    DesktopKeyWatch* desktopWatch() const { return watch_.get(); }
 
     const std::shared_ptr<SystemTweakLedger>& ledger() const { return ledger_; }
 
@@ -50,7 +57,11 @@ public:
     }
 
 private:
+    // The ledger's keys changed (a write, a revert, its load): the watch takes them.
+    void ledgerChanged();
+
     std::shared_ptr<SystemTweakLedger> ledger_;
+    std::unique_ptr<DesktopKeyWatch> watch_;
     Log log_{"system-tweaks"};
     QThreadPool serial_;
     // Last: the work it hands to a pool reads what it holds.

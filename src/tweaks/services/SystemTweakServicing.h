@@ -5,6 +5,9 @@
 #include "tweaks/TweakOutcome.h"
 
 #include <QCoro/QCoroTask>
+#include <QObject>
+
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -23,6 +26,9 @@ public:
     // True when the previous value was written back and confirmed.
     virtual QCoro::Task<bool> revert(PreferenceLedgerEntry entry) = 0;
     virtual QCoro::Task<RestoreCounts> restoreAll() = 0;
+    // Runs `changed` on `receiver`'s thread, for `receiver`'s life, whenever
+    // the desktop changed a key Vantry changed (a value put back, say).
+    virtual void followDesktop(QObject* receiver, std::function<void()> changed) = 0;
 };
 
 }  // namespace vantry

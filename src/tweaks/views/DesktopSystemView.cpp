@@ -53,7 +53,10 @@ DesktopSystemView::DesktopSystemView(std::function<void(std::optional<SystemGrou
 std::size_t DesktopSystemView::ledgerCount() const {
     AppServices* services = KitEnvironment::of(this).services;
     if (!services || !services->systemTweaks) return 0;
-    return services->systemTweaks->entries().size();
+    // What the desktop put back since is no longer Vantry's change.
+    const auto entries = services->systemTweaks->entries();
+    return static_cast<std::size_t>(
+        std::ranges::count_if(entries, [](const PreferenceLedgerEntry& entry) { return !entry.putBackAt; }));
 }
 
 SystemNavigationRow* DesktopSystemView::groupRow(SystemGroup group) const {

@@ -38,6 +38,9 @@ public:
     SystemAttentionStrip* strip() const { return strip_; }
     SystemNavigationRow* groupRow(SystemGroup group) const;
     SystemNavigationRow* ledgerRow() const { return ledgerRow_; }
+    // The changes the ledger row counts: those still Vantry's (not put back
+    // by the desktop since).
+    std::size_t ledgerCount() const;
 
 signals:
     void refreshed();
@@ -47,7 +50,6 @@ protected:
 
 private:
     static QCoro::Task<> runRefresh(QPointer<DesktopSystemView> self);
-    std::size_t ledgerCount() const;
 
     std::function<void(std::optional<SystemGroup>)> open_;
     std::vector<SystemFinding> findings_;

@@ -56,10 +56,12 @@ ScreenshotGroupView::ScreenshotGroupView(const ScreenshotConfiguration& configur
     const bool showsFormat = keys.format && systemRowMatches(QStringLiteral("Format"), "type", query);
     if (!showsDestination && !showsFormat) return;
     const std::string format = configuration.format.value_or("png");
+    // The example is the name the capture tool here writes; none is shown without one.
+    const auto example = ScreenshotConfiguration::sampleName(configuration.tool, format);
     auto* section = new SystemFormSection(QStringLiteral("Saving"),
-                                          QStringLiteral("Example: ") +
-                                              QString::fromStdString(ScreenshotConfiguration::sampleName(
-                                                  "Screenshot", true, format)));
+                                          example ? std::optional(QStringLiteral("Example: ") +
+                                                                  QString::fromStdString(*example))
+                                                  : std::nullopt);
     // Under each title, the desktop's setting it edits, by the name the tweak
     // table gives it: the domain and key are data, never words on screen.
     auto keyLine = [this](std::string_view key, const QString& more = {}) {

@@ -2,6 +2,7 @@
 
 #include "tweaks/ScreenshotPipeline.h"
 #include "tweaks/views/ScreenshotVerdictView.h"
+#include "tweaks/views/SystemFormParts.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -39,14 +40,14 @@ public:
 
     KitChoiceButton* formatPicker() const { return picker_; }
     // The "Saving" section (none when no row matches) and the key line under each shown row's title.
-    QWidget* section() const { return section_; }
+    SystemFormSection* section() const { return section_; }
     const std::vector<KitText*>& keyLines() const { return keyLines_; }
     const QString& folderText() const { return folder_; }
     QString measurementText() const;
 
 private:
     KitChoiceButton* picker_ = nullptr;
-    QWidget* section_ = nullptr;
+    SystemFormSection* section_ = nullptr;
     std::vector<KitText*> keyLines_;
     QString folder_;
     KitText* measurement_ = nullptr;

@@ -1,5 +1,9 @@
 #include "tweaks/views/SystemGroupPage.h"
 
+#include "model/services/AppServices.h"
+#include "tweaks/services/SystemTweakServicing.h"
+#include "ui/views/KitEnvironment.h"
+
 #include "tweaks/DesktopTweakKeys.h"
 #include "tweaks/SystemFinding.h"
 #include "tweaks/SystemTweakWording.h"
@@ -69,6 +73,13 @@ void SystemGroupPage::setQuery(const QString& query) {
 
 void SystemGroupPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // A key the desktop changes while the page is up shows as it is.
+    if (!following_) {
+        if (AppServices* services = KitEnvironment::of(this).services; services && services->systemTweaks) {
+            following_ = true;
+            services->systemTweaks->followDesktop(this, [this] { reload(); });
+        }
+    }
     reload();
 }
 

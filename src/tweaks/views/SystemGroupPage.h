@@ -68,6 +68,7 @@ private:
 
     SystemToast showToast_;
     int inFlight_ = 0;
+    bool following_ = false;
     QString query_;
     QVBoxLayout* column_;
 };

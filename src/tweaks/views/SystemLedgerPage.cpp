@@ -98,6 +98,13 @@ QWidget* entryRow(const PreferenceLedgerEntry& entry, bool busy, QAbstractButton
     values->addStretch(1);
     texts->addLayout(values);
     texts->addWidget(new KitText(changedAtText(entry.changedAt), styleFont(TextStyle::caption), tokens::inkMuted));
+    // The desktop set it back since: the change is no longer Vantry's.
+    if (entry.putBackAt) {
+        auto* putBack = new KitText(systemText(W::putBackByDesktop) + QStringLiteral(" \u00B7 ") + changedAtText(*entry.putBackAt),
+                                    styleFont(TextStyle::caption), tokens::amberText2);
+        putBack->setObjectName(QStringLiteral("putBackByDesktop"));
+        texts->addWidget(putBack);
+    }
     line->addLayout(texts, 1);
     auto* button = new OutlineButton(systemText(W::revert), tokens::brand2, [onRevert, entry] {
         if (onRevert) onRevert(entry);
@@ -146,6 +153,10 @@ std::vector<PreferenceLedgerEntry> SystemLedgerPage::entries() const {
 void SystemLedgerPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The services come with the window the page was placed in.
+    if (SystemTweakServicing* tweaks = tweaksOf(this); tweaks && !following_) {
+        following_ = true;
+        tweaks->followDesktop(this, [this] { rebuild(); });
+    }
     rebuild();
 }
 

@@ -67,6 +67,7 @@ private:
 
     SystemToast showToast_;
     int inFlight_ = 0;
+    bool following_ = false;
     QVBoxLayout* column_;
     SystemLedgerView* list_ = nullptr;
     QPointer<QAbstractButton> restoreAll_;

@@ -20,6 +20,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace vantry {
@@ -88,7 +90,24 @@ QRectF HoldToConfirmButton::pillRect() const {
     return QRectF(rect());
 }
 
+void HoldToConfirmButton::setSymbolOnly(std::optional<std::string> symbol) {
+    if (symbol == symbolOnly_) return;
+    symbolOnly_ = std::move(symbol);
+    setToolTip(symbolOnly_ ? label_ : QString());
+    updateGeometry();
+    update();
+}
+
 QSize HoldToConfirmButton::sizeHint() const {
+    if (symbolOnly_) {
+        // Round: as wide as it is high, a height its owner fixed included.
+        const int side = std::min(static_cast<int>(PrimaryPillStyle::metrics(size_).height), maximumHeight());
+        return {side, side};
+    }
+    return labelledSizeHint();
+}
+
+QSize HoldToConfirmButton::labelledSizeHint() const {
     const PrimaryPillStyle::Metrics metrics = PrimaryPillStyle::metrics(size_);
     qreal content = QFontMetricsF(captionFont()).horizontalAdvance(displayedLabel());
     if (icon_) content += symbolSide() + kSpacing;
@@ -265,6 +284,12 @@ void HoldToConfirmButton::paintEvent(QPaintEvent*) {
     }
 
     const QColor ink = enabled ? qcolor(textTint_, environment) : toQColor(environment.color(tokens::inkMuted));
+    if (symbolOnly_) {
+        const qreal side = symbolSide();
+        SymbolImage::paint(painter, QRectF(pill.center().x() - side / 2, pill.center().y() - side / 2, side, side),
+                           *symbolOnly_, ink);
+        return;
+    }
     const QFont font = captionFont();
     const QString caption = displayedLabel();
     qreal contentWidth = QFontMetricsF(font).horizontalAdvance(caption);

@@ -41,6 +41,13 @@ public:
 
     void setNamesGesture(bool namesGesture);
     void setLabel(const QString& label);
+    // Where its words have no room: the pill draws `symbol` alone, as wide as
+    // it is high, its label still its name and now its tool tip; nothing
+    // draws the label again.
+    void setSymbolOnly(std::optional<std::string> symbol);
+    bool isSymbolOnly() const { return symbolOnly_.has_value(); }
+    // The size it takes with its label shown, whichever it draws.
+    QSize labelledSizeHint() const;
 
     const QString& label() const { return label_; }
     QString displayedLabel() const;
@@ -87,6 +94,7 @@ private:
 
     QString label_;
     std::optional<std::string> icon_;
+    std::optional<std::string> symbolOnly_;
     Color tint_;
     Color textTint_;
     PrimaryPillStyle::Size size_;

@@ -9,7 +9,12 @@
 // units and homes are covered by the app's system (--system-root,
 // support/HostCover.h), so the database copied is that system's.
 //
-//   vantry_live_packages --scratch DIR --system-root DIR [--app-name NAME] [--locks-held]
+// With --runtime the fixture's package depends on a runtime package
+// installed as apt installs a dependency (marked automatic), and what apt-get
+// says removing the two takes and frees is written to the file
+// $VANTRY_LIVE_APT_ORACLE names, for the check to read the screen against.
+//
+//   vantry_live_packages --scratch DIR --system-root DIR [--app-name NAME] [--locks-held] [--runtime]
 //                        --uid U --gid G -- APP [ARGUMENTS...]
 #include "support/FixturePrefix.h"
 #include "support/HostCover.h"
@@ -20,6 +25,7 @@
 #include <grp.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,6 +48,7 @@ struct Options {
     std::string systemRoot;
     std::string appName = "Tfive Fixture";
     bool locksHeld = false;
+    bool runtime = false;
     uid_t uid = 0;
     gid_t gid = 0;
     std::vector<std::string> app;
@@ -65,6 +72,7 @@ Options parse(int argc, char** argv) {
         else if (argument == "--system-root") options.systemRoot = value("--system-root");
         else if (argument == "--app-name") options.appName = value("--app-name");
         else if (argument == "--locks-held") options.locksHeld = true;
+        else if (argument == "--runtime") options.runtime = true;
         else if (argument == "--uid") options.uid = static_cast<uid_t>(std::stoul(value("--uid")));
         else if (argument == "--gid") options.gid = static_cast<gid_t>(std::stoul(value("--gid")));
         else if (argument == "--") break;
@@ -76,6 +84,25 @@ Options parse(int argc, char** argv) {
     return options;
 }
 
+// Runs a program with its output (and errors) into `out` (-1: nowhere); its exit status, or -1.
+int runInto(const std::vector<std::string>& command, int out) {
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        const int sink = out >= 0 ? out : ::open("/dev/null", O_WRONLY);
+        ::dup2(sink, 1);
+        ::dup2(sink, 2);
+        std::vector<char*> argv;
+        for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv.front(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // The fixture: one desktop entry where the desktop looks, and the program it names.
 void installFixture(const Options& options, const vantry::test::HostCover& cover) {
     vantry::test::requirePrograms({"/usr/bin/dpkg-deb", "/usr/bin/dpkg", "/usr/bin/apt-get", "/usr/bin/dpkg-query"});
@@ -84,18 +111,37 @@ void installFixture(const Options& options, const vantry::test::HostCover& cover
     if (const char* refused = vantry::test::bindHostCover(cover.under(vantry::test::layeredPlaces())))
         throw std::runtime_error(std::string(refused) + ": " + std::strerror(errno));
     const std::string name = std::string(vantry::test::kFixturePrefix) + "live-tfive";
+    const std::string runtime = std::string(vantry::test::kFixturePrefix) + "live-runtime";
     const std::string program = "/opt/" + name + "/tfive";
     std::string error;
+    if (options.runtime) {
+        const std::string deb = vantry::test::buildPackage(
+            {runtime, {{"/opt/" + runtime + "/runtime.so", std::string(3'000'000, 'r')}}, {}, {}, {}}, options.scratch, error);
+        if (deb.empty()) throw std::runtime_error("dpkg-deb could not build the runtime: " + error);
+        vantry::test::installPackage(deb);
+    }
     const std::string deb = vantry::test::buildPackage(
         {name,
          {{program, "#!/bin/sh\nexit 0\n"},
           {"/usr/share/applications/" + name + ".desktop",
            "[Desktop Entry]\nType=Application\nName=" + options.appName + "\nExec=" + program + "\n"}},
-         {}},
+         {},
+         {},
+         options.runtime ? runtime : std::string()},
         options.scratch, error);
     if (deb.empty()) throw std::runtime_error("dpkg-deb could not build the fixture: " + error);
     vantry::test::installPackage(deb);
     ::chmod(program.c_str(), 0755);
+    if (!options.runtime) return;
+    if (runInto({"/usr/bin/apt-mark", "auto", runtime}, -1) != 0) throw std::runtime_error("apt-mark could not mark the runtime");
+    const char* oracle = std::getenv("VANTRY_LIVE_APT_ORACLE");
+    if (!oracle || *oracle != '/') return;
+    const int out = ::open(oracle, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) throw std::runtime_error(std::string("cannot write ") + oracle);
+    runInto({"/usr/bin/env", "LC_ALL=C", "/usr/bin/apt-get", "-s", "remove", "--autoremove", name}, out);
+    (void)::write(out, "\n---\n", 5);
+    runInto({"/usr/bin/env", "LC_ALL=C", "/usr/bin/apt-get", "--print-uris", "remove", name, runtime}, out);
+    ::close(out);
 }
 
 // The prompt's stand-in: env, setuid root, runs its program as root, as
