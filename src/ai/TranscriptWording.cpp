@@ -1,4 +1,5 @@
 #include "ai/TranscriptWording.h"
+#include "base/ByteUnits.h"
 
 #include "overview/MetricSheetBuilders.h"
 #include "ui/ValueFormatting.h"
@@ -28,7 +29,7 @@ std::string exportFileName(const std::string& title) {
 }
 
 std::string subtitle(const TranscriptSession& session, const std::string& locale) {
-    const std::string size = formatSizeGB(static_cast<double>(session.sizeBytes) / 1'073'741'824.0, locale);
+    const std::string size = formatSizeGB(static_cast<double>(session.sizeBytes) / kBytesPerGB, locale);
     return session.project + " · " + size + " · " + sheetDateTime(session.modified, locale, "");
 }
 

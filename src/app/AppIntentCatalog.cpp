@@ -11,6 +11,6 @@ std::string_view userMessage(VantryIntentError error) {
     return {};
 }
 
-std::string freeingDialog(double gigabytes) { return "Freeing about " + formatCapacityGB(gigabytes) + " of memory."; }
+std::string freeingDialog(double gigabytes) { return "Freeing about " + formatSizeGB(gigabytes) + " of memory."; }
 
 }  // namespace vantry

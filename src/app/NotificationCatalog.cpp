@@ -25,7 +25,7 @@ std::string backupBody(const Prediction& prediction, const std::string& locale) 
     const double amount = std::max(0.0, prediction.minutes * prediction.dropPerMin);
     const std::string time = approximateMinutesText(prediction.minutes);
     const std::string tail = " \u2014 open Vantry to free space safely.";
-    if (amount >= 0.5) return "About " + formatCapacityGB(amount, locale) + " of free memory will be gone in " + time + tail;
+    if (amount >= 0.5) return "About " + formatSizeGB(amount, locale) + " of free memory will be gone in " + time + tail;
     return "Heading toward a freeze in " + time + tail;
 }
 

@@ -39,7 +39,7 @@ std::string sweepLine(Date time, double gigabytes, const std::string& locale) {
     const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
     char clock[8];
     std::snprintf(clock, sizeof clock, "%d:%02d", hour, local.tm_min);
-    return std::string(clock) + " \u00B7 " + formatCapacityGB(gigabytes, locale);
+    return std::string(clock) + " \u00B7 " + formatSizeGB(gigabytes, locale);
 }
 
 }  // namespace vantry::SettingsLines

@@ -23,15 +23,15 @@ bool reclaimWorthShowing(const Snapshot& snapshot) {
 }
 
 std::string metricsText(const Snapshot& snapshot, std::optional<double> cpuPct) {
-    if (reclaimWorthShowing(snapshot)) return "\u2193" + formatCapacityGB(snapshot.safeReclaimGB) + " reclaimable";
-    return "CPU " + cpuPercent(cpuPct) + " \u00b7 " + formatCapacityGB(snapshot.freeGB);
+    if (reclaimWorthShowing(snapshot)) return "\u2193" + formatSizeGB(snapshot.safeReclaimGB) + " reclaimable";
+    return "CPU " + cpuPercent(cpuPct) + " \u00b7 " + formatSizeGB(snapshot.freeGB);
 }
 
 std::optional<std::string> nudgeText(bool menuBarNudge, MenuState state, const Snapshot& snapshot) {
     if (!menuBarNudge) return std::nullopt;
     if (state != MenuState::backingUp && state != MenuState::clogged) return std::nullopt;
     if (!reclaimWorthShowing(snapshot)) return std::nullopt;
-    return "\u2193" + formatCapacityGB(snapshot.safeReclaimGB);
+    return "\u2193" + formatSizeGB(snapshot.safeReclaimGB);
 }
 
 std::string toolTipText(MenuState state, int orphans) { return MascotLook::glyphDescription(state, orphans); }

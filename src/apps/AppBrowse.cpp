@@ -1,4 +1,5 @@
 #include "apps/AppBrowse.h"
+#include "base/ByteUnits.h"
 
 #include "base/CountWording.h"
 #include "base/LocalizedNameOrder.h"
@@ -274,7 +275,7 @@ std::optional<std::string> unmeasuredNote(AppScope scope, const std::vector<Inst
 
 std::string installedSubtitle(const std::vector<InstalledApp>& apps) {
     double gigabytes = 0;
-    for (const InstalledApp& app : apps) gigabytes += static_cast<double>(totalFootprint(app)) / 1'073'741'824.0;
+    for (const InstalledApp& app : apps) gigabytes += static_cast<double>(totalFootprint(app)) / kBytesPerGB;
     return formatCountMessage("{count, plural, one {# app installed} other {# apps installed}}",
                               static_cast<std::int64_t>(apps.size())) +
            " \u00B7 " + formatSizeGB(gigabytes);

@@ -386,12 +386,8 @@ std::int64_t bytesLeavingForGood(const UninstallReviewPlan& plan, const Uninstal
     return bytes;
 }
 
-std::string formatGBTB(std::int64_t bytes) {
-    static const ByteCountFormatter formatter(ByteCountFormatter::Unit::gigabytes, ByteCountFormatter::Unit::terabytes);
-    // The shared formatter writes a zero as a word; this line wants the number.
-    if (bytes <= 0) return formatNumber(0, 0) + " " + formatter.split(1'000'000'000, currentLocale()).unit;
-    return formatter.string(bytes, currentLocale());
-}
+// A disk's free space as every page writes it.
+std::string formatGBTB(std::int64_t bytes) { return byteCountFormatter().string(std::max<std::int64_t>(bytes, 0), currentLocale()); }
 
 std::string freeSpaceLine(std::int64_t free, std::int64_t after) {
     return formatGBTB(free) + " free now \u2192 " + formatGBTB(after) + " after";

@@ -41,7 +41,7 @@ void memory(const AskReadingInputs& in, Cause cause, std::vector<AskReading>& ou
                        toneWhen(!flowing), DesktopSection::dashboard));
     out.push_back(make("memory.inUse", AskDomain::memory, "Memory in use", "square.stack.3d.up",
                        fixed1(std::max(snapshot.totalGB - snapshot.freeGB - snapshot.cachedGB, 0.0)), "GB",
-                       "Of " + formatCapacityGB(snapshot.totalGB) + " installed", AskTone::neutral,
+                       "Of " + formatSizeGB(snapshot.totalGB) + " installed", AskTone::neutral,
                        DesktopSection::dashboard));
     if (snapshot.swapUsedGB > 0) {
         out.push_back(make("memory.swap", AskDomain::memory, "Swap in use", "arrow.down.circle",
@@ -85,11 +85,11 @@ void storage(const AskReadingInputs& in, Cause cause, std::vector<AskReading>& o
     const VitalsSnapshot& vitals = in.vitals;
     if (vitals.diskTotalGB <= 0) return;
     out.push_back(make("storage.free", AskDomain::storage, "Free space", "internaldrive",
-                       formatCapacityGB(vitals.diskFreeGB), "", rounded(vitals.diskUsedPct) + "% of the drive is used",
+                       formatSizeGB(vitals.diskFreeGB), "", rounded(vitals.diskUsedPct) + "% of the drive is used",
                        toneWhen(cause == HealthPenalty::diskAlmostFull), DesktopSection::disk));
     if (in.cleanableGB >= 0.1) {
         out.push_back(make("storage.reclaimable", AskDomain::storage, "Space you can free", "sparkles",
-                           formatCapacityGB(in.cleanableGB), "",
+                           formatSizeGB(in.cleanableGB), "",
                            "Scratch files your computer makes again when it needs them", AskTone::neutral,
                            DesktopSection::disk));
     }
@@ -127,19 +127,7 @@ void network(const AskReadingInputs& in, std::vector<AskReading>& out) {
     }
     const VitalsSnapshot& vitals = in.vitals;
     if (vitals.netDownBps > 0 || vitals.netUpBps > 0) {
-        const double down = vitals.netDownBps;
-        std::string value;
-        std::string unit;
-        if (down >= 1'048'576) {
-            value = formatNumber(down / 1'048'576, 1);
-            unit = "MB/s";
-        } else if (down >= 1024) {
-            value = formatNumber(std::round(down / 1024), 0);
-            unit = "KB/s";
-        } else {
-            value = formatNumber(std::trunc(down), 0);
-            unit = "B/s";
-        }
+        const auto [value, unit] = rateParts(vitals.netDownBps);
         out.push_back(make("network.rate", AskDomain::network, "Coming in", "arrow.down", value, unit,
                            "Going out " + formatCompactBytes(vitals.netUpBps), AskTone::neutral,
                            DesktopSection::network));

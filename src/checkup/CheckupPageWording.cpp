@@ -292,7 +292,7 @@ std::string exportFileDate(Date ranAt, const std::string& locale) {
 
 std::optional<std::string> freeableText(bool scannedOnce, double cleanableGB, const std::string& locale) {
     if (!scannedOnce || !(cleanableGB >= 0.05)) return std::nullopt;
-    return formatCapacityGB(cleanableGB, locale);
+    return formatSizeGB(cleanableGB, locale);
 }
 
 }  // namespace vantry::CheckupPageWording

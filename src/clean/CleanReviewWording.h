@@ -25,7 +25,7 @@ namespace vantry {
 // counts with zero spelled out.
 namespace CleanReviewWording {
 
-// A file-style size: "Zero KB", "532 bytes", "1.2 GB".
+// A size by the one byte rule: "0 bytes", "532 bytes", "1.2 GB".
 std::string size(std::int64_t bytes);
 
 // MARK: Footer

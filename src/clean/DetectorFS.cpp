@@ -1,4 +1,5 @@
 #include "clean/DetectorFS.h"
+#include "base/ByteUnits.h"
 
 #include "base/PathText.h"
 #include "files/DirectorySizer.h"
@@ -197,7 +198,7 @@ std::expected<std::vector<std::string>, DetectorFSError> DetectorFS::regularFile
 double DetectorFS::sizeGB(const std::string& path) {
     auto reach = DirectorySizer::reach(path, ScanScope::current(), ScanBeacon::currentHand());
     if (!reach) return 0;
-    return static_cast<double>(reach->bytes) / 1073741824.0;
+    return static_cast<double>(reach->bytes) / kBytesPerGB;
 }
 
 int DetectorFS::visibleEntryCount(const std::string& givenFolder, bool mayReadOtherAppsData) {

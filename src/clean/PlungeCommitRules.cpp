@@ -29,7 +29,7 @@ Stage stage(bool hasService, bool isCleaning, bool committed, const std::optiona
 std::string doneDetail(const CleanReceipt& receipt, double freeGB) {
     const std::int64_t total = std::max<std::int64_t>(receipt.freedBytes() + receipt.trashedBytes(), 0);
     const std::string amount = diskByteFormatter().string(total);
-    if (freeGB > 0) return amount + " cleared · " + formatCapacityGB(freeGB) + " free now";
+    if (freeGB > 0) return amount + " cleared · " + formatSizeGB(freeGB) + " free now";
     return amount + " cleared";
 }
 

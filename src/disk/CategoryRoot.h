@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantry {
 
@@ -16,6 +17,9 @@ struct CategoryRoot {
         files,          // every file below the root is one item
         topLevelItems,  // every entry directly inside is one item, measured whole
         cacheGroups,    // every folder directly inside is one cache group, measured whole
+        // every entry directly inside is one item, measured whole, except the
+        // `around` folders; an entry holding one of them is taken apart
+        itemsAround,
     };
 
     DiskCategoryID category = DiskCategoryID::other;
@@ -30,6 +34,8 @@ struct CategoryRoot {
     // Behind a privacy protection: never walked, its category reported locked.
     bool privileged = false;
     Granularity granularity = Granularity::files;
+    // Of `itemsAround`: the folders other rows walk, which this one goes around.
+    std::vector<std::string> around;
 };
 
 }  // namespace vantry

@@ -20,6 +20,15 @@ struct DiskFileListActions {
     std::function<void(const std::set<std::string>& paths)> keep;
     std::function<void(const DiskFileRow& row)> ask;
     std::function<void(const std::set<std::string>& paths)> review;
+
+    // Opens the row when it is a folder and the owner opens folders here;
+    // whether it did. A file is left to the caller (a folder never starts
+    // the walk through files).
+    bool openIfFolder(const DiskFileRow* row) const {
+        if (!row || !row->isFolder() || !openFolder) return false;
+        openFolder(*row);
+        return true;
+    }
 };
 
 }  // namespace vantry

@@ -1,5 +1,6 @@
 #include "disk/DiskHomeBarSegments.h"
 
+#include "base/ByteUnits.h"
 #include "ui/ValueFormatting.h"
 
 #include <algorithm>
@@ -8,24 +9,28 @@
 namespace vantry {
 
 std::vector<DiskCapacitySegment> capacitySegments(const DiskLedger& ledger) {
-    const std::int64_t capacity = ledger.capacityBytes;
     const std::int64_t free = ledger.freeSpace.importantUsageBytes;
     const std::int64_t removable = ledger.removableBytes();
+    const std::int64_t reserved = atLeastZero(ledger.freeSpace.reservedBytes);
     const std::int64_t purgeable =
         ledger.freeSpace.posixBytes ? std::max<std::int64_t>(free - *ledger.freeSpace.posixBytes, 0) : 0;
     std::vector<DiskCapacitySegment> segments{
         DiskCapacitySegment{"safe", removable, "can be removed", SegmentColor::named("brand-2"),
                             SegmentTexture::solid, true},
-        DiskCapacitySegment{"used", std::max<std::int64_t>(capacity - free, 0) - removable, "in use",
-                            SegmentColor::label(0.62), SegmentTexture::solid, false},
+        DiskCapacitySegment{"used", ledger.usedBytes() - removable, "in use", SegmentColor::label(0.62),
+                            SegmentTexture::solid, false},
+        DiskCapacitySegment{"reserved", reserved, "reserved for the system", SegmentColor::label(0.3),
+                            SegmentTexture::hatched, false},
         DiskCapacitySegment{"purgeable", purgeable, "the system can reclaim", SegmentColor::named("surface-fill"),
                             SegmentTexture::hatched, false},
         DiskCapacitySegment{"available", free - purgeable, "available", SegmentColor::named("surface-fill"),
                             SegmentTexture::solid, false},
     };
-    // Linux purges nothing on demand, so its disks never have space the
-    // system can reclaim: a span of nothing would only be a legend of "Zero KB".
-    if (purgeable == 0) std::erase_if(segments, [](const DiskCapacitySegment& s) { return s.id == "purgeable"; });
+    // Linux purges nothing on demand, and a file system may keep no blocks
+    // for root: a span of nothing would only be a legend of "Zero kB".
+    std::erase_if(segments, [&](const DiskCapacitySegment& s) {
+        return (s.id == "purgeable" && purgeable == 0) || (s.id == "reserved" && reserved == 0);
+    });
     return segments;
 }
 

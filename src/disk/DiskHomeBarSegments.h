@@ -50,9 +50,10 @@ struct CoverageSegment {
     friend bool operator==(const CoverageSegment&, const CoverageSegment&) = default;
 };
 
-// The capacity bar's four spans, drawn against the ledger's capacity: what
-// can be removed, what else is in use, what the system can reclaim, what is
-// available.
+// The capacity bar's spans, drawn against the ledger's capacity: what can be
+// removed, what else is in use (df's used), the blocks the file system keeps
+// for root, what the system can reclaim, what is available (df's Avail). A
+// span of nothing (no reserve, nothing to reclaim) is left out.
 std::vector<DiskCapacitySegment> capacitySegments(const DiskLedger& ledger);
 
 // One coverage span per band of the verdict, drawn against its used bytes;

@@ -74,7 +74,9 @@ std::vector<MeasuredPlace> measuredPlaces(const std::vector<DiskCategoryTotals>&
                                           std::int64_t measuredBytes, const std::set<DiskCategoryID>& locked) {
     std::vector<DiskCategoryTotals> kept;
     for (const auto& totals : categories) {
-        if (totals.id == DiskCategoryID::other || totals.totalBytes <= 0 || locked.contains(totals.id)) continue;
+        // `other` is what lies loose at the top of the home: a place the
+        // scan looked at, named like any other.
+        if (totals.totalBytes <= 0 || locked.contains(totals.id)) continue;
         kept.push_back(totals);
     }
     std::stable_sort(kept.begin(), kept.end(), [](const DiskCategoryTotals& a, const DiskCategoryTotals& b) {

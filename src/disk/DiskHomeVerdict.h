@@ -109,8 +109,8 @@ struct DiskHomeVerdict {
 std::vector<RecoveryShare> recoveryShares(const std::vector<EvidencedFile>& offered, std::int64_t budget);
 // The flagged bytes per concern, biggest first, cut to the budget.
 std::vector<ConcernShare> concernShares(const std::vector<ReviewFile>& flagged, std::int64_t budget);
-// The ledger's categories that hold bytes, leaving out `other` and the locked
-// ones, biggest first.
+// The ledger's categories that hold bytes, leaving out the locked ones,
+// biggest first.
 std::vector<MeasuredPlace> measuredPlaces(const std::vector<DiskCategoryTotals>& categories,
                                           std::int64_t measuredBytes, const std::set<DiskCategoryID>& locked);
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -14,7 +16,8 @@ namespace vantry {
 RemovalTally CategoryRemoval::tally(const std::vector<std::string>& removedPaths,
                                     const std::vector<EvidencedFile>& safeFiles,
                                     const std::vector<ReviewFile>& needsYouFiles,
-                                    const CandidateList& everything) {
+                                    const CandidateList& everything,
+                                    const std::vector<RemovalNotice::Item>& wentItems) {
     RemovalTally result;
     const std::unordered_set<std::string> removed(removedPaths.begin(), removedPaths.end());
     // A Trash entry goes whole, so its item stands for every file listed inside it.
@@ -54,6 +57,33 @@ RemovalTally CategoryRemoval::tally(const std::vector<std::string>& removedPaths
     for (const auto& file : safeFiles) count(file.candidate, true);
     for (const auto& file : needsYouFiles) count(file.candidate, false);
     for (const auto& file : everything) count(file, false);
+    // What went from inside a listed folder, itself in no list, leaves the
+    // folder's category; never when a folder above it went too (that folder
+    // holds it, listed or not).
+    if (!wentItems.empty()) {
+        std::unordered_map<std::string, DiskCategoryID> folders;
+        auto noteFolder = [&](const FileCandidate& file) {
+            if (file.isDirectory) folders.try_emplace(file.path, file.category);
+        };
+        for (const auto& file : safeFiles) noteFolder(file.candidate);
+        for (const auto& file : needsYouFiles) noteFolder(file.candidate);
+        for (const auto& file : everything) noteFolder(file);
+        std::unordered_set<std::string> inside;
+        for (const auto& item : wentItems) {
+            if (counted.contains(item.path) || !removed.contains(item.path) || !inside.insert(item.path).second)
+                continue;
+            const std::string_view path = item.path;
+            for (auto slash = path.rfind('/'); slash != std::string_view::npos && slash > 0;
+                 slash = path.rfind('/', slash - 1)) {
+                const std::string above(path.substr(0, slash));
+                if (removed.contains(above)) break;
+                if (const auto folder = folders.find(above); folder != folders.end()) {
+                    went.push_back(Went{folder->second, atLeastZero(item.bytes), false, std::nullopt, 1});
+                    break;
+                }
+            }
+        }
+    }
     std::set<std::pair<std::uint64_t, std::uint64_t>> freedObjects;
     for (const Went& one : went) {
         std::int64_t bytes = one.bytes;
@@ -94,8 +124,9 @@ DiskLedger DiskLedger::applying(const RemovalTally& tally) const {
 
     freed = atLeastZero(freed);
     next.capacityBytes = atLeastZero(capacityBytes);
-    next.freeSpace.importantUsageBytes =
-        std::clamp<std::int64_t>(freeSpace.importantUsageBytes + freed, 0, next.capacityBytes);
+    // The reserve stays the reserve: what is freed becomes the user's.
+    const std::int64_t writable = atLeastZero(next.capacityBytes - atLeastZero(freeSpace.reservedBytes));
+    next.freeSpace.importantUsageBytes = std::clamp<std::int64_t>(freeSpace.importantUsageBytes + freed, 0, writable);
     if (freeSpace.posixBytes) {
         next.freeSpace.posixBytes =
             std::min(atLeastZero(*freeSpace.posixBytes + freed), next.freeSpace.importantUsageBytes);
@@ -103,7 +134,24 @@ DiskLedger DiskLedger::applying(const RemovalTally& tally) const {
     return next;
 }
 
-std::int64_t DiskLedger::usedBytes() const { return atLeastZero(capacityBytes - freeSpace.importantUsageBytes); }
+DiskLedger DiskLedger::withVolume(const VolumeCapacityReading& reading) const {
+    DiskLedger next = *this;
+    const std::int64_t capacity = atLeastZero(reading.capacity);
+    const std::int64_t important = reading.free.importantUsageBytes;
+    next.capacityBytes = capacity;
+    next.freeSpace.importantUsageBytes = important < 0 ? 0 : std::min(capacity, important);
+    next.freeSpace.posixBytes = std::nullopt;
+    if (reading.free.posixBytes) {
+        next.freeSpace.posixBytes = atLeastZero(std::min({capacity, important, *reading.free.posixBytes}));
+    }
+    next.freeSpace.reservedBytes =
+        std::clamp<std::int64_t>(reading.free.reservedBytes, 0, capacity - next.freeSpace.importantUsageBytes);
+    return next;
+}
+
+std::int64_t DiskLedger::usedBytes() const {
+    return atLeastZero(capacityBytes - freeSpace.importantUsageBytes - atLeastZero(freeSpace.reservedBytes));
+}
 
 std::int64_t DiskLedger::unlistedBytes() const {
     std::int64_t listed = 0;

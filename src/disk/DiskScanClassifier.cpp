@@ -288,21 +288,15 @@ DiskScanSnapshot DiskScanClassifier::classify(Input input) const {
         if (tally == totals.end() || tally->second.totalBytes == 0) locked.insert(category);
     }
 
-    auto reading = readCapacity_ ? readCapacity_(input.volume.mountPath) : std::nullopt;
+    const std::string& capacityPath = input.capacityPath.empty() ? input.volume.mountPath : input.capacityPath;
+    auto reading = readCapacity_ ? readCapacity_(capacityPath) : std::nullopt;
     if (!reading) {
         reading = VolumeCapacityReading{input.volume.capacityBytes,
                                         VolumeFreeSpace{std::max<std::int64_t>(input.volume.availableBytes, 0), {}}};
     }
     DiskScanSnapshot snapshot;
     DiskLedger& ledger = snapshot.ledger;
-    const std::int64_t capacity = std::max<std::int64_t>(reading->capacity, 0);
-    const std::int64_t important = reading->free.importantUsageBytes;
-    ledger.capacityBytes = capacity;
-    ledger.freeSpace.importantUsageBytes = important < 0 ? 0 : std::min(capacity, important);
-    if (reading->free.posixBytes) {
-        ledger.freeSpace.posixBytes =
-            std::max<std::int64_t>(std::min({capacity, important, *reading->free.posixBytes}), 0);
-    }
+    ledger = ledger.withVolume(*reading);
     std::int64_t safeTotal = 0;
     for (const auto& [category, tally] : totals) {
         const std::int64_t total = std::max<std::int64_t>(tally.totalBytes, 0);
@@ -312,7 +306,7 @@ DiskScanSnapshot DiskScanClassifier::classify(Input input) const {
     }
     ledger.browse = {BrowseLensTotals{BrowseLens::neverOpened, neverOpened.bytes, neverOpened.items},
                      BrowseLensTotals{BrowseLens::overAYearAgo, overAYear.bytes, overAYear.items}};
-    const std::int64_t used = std::max<std::int64_t>(capacity - ledger.freeSpace.importantUsageBytes, 0);
+    const std::int64_t used = ledger.usedBytes();
     diskLog().info("disk scan finished: {} files, {} bytes removable, {} unreadable locations", files,
                    std::min(safeTotal, used), unreadable);
 

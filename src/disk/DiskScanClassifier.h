@@ -50,6 +50,8 @@ public:
         std::chrono::seconds overAYearAge;
         const DiskVolume& volume;
         const std::function<void(const ScanProgress&)>& onProgress;
+        // Where the volume's size is read (DiskVolume::capacityPath); empty: its mount path.
+        std::string capacityPath = {};
     };
 
     DiskScanClassifier(const IsAppInstalled& isAppInstalled, const ReadCapacity& readCapacity,

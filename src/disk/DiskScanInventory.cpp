@@ -43,6 +43,9 @@ InventoryResult DiskScanInventory::enumerate(const CategoryRoot& root, std::size
         case CategoryRoot::Granularity::cacheGroups:
             result = FileInventory::cacheGroups(root.path, root.category, stop, progress);
             break;
+        case CategoryRoot::Granularity::itemsAround:
+            result = FileInventory::topLevelItemsAround(root.path, root.category, root.around, stop, progress);
+            break;
     }
     if (root.belongs) result = keepBelonging(std::move(result), root.belongs);
     return result;

@@ -141,8 +141,9 @@ DiskScanSnapshot DiskScanner::scan(const DiskVolume& volume, Date now,
     if (!isStopped()) evidence = std::async(std::launch::async, [this] { return appEvidence(); });
     auto walks = inventory(table, onProgress);
     const AppEvidence gathered = evidence ? evidence->get() : AppEvidence{};
+    const std::string home = environment_.places ? environment_.places->home() : homeFolder();
     return classify(ClassifyInput{table, std::move(walks), std::move(screenshotLocations), gathered, now, quietCacheAge,
-                                  overAYearAge, volume, onProgress});
+                                  overAYearAge, volume, onProgress, volume.capacityPath(home)});
 }
 
 std::vector<CategoryRoot> DiskScanner::categoryRoots(const DiskVolume& volume) const {
@@ -189,6 +190,11 @@ std::vector<CategoryRoot> DiskScanner::categoryRoots(const DiskVolume& volume) c
     addPlace(table, places, Place::pictures, row(C::photos, {}, G::topLevelItems));
     addPlace(table, places, Place::movies, row(C::movies, {}, G::topLevelItems));
     addPlace(table, places, Place::music, row(C::music, {}, G::topLevelItems));
+    // What else lies at the top of the home, file or folder, is the home's
+    // own: every other row's folder is gone around (and a folder holding one,
+    // such as a user folder moved into ~/Media, taken apart).
+    const std::size_t homeRow = table.size();
+    table.push_back(row(C::other, places.home(), G::itemsAround));
 
     table.push_back(row(C::apps, SystemRoot::resolve("/Applications"), G::topLevelItems));
     for (auto& folder : linuxApplicationFolders(places)) {
@@ -233,6 +239,9 @@ std::vector<CategoryRoot> DiskScanner::categoryRoots(const DiskVolume& volume) c
     CategoryRoot messages = row(C::messages, joinPath(places.home(), "Library/Messages"), G::files);
     messages.privileged = true;
     table.push_back(std::move(messages));
+    for (std::size_t index = 0; index < table.size(); ++index) {
+        if (index != homeRow) table[homeRow].around.push_back(table[index].path);
+    }
     return table;
 }
 

@@ -73,9 +73,9 @@ public:
 
     // The root table of a volume: on the startup volume the home folder's
     // places (screenshot folders first, so captures are claimed before the
-    // folders that hold them) and the system's; elsewhere the volume's
-    // Downloads, Documents and Trash. Each literal place is followed by its
-    // Linux counterparts that exist.
+    // folders that hold them), whatever else lies at the top of the home,
+    // and the system's; elsewhere the volume's Downloads, Documents and Trash.
+    // Each literal place is followed by its Linux counterparts that exist.
     std::vector<CategoryRoot> categoryRoots(const DiskVolume& volume) const;
 
     AppEvidence appEvidence() const;

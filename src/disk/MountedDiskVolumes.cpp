@@ -1,5 +1,6 @@
 #include "disk/MountedDiskVolumes.h"
 
+#include "base/ByteUnits.h"
 #include "base/PathText.h"
 #include "disk/DiskFileListPreparation.h"
 #include "files/FolderReader.h"
@@ -12,10 +13,10 @@ namespace vantry {
 
 VolumeUsageGB volumeUsageGB(const std::optional<VolumeCapacityReading>& reading) {
     if (!reading) return {};
-    constexpr double kBytesPerGB = 1'073'741'824.0;
     const double total = static_cast<double>(reading->capacity) / kBytesPerGB;
-    const double available = static_cast<double>(reading->free.importantUsageBytes) / kBytesPerGB;
-    return {std::max(total - available, 0.0), total};
+    // What df counts as used: neither what the user may write nor the root reserve.
+    const double free = static_cast<double>(reading->free.importantUsageBytes + reading->free.reservedBytes) / kBytesPerGB;
+    return {std::max(total - free, 0.0), total};
 }
 
 bool looksLikeBackupVolume(const std::string& mountPath) {

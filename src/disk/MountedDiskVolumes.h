@@ -34,7 +34,7 @@ DiskVolume describedVolume(const VolumeDescription& volume, const std::optional<
 // Whether the volume's top holds backups.
 bool looksLikeBackupVolume(const std::string& mountPath);
 
-// The used and total space (GiB) of a volume's reading; (0, 0) without one,
+// The used (df's) and total space, in the gigabytes sizes are shown in, of a volume's reading; (0, 0) without one,
 // and never a negative used space.
 struct VolumeUsageGB {
     double used = 0;

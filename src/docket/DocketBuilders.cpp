@@ -15,8 +15,8 @@ namespace vantry::DocketReadings {
 
 std::optional<DocketTask> almostOutOfSpaceTask(double freeGB, double totalGB) {
     if (!(totalGB > 0) || !(freeGB / totalGB < 0.1)) return std::nullopt;
-    const std::string freeText = formatCapacityGB(freeGB);
-    const std::string totalText = formatCapacityGB(totalGB);
+    const std::string freeText = formatSizeGB(freeGB);
+    const std::string totalText = formatSizeGB(totalGB);
     DocketTask task;
     task.kind = DocketTaskKind::almostOutOfSpace;
     task.id = task.muteKey = "almostOutOfSpace";
@@ -24,7 +24,7 @@ std::optional<DocketTask> almostOutOfSpaceTask(double freeGB, double totalGB) {
     task.lede = "free, of " + totalText;
     task.note = "Photos, updates and saving a file will start to fail";
     task.hero.archetype = DocketArchetype::reclaim;
-    task.hero.figure = DocketFigure::wholeGigabytes(freeGB);
+    task.hero.figure = DocketFigure::gigabytes(freeGB);
     task.hero.share = std::clamp(freeGB / totalGB, 0.0, 1.0);
     task.verdict = "this computer has almost run out of space";
     task.cost = "Below about a tenth of the disk, the system runs out of room to work";
@@ -317,7 +317,7 @@ std::optional<DocketTask> temporaryFilesTask(std::optional<std::int64_t> bytes, 
     task.hero.figure = DocketFigure{byteCountNumberFormatter().string(*bytes), byteCountUnitFormatter().string(*bytes)};
     const double free = freeGB >= 0 ? freeGB : 0;
     task.hero.share = free * 1e9 > 0 ? std::min(static_cast<double>(*bytes) / (free * 1e9), 1.0) : 0.0;
-    if (freeGB > 0) task.hero.note = "of " + formatCapacityGB(freeGB) + " free";
+    if (freeGB > 0) task.hero.note = "of " + formatSizeGB(freeGB) + " free";
     task.cost = "Pages your browser saved to load faster. Your computer makes them again";
     task.glyph = "internaldrive";
     task.verb = "Clean up " + sizeText + "\u2026";

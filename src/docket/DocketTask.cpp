@@ -57,11 +57,6 @@ DocketFigure DocketFigure::of(double value, ReadingUnit unit) {
     return DocketFigure{formatNumber(value, 0), std::nullopt};
 }
 
-DocketFigure DocketFigure::wholeGigabytes(double gigabytes) {
-    const double whole = std::round(std::max(gigabytes, 0.0));
-    return figureOfBytes(bytesOf(whole));
-}
-
 bool hasUrgentTask(const std::vector<DocketTask>& tasks) {
     return std::any_of(tasks.begin(), tasks.end(), [](const DocketTask& task) { return isUrgent(task.kind); });
 }

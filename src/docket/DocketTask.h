@@ -52,8 +52,6 @@ struct DocketFigure {
     // A size in GB (10^9 bytes, never below 0) to the nearest byte, split by
     // the shared file-style byte formatters into number and unit.
     static DocketFigure gigabytes(double gigabytes);
-    // The same after rounding to a whole GB (halves away from zero).
-    static DocketFigure wholeGigabytes(double gigabytes);
     // A value in its own unit, so a card's figure is of the kind it is
     // about: bytes split by the byte formatters, a share as whole percent
     // ("45", "%"), a count as digits.

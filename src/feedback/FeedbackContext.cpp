@@ -1,4 +1,5 @@
 #include "feedback/FeedbackContext.h"
+#include "base/ByteUnits.h"
 
 #include "feedback/FeedbackRelayEndpoint.h"
 #include "model/BundleInfo.h"
@@ -62,7 +63,7 @@ std::int64_t roundedUnits(std::uint64_t bytes, double unit) {
 FeedbackDiagnostics diagnosticsFrom(const FeedbackMachineReadings& readings) {
     FeedbackDiagnostics diagnostics;
     diagnostics.modelIdentifier = readings.model.value_or("unknown");
-    diagnostics.memoryGB = roundedUnits(readings.memoryBytes, 1073741824.0);
+    diagnostics.memoryGB = roundedUnits(readings.memoryBytes, kBytesPerGB);
     if (readings.diskAvailableBytes && readings.diskTotalBytes) {
         diagnostics.diskFreeGB = roundedUnits(*readings.diskAvailableBytes, 1e9);
         diagnostics.diskTotalGB = roundedUnits(*readings.diskTotalBytes, 1e9);

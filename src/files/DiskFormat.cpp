@@ -17,8 +17,7 @@
 namespace vantry {
 
 const ByteCountFormatter& diskByteFormatter() {
-    static const ByteCountFormatter formatter(ByteCountFormatter::Unit::kilobytes,
-                                              ByteCountFormatter::Unit::terabytes);
+    static const ByteCountFormatter formatter;
     return formatter;
 }
 

@@ -12,8 +12,9 @@
 
 namespace vantry {
 
-// The shared byte-count formatter of the disk pages: file style (1000-based),
-// units KB, MB, GB and TB only, so a count below 1 KB still reads in KB.
+// The shared byte-count formatter of the disk pages: the one rule every page
+// writes sizes by (ByteCountFormatter), so a file reads the same here as on
+// Clean or the Overview.
 const ByteCountFormatter& diskByteFormatter();
 
 // A large readout's number and unit ("1.2", "GB"); a negative count reads as 0.
@@ -24,6 +25,7 @@ std::pair<std::string, std::string> splitByteCount(std::int64_t bytes);
 // A volume's size or free space, the one way every page writes it (Devices,
 // the disk's own pages, the Overview's Space card): the disk formatter's
 // decimal text, "270.55 GB". The bytes of one reading give one text.
+// Gigabytes here are 10^9 bytes, as every page counts them.
 std::string volumeBytesText(std::int64_t bytes);
 // The same as a readout's number and unit ("48.05", "GB").
 std::pair<std::string, std::string> splitVolumeBytes(std::int64_t bytes);

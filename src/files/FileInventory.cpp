@@ -44,6 +44,12 @@ InventoryResult FileInventory::topLevelItems(const std::string& root, DiskCatego
     return topLevelWalk(root, category, stop, progress, EntryRule::topLevel);
 }
 
+InventoryResult FileInventory::topLevelItemsAround(const std::string& root, DiskCategoryID category,
+                                                   const std::vector<std::string>& around, const StopPredicate& stop,
+                                                   const InventoryProgress& progress) {
+    return topLevelWalkAround(root, category, around, stop, progress);
+}
+
 InventoryResult FileInventory::cacheGroups(const std::string& root, DiskCategoryID category,
                                            const StopPredicate& stop, const InventoryProgress& progress) {
     return topLevelWalk(root, category, stop, progress, EntryRule::cacheGroup);

@@ -44,6 +44,13 @@ public:
     static InventoryResult topLevelItems(const std::string& root, DiskCategoryID category, const StopPredicate& stop,
                                          const InventoryProgress& progress = {});
 
+    // As topLevelItems, around the folders in `around` (each walked by a row
+    // of its own): one of them is no item, and an entry holding one of them
+    // is taken apart into its own entries, the same way.
+    static InventoryResult topLevelItemsAround(const std::string& root, DiskCategoryID category,
+                                               const std::vector<std::string>& around, const StopPredicate& stop,
+                                               const InventoryProgress& progress = {});
+
     // Every folder directly inside the root, measured as a whole; no last use.
     static InventoryResult cacheGroups(const std::string& root, DiskCategoryID category, const StopPredicate& stop,
                                        const InventoryProgress& progress = {});

@@ -8,6 +8,7 @@
 #include "platform/FolderDescent.h"
 #include "platform/FileStatus.h"
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -47,8 +48,37 @@ InventoryItem makeItem(std::string path, std::string name, std::int64_t bytes, s
 // folders among them are measured together by one SizeWalk, so a single
 // large entry is spread over the threads as well.
 
+namespace {
+
+// Whether the folder holds one of the paths, on their text.
+bool holdsOneOf(const std::string& folder, const std::vector<std::string>& paths) {
+    return std::any_of(paths.begin(), paths.end(), [&folder](const std::string& path) {
+        return path.size() > folder.size() + 1 && path.starts_with(folder) && path[folder.size()] == '/';
+    });
+}
+
+InventoryResult walkEntries(const std::string& root, DiskCategoryID category, const StopPredicate& stop,
+                            const InventoryProgress& progress, EntryRule rule,
+                            const std::vector<std::string>* around);
+
+}  // namespace
+
 InventoryResult topLevelWalk(const std::string& root, DiskCategoryID category, const StopPredicate& stop,
                              const InventoryProgress& progress, EntryRule rule) {
+    return walkEntries(root, category, stop, progress, rule, nullptr);
+}
+
+InventoryResult topLevelWalkAround(const std::string& root, DiskCategoryID category,
+                                   const std::vector<std::string>& around, const StopPredicate& stop,
+                                   const InventoryProgress& progress) {
+    return walkEntries(root, category, stop, progress, EntryRule::topLevel, &around);
+}
+
+namespace {
+
+InventoryResult walkEntries(const std::string& root, DiskCategoryID category, const StopPredicate& stop,
+                            const InventoryProgress& progress, EntryRule rule,
+                            const std::vector<std::string>* around) {
     InventoryResult result;
     auto names = FolderReader::names(root);
     if (!names) {
@@ -81,11 +111,17 @@ InventoryResult topLevelWalk(const std::string& root, DiskCategoryID category, c
     std::vector<Measured> folderStart;
     // What each entry itself is (a link as a link), for the removal's proof.
     std::vector<std::optional<FileIdentity>> identities(paths.size());
+    std::vector<std::string> apart;  // entries that hold a folder walked around
     for (std::size_t index = 0; index < paths.size(); ++index) {
         if (stop && stop()) break;
+        if (around && std::find(around->begin(), around->end(), paths[index]) != around->end()) continue;
         auto status = statusAt(paths[index], rule == EntryRule::cacheGroup);
         // A file system mounted on the entry does not belong to the root.
         if (status && status->isMountRoot) continue;
+        if (around && status && status->isDirectory() && holdsOneOf(paths[index], *around)) {
+            apart.push_back(paths[index]);
+            continue;
+        }
         identities[index] = FileIdentity::read(paths[index]);
         Measured measured;
         if (status) measured.created = status->created;
@@ -167,7 +203,34 @@ InventoryResult topLevelWalk(const std::string& root, DiskCategoryID category, c
             result.items.setShared(result.items.size() - 1, measured->otherNames, measured->shared);
         }
     }
+
+    // What the folders taken apart hold, each reported on from where this
+    // walk's running totals stand.
+    WalkTally::Sum before;
+    for (const auto& measured : measurements) {
+        if (!measured) continue;
+        before.bytes += measured->bytes;
+        before.files += measured->files;
+    }
+    for (const std::string& folder : apart) {
+        if (stop && stop()) break;
+        InventoryProgress onward;
+        if (progress) {
+            onward = [&progress, before](const std::string& path, std::int64_t bytes, int files) {
+                progress(path, before.bytes + bytes, before.files + files);
+            };
+        }
+        InventoryResult inner = walkEntries(folder, category, stop, onward, rule, around);
+        before.bytes += inner.bytesSeen;
+        before.files += static_cast<int>(inner.items.size());
+        result.unreadableLocations += inner.unreadableLocations;
+        result.bytesSeen += inner.bytesSeen;
+        result.blockedEntries += inner.blockedEntries;
+        result.items.append(std::move(inner.items));
+    }
     return result;
 }
+
+}  // namespace
 
 }  // namespace vantry

@@ -39,10 +39,6 @@ Date dateOf(const struct timespec& time) {
     return Date(duration_cast<system_clock::duration>(seconds(time.tv_sec) + nanoseconds(time.tv_nsec)));
 }
 
-bool later(const struct timespec& a, const struct timespec& b) {
-    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
-}
-
 // The names of a folder, or the errno that refused the listing.
 std::pair<std::vector<std::string>, int> listFolder(const std::string& path) {
     FolderReader reader(path, true);

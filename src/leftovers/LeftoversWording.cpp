@@ -168,7 +168,7 @@ std::string watchedSummary(std::int64_t watched, std::int64_t workedOut) {
            " from what is on this computer.";
 }
 
-// Through the one byte formatter, so a small folder reads "300 KB", never "0 MB".
+// Through the one byte formatter, so a small folder reads "300 kB", never "0 MB".
 std::string sizeText(std::int64_t bytes) { return formatByteCount(bytes); }
 
 std::optional<std::string> sizeLabel(const LeftoverItem& item) {

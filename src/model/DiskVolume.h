@@ -58,6 +58,10 @@ struct DiskVolume {
     // `other` on the startup volume; documents, downloads, archives and trash
     // elsewhere.
     std::vector<DiskCategoryID> categories() const;
+    // Where its size and free space are read: the startup volume's at the
+    // home folder (given), the file system its files are on whatever the
+    // mount table says; any other volume's at its mount path.
+    std::string capacityPath(const std::string& home) const { return role == VolumeRole::startup ? home : mountPath; }
 
     friend bool operator==(const DiskVolume&, const DiskVolume&) = default;
 };

@@ -16,18 +16,23 @@ std::int64_t clampedBytes(std::uint64_t bytes) {
 
 }  // namespace
 
+VolumeCapacityReading VolumeCapacityReading::of(const VolumeCapacity& capacity) {
+    VolumeCapacityReading reading;
+    reading.capacity = clampedBytes(capacity.totalBytes);
+    reading.free.importantUsageBytes = clampedBytes(capacity.availableBytes);
+    reading.free.posixBytes = clampedBytes(capacity.availableBytes);
+    reading.free.reservedBytes =
+        clampedBytes(capacity.freeBytes > capacity.availableBytes ? capacity.freeBytes - capacity.availableBytes : 0);
+    return reading;
+}
+
 std::optional<VolumeCapacityReading> VolumeCapacityReading::read(const std::string& path) {
     auto capacity = readVolumeCapacity(path);
     if (!capacity) return std::nullopt;
-    // What an ordinary user may still write is both the important-usage and
-    // the POSIX figure: Linux purges nothing on demand.
-    VolumeCapacityReading reading;
-    reading.capacity = clampedBytes(capacity->totalBytes);
-    reading.free.importantUsageBytes = clampedBytes(capacity->availableBytes);
-    reading.free.posixBytes = clampedBytes(capacity->availableBytes);
-    Log("disk").debug("volume capacity: {} total, {} available (important usage), {} posix, {} purgeable",
+    const VolumeCapacityReading reading = of(*capacity);
+    Log("disk").debug("volume capacity: {} total, {} available (important usage), {} posix, {} purgeable, {} reserved",
                       reading.capacity, reading.free.importantUsageBytes, *reading.free.posixBytes,
-                      reading.free.purgeableBytes());
+                      reading.free.purgeableBytes(), reading.free.reservedBytes);
     return reading;
 }
 

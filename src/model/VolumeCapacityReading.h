@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/VolumeFreeSpace.h"
+#include "platform/VolumeCapacity.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,10 @@ struct VolumeCapacityReading {
     // Nothing when the volume cannot be asked; the caller falls back to what
     // it knew before. Logs the reading at debug level.
     static std::optional<VolumeCapacityReading> read(const std::string& path);
+    // The file system's counts as the pages take them: its size, what an
+    // ordinary user may still write as both free figures (Linux purges
+    // nothing), and the free blocks kept for root apart.
+    static VolumeCapacityReading of(const VolumeCapacity& capacity);
 };
 
 }  // namespace vantry

@@ -77,7 +77,12 @@ std::optional<BenchFolder> BenchFolder::measure(const std::string& folder, std::
             return std::nullopt;
         }
         while (const auto* entry = reader.next()) {
-            if (entry->d_name[0] != '.') entries.push_back(joinPath(folder, entry->d_name));
+            if (entry->d_name[0] == '.') continue;
+            // A file system mounted on an entry is no part of the folder, as
+            // one mounted deeper is not (the walk stops at every mount point).
+            auto status = FileStatus::readAt(reader.fd(), entry->d_name);
+            if (status && status->isMountRoot) continue;
+            entries.push_back(joinPath(folder, entry->d_name));
         }
         if (reader.failed()) {
             diskLog().notice("bench: the system would not open {}", pub(name));
@@ -149,6 +154,7 @@ std::optional<std::int64_t> BenchFolder::measurePhotos(const std::vector<std::st
         while (const auto* entry = reader.next()) {
             const std::string_view name = entry->d_name;
             if (name.starts_with('.') || !name.ends_with(".photoslibrary")) continue;
+            if (auto status = FileStatus::readAt(reader.fd(), entry->d_name); status && status->isMountRoot) continue;
             std::string path = joinPath(folder, entry->d_name);
             if (std::ranges::find(libraries, path) == libraries.end()) libraries.push_back(std::move(path));
         }

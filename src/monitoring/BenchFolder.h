@@ -29,7 +29,8 @@ struct BenchFolder {
     using Deadline = std::chrono::steady_clock::time_point;
 
     // Sizes every visible top-level entry whole (links not followed, other
-    // disks not entered). Nothing when the folder lies in another app's data
+    // disks not entered at any depth: an entry that is itself a mount point
+    // is no entry of the folder). Nothing when the folder lies in another app's data
     // and the scope does not reach it, cannot be listed, or the deadline
     // passes before the last entry is sized: a partial total is never given.
     // A folder that does not exist, or a file where it would be, measures

@@ -18,7 +18,7 @@ constexpr const char* kNotYours = "The system manages this one. It is released w
 
 struct Texts {
     std::string locale;
-    std::string gb(double value) const { return formatGB(value, 1, locale); }
+    std::string gb(double value) const { return formatSizeGB(value, locale); }
     std::string rate(double bytesPerSecond) const {
         return byteCountFormatter().string(static_cast<std::int64_t>(bytesPerSecond), locale) + "/s";
     }

@@ -17,7 +17,7 @@ namespace {
 
 std::string locale(const FreeUpTools& tools) { return tools.locale.empty() ? currentLocale() : tools.locale; }
 
-std::string freedTitle(double gain, const FreeUpTools& tools) { return "Freed " + formatGB(gain, 1, locale(tools)); }
+std::string freedTitle(double gain, const FreeUpTools& tools) { return "Freed " + formatSizeGB(gain, locale(tools)); }
 
 double readFree(const FreeUpTools& tools) { return tools.readFreeGB ? tools.readFreeGB() : 0; }
 
@@ -91,7 +91,7 @@ FreeOutcome releaseIdleLeftovers(const std::vector<EndedProcess>& leftovers, dou
         }
     }
     double after = readFree(tools);
-    outcome.freeNow = formatGB(after, 1, locale(tools));
+    outcome.freeNow = formatSizeGB(after, locale(tools));
     if (leftovers.empty()) {
         // Memory that came back on its own was not this press's doing.
         outcome.title = outcomeSentence(Outcome::nothing(), kFreeUpWords);
@@ -271,7 +271,7 @@ FreeOutcome closeIdleProcesses(const std::vector<ProcessToken>& processes, const
     double after = readFree(tools);
     double gain = std::max(after - freeBefore, 0.0);
     FreeOutcome outcome;
-    outcome.freeNow = formatGB(after, 1, locale(tools));
+    outcome.freeNow = formatSizeGB(after, locale(tools));
     outcome.gb = gain;
     std::string editorNames = joinedNames({editors.begin(), editors.end()});
     if (apps.empty()) {

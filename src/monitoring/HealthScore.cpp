@@ -64,7 +64,7 @@ std::vector<HealthTerm> healthTerms(const VitalsSnapshot& sample, bool worded) {
 
     const double divisor = sample.ramGB > 0 ? std::max(sample.ramGB * 0.5, 4.0) : 8.0;
     terms.push_back({HealthPenalty::swapping, std::min(sample.swapGB / divisor, 1.0) * 15,
-                     words([&] { return formatGB(sample.swapGB, 1) + " swap"; })});
+                     words([&] { return formatSizeGB(sample.swapGB) + " swap"; })});
 
     // No upper clamp: a full disk gives exactly 15.
     terms.push_back({HealthPenalty::diskAlmostFull, std::max((sample.diskUsedPct - 75) / 25, 0.0) * 15,

@@ -52,7 +52,7 @@ std::string diagnosisDateText(Date date, const std::string& locale) {
 
 std::string memoryDiagnosisText(const Snapshot& s, Date now, const std::string& localeIn) {
     const std::string locale = localeIn.empty() ? currentLocale() : localeIn;
-    auto gb1 = [&](double v) { return formatGB(v, 1, locale); };
+    auto gb1 = [&](double v) { return formatSizeGB(v, locale); };
     std::string out;
     auto line = [&](const std::string& text) {
         out += text;
@@ -61,7 +61,7 @@ std::string memoryDiagnosisText(const Snapshot& s, Date now, const std::string& 
     line("Vantry \u2014 memory diagnosis (" + diagnosisDateText(now, locale) + ")");
     line(std::string("Status: ") + verdict(s.health) + " [" + healthWord(s.health) + "] \u00b7 pressure " +
          pressureLevelWord(s.pressureLevel));
-    line("Where your " + formatGB(s.totalGB, 0, locale) + " is going:");
+    line("Where your " + formatSizeGB(s.totalGB, locale) + " is going:");
     // Each part once: the free memory holds the cached files, so they are taken out of it.
     const MemoryBreakdown parts = MemoryBreakdown::of(s);
     line("  App memory:     " + gb1(parts.appGB));
@@ -69,7 +69,7 @@ std::string memoryDiagnosisText(const Snapshot& s, Date now, const std::string& 
     line("  Compressed:     " + gb1(parts.compressedGB));
     line("  Cached files:   " + gb1(parts.cachedFilesGB));
     line("  Free:           " + gb1(parts.freeGB));
-    if (s.swapUsedGB >= 1.0) line("Overflowed to disk (swap): " + formatGB(s.swapUsedGB, 0, locale));
+    if (s.swapUsedGB >= 1.0) line("Overflowed to disk (swap): " + formatSizeGB(s.swapUsedGB, locale));
     if (!s.hogs.empty()) {
         line("Top memory users:");
         for (const auto& hog : s.hogs) {

@@ -4,6 +4,8 @@
 #include "processes/ProcessRanking.h"
 #include "running/RunningApp.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <map>
 
@@ -33,6 +35,7 @@ ProcessRankings buildRankings(const ProcessSnapshot& snapshot, std::int32_t ownP
     bundles.reserve(processes.size());
     // A desktop app's entry stands for its bundle; its name is the entry's.
     std::map<std::string, std::string> desktopNames;
+    const auto ownUser = static_cast<std::uint32_t>(::getuid());
     bool anyDrain = false;
     for (const auto& p : processes) {
         auto bundle = owningAppBundlePath(p.executablePath, {});
@@ -46,7 +49,7 @@ ProcessRankings buildRankings(const ProcessSnapshot& snapshot, std::int32_t ownP
         // A program no app owns is ranked under its own name while it keeps a
         // core busy; the session's own processes are never offered as one.
         if (!bundle && countsTowardApps(p, ownPid)) {
-            if (auto own = ProcessRanking::ownProgramGroup(p)) {
+            if (auto own = ProcessRanking::ownProgramGroup(p, ownUser)) {
                 desktopNames.emplace(*own, p.displayName());
                 bundle = std::move(own);
             }

@@ -15,9 +15,8 @@ std::string hostPortText(std::string_view remote) {
 }
 
 LiveRate liveRate(double rate) {
-    if (rate >= 1048576) return {formatNumber(rate / 1048576, 1), "MB/s"};
-    if (rate >= 1024) return {formatNumber(std::round(rate / 1024), 0), "KB/s"};
-    return {formatNumber(rate > 0 ? std::trunc(rate) : 0, 0), "B/s"};
+    auto [number, unit] = rateParts(std::isfinite(rate) ? rate : 0.0);
+    return {std::move(number), std::move(unit)};
 }
 
 double downRate(const NetBucket& bucket) { return bucket.seconds > 0 ? bucket.downBytes / bucket.seconds : 0; }

@@ -13,8 +13,8 @@ namespace vantry {
 // whole text ("[fe80::1]:443" and "192.0.2.7:443" both give ":443").
 std::string hostPortText(std::string_view remote);
 
-// A machine-wide rate as the stats strip shows it, 1024-based: "1.5" "MB/s",
-// "2" "KB/s" (halves away from zero), "1023" "B/s" (fraction dropped).
+// A machine-wide rate as the stats strip shows it, by the one byte rule:
+// "1.5" "MB/s", "2" "kB/s", "999" "bytes/s" (fraction dropped).
 struct LiveRate {
     std::string number;
     std::string unit;

@@ -13,11 +13,7 @@ namespace {
 
 constexpr std::int64_t kGiB = 1'073'741'824;
 
-std::string fmt(double bytes) {
-    static const ByteCountFormatter formatter(ByteCountFormatter::Unit::kilobytes,
-                                              ByteCountFormatter::Unit::terabytes);
-    return formatter.string(static_cast<std::int64_t>(bytes));
-}
+std::string fmt(double bytes) { return byteCountFormatter().string(static_cast<std::int64_t>(bytes)); }
 
 }  // namespace
 

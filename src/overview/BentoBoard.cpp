@@ -159,6 +159,7 @@ std::vector<BentoSlot> slotsOf(const BentoInputs& in, Date now, const icu::Calen
         const auto band = [&] { return Usual::band(in.storageBaseline, window); };
         room.learning = !(memo ? memo->spaceBand(band, in.storageBaseline, window) : band()).quartiles.has_value();
         room.detailLevel = spaceDetailLevel(in.widgetSize);
+        room.usedGB = s.diskUsedGB;
         room.freeGB = s.diskFreeGB;
         room.totalGB = s.diskTotalGB;
         out.push_back(built(space, through(memo, &Memo::space, [&] { return R::spaceCard(room); }, room)));

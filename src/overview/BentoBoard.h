@@ -46,7 +46,7 @@ struct BentoInputs {
     bool browsersScanning = false;
     bool emptyingTrash = false;
     std::vector<BentoReadings::CategoryTotal> ledgerCategories;
-    std::int64_t ledgerCapacityBytes = 0;
+    std::int64_t ledgerCapacityBytes = 0;  // used and available: the span of the Space bar
     std::vector<std::int64_t> cleanedBytes;  // of the clean history's records
     BentoReadings::FanFacts fans;
     bool fullDiskAccessGranted = false;

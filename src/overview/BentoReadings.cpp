@@ -352,12 +352,7 @@ Result wifiCard(const std::optional<WiFiReading>& reading, const std::vector<dou
     return Built{readingOf(BentoWidget::wifi, weak), WidgetContent(std::move(content))};
 }
 
-std::pair<std::string, std::string> networkRateText(double v) {
-    if (!std::isfinite(v)) return {"—", ""};
-    if (v >= 1'048'576) return {formatNumber(v / 1'048'576, 1), "MB/s"};
-    if (v >= 1'024) return {formatNumber(std::round(v / 1'024), 0), "KB/s"};
-    return {formatNumber(std::trunc(v), 0), "B/s"};
-}
+std::pair<std::string, std::string> networkRateText(double v) { return rateParts(v); }
 
 Result networkCard(const std::deque<double>& downSamples, const std::deque<double>& upSamples, double downRate,
                    double upRate, const std::string& link) {
@@ -501,7 +496,8 @@ std::string diskWholeText(int detailLevel, double totalGB) {
 
 Result spaceCard(const SpaceInputs& in) {
     if (!(in.totalGB > 0) || !std::isfinite(in.totalGB) || !std::isfinite(in.freeGB)) return std::nullopt;
-    const double share = in.freeGB / in.totalGB;
+    const double fillable = std::isfinite(in.usedGB) ? std::max(in.usedGB, 0.0) + std::max(in.freeGB, 0.0) : 0.0;
+    const double share = fillable > 0 ? std::max(in.freeGB, 0.0) / fillable : in.freeGB / in.totalGB;
     const std::string pct = std::to_string(rounded(share * 100));
     LedgerContent::Foot foot;
     bool alert = false;

@@ -108,8 +108,8 @@ std::optional<WidgetActionFoot> restartFoot(int days);
 Result wifiCard(const std::optional<WiFiReading>& reading, const std::vector<double>& trail);
 Result networkCard(const std::deque<double>& downSamples, const std::deque<double>& upSamples, double downRate,
                    double upRate, const std::string& link);
-// One 1024-based scale for both directions; "—" and no unit for a rate
-// that is not a number.
+// rateParts: the one byte rule's figure and unit for both directions; "—"
+// and no unit for a rate that is not a number.
 std::pair<std::string, std::string> networkRateText(double bytesPerSecond);
 
 // MARK: - Updates and the Trash
@@ -132,6 +132,9 @@ struct SpaceInputs {
     std::string volumeName;
     bool learning = false;
     int detailLevel = 2;
+    // df's figures: used (blocks − free), available, and the disk's size; the
+    // bar spans used and available, the root reserve being neither.
+    double usedGB = 0;
     double freeGB = 0;
     double totalGB = 0;
     friend bool operator==(const SpaceInputs&, const SpaceInputs&) = default;

@@ -23,7 +23,7 @@ MachineProfileContent MachineProfileContent::of(const VitalsSnapshot& v, const M
     c.eyebrow = "This Computer";
     c.title = identity.productName.value_or("This Computer");
 
-    const std::string memory = formatCapacityGB(v.ramGB, locale);
+    const std::string memory = formatSizeGB(v.ramGB, locale);
     std::vector<std::string> parts;
     if (!v.chip.empty()) parts.push_back(v.chip);
     if (v.ramGB > 0) parts.push_back(memory + " of memory");
@@ -35,8 +35,8 @@ MachineProfileContent MachineProfileContent::of(const VitalsSnapshot& v, const M
     if (v.ramGB > 0) c.inside.push_back({"memory", "Memory", memory, "What it can think about at once", false});
     if (v.diskTotalGB > 0) {
         std::optional<std::string> free;
-        if (v.diskFreeGB > 0) free = formatCapacityGB(v.diskFreeGB, locale) + " still free";
-        c.inside.push_back({"storage", "Storage", formatCapacityGB(v.diskTotalGB, locale), free, false});
+        if (v.diskFreeGB > 0) free = formatSizeGB(v.diskFreeGB, locale) + " still free";
+        c.inside.push_back({"storage", "Storage", formatSizeGB(v.diskTotalGB, locale), free, false});
     }
     if (!v.macOS.empty()) c.inside.push_back({"os", "System", v.macOS, "The version of the system it is running", false});
 

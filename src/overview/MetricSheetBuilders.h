@@ -45,12 +45,13 @@ struct NetworkSheetReadings {
     std::string locale = currentLocale();
 };
 MetricSheetContent networkContent(const MetricTile& tile, const NetworkSheetReadings& in);
-// A rate in bytes per second: "1.5 MB/s", "12 KB/s", "512 B/s" (1024-based);
-// "—" when it is not a number.
+// A rate in bytes per second, its bytes by the one byte rule: "1.5 MB/s",
+// "12 kB/s", "512 bytes/s"; "—" when it is not a number.
 std::string rateText(double bytesPerSecond, const std::string& locale = currentLocale());
 
 // Space: how full the startup disk is, what fills it, what can be freed.
 struct StorageSheetReadings {
+    double diskUsedGB = 0;
     double diskFreeGB = 0;
     double diskTotalGB = 0;
     std::vector<StorageSegment> segments;

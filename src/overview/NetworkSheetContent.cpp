@@ -9,10 +9,8 @@ namespace vantry {
 
 std::string rateText(double v, const std::string& locale) {
     if (!std::isfinite(v)) return "\u2014";
-    v = std::max(v, 0.0);
-    if (v >= 1048576) return formatNumber(v / 1048576, 1, locale) + " MB/s";
-    if (v >= 1024) return formatNumber(std::round(v / 1024), 0, locale) + " KB/s";
-    return formatNumber(std::trunc(v), 0, locale) + " B/s";
+    const auto [number, unit] = rateParts(v, locale);
+    return number + " " + unit;
 }
 
 MetricSheetContent networkContent(const MetricTile& tile, const NetworkSheetReadings& in) {

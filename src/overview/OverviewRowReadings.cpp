@@ -61,7 +61,7 @@ std::optional<OverviewRowReading> storageRow(double freeGB, double totalGB, cons
     const UsualReading reading = usualReading(1 - free, band);
     OverviewRowReading row;
     row.domain = MetricDomain::storage;
-    row.sentence = withBand(formatCapacityGB(freeGB) + " free", reading.standing, "more room than usual",
+    row.sentence = withBand(formatSizeGB(freeGB) + " free", reading.standing, "more room than usual",
                             "tighter than usual");
     row.instrument = RowInstrument{reading};
     row.link = "What's using it";

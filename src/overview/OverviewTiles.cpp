@@ -93,13 +93,7 @@ std::optional<ConsumerRanking::Item> topConsumer(const std::vector<ConsumerRanki
 
 // MARK: - Vital signs
 
-std::string rateText(double bytesPerSecond) {
-    const double v = bytesPerSecond;
-    if (!std::isfinite(v)) return "—";
-    if (v >= 1'048'576) return formatNumber(v / 1'048'576, 1) + " MB/s";
-    if (v >= 1'024) return formatNumber(std::round(v / 1'024), 0) + " KB/s";
-    return formatNumber(std::trunc(v), 0) + " B/s";
-}
+std::string rateText(double bytesPerSecond) { return vantry::rateText(bytesPerSecond, currentLocale()); }
 
 std::string fanSentence(std::optional<int> rpm, bool hasFans) {
     if (!hasFans || !rpm) return "No fan to run";
@@ -198,7 +192,8 @@ MetricTile networkTile(const std::deque<double>& netUp, const std::deque<double>
     return tile;
 }
 
-std::optional<MetricTile> storageTile(const std::vector<StorageSegment>& segments, double freeGB, double totalGB) {
+std::optional<MetricTile> storageTile(const std::vector<StorageSegment>& segments, double usedGB, double freeGB,
+                                      double totalGB) {
     if (!(totalGB > 0) || !std::isfinite(totalGB)) return std::nullopt;
     const double r = freeGB / totalGB;
     MetricTile tile;
@@ -223,14 +218,15 @@ std::optional<MetricTile> storageTile(const std::vector<StorageSegment>& segment
         composition.shares.push_back(segment->sizeGB);
         sum += segment->sizeGB;
     }
-    const double free = std::isfinite(freeGB) ? freeGB : 0;
-    composition.shares.push_back(std::max(0.0, (totalGB - free) - sum));
+    const double free = std::isfinite(freeGB) ? std::max(freeGB, 0.0) : 0;
+    const double used = std::isfinite(usedGB) ? std::max(usedGB, 0.0) : 0;
+    composition.shares.push_back(std::max(0.0, used - sum));
     composition.shares.push_back(free);
     tile.instrument.kind = composition;
-    tile.chart = TileChart::Composition{clamp01(1 - r)};
+    tile.chart = TileChart::Composition{used + free > 0 ? clamp01(used / (used + free)) : 0.0};
     const Weight weight = r >= 0.1 ? Weight::plain : Weight::attention;
     if (!largest.empty()) {
-        tile.subject = subject(largest.front()->label, formatCapacityGB(largest.front()->sizeGB), weight);
+        tile.subject = subject(largest.front()->label, formatSizeGB(largest.front()->sizeGB), weight);
     } else {
         tile.subject = subject("Free space", volumeBytesText(bytesOfGigabytes(free)), weight);
     }
@@ -450,7 +446,7 @@ std::optional<std::string> updatesTotalText(const std::vector<PendingUpdate>& pe
     }
     if (sum < 1) return std::nullopt;
     // Decimal gigabytes, like every other size the app writes.
-    return formatCapacityGB(static_cast<double>(sum) / 1'000'000'000.0);
+    return formatSizeGB(static_cast<double>(sum) / 1'000'000'000.0);
 }
 
 std::optional<MetricTile> updatesTile(const std::vector<PendingUpdate>& pending, const std::vector<AppUpdate>& apps,
@@ -565,7 +561,7 @@ std::vector<Slot> tileSlots(const Inputs& inputs, Date now, const icu::Calendar&
             networkTile(inputs.history->netUp, inputs.history->netDown, inputs.usage, vitals.netDownBps, vitals.netUpBps));
     });
     add(storage, !(vitals.diskTotalGB > 0),
-        [&] { return storageTile(inputs.storageSegments, vitals.diskFreeGB, vitals.diskTotalGB); });
+        [&] { return storageTile(inputs.storageSegments, vitals.diskUsedGB, vitals.diskFreeGB, vitals.diskTotalGB); });
     add(temperature, !vitalsIn, [&] { return temperatureTile(vitals, inputs.history); });
     add(battery, !vitalsIn || !inputs.devicesScanned,
         [&] { return batteryTile(vitals.battery, inputs.energyMode, {}); });

@@ -98,10 +98,13 @@ std::optional<MetricTile> speedTile(const Snapshot& memory, const std::deque<dou
                                     const std::optional<ConsumerRanking::Item>& consumer);
 MetricTile networkTile(const std::deque<double>& netUp, const std::deque<double>& netDown,
                        const std::vector<AppBandwidth>& usage, double downBps, double upBps);
-std::optional<MetricTile> storageTile(const std::vector<StorageSegment>& segments, double freeGB, double totalGB);
+// The disk as df counts it: used (blocks − free) beside available; the root
+// reserve is neither.
+std::optional<MetricTile> storageTile(const std::vector<StorageSegment>& segments, double usedGB, double freeGB,
+                                      double totalGB);
 std::optional<MetricTile> temperatureTile(const VitalsSnapshot& vitals, const VitalsHistory& history);
-// "1023 B/s", "2 KB/s", "1.5 MB/s" on one 1024-based scale; "—" for a rate
-// that is not a number.
+// The metric sheets' rateText in the current locale: "512 bytes/s",
+// "2 kB/s", "1.5 MB/s"; "—" for a rate that is not a number.
 std::string rateText(double bytesPerSecond);
 std::string fanSentence(std::optional<int> rpm, bool hasFans);
 MetricSubject bandwidthSubject(const AppBandwidth& app);

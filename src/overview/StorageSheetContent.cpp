@@ -15,12 +15,12 @@ MetricSheetContent storageContent(const MetricTile& tile, const StorageSheetRead
                               "everything slows down.";
     } else {
         content.cause = "There is space to work with";
-        content.consequence = formatCapacityGB(in.diskFreeGB, locale) + " is free.";
+        content.consequence = formatSizeGB(in.diskFreeGB, locale) + " is free.";
     }
     content.chart = MetricSheetContent::Chart{.label = "Disk in use",
                                               .instrument = tile.instrument,
-                                              .value = formatCapacityGB(in.diskTotalGB - in.diskFreeGB, locale),
-                                              .ceiling = "of " + formatCapacityGB(in.diskTotalGB, locale),
+                                              .value = formatSizeGB(in.diskUsedGB, locale),
+                                              .ceiling = "of " + formatSizeGB(in.diskTotalGB, locale),
                                               .axis = {},
                                               .marked = std::nullopt,
                                               .legend = "Largest first, with free space as the last band."};
@@ -32,13 +32,13 @@ MetricSheetContent storageContent(const MetricTile& tile, const StorageSheetRead
     content.breakdownLabel = "What is on it";
     for (std::size_t i = 0; i < std::min<std::size_t>(segments.size(), 4); ++i)
         content.breakdown.push_back(
-            {segments[i]->id, segments[i]->label, formatCapacityGB(segments[i]->sizeGB, locale), std::nullopt, false});
-    content.breakdown.push_back({"free", "Free", formatCapacityGB(in.diskFreeGB, locale), std::nullopt, false});
+            {segments[i]->id, segments[i]->label, formatSizeGB(segments[i]->sizeGB, locale), std::nullopt, false});
+    content.breakdown.push_back({"free", "Free", formatSizeGB(in.diskFreeGB, locale), std::nullopt, false});
 
     if (in.cleanableGB >= 0.05) {
         content.subjectLabel = "Space you can free";
         content.subject = MetricSheetContent::Subject{
-            .title = formatCapacityGB(in.cleanableGB, locale) + " you can free",
+            .title = formatSizeGB(in.cleanableGB, locale) + " you can free",
             .detail = "Caches and logs. Your computer makes them again when it needs them.",
             .iconPath = std::nullopt,
             .actionLabel = "Review",

@@ -18,7 +18,8 @@ struct SetAsideBase;
 enum class BaseFolder { config, data, cache, state };
 
 // The home and system places that features walk, protect or remove below,
-// each named by what it holds. A place answers the path the macOS-shaped
+// each named by what it holds. A user folder is the one user-dirs.dirs names,
+// else xdg-user-dirs' own name below the home. A place answers the path the macOS-shaped
 // rules name (reached through the system root or the home folder, so the
 // fixtures of tests keep working) followed by its Linux counterparts.
 enum class Place {
@@ -35,7 +36,7 @@ enum class Place {
     desktop,                 // ~/Desktop                      -> XDG_DESKTOP_DIR
     documents,               // ~/Documents                    -> XDG_DOCUMENTS_DIR
     downloads,               // ~/Downloads                    -> XDG_DOWNLOAD_DIR
-    movies,                  // ~/Movies                       -> XDG_VIDEOS_DIR
+    movies,                  // ~/Movies                       -> XDG_VIDEOS_DIR (~/Videos without a line for it)
     music,                   // ~/Music                        -> XDG_MUSIC_DIR
     pictures,                // ~/Pictures                     -> XDG_PICTURES_DIR
     publicFolder,            // ~/Public                       -> XDG_PUBLICSHARE_DIR

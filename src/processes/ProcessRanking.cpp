@@ -28,8 +28,9 @@ double energyScore(const TrackedProcess& process) {
     return process.cpuPct + (process.wakeupsPerSec ? 0.04 * *process.wakeupsPerSec : 0.0);
 }
 
-std::optional<std::string> ownProgramGroup(const TrackedProcess& process) {
-    if (process.kernelThread || !process.cpuSampled || !keepsACoreBusy(process.cpuPct)) return std::nullopt;
+std::optional<std::string> ownProgramGroup(const TrackedProcess& process, std::uint32_t userID) {
+    if (process.uid != userID || process.kernelThread || !process.cpuSampled || !keepsACoreBusy(process.cpuPct))
+        return std::nullopt;
     if (!process.executablePath.empty()) return process.executablePath;
     if (process.comm.empty()) return std::nullopt;
     return process.comm;

@@ -40,9 +40,10 @@ inline bool keepsACoreBusy(double cpuPercent) { return cpuPercent >= kCoreBusyPe
 
 // The group a process no app owns is ranked under: its own program (the
 // executable's path, "" then its command name), once it keeps a core busy
-// on a measured interval. Nothing otherwise: a tool seen for the first time
-// has no measured interval yet, and a program that idles is no consumer.
-std::optional<std::string> ownProgramGroup(const TrackedProcess& process);
+// on a measured interval and it is `userID`'s own. Nothing otherwise: a tool
+// seen for the first time has no measured interval yet, a program that idles
+// is no consumer, and another user's program is never offered as the user's.
+std::optional<std::string> ownProgramGroup(const TrackedProcess& process, std::uint32_t userID);
 
 // cpuPct + 0.04 x wake-ups per second (cpuPct alone without a wake-up reading).
 double energyScore(const TrackedProcess& process);

@@ -15,7 +15,7 @@ namespace vantry {
 
 // What the Quick Plunge panel says, worked out afresh from the clean
 // service's ledger and last scan each time it is drawn. Byte amounts are
-// file-style counts with zero spelled out ("Zero KB", "500 MB"); texts are
+// file-style counts with zero spelled out ("0 bytes", "500 MB"); texts are
 // the English ones, which are also the keys a translation looks up.
 namespace QuickPlungeFacts {
 

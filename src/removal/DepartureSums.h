@@ -37,7 +37,7 @@ struct DepartureSums {
 // prompt that states it.
 namespace DepartureWording {
 
-// "Deleted 24 KB for good", "Moved 66 KB to the Trash", or both:
+// "Deleted 24 kB for good", "Moved 66 kB to the Trash", or both:
 // "Deleted 37.7 MB for good · moved 15.7 MB to the Trash"; "Nothing was
 // removed" when nothing went.
 std::string sentence(const DepartureSums& sums);

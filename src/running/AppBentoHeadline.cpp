@@ -24,7 +24,7 @@ AppBentoHeadline AppBentoHeadline::compose(const std::vector<AppTile>& tiles, do
     if (installedGB > 0 && !tiles.empty()) {
         headline.total = formatCountMessage("{count, plural, one {It holds} other {Together they hold}}",
                                             static_cast<std::int64_t>(tiles.size())) +
-                         " " + formatSizeGB(held) + " of your " + formatCapacityGB(installedGB) + " of memory.";
+                         " " + formatSizeGB(held) + " of your " + formatSizeGB(installedGB) + " of memory.";
     }
     return headline;
 }

@@ -103,7 +103,7 @@ std::vector<RunningApp> groupRunningApps(const std::optional<ProcessSnapshot>& s
         }
         // A program no app owns counts under its own name while it keeps a core busy.
         if (!bundle && regularApps.empty()) {
-            bundle = ProcessRanking::ownProgramGroup(process);
+            bundle = ProcessRanking::ownProgramGroup(process, userID);
             if (bundle) entryName = process.displayName();
         }
         if (!bundle) continue;

@@ -1,11 +1,12 @@
 #include "system/SystemVitals.h"
-
+#include "base/ByteUnits.h"
 #include "platform/Hwmon.h"
 #include "base/Text.h"
 
 #include "platform/HostKernel.h"
 #include "platform/Log.h"
 #include "platform/MemoryCounters.h"
+#include "platform/SystemRoot.h"
 #include "platform/VolumeCapacity.h"
 #include "system/HostFacts.h"
 #include "system/ThermalCaps.h"
@@ -142,14 +143,20 @@ DiskReading DiskReading::of(const VolumeCapacity& capacity) {
 
 void DiskReading::fill(VitalsSnapshot& snapshot) const {
     snapshot.diskTotalGB = total;
+    snapshot.diskUsedGB = std::max(used, 0.0);
     snapshot.diskFreeGB = std::max(available, 0.0);
     double counted = used + available;
     snapshot.diskUsedPct = counted > 0 ? used / counted * 100.0 : 0;
 }
 
 DiskReading SystemVitals::readDisk() {
-    const std::string startup = underRoot(sources_.root, "/");
-    auto capacity = sources_.volumeCapacity ? sources_.volumeCapacity(startup) : readVolumeCapacity(startup);
+    // The disk a person's files are on, as Explore takes it: the home's;
+    // the root's when no home can be read there.
+    const auto read = [this](const std::string& path) {
+        return sources_.volumeCapacity ? sources_.volumeCapacity(path) : readVolumeCapacity(path);
+    };
+    auto capacity = read(underRoot(sources_.root, homeFolder()));
+    if (!capacity) capacity = read(underRoot(sources_.root, "/"));
     return capacity ? DiskReading::of(*capacity) : DiskReading{};
 }
 
@@ -222,7 +229,7 @@ VitalsSnapshot SystemVitals::sample() {
     if (!host_) {
         Host host;
         host.chip = sysctlString("machdep.cpu.brand_string", root).value_or("");
-        host.ramGB = static_cast<double>(sysctlInteger("hw.memsize", root).value_or(0)) / 1073741824.0;
+        host.ramGB = static_cast<double>(sysctlInteger("hw.memsize", root).value_or(0)) / kBytesPerGB;
         host.macOS = osVersionText(root);
         auto cores = coreCounts(root);
         host.logical = cores.logical;

@@ -44,8 +44,9 @@ struct VitalsSnapshot {
     double memTotalGB = 0;
     double memCachedGB = 0;
     double memFreeGB = 0;
-    double diskUsedPct = 0;
-    double diskFreeGB = 0;
+    double diskUsedPct = 0;  // df's Use%: used ÷ (used + available)
+    double diskUsedGB = 0;   // df's used: blocks − free (the root reserve is neither)
+    double diskFreeGB = 0;   // df's Avail
     double diskTotalGB = 0;
     double netUpBps = 0;
     double netDownBps = 0;

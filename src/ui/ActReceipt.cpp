@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 namespace vantry {
 
@@ -20,21 +21,29 @@ bool allFinite(std::initializer_list<double> values) {
     return std::all_of(values.begin(), values.end(), [](double value) { return std::isfinite(value); });
 }
 
-// The reading as its line writes it, rounded the way the formatter rounds
-// (half to even on the shortest decimal form), so a threshold is judged on
-// what the user reads: 4.04 -> 4.13 GB reads "4.0 GB -> 4.1 GB" and counts.
+// A figure as its line writes it, rounded the way the number format rounds
+// (half to even on the shortest decimal form).
 double asShown(double value, int fractionDigits) {
     std::string text = formatNumber(value, fractionDigits, "en");
     std::erase(text, ',');
     return std::strtod(text.c_str(), nullptr);
 }
 
-// formatSizeGB: tenths of a gigabyte, else whole megabytes, kilobytes or bytes.
+// The reading as its line writes it (formatSizeGB, in English digits), read
+// back as gigabytes, so a threshold is judged on what the user reads:
+// 4.04 -> 4.13 GB reads "4.04 GB -> 4.13 GB" and does not reach a tenth.
 double shownGB(double gigabytes) {
-    if (gigabytes >= 1.0) return asShown(gigabytes, 1);
-    double scale = 1024.0;
-    for (int step = 0; step < 2 && gigabytes != 0 && std::fabs(gigabytes * scale) < 1.0; ++step) scale *= 1024.0;
-    return asShown(gigabytes * scale, 0) / scale;
+    std::string text = formatSizeGB(gigabytes, "en");
+    std::erase(text, ',');
+    char* unit = nullptr;
+    const double figure = std::strtod(text.c_str(), &unit);
+    const std::string_view word = unit && *unit == ' ' ? std::string_view(unit + 1) : std::string_view();
+    if (word == "kB") return figure / 1e6;
+    if (word == "MB") return figure / 1e3;
+    if (word == "GB") return figure;
+    if (word == "TB") return figure * 1e3;
+    if (word == "PB") return figure * 1e6;
+    return figure / 1e9;  // bytes
 }
 
 }  // namespace

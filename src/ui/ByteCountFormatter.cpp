@@ -14,7 +14,7 @@ namespace vantry {
 
 namespace {
 
-const char* const kUnitWords[] = {"bytes", "KB", "MB", "GB", "TB", "PB"};
+const char* const kUnitWords[] = {"bytes", "kB", "MB", "GB", "TB", "PB"};
 
 int fractionDigitsFor(ByteCountFormatter::Unit unit) {
     switch (unit) {
@@ -60,15 +60,10 @@ std::string numberText(double value, int maxFractionDigits, const std::string& l
 ByteCountFormatter::Split ByteCountFormatter::split(std::int64_t bytes, const std::string& locale) const {
     const bool negative = bytes < 0;
     const double magnitude = std::fabs(static_cast<double>(bytes));
+    constexpr int largest = static_cast<int>(Unit::petabytes);
 
-    if (bytes == 0) {
-        const Unit unit = smallest_ == Unit::bytes ? Unit::kilobytes : smallest_;
-        return {"Zero", unitWord(std::min(unit, largest_), 0, locale)};
-    }
-
-    int unit = static_cast<int>(smallest_);
-    const int largest = static_cast<int>(largest_);
-    double value = magnitude / std::pow(1000.0, unit);
+    int unit = 0;
+    double value = magnitude;
     while (unit < largest) {
         if (unit == 0 && magnitude < 1000) break;
         if (unit > 0 && roundedAt(value, fractionDigitsFor(static_cast<Unit>(unit))) < 1000) break;

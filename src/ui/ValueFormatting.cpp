@@ -1,5 +1,6 @@
 #include "ui/ValueFormatting.h"
 
+#include "base/ByteUnits.h"
 #include "base/IcuText.h"
 #include "model/AppDefaults.h"
 #include "platform/MeasurementSystem.h"
@@ -50,17 +51,6 @@ const icu::number::LocalizedNumberFormatter& numberFormatter(NumberStyle style, 
     return formatters.emplace(std::move(key), std::move(made)).first->second;
 }
 
-// A size in a fixed storage unit, never converted to another for display:
-// the figure in the locale's digits, then the unit word every size shares
-// ("KB", never "kB").
-std::string measurement(double value, ByteCountFormatter::Unit unit, int fractionDigits, const std::string& locale) {
-    UErrorCode status = U_ZERO_ERROR;
-    auto formatted = numberFormatter(NumberStyle::fixed, fractionDigits, locale).formatDouble(value, status);
-    icu::UnicodeString text = formatted.toString(status);
-    const std::string figure = U_FAILURE(status) ? std::to_string(value) : toUtf8(text);
-    return figure + " " + ByteCountFormatter::unitWord(unit, value, locale);
-}
-
 }  // namespace
 
 std::string currentLocale() { return digitLocale(); }
@@ -71,14 +61,12 @@ const ByteCountFormatter& byteCountFormatter() {
 }
 
 const ByteCountFormatter& byteCountNumberFormatter() {
-    static const ByteCountFormatter formatter(ByteCountFormatter::Unit::bytes, ByteCountFormatter::Unit::petabytes,
-                                              ByteCountFormatter::Parts::numberOnly);
+    static const ByteCountFormatter formatter(ByteCountFormatter::Parts::numberOnly);
     return formatter;
 }
 
 const ByteCountFormatter& byteCountUnitFormatter() {
-    static const ByteCountFormatter formatter(ByteCountFormatter::Unit::bytes, ByteCountFormatter::Unit::petabytes,
-                                              ByteCountFormatter::Parts::unitOnly);
+    static const ByteCountFormatter formatter(ByteCountFormatter::Parts::unitOnly);
     return formatter;
 }
 
@@ -87,46 +75,21 @@ std::string formatByteCount(std::int64_t bytes) {
     return byteCountFormatter().string(bytes);
 }
 
-std::string formatGB(double gigabytes, int fractionDigits, const std::string& locale) {
-    return measurement(gigabytes, ByteCountFormatter::Unit::gigabytes, fractionDigits, locale);
-}
-
-std::string formatMB(double megabytes, int fractionDigits, const std::string& locale) {
-    return measurement(megabytes, ByteCountFormatter::Unit::megabytes, fractionDigits, locale);
-}
-
-namespace {
-
-// A size under one gigabyte in the largest binary unit it reaches, whole:
-// megabytes, kilobytes, else bytes, so only zero reads 0.
-std::string belowOneGB(double gigabytes, const std::string& locale) {
-    const double megabytes = gigabytes * 1024.0;
-    if (gigabytes == 0 || std::fabs(megabytes) >= 1.0 || !std::isfinite(gigabytes))
-        return measurement(megabytes, ByteCountFormatter::Unit::megabytes, 0, locale);
-    const double kilobytes = megabytes * 1024.0;
-    if (std::fabs(kilobytes) >= 1.0) return measurement(kilobytes, ByteCountFormatter::Unit::kilobytes, 0, locale);
-    // Less than one byte is still something: it reads as one.
-    const double bytes = std::copysign(std::max(1.0, std::round(std::fabs(kilobytes * 1024.0))), gigabytes);
-    return measurement(bytes, ByteCountFormatter::Unit::bytes, 0, locale);
-}
-
-}  // namespace
-
 std::string formatSizeGB(double gigabytes, const std::string& locale) {
-    if (gigabytes >= 1.0) return measurement(gigabytes, ByteCountFormatter::Unit::gigabytes, 1, locale);
-    return belowOneGB(gigabytes, locale);
+    if (!std::isfinite(gigabytes)) return byteCountFormatter().string(0, locale);
+    const double bytes = gigabytes * kBytesPerGB;
+    constexpr double most = static_cast<double>(std::numeric_limits<std::int64_t>::max() / 2);
+    double whole = std::round(std::clamp(bytes, -most, most));
+    // Less than a byte is still something: it reads as one.
+    if (whole == 0 && bytes != 0) whole = std::copysign(1.0, bytes);
+    return byteCountFormatter().string(static_cast<std::int64_t>(whole), locale);
 }
 
-std::string formatCapacityGB(double gigabytes, const std::string& locale) {
-    if (gigabytes >= 1000.0) return measurement(gigabytes / 1000.0, ByteCountFormatter::Unit::terabytes, 2, locale);
-    if (gigabytes != 0 && std::fabs(gigabytes) < 1.0) return belowOneGB(gigabytes, locale);
-    return measurement(std::round(gigabytes), ByteCountFormatter::Unit::gigabytes, 0, locale);
-}
+std::string formatIdleOnDisk(double gigabytes) { return formatSizeGB(gigabytes, currentLocale()) + " sitting idle on disk"; }
 
-std::string formatIdleOnDisk(double gigabytes) {
-    return formatCapacityGB(gigabytes, currentLocale()) + " sitting idle on disk";
+std::string formatBytesDecimal(double bytes, const std::string& locale) {
+    return formatSizeGB(std::isfinite(bytes) && bytes > 0 ? bytes / kBytesPerGB : 0.0, locale);
 }
-
 
 std::string formatNumber(double value, int fractionDigits, const std::string& locale) {
     UErrorCode status = U_ZERO_ERROR;
@@ -152,23 +115,18 @@ std::string formatPercent(double fraction, int fractionDigits, const std::string
     return toUtf8(text);
 }
 
-std::string formatCompactBytes(double bytes, const std::string& locale) {
-    if (bytes >= 1048576.0) return formatNumber(bytes / 1048576.0, 1, locale) + "M";
-    if (bytes >= 1024.0) return formatNumber(std::round(bytes / 1024.0), 0, locale) + "K";
-    return formatNumber(std::trunc(bytes), 0, locale);
+std::pair<std::string, std::string> rateParts(double bytesPerSecond, const std::string& locale) {
+    if (!std::isfinite(bytesPerSecond)) return {"\u2014", ""};
+    const auto bytes = static_cast<std::int64_t>(std::trunc(std::clamp(bytesPerSecond, 0.0, 9e18)));
+    const ByteCountFormatter::Split split = byteCountFormatter().split(bytes, locale);
+    return {split.number, split.unit + "/s"};
 }
 
-std::string formatBytesDecimal(double bytes, const std::string& locale) {
-    static const char* const units[] = {"B", "KB", "MB", "GB", "TB"};
-    double value = bytes >= 0 ? bytes : 0;  // also catches NaN
-    if (value < 1000) return formatNumber(std::floor(value), 0, locale) + " B";
-    value /= 1000;
-    int index = 1;
-    while (value >= 1000 && index < 4) {
-        value /= 1000;
-        ++index;
-    }
-    return formatNumber(value, 1, locale) + " " + units[index];
+std::string formatCompactBytes(double bytes, const std::string& locale) {
+    // Moved up a unit where the rounded figure would read 1,000.
+    if (bytes >= 999'500) return formatNumber(bytes / 1e6, 1, locale) + "M";
+    if (bytes >= 1e3) return formatNumber(std::round(bytes / 1e3), 0, locale) + "K";
+    return formatNumber(std::trunc(bytes), 0, locale);
 }
 
 std::string formatTemperature(std::optional<double> celsius) {

@@ -62,7 +62,7 @@ public:
     long count(const std::string& call) const { return std::count(calls.begin(), calls.end(), call); }
 };
 
-constexpr std::int64_t GB = 1'073'741'824;
+constexpr std::int64_t GB = 1'000'000'000;  // a gigabyte as every page counts it
 
 inline AIResidueItem item(std::string tool, AIResidueKind kind, AIResidueAction action, double gigabytes) {
     return {"/h/" + tool, tool, "/h/" + tool, kind, action, static_cast<std::int64_t>(gigabytes * GB), "~/" + tool};

@@ -51,8 +51,8 @@ TEST_F(AIPagesTest, TheHeaderShowsDashesUntilReportsArriveAndThenTheirFigures) {
     ASSERT_TRUE(header.modelMeter());
     ASSERT_EQ(header.modelMeter()->segments().size(), 2u);
     EXPECT_DOUBLE_EQ(header.modelMeter()->segments()[0].value, 0.6);
-    EXPECT_EQ(header.footprintValues()[0]->text(), QString::fromStdString(formatCapacityGB(41.2)));
-    EXPECT_EQ(header.footprintValues()[1]->text(), QString::fromStdString(formatCapacityGB(1.2)));
+    EXPECT_EQ(header.footprintValues()[0]->text(), QString::fromStdString(formatSizeGB(41.2)));
+    EXPECT_EQ(header.footprintValues()[1]->text(), QString::fromStdString(formatSizeGB(1.2)));
     EXPECT_EQ(header.footprintValues()[2]->text(), "1");
 }
 
@@ -83,7 +83,7 @@ TEST_F(AIPagesTest, SectionsGoLargestFirstAndOfferWhatTheirLeadActionAllows) {
     ASSERT_EQ(view.shown(), AIResidueView::Shown::report);
     EXPECT_EQ(view.sectionTitles(), (QStringList{"Model weights", "Caches", "Transcripts", "Config & keys"}));
     ASSERT_TRUE(view.reclaimButton());
-    EXPECT_EQ(view.reclaimButton()->text(), "Reclaim " + QString::fromStdString(formatCapacityGB(2.0)));
+    EXPECT_EQ(view.reclaimButton()->text(), "Reclaim " + QString::fromStdString(formatSizeGB(2.0)));
     EXPECT_TRUE(view.browseButton());
     EXPECT_TRUE(view.archiveButton(AIResidueKind::transcripts));
     EXPECT_FALSE(view.archiveButton(AIResidueKind::caches));
@@ -102,7 +102,7 @@ TEST_F(AIPagesTest, ReclaimHandsTheServiceTheItemsShownWhenAskedAndCancelTouches
     ASSERT_TRUE(view.pending());
     EXPECT_EQ(view.pending()->id(), "reclaim");
     ASSERT_TRUE(view.dialog());
-    EXPECT_EQ(view.dialog()->titleLabel()->text(), "Reclaim " + QString::fromStdString(formatCapacityGB(1.2)) + " of AI cache?");
+    EXPECT_EQ(view.dialog()->titleLabel()->text(), "Reclaim " + QString::fromStdString(formatSizeGB(1.2)) + " of AI cache?");
     EXPECT_FALSE(view.dialog()->messageLabel()->text().contains("macOS"));
     view.dialog()->cancel();
     EXPECT_FALSE(view.pending());
@@ -127,7 +127,7 @@ TEST_F(AIPagesTest, ArchiveAsksWithTheSectionTotalAndBrowseOpensTheSheet) {
     test::click(view.archiveButton(AIResidueKind::transcripts));
     ASSERT_TRUE(view.dialog());
     EXPECT_EQ(view.dialog()->titleLabel()->text(),
-              "Archive " + QString::fromStdString(formatCapacityGB(3)) + " of old transcripts?");
+              "Archive " + QString::fromStdString(formatSizeGB(3)) + " of old transcripts?");
     view.dialog()->confirm();
     EXPECT_EQ(ai.count("archive"), 1);
     test::click(view.browseButton());

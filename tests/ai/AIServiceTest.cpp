@@ -246,7 +246,7 @@ TEST_F(AIServiceTest, ArchivesThroughFindAndRecordsOnlyKnownSavings) {
     const auto claude = item("Claude", "/h/it's/.claude/projects", AIResidueAction::archive);
     const auto codex = item("Codex", "/h/.codex/sessions", AIResidueAction::archive);
     const auto gone = item("Gemini", "/h/.gemini/history", AIResidueAction::archive);
-    sizes[claude.path] = {3 * 1'073'741'824LL, 1'073'741'824LL};  // saves 2 GiB
+    sizes[claude.path] = {3'000'000'000LL, 1'000'000'000LL};  // saves 2 GB
     sizes[codex.path] = {500, 500};                             // nothing older than 30 days
     sizes[gone.path] = {1'000'000, std::nullopt};                 // no answer after: unknown
     commands->answerAny("find", ShellResult{"", "", 0});
@@ -258,7 +258,7 @@ TEST_F(AIServiceTest, ArchivesThroughFindAndRecordsOnlyKnownSavings) {
     EXPECT_EQ(calls[0].arguments, (std::vector<std::string>{claude.path, "-type", "f", "-name", "*.jsonl", "-mtime",
                                                             "+30", "-exec", "gzip", "-f", "{}", "+"}));
     EXPECT_EQ(calls[0].timeoutSeconds, 120.0);
-    EXPECT_EQ(toasts, (std::vector<RecordedToast>{{"Archived 2.0 GB of old transcripts", ToastStyle::success, "archivebox"}}));
+    EXPECT_EQ(toasts, (std::vector<RecordedToast>{{"Archived 2 GB of old transcripts", ToastStyle::success, "archivebox"}}));
     const auto written = records();
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(written[0].action, "ai-archive");
@@ -297,12 +297,12 @@ TEST_F(AIServiceTest, AnArchiveSaysHowFindEnded) {
         {stopped, false,
          {"find was stopped before it could archive the old transcripts of Codex.", ToastStyle::error, std::nullopt}},
         {{"", gzipGone, 1}, true,
-         {"Archived 1.0 GB of old transcripts; find could not archive the old transcripts of Codex", ToastStyle::success,
+         {"Archived 1 GB of old transcripts; find could not archive the old transcripts of Codex", ToastStyle::success,
           "archivebox"}},
     };
     for (const auto& c : cases) {
         toasts.clear();
-        sizes[claude.path] = {2 * 1'073'741'824LL, c.claudeSaves ? 1'073'741'824LL : 2 * 1'073'741'824LL};
+        sizes[claude.path] = {2'000'000'000LL, c.claudeSaves ? 1'000'000'000LL : 2'000'000'000LL};
         sizes[codex.path] = {500, 500};
         auto arguments = [](const std::string& path) {
             const auto command = AIService::archiveCommand(path);

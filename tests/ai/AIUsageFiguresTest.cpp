@@ -60,21 +60,21 @@ TEST(TranscriptWording, ExportNamesAreCleanedAndCut) {
     for (const auto& c : cases) EXPECT_EQ(TranscriptWording::exportFileName(c.title), c.name) << c.title;
 }
 
-TEST(TranscriptWording, TheSubtitleCountsInPowersOf1024) {
+TEST(TranscriptWording, TheSubtitleCountsInDecimalUnits) {
     TranscriptSession session;
     session.project = "vantry";
     session.modified = std::chrono::sys_days{std::chrono::year{2026} / 3 / 1} + std::chrono::hours{9};
     session.sizeBytes = 3000LL * 1'048'576;
     const std::string big = TranscriptWording::subtitle(session, "en_US");
-    EXPECT_TRUE(big.starts_with("vantry · 2.9 GB · ")) << big;
+    EXPECT_TRUE(big.starts_with("vantry · 3.15 GB · ")) << big;
     EXPECT_NE(big.find("2026"), std::string::npos) << big;
     session.sizeBytes = 300 * 1024;
     // Under a megabyte in kilobytes, never "0 MB".
     const std::string small = TranscriptWording::subtitle(session, "en_US");
-    EXPECT_TRUE(small.starts_with("vantry · 300 KB · ")) << small;
+    EXPECT_TRUE(small.starts_with("vantry · 307 kB · ")) << small;
     session.sizeBytes = 3000LL * 1'048'576;
     const std::string german = TranscriptWording::subtitle(session, "de_DE");
-    EXPECT_NE(german.find("2,9"), std::string::npos) << german;
+    EXPECT_NE(german.find("3,15"), std::string::npos) << german;
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST(AppIntentsTest, FreeMemoryWaitsForTheFreshReadingThenFrees) {
     };
     auto outcome = runIntent(VantryAppDelegate::performIntent(AppIntent::freeMemory));
     ASSERT_TRUE(outcome);
-    EXPECT_EQ(outcome->dialog, "Freeing about 2 GB of memory.");
+    EXPECT_EQ(outcome->dialog, "Freeing about 1.6 GB of memory.");
     EXPECT_EQ(harness.callLog, (std::vector<std::string>{"memory.refresh(force)", "memory.refresh",
                                                          "monitoring.scanProcesses(userInitiated)", "devices.scan",
                                                          "memory.freeUpMemory"}));

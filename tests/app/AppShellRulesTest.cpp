@@ -117,8 +117,8 @@ TEST(MenuRulesTest, SafeReclaimNeedsAPidAndATenthOfAGigabyte) {
     }
 }
 
-TEST(IntentCatalogTest, TheFreeingDialogWordsTheAmountInWholeGigabytes) {
-    EXPECT_EQ(freeingDialog(1.6), "Freeing about 2 GB of memory.");
+TEST(IntentCatalogTest, TheFreeingDialogWordsTheAmountByTheByteRule) {
+    EXPECT_EQ(freeingDialog(1.6), "Freeing about 1.6 GB of memory.");
     EXPECT_EQ(userMessage(VantryIntentError::appNotReady), "Vantry isn't ready yet \u2014 open it once and try again.");
 }
 

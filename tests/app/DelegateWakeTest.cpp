@@ -108,7 +108,7 @@ TEST_F(DelegateTest, ARescueIsAuditedAndASmallOneIsToldWithoutTheAmount) {
     harness.delegate->appDidBecomeActive();
     ASSERT_TRUE(harness.model().toast());
     EXPECT_EQ(harness.model().toast()->text,
-              "While you were away: Vantry stopped 2 runaway processes \u00b7 reclaimed 1 GB");
+              "While you were away: Vantry stopped 2 runaway processes \u00b7 reclaimed 1.2 GB");
 
     harness.delegate->recordRescue({503}, 0.05);
     harness.model().showToast("other", ToastStyle::info);

@@ -66,7 +66,7 @@ protected:
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
-    static FreeOutcome freed(double gb) { return {"Freed " + std::to_string(gb), "4.0 GB", "hold", "freed", gb}; }
+    static FreeOutcome freed(double gb) { return {"Freed " + std::to_string(gb), "4 GB", "hold", "freed", gb}; }
 
     QTemporaryDir folder;
     VantryModel model;
@@ -95,7 +95,7 @@ TEST_F(FreeFlowControllerTest, FastWorkWaitsForTheFullRingAndShowsAt235Seconds) 
     EXPECT_EQ(model.phase(), Phase::freed);
     EXPECT_EQ(model.freeing().freedTitle().toStdString(), freed(1.2).title);
     EXPECT_EQ(model.freeing().freedMeasuredGB(), 1.2);
-    EXPECT_EQ(model.freeing().freedFreeNow(), QStringLiteral("4.0 GB"));
+    EXPECT_EQ(model.freeing().freedFreeNow(), QStringLiteral("4 GB"));
     EXPECT_EQ(completed, 1);
     ASSERT_EQ(auditLines().size(), 1u);
     EXPECT_NE(auditLines()[0].find("free-memory"), std::string::npos);
@@ -131,8 +131,8 @@ TEST_F(FreeFlowControllerTest, OnlyGainsAboveZeroOfACacheRunAreAudited) {
         std::size_t records;
     };
     const std::vector<Case> cases{
-        {"nothing gained", {"Already in good shape", "4.0 GB", "", "nothing", 0}, FreeKind::cache, 0},
-        {"a tiny gain still counts", {"Memory is settling", "4.0 GB", "", "settling", 0.05}, FreeKind::cache, 1},
+        {"nothing gained", {"Already in good shape", "4 GB", "", "nothing", 0}, FreeKind::cache, 0},
+        {"a tiny gain still counts", {"Memory is settling", "4 GB", "", "settling", 0.05}, FreeKind::cache, 1},
         {"a disk run is never audited here", freed(2), FreeKind::disk, 1},
     };
     for (const auto& c : cases) {
@@ -150,7 +150,7 @@ TEST_F(FreeFlowControllerTest, WhatAFreeUpEndedIsNamedOnTheFreedScreenAndInTheRe
     test::ensureApp();  // the freed screen is a widget
     // Free Up Memory ended a detached node server; the memory had not come
     // back by the time it was measured.
-    FreeOutcome outcome{"Released idle leftovers", "4.0 GB", "", "released-idle-leftovers", 0};
+    FreeOutcome outcome{"Released idle leftovers", "4 GB", "", "released-idle-leftovers", 0};
     outcome.ended = {EndedProcess{"node devserver.js", 4242, 98765, 0.79}};
     start(outcome);
     workReturns();

@@ -202,14 +202,14 @@ TEST_F(MemoryAlertsTest, TheNoticesSayHowMuchAndHowSoon) {
     ASSERT_EQ(posted().size(), 1u);
     EXPECT_EQ(posted()[0].title, "Your computer is backing up");
     EXPECT_EQ(posted()[0].body.toStdString(),
-              "About 3 GB of free memory will be gone in about 13 min \u2014 open Vantry to free space safely.");
+              "About 3.15 GB of free memory will be gone in about 13 min \u2014 open Vantry to free space safely.");
     EXPECT_EQ(posted()[0].level, InterruptionLevel::timeSensitive);
     EXPECT_TRUE(posted()[0].category.isEmpty());
 
     play({{Health::clogged, {}, 30, false, 1.5}, {Health::clogged, {}, 50, false, 1.5}});
     ASSERT_EQ(posted().size(), 2u);
     EXPECT_EQ(posted()[1].title, "Your computer is swapping");
-    EXPECT_EQ(posted()[1].body.toStdString(), "Chrome is using 12.3 GB \u2014 memory is critically low.");
+    EXPECT_EQ(posted()[1].body.toStdString(), "Chrome is using 12.34 GB \u2014 memory is critically low.");
     EXPECT_EQ(posted()[1].category, "vantry.freeSpace");
     EXPECT_EQ(posted()[1].actions, (std::vector<NotificationAction>{{"vantry.freeSpaceNow", "Free space now"}}));
 
@@ -222,7 +222,7 @@ TEST_F(MemoryAlertsTest, TheNoticesSayHowMuchAndHowSoon) {
     };
     const std::vector<Case> texts{
         {{0.4, 0.5}, Hog{"Xcode", 0.75}, true, "Heading toward a freeze in under a minute",
-         "Xcode is using 768 MB \u2014 memory is critically low."},
+         "Xcode is using 750 MB \u2014 memory is critically low."},
         {{30, -0.2}, std::nullopt, true, "Heading toward a freeze in about 30 min",
          "Memory is critically low and your computer is swapping to disk."},
         {{30, -0.2}, std::nullopt, false, "Heading toward a freeze in about 30 min", "Memory is critically low."},
@@ -248,7 +248,7 @@ TEST_F(MemoryAlertsTest, TheClogNoticeSpeaksOfSwappingOnlyWhenTheReadingShowsSwa
         play({{Health::clogged, {}, 30, false, c.swapGB}, {Health::clogged, {}, 50, false, c.swapGB}});
         ASSERT_EQ(posted().size(), before + 1) << c.what;
         EXPECT_EQ(posted().back().title.toStdString(), c.title) << c.what;
-        EXPECT_EQ(posted().back().body.toStdString(), "Chrome is using 12.3 GB \u2014 memory is critically low.")
+        EXPECT_EQ(posted().back().body.toStdString(), "Chrome is using 12.34 GB \u2014 memory is critically low.")
             << c.what;
     }
 }

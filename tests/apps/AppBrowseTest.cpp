@@ -190,12 +190,11 @@ TEST(AppBrowse, NoMatchMessages) {
               "Nothing in Broken Installs. Missing the executable their own bundle declares.");
 }
 
-TEST(AppBrowse, SubtitleCountsGigabytesOfTwoToTheThirty) {
+TEST(AppBrowse, SubtitleCountsDecimalGigabytes) {
     auto one = app("One", 1'073'741'824);
     auto other = app("Other", 1'000'000'000);
-    EXPECT_EQ(installedSubtitle({one}), "1 app installed \u00B7 " + formatSizeGB(1.0));
-    EXPECT_EQ(installedSubtitle({one, other}),
-              "2 apps installed \u00B7 " + formatSizeGB(1.0 + 1'000'000'000 / 1'073'741'824.0));
+    EXPECT_EQ(installedSubtitle({one}), "1 app installed \u00B7 1.07 GB");
+    EXPECT_EQ(installedSubtitle({one, other}), "2 apps installed \u00B7 2.07 GB");
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST(AppsPage, DeleteWithOnlyThisAppSelectedDoesNothing) {
 TEST(AppsPage, SelectionBarCountsIconsAndReviews) {
     Harness h;
     std::vector<InstalledApp> installed;
-    for (int i = 0; i < 9; ++i) installed.push_back(app("App" + std::to_string(i), 1'073'741'824));
+    for (int i = 0; i < 9; ++i) installed.push_back(app("App" + std::to_string(i), 1'000'000'000));
     installed[0].assocBytes = 5'000'000'000;  // only bundles count
     h.apps.setInstalled(installed);
     auto page = h.show(std::make_unique<DesktopAppsView>(h.apps, h.trash, nullptr));

@@ -44,7 +44,7 @@ std::string installedState(const std::string& package) {
 }
 
 // The fixture as it stands in the sandbox: its package installed, with one
-// desktop entry, and a settings folder of 24 KB in the home.
+// desktop entry, and a settings folder of 24 kB in the home.
 struct Installed {
     std::string package;
     std::string entry;

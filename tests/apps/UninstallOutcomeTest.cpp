@@ -285,7 +285,7 @@ TEST(DepartingFilesTest, ARemovedPackageCountsItsFilesThatWentNotItsStatedSize) 
     const auto outcome = OwnerRemoval::removeDebianPackage(runner, tools, "tiny", "Tiny");
     SystemRoot::setForTesting("");
     EXPECT_EQ(outcome.kind, OwnerRemoval::Outcome::Kind::removed);
-    EXPECT_EQ(outcome.freedBytes, toolBytes) << "the folder and the conffile stay; 41 KB stated is not read";
+    EXPECT_EQ(outcome.freedBytes, toolBytes) << "the folder and the conffile stay; 41 kB stated is not read";
     EXPECT_TRUE(outcome.settingsKept);
 }
 
@@ -433,7 +433,7 @@ protected:
         QThreadPool::globalInstance()->waitForDone();
         BackgroundLane::shared().userInitiatedPool().waitForDone();
     }
-    // A Debian package's app, its stated size 41 KB.
+    // A Debian package's app, its stated size 41 kB.
     InstalledApp packaged(const std::string& name, ShellResult asked, std::string after = "un \n") {
         const std::string package = "fixture-" + lowercased(name);
         auto app = test::installedApp(temp / ("applications/" + package + ".desktop"), 41 * 1024);
@@ -469,7 +469,7 @@ TEST_F(UninstallOutcomeBatch, EachAppsOutcomeIsCarriedAsItselfPerAppAndInTheTota
     ASSERT_TRUE(run.stages.at(cannotAsk.id).outcome);
     EXPECT_EQ(run.stages.at(cannotAsk.id).outcome->refusal, Refusal::noWayToAsk);
     EXPECT_EQ(run.stages.at(removed.id), UninstallStage::done("Uninstalled"));
-    EXPECT_EQ(run.freedBytes, 0) << "nothing of its files was read to have gone; 41 KB stated is not read";
+    EXPECT_EQ(run.freedBytes, 0) << "nothing of its files was read to have gone; 41 kB stated is not read";
 
     std::vector<std::string> notes;
     for (const auto& note : UninstallWording::runNotes(run)) notes.push_back(note.text);

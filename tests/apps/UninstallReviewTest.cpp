@@ -265,8 +265,8 @@ TEST(UninstallHeroWording, SentencesWarningAndFreeSpace) {
     EXPECT_FALSE(UninstallWording::heroWarning(0, 500));
     EXPECT_EQ(*UninstallWording::heroWarning(2, 4'000'000),
               "2 files won't be removed. Review to free another " + formatByteCount(4'000'000) + ".");
-    // Gigabytes and terabytes only, even for a few megabytes; zero is a number.
-    EXPECT_EQ(UninstallWording::freeSpaceLine(0, 3'000'000), "0 GB free now \u2192 0 GB after");
+    // A disk's free space as every page writes it; zero is a number.
+    EXPECT_EQ(UninstallWording::freeSpaceLine(0, 3'000'000), "0 bytes free now \u2192 3 MB after");
     EXPECT_EQ(UninstallWording::freeSpaceLine(100'000'000'000, 2'500'000'000'000), "100 GB free now \u2192 2.5 TB after");
 }
 

@@ -40,14 +40,14 @@ TEST(AskReadingsTest, ValuesUnitsAndDetailsAreWrittenByTheirRules) {
     };
     const std::vector<Row> rows{
         {"memory.pressure", "Normal", "", "Comfortable", DesktopSection::dashboard},
-        {"memory.inUse", "10.0", "GB", "Of " + formatCapacityGB(16) + " installed", DesktopSection::dashboard},
+        {"memory.inUse", "10.0", "GB", "Of " + formatSizeGB(16) + " installed", DesktopSection::dashboard},
         {"memory.swap", "2.5", "GB", "Steady", DesktopSection::dashboard},
         {"memory.holder1", "3.2", "GB", "Running as 3 processes", DesktopSection::appsRunning},
         // Halves round away from zero; "%.1f" rounds the binary value.
         {"processor.busy", "38", "%", "Across 8 cores", DesktopSection::appsRunning},
         {"processor.load", "1.2", "", "Work waiting to run", DesktopSection::appsRunning},
         {"processor.busiest1", "41.3", "%", "Of one core's worth of work", DesktopSection::appsRunning},
-        {"storage.free", formatCapacityGB(120), "", "76% of the drive is used", DesktopSection::disk},
+        {"storage.free", formatSizeGB(120), "", "76% of the drive is used", DesktopSection::disk},
         {"power.level", "82", "%", "About 190 minutes left", DesktopSection::devices},
         {"cooling.fan", "2400", "rpm", "Moving air through the case", DesktopSection::dashboard},
         {"cooling.processor", formatTemperature(52.0), "", "Nothing slowed down", DesktopSection::dashboard},
@@ -107,7 +107,7 @@ TEST(AskReadingsTest, EdgesOfTheThresholds) {
     in.swapRateMBs = 1.0;
     auto readings = AskReadings::readings(in);
     ASSERT_NE(find(readings, "storage.reclaimable"), nullptr);
-    EXPECT_EQ(find(readings, "storage.reclaimable")->value, formatCapacityGB(0.1));
+    EXPECT_EQ(find(readings, "storage.reclaimable")->value, formatSizeGB(0.1));
     EXPECT_EQ(find(readings, "memory.swap")->detail, "Steady");
     in.swapRateMBs = 1.01;
     in.vitals.battery->charging = true;
@@ -144,10 +144,10 @@ TEST(AskReadingsTest, StartupCountsItemsOrphansAndRunningServices) {
 
 TEST(AskReadingsTest, DownloadRatesPickTheirUnit) {
     const std::vector<std::tuple<double, std::string, std::string>> cases{
-        {1023.9, formatNumber(1023, 0), "B/s"},
-        {1024, formatNumber(1, 0), "KB/s"},
-        {1'048'575, formatNumber(1024, 0), "KB/s"},
-        {1'048'576, formatNumber(1.0, 1), "MB/s"},
+        {999.9, formatNumber(999, 0), "bytes/s"},
+        {1000, formatNumber(1, 0), "kB/s"},
+        {999'499, formatNumber(999, 0), "kB/s"},
+        {1'000'000, formatNumber(1, 0), "MB/s"},
     };
     for (const auto& [rate, value, unit] : cases) {
         AskReadingInputs in = calmMachine();
@@ -236,7 +236,7 @@ TEST(AskReadingsTest, AttentionFirstKeepsEachGroupsOrderAndCuts) {
 TEST(AskReadingsTest, TheDigestWritesOneLinePerReading) {
     AskReadingInputs in = calmMachine();
     EXPECT_EQ(AskReadings::digest(in, 2),
-              "Memory pressure is Normal \u00B7 Comfortable\nMemory in use is 10.0 GB \u00B7 Of " + formatCapacityGB(16) +
+              "Memory pressure is Normal \u00B7 Comfortable\nMemory in use is 10.0 GB \u00B7 Of " + formatSizeGB(16) +
                   " installed");
     EXPECT_EQ(AskReadings::digest(AskReadingInputs{}, 4), "");
 }

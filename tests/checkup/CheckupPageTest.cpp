@@ -189,7 +189,7 @@ TEST_F(CheckupPageTest, TheFreeableTileWaitsForADiskScanWithSomethingToFree) {
     diskScan.setLastScanned(std::chrono::system_clock::now());
     settle();
     ASSERT_EQ(tiles(), 4u);
-    EXPECT_EQ(shown.header()->tiles()[3]->stat().value, "307 MB");
+    EXPECT_EQ(shown.header()->tiles()[3]->stat().value, "300 MB");
     disk.setCategories({DiskCategory{.sizeGB = 0.04}});
     settle();
     EXPECT_EQ(tiles(), 3u);

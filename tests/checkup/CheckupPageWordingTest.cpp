@@ -239,8 +239,9 @@ TEST(CheckupPageWordingTest, SheetSentencesProvenanceTilesAndFreeableSpace) {
 
     EXPECT_FALSE(CheckupPageWording::freeableText(false, 40, kLocale));
     EXPECT_FALSE(CheckupPageWording::freeableText(true, 0.04, kLocale));
-    EXPECT_EQ(CheckupPageWording::freeableText(true, 0.3, kLocale), "307 MB");  // under a gigabyte, never "0 GB"
-    EXPECT_EQ(CheckupPageWording::freeableText(true, 1500, kLocale), "1.50 TB");
+    // Decimal, as Clean writes the same bytes: 0.3 GB is 300 MB, never "307 MB" nor "0 GB".
+    EXPECT_EQ(CheckupPageWording::freeableText(true, 0.3, kLocale), "300 MB");
+    EXPECT_EQ(CheckupPageWording::freeableText(true, 1500, kLocale), "1.5 TB");
 }
 
 TEST(CheckupPageWordingTest, ExportDatesForTheHeadingAndTheFileName) {

@@ -62,7 +62,7 @@ TEST(CleanInsideLoadingTest, ArchiveEntriesShowTheTopLevelWithChildCounts) {
     EXPECT_EQ(archive.entries[1], (CleanInsideEntry{"c.txt", "c.txt", 34, false, std::nullopt, std::nullopt}));
     EXPECT_EQ(archive.count, 3);
     EXPECT_EQ(archive.leftOut, 0);
-    EXPECT_EQ(summary(archive.count, archive.unpacked, " unpacked"), "3 items · 1 KB unpacked");
+    EXPECT_EQ(summary(archive.count, archive.unpacked, " unpacked"), "3 items · 1 kB unpacked");
 }
 
 TEST(CleanInsideLoadingTest, NestedFoldersAndListingsWithoutFolderEntries) {
@@ -206,7 +206,7 @@ TEST(CleanInsideLoadingTest, ATarListingKeepsFortyAndCountsTheRest) {
     const auto& archive = std::get<CleanInside::Archive>(inside.value);
     EXPECT_EQ(archive.entries.size(), 40u);
     EXPECT_EQ(archive.leftOut, 60);
-    EXPECT_EQ(summary(archive.count, archive.unpacked, " unpacked"), "100 items · 10 KB unpacked");
+    EXPECT_EQ(summary(archive.count, archive.unpacked, " unpacked"), "100 items · 10 kB unpacked");
 }
 
 TEST(CleanInsideLoadingTest, AnArchiveThatCannotBeReadSaysSo) {
@@ -260,8 +260,8 @@ TEST(CleanInsideLoadingTest, TheListFoldsAfterEightAndSaysWhatIsLeft) {
     EXPECT_EQ(unreachableLine(1), "1 more that couldn't be read");
     EXPECT_EQ(unreachableLine(3), "3 more that couldn't be read");
 
-    EXPECT_EQ(detail({"z", "z", 0, false, {}, {}}), "Zero KB");
-    EXPECT_EQ(detail({"d/", "d", 4'000, true, 7, {}}), "4 KB");  // a size wins over a count
+    EXPECT_EQ(detail({"z", "z", 0, false, {}, {}}), "0 bytes");
+    EXPECT_EQ(detail({"d/", "d", 4'000, true, 7, {}}), "4 kB");  // a size wins over a count
     EXPECT_EQ(detail({"d/", "d", {}, true, 1, {}}), "1 item");
     EXPECT_EQ(detail({"d", "d", {}, true, {}, "/d"}), std::nullopt);
 }

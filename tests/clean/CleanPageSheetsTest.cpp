@@ -40,7 +40,7 @@ TEST_F(CleanPageSheetsTest, AFolderKeptForAMountInsideItIsCreditedAndSaidAsTheMo
     CleanSectionView& view = page();
     auto* card = qobject_cast<CleanReceiptCard*>(view.receiptCard());
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->headline()->text(), "300 KB freed");
+    EXPECT_EQ(card->headline()->text(), "300 kB freed");
     const QString said = card->qualifierTexts().join('\n');
     EXPECT_TRUE(said.contains("Another disk or folder is mounted inside it.")) << said.toStdString();
     EXPECT_FALSE(said.contains("Quit that app")) << said.toStdString();

@@ -135,7 +135,7 @@ TEST_F(CleanPageTest, ClickingARowTicksItAndTheCardFollowsWithItsTriState) {
     EXPECT_EQ(a->checkbox()->state(), CheckState::off);
     EXPECT_EQ(caches.header()->checkbox()->state(), CheckState::mixed);
     EXPECT_EQ(view.footer()->headline()->text(), "1 selected");
-    EXPECT_EQ(view.footer()->commitButton()->label(), "Clean 3 KB");
+    EXPECT_EQ(view.footer()->commitButton()->label(), "Clean 3 kB");
 
     // The header's tick box ticks the whole card, then unticks it.
     test::click(caches.header()->checkbox());
@@ -232,7 +232,7 @@ TEST_F(CleanPageTest, ALongCardShowsEightRowsUntilShowMoreOpensThemAll) {
     CleanShowAllRow* more = leftovers.rows()->showAllRow();
     ASSERT_NE(more, nullptr);
     EXPECT_EQ(more->label()->text(), "Show 3 more");
-    EXPECT_EQ(more->hiddenSize()->text(), "3 KB");
+    EXPECT_EQ(more->hiddenSize()->text(), "3 kB");
     test::click(more);
     settle();
     EXPECT_EQ(leftovers.rows()->liveRows().size(), 11u);
@@ -347,11 +347,11 @@ TEST_F(CleanPageTest, RowsReadAsOneElementWithTheirActions) {
     page();
     CleanFindingRow* z = row("orphanedAppData", "/h/x/y/z");
     ASSERT_NE(z, nullptr);
-    EXPECT_EQ(z->accessibleLabel(), "x/y/z, Zero KB, ticked");
+    EXPECT_EQ(z->accessibleLabel(), "x/y/z, 0 bytes, ticked");
     EXPECT_EQ(z->accessibleActionNames(), (QStringList{"Untick", "Preview", "Show in Files", "Never Clean This"}));
     EXPECT_EQ(z->toolTip(), "/h/x/y/z");
     z->doAccessibleAction("Untick");
-    EXPECT_EQ(z->accessibleLabel(), "x/y/z, Zero KB, not ticked");
+    EXPECT_EQ(z->accessibleLabel(), "x/y/z, 0 bytes, not ticked");
     z->doAccessibleAction("Show in Files");
     EXPECT_EQ(fake.revealed, (std::vector<std::string>{"/h/x/y/z"}));
 
@@ -415,11 +415,11 @@ TEST_F(CleanPageTest, TheLegendGivesTheTrashItsOwnEntry) {
     for (const auto& segment : header->legend()->segments()) entries.emplace_back(segment.label, segment.value);
     EXPECT_EQ(entries, (std::vector<std::pair<std::string, std::string>>{
                            {"clutter your computer rebuilds by itself", "3 MB"},
-                           {"in the Trash", "25 KB"},
+                           {"in the Trash", "25 kB"},
                            {"your own files, moved to the Trash", "2 MB"},
                            {"everything else on this computer", ""}}));
     EXPECT_EQ(header->bar()->accessibleValue(),
-              "clutter your computer rebuilds by itself 3 MB, in the Trash 25 KB, and your own files, moved to the "
+              "clutter your computer rebuilds by itself 3 MB, in the Trash 25 kB, and your own files, moved to the "
               "Trash 2 MB");
 }
 

@@ -101,9 +101,9 @@ TEST(CleanReceiptWordingTest, LeftoverLinesNameTheTwoLargestThenTheRest) {
                                    test::finding(appCaches, "/c/d", -7)};
     const auto lines = leftoverLines(five);
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], (LeftoverLine{"orphanedAppData:/h/x/y/z/old", "y/z/old", "9 KB"}));
+    EXPECT_EQ(lines[0], (LeftoverLine{"orphanedAppData:/h/x/y/z/old", "y/z/old", "9 kB"}));
     EXPECT_EQ(lines[1].id, "appCaches:/c/b");
-    EXPECT_EQ(lines[2], (LeftoverLine{"rest", "3 other things", "3 KB"}));  // a negative size counts as 0
+    EXPECT_EQ(lines[2], (LeftoverLine{"rest", "3 other things", "3 kB"}));  // a negative size counts as 0
 }
 
 TEST(CleanReceiptWordingTest, TheRestLineCountsTheOthersInTheirPluralForm) {

@@ -160,7 +160,7 @@ TEST(CleanReviewLayoutTest, RowNamesAndDisposalSentences) {
     EXPECT_EQ(CleanReviewLayout::trailingPath("a//b/", 0), "b");
     EXPECT_EQ(CleanReviewLayout::searchTexts(finding(trash, "/t/q")), (std::vector<std::string>{"q", "/t/q", "Trash"}));
     EXPECT_EQ(CleanReviewLayout::disposalSentence(0, CleanDisposal::permanent),
-              "Frees Zero KB. Once it's gone, it can't be brought back.");
+              "Frees 0 bytes. Once it's gone, it can't be brought back.");
     EXPECT_EQ(CleanReviewLayout::disposalSentence(2'500'000'000, CleanDisposal::trash),
               "Frees 2.5 GB once you empty the Trash. Nothing leaves your computer before that.");
     EXPECT_EQ(CleanReviewLayout::disposalSentence(1'200'000, CleanDisposal::reportOnly),

@@ -33,9 +33,9 @@ TEST(CleanReviewWordingTest, FooterSaysHowManyWhereTheyGoAndWhatTheButtonCleans)
         {plan(0, 0, 0), "0 selected", std::nullopt, "Clean"},
         {plan(1, 0, 2'500'000), "1 selected", "Moves to the Trash. Undo anytime.", "Clean 2.5 MB"},
         {plan(3, 1'000'000, 2'000'000), "3 selected", "1 MB gone for good, 2 MB to the Trash", "Clean 3 MB"},
-        {plan(2, 4'000, 0), "2 selected", "Gone for good.", "Clean 4 KB"},
+        {plan(2, 4'000, 0), "2 selected", "Gone for good.", "Clean 4 kB"},
         // Ticked findings that measure nothing still go for good.
-        {plan(2, 0, 0), "2 selected", "Gone for good.", "Clean Zero KB"},
+        {plan(2, 0, 0), "2 selected", "Gone for good.", "Clean 0 bytes"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(footerHeadline(c.plan), c.headline);
@@ -50,7 +50,7 @@ TEST(CleanReviewWordingTest, PickedLineWarnsOnNothingAndCountsEverythingFromTheF
     const std::string all = "All of it is ticked, and that is what the Clean button below will remove.";
     EXPECT_EQ(pickedLine(plan(2, 3'000, 2'000), 5'000).text, all);
     EXPECT_EQ(pickedLine(plan(2, 6'000, 0), 5'000).text, all);  // above the found total too
-    EXPECT_EQ(pickedLine(plan(1, 2'000, 0), 5'000), (PickedLine{"You have ticked 2 KB of it.", false}));
+    EXPECT_EQ(pickedLine(plan(1, 2'000, 0), 5'000), (PickedLine{"You have ticked 2 kB of it.", false}));
 }
 
 TEST(CleanReviewWordingTest, FoundBytesSplitByLaneAndLeavePurgeableSpaceOut) {
@@ -99,7 +99,7 @@ TEST(CleanReviewWordingTest, DiskBarHasOnlyTheLanesThatHoldBytesAndAlwaysTheRest
     const auto trashOnly = diskSegments({0, 0, 25'000}, 10'000'000);
     ASSERT_EQ(trashOnly.size(), 2u);
     EXPECT_EQ(trashOnly[0].id, "inTrash");
-    EXPECT_EQ(diskBarDescription(trashOnly), "in the Trash 25 KB");
+    EXPECT_EQ(diskBarDescription(trashOnly), "in the Trash 25 kB");
 
     EXPECT_TRUE(showsDiskCard(1, 2));
     EXPECT_FALSE(showsDiskCard(2, 2));
@@ -143,8 +143,8 @@ TEST(CleanReviewWordingTest, UnfinishedLookNamesTheTargetsAsAList) {
 TEST(CleanReviewWordingTest, LookReadoutsBeforeAndDuringTheLook) {
     bool stopped = false;
     const auto none = lookReadouts(std::nullopt, [&] { stopped = true; });
-    EXPECT_EQ(none.heroValue, "Zero");
-    EXPECT_EQ(none.heroUnit, "KB");
+    EXPECT_EQ(none.heroValue, "0");
+    EXPECT_EQ(none.heroUnit, "bytes");
     EXPECT_EQ(none.heroNumber, 0);
     EXPECT_EQ(none.heroTrailing, "of space found so far.");
     EXPECT_FALSE(none.place);

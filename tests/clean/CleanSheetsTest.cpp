@@ -230,7 +230,7 @@ TEST_F(CleanSheetsTest, AboutSheetAnswersAndAsksBeforeNeverOfferingTheSection) {
     const CleanReviewSection section = fake.review().bands().front().sections.front();
     CleanAboutSheet sheet(section, fake.review(), &fake, dismiss);
     EXPECT_EQ(sheet.windowTitle(), QString::fromStdString(section.title));
-    EXPECT_EQ(sheet.subtitle()->text(), "2 items · 3 KB");
+    EXPECT_EQ(sheet.subtitle()->text(), "2 items · 3 kB");
     const QStringList answers = sheet.answers();
     ASSERT_EQ(answers.size(), 4);
     EXPECT_TRUE(answers[0].startsWith("What it is: "));
@@ -261,7 +261,7 @@ TEST_F(CleanSheetsTest, AboutSheetOffersTheTrashOnlyForWhatGoesThereWhenTheTrash
     CleanAboutSheet sheet(section, fake.review(), &fake, dismiss,
                           [&opened](const std::string& folder) { opened.push_back(folder); });
     ASSERT_NE(sheet.trashLink(), nullptr);
-    EXPECT_EQ(sheet.subtitle()->text(), "1 item · 2 KB");
+    EXPECT_EQ(sheet.subtitle()->text(), "1 item · 2 kB");
     test::click(sheet.trashLink());
     EXPECT_EQ(opened, (std::vector<std::string>{trash.string()}));
     std::filesystem::remove_all(trash);
@@ -320,7 +320,7 @@ TEST_F(CleanSheetsTest, ReceiptCardTellsTheFailuresAndWhatIsLeft) {
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith("2 things are still on your computer. "));
     EXPECT_TRUE(lines[1].startsWith("One thing is still on your computer. "));
-    EXPECT_EQ(card.leftoverTexts(), (QStringList{"x, 5 KB"}));
+    EXPECT_EQ(card.leftoverTexts(), (QStringList{"x, 5 kB"}));
     test::click(card.seeWhatsLeft());
     test::click(card.lookAgainButton());
     EXPECT_EQ(back, 1);
@@ -383,7 +383,7 @@ TEST_F(PlungeSheetTest, TheHoldCleansAndOnlyANewReceiptShowsAsDone) {
     fake.setReceipt(fresh);
     EXPECT_EQ(sheet->stage(), PlungeCommitRules::Stage::done);
     EXPECT_EQ(sheet->title(), "Done");
-    EXPECT_EQ(sheet->detail(), "5 KB cleared");  // no free-space reading
+    EXPECT_EQ(sheet->detail(), "5 kB cleared");  // no free-space reading
     ASSERT_NE(sheet->receiptCard(), nullptr);
     EXPECT_EQ(sheet->receiptCard()->seeWhatsLeft(), nullptr);
     test::click(sheet->receiptCard()->lookAgainButton());

@@ -102,6 +102,44 @@ TEST_F(DeleteFiguresTest, EverySentenceAboutADeleteCountsThePlansEntries) {
     EXPECT_TRUE(RemovalRecordWording::summary(plain).startsWith(QStringLiteral("3 files")));
 }
 
+// The freed view comes up as the last file goes, before the run is applied;
+// the space it says is available is still the disk's after the delete.
+TEST_F(DeleteFiguresTest, TheFreedViewSaysWhatIsAvailableAfterTheDelete) {
+    const std::string filePath = test::writeBytes(home + "/Downloads/capture.raw", 5'000, 3);
+    FileCandidate file = candidate(filePath, 5'000, DiskCategoryID::downloads);
+    file.setIdentity(*FileIdentity::read(filePath));
+    DiskReviewPlan review;
+    review.chosenByYou = {file};
+    scan().setEverything(shareCandidates(CandidateList(review.chosenByYou)));
+    DiskSelection selection;
+    selection.paths.insert(file.path);
+    scan().setSelection(selection);
+    scan().setReviewPlan(review);
+    auto startup = test::volume("root", VolumeRole::startup);
+    scan().setVolumes({startup});
+    scan().setSelectedVolumeID(std::string("root"));
+    DiskLedger ledger;
+    ledger.capacityBytes = 100'000'000'000;
+    ledger.freeSpace = VolumeFreeSpace{20'000'000'000, 25'000'000'000, 5'000'000'000};
+    scan().setLedger(ledger);
+    parts().readCapacity = [](const std::string&) {
+        return std::optional(
+            VolumeCapacityReading{100'000'000'000, VolumeFreeSpace{21'500'000'000, 26'500'000'000, 5'000'000'000}});
+    };
+
+    // As the section view does: the freed view the moment the run is no longer running.
+    std::unique_ptr<DiskFreedView> freed;
+    QObject::connect(&scan(), &DiskScanState::removalChanged, [&] {
+        if (!freed && scan().removal() && !removalRunning(*scan().removal()))
+            freed = std::make_unique<DiskFreedView>(scan(), *scan().removal(), false, [] {});
+    });
+    make().deleteReviewed({file.path});
+    ASSERT_TRUE(waitFor([&] { return scan().lastRemoval().has_value(); }));
+    ASSERT_NE(freed, nullptr);
+    EXPECT_TRUE(freed->footer()->text().startsWith(bytesText(21'500'000'000) + QStringLiteral(" available")))
+        << freed->footer()->text().toStdString();
+}
+
 }  // namespace
 }  // namespace deleteFiguresTest
 }  // namespace vantry

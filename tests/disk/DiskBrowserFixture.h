@@ -92,11 +92,14 @@ struct BrowserHarness {
     std::vector<std::pair<std::vector<std::string>, std::string>> looks;
     std::vector<std::set<std::string>> reviews;
     std::vector<std::set<std::string>> kept;
+    std::vector<std::string> opened;  // folders opened, with `opensFolders`
     std::unique_ptr<DiskFileBrowser> browser;
 
     BrowserHarness(std::vector<DiskFileSection> sections, DiskBrowseView view = DiskBrowseView::list,
-                   std::optional<DiskBrowserInspector> inspector = std::nullopt, bool withReview = true) {
+                   std::optional<DiskBrowserInspector> inspector = std::nullopt, bool withReview = true,
+                   bool opensFolders = false) {
         DiskFileListActions actions;
+        if (opensFolders) actions.openFolder = [this](const DiskFileRow& row) { opened.push_back(row.path()); };
         actions.quickLook = [this](const std::vector<std::string>& paths, const std::string& focus) {
             looks.emplace_back(paths, focus);
         };

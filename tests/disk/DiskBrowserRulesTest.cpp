@@ -47,7 +47,7 @@ TEST(DiskBrowserStatusTest, SummaryWording) {
         {{1234, 1234, 0, 0, false}, grouped(1234) + " items"},
         {{12, 3, 0, 0, false}, "3 of 12 items"},
         {{12, 12, 2, 2'000'000, false}, "12 items \u00b7 2 selected \u00b7 2 MB"},
-        {{12, 12, 1, -5, true}, "12 items \u00b7 1 selected \u00b7 Zero KB so far"},
+        {{12, 12, 1, -5, true}, "12 items \u00b7 1 selected \u00b7 0 bytes so far"},
     };
     for (const Case& c : cases) EXPECT_EQ(statusSummary(c.status), c.text) << c.text;
 }

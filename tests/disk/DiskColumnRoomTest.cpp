@@ -56,12 +56,12 @@ TEST(DiskColumnRoom, TheFileListsNamesTakeTheRoomAndNeverGoBelowTheirLeast) {
         std::vector<int> sections;  // Name, Reason, Last opened, Size
     } cases[] = {
         // "Last opened" is as wide as its heading with the sort mark (107),
-        // a size as its widest ("999.9 GB", 85) while the names can give.
-        {"a narrow list, no reason shown: the sizes whole, the names at their least", false, 420, {150, 84, 107, 79}},
+        // a size as its widest ("999.9 GB", 84) while the names can give.
+        {"a narrow list, no reason shown: the sizes whole, the names at their least", false, 420, {152, 84, 107, 77}},
         {"a narrow list with reasons: as much of them as the names can give", true, 420, {150, 99, 107, 64}},
         {"narrower than every least width: the names keep 150 and the list scrolls", false, 300, {150, 84, 107, 64}},
-        {"wide, no reason shown: its column at its least, the names take the rest", false, 1000, {724, 84, 107, 85}},
-        {"wide with reasons: every other column at its ideal", true, 1000, {628, 180, 107, 85}},
+        {"wide, no reason shown: its column at its least, the names take the rest", false, 1000, {725, 84, 107, 84}},
+        {"wide with reasons: every other column at its ideal", true, 1000, {629, 180, 107, 84}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

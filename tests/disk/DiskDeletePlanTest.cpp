@@ -139,9 +139,9 @@ TEST(DiskDeletePlan, TheSummaryLineCountsEntriesAndNamesTheOneFolderOrCountsThem
     };
     const std::vector<Case> cases{
         {group(1200, 0, 3'000'000, ConfirmPlace{"~", 1}), "1,200 files \u00b7 3 MB \u00b7 ~"},
-        {group(2, 0, -5, ConfirmPlace{std::nullopt, 1}), "2 files \u00b7 Zero KB \u00b7 1 folder"},
+        {group(2, 0, -5, ConfirmPlace{std::nullopt, 1}), "2 files \u00b7 0 bytes \u00b7 1 folder"},
         {group(1, 0, 2'300'000'000, ConfirmPlace{"~/Downloads", 1}), "1 file \u00b7 2.3 GB \u00b7 ~/Downloads"},
-        {group(2, 0, 0, ConfirmPlace{std::nullopt, 2000}), "2 files \u00b7 Zero KB \u00b7 2,000 folders"},
+        {group(2, 0, 0, ConfirmPlace{std::nullopt, 2000}), "2 files \u00b7 0 bytes \u00b7 2,000 folders"},
         {group(0, 1, 46'000'000, ConfirmPlace{"~/Downloads", 1}), "1 folder \u00b7 46 MB \u00b7 ~/Downloads"},
         {group(1, 2, 46'000'000, ConfirmPlace{"~", 1}), "1 file and 2 folders \u00b7 46 MB \u00b7 ~"},
     };
@@ -411,7 +411,7 @@ TEST(DiskDeleteRows, APlaceLineAndSpokenRowSayWhatAFolderTakesWithIt) {
     test::ensureApp();
     FileCandidate folder = file("/srv/data/old", -4, true);
     EXPECT_EQ(confirmPlaceLine(folder), "Folder \u00b7 /srv/data");
-    EXPECT_EQ(confirmRowSpoken(folder), "Folder old, in /srv/data, Zero KB, and everything inside it");
+    EXPECT_EQ(confirmRowSpoken(folder), "Folder old, in /srv/data, 0 bytes, and everything inside it");
     EXPECT_EQ(confirmPlaceLine(file("/x.txt", 1)), "/");
 }
 

@@ -57,7 +57,7 @@ TEST(DiskFileBrowserViewTest, ClicksSelectAndAStructureFolderNeverDoes) {
     EXPECT_EQ(harness.browser->status().selected, 4);
     EXPECT_TRUE(harness.browser->status().unmeasured);
     EXPECT_EQ(harness.browser->statusBar()->summary()->text().toStdString(),
-              "5 items \u00b7 4 selected \u00b7 610 KB so far");
+              "5 items \u00b7 4 selected \u00b7 610 kB so far");
 }
 
 TEST(DiskFileBrowserViewTest, KeysMenuAndHeaderSort) {
@@ -154,7 +154,7 @@ TEST(DiskFileBrowserViewTest, InspectorFacesAndStatusBarVisibility) {
     harness.click("/Users/someone/Downloads/b.dmg", Qt::ControlModifier);
     inspector = qobject_cast<DiskSelectionInspector*>(harness.browser->inspectorView());
     EXPECT_EQ(inspector->face(), DiskSelectionInspector::Face::several);
-    EXPECT_EQ(inspector->sizeLine()->text().toStdString(), "500 KB");
+    EXPECT_EQ(inspector->sizeLine()->text().toStdString(), "500 kB");
     QTest::mouseClick(inspector->deselectButton(), Qt::LeftButton);
     EXPECT_TRUE(harness.selection.empty());
 

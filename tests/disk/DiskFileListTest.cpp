@@ -123,9 +123,9 @@ TEST(DiskFileRowTest, SpokenLabelFollowsTheSizeAndTheReason) {
     folder.setSizeIsUnknown(false);
     EXPECT_EQ(folder.accessibilityLabel(), "Projects, 2 GB");
     folder.setBytes(-5);
-    EXPECT_EQ(folder.accessibilityLabel(), "Projects, Zero KB");
+    EXPECT_EQ(folder.accessibilityLabel(), "Projects, 0 bytes");
     folder.setReason("Big");
-    EXPECT_EQ(folder.accessibilityLabel(), "Projects, Big, Zero KB");
+    EXPECT_EQ(folder.accessibilityLabel(), "Projects, Big, 0 bytes");
     folder.setReason(std::nullopt);
     EXPECT_EQ(folder.sortReason(), "");
 
@@ -198,7 +198,7 @@ TEST(FileListSearchTest, TokensMatchAsSubstringsOfTheFoldedName) {
     std::vector<DiskFileRow> many;
     for (int index = 0; index < 1200; ++index) many.push_back(row("/h/x" + std::to_string(index), 1'000'000));
     EXPECT_EQ(searchStat({many.begin(), many.begin() + 1100}, many), "1,100 of 1,200 \u00b7 1.1 GB");
-    EXPECT_EQ(searchStat({row("/h/neg", -4)}, {row("/h/neg", -4)}), "1 of 1 \u00b7 Zero KB");
+    EXPECT_EQ(searchStat({row("/h/neg", -4)}, {row("/h/neg", -4)}), "1 of 1 \u00b7 0 bytes");
 }
 
 DiskFileRow needing(const std::string& path, std::string reason) {
@@ -273,7 +273,7 @@ TEST(PrepareFileSectionsTest, ASearchKeepsMatchingSectionsWithTheirSummary) {
     EXPECT_EQ(section.id, "old");
     EXPECT_EQ(section.title, "Over a year ago");
     EXPECT_TRUE(section.isAged);
-    EXPECT_EQ(section.stat, "2 of 2 \u00b7 11 KB");
+    EXPECT_EQ(section.stat, "2 of 2 \u00b7 11 kB");
     EXPECT_EQ(section.note, std::nullopt);
     EXPECT_EQ(prepared.visiblePaths, (std::vector<std::string>{"/h/b report", "/h/a report"}));
 

@@ -8,6 +8,8 @@
 #include "ui/views/PageChrome.h"
 #include "ui/views/PageChromeBar.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -70,6 +72,43 @@ TEST(DiskFolderViewTest, ListsThenMeasuresSubfoldersAndOpensThem) {
     EXPECT_EQ(opened, (std::vector<std::string>{tree / "photos"}));
 }
 
+// A folder's subfolder opens with a double-click anywhere on its row, also
+// where the inspector the first press brings in moves the columns.
+TEST(DiskFolderViewTest, ADoubleClickOnASubfolderOpensIt) {
+    test::ensureApp();
+    test::TempFolder tree;
+    tree.write("photos/one.bin", std::string(40'000, 'x'));
+    tree.write("note.txt", "hello");
+    DiskScanState scan;
+    std::vector<std::string> opened;
+    DiskFolderView view(scan, tree.path(), DiskCategoryID::documents,
+                        [&opened](const std::string& path) { opened.push_back(path); });
+    view.resize(760, 600);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.measuring() == 0 && view.browser(); }, 60'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.browser()->hasResolved() && view.browser()->list(); }, 60'000));
+    QTest::qWait(200);
+    DiskFileList* list = view.browser()->list();
+    const int row = list->model()->rowOf(tree / "photos");
+    ASSERT_GE(row, 0);
+    const QPoint at = list->table()->visualRect(list->model()->index(row, 0)).center();
+    // As Qt hands on a double-click from the display: a press and a release,
+    // then the second press as the double-click alone, and its release.
+    QWidget* viewport = list->table()->viewport();
+    const int columnBefore = list->table()->columnAt(at.x());
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    QTest::qWait(60);
+    // The first press chose the row: the inspector came in and the columns'
+    // edges moved under the pointer.
+    ASSERT_NE(list->table()->columnAt(at.x()), columnBefore);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &twice);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    EXPECT_EQ(opened, (std::vector<std::string>{tree / "photos"}));
+}
+
 TEST(DiskFolderViewTest, EmptyFolderFaceAndMeasuringWords) {
     test::ensureApp();
     test::TempFolder tree;
@@ -80,7 +119,7 @@ TEST(DiskFolderViewTest, EmptyFolderFaceAndMeasuringWords) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.isListed(); }, 60'000));
     ASSERT_NE(view.unavailableFace(), nullptr);
     EXPECT_EQ(view.measuring(), 0);
-    EXPECT_EQ(view.sectionStat(), formatCountMessage("{count, number, integer} items", 0) + " \u00b7 Zero KB");
+    EXPECT_EQ(view.sectionStat(), formatCountMessage("{count, number, integer} items", 0) + " \u00b7 0 bytes");
 }
 
 TEST(DiskFolderViewTest, AFolderTheListingCannotOpenShowsTheLockedFace) {

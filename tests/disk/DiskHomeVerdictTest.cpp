@@ -122,6 +122,13 @@ TEST(DiskHomeVerdict, MeasuredSpaceAndItsPlaces) {
     EXPECT_EQ(locked.lockedPlaces, (std::vector<C>{C::mailAttachments, C::messages}));
     EXPECT_EQ(bandIDs(locked), (std::vector<std::string>{"photos", "not-looked-at"}));
     EXPECT_EQ(locked.bands().back().bytes, 650);
+
+    // What lies loose at the top of the home is a place the scan looked at.
+    const auto loose = DiskHomeVerdict::make(ledger(1'000, 0, {{C::photos, 100, 0, 2}, {C::other, 250, 0, 3}}), {}, {}, {});
+    ASSERT_EQ(loose.places.size(), 2u);
+    EXPECT_EQ(loose.places[0].id, C::other);
+    EXPECT_EQ(loose.places[0].bytes, 250);
+    EXPECT_EQ(bandIDs(loose), (std::vector<std::string>{"other", "photos", "not-looked-at"}));
 }
 
 TEST(DiskHomeVerdict, UpToFourPlacesHaveBandsOfTheirOwnAndMoreAreFolded) {
@@ -246,7 +253,6 @@ VANTRY_PROPERTY(DiskHomeVerdictProperty, ItsPartsStayWithinTheDisk, ()) {
     RC_ASSERT(verdict.needsYouFileCount <= flaggedCount);
 
     for (const auto& place : verdict.places) {
-        RC_ASSERT(place.id != C::other);
         RC_ASSERT(!locked.contains(place.id));
         RC_ASSERT(place.bytes >= 1);
     }

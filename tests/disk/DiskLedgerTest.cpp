@@ -106,6 +106,43 @@ TEST(DiskLedgerTest, TallyCountsTheFilesOfATrashEntryThatWentWhole) {
     }
 }
 
+// A file deleted from deeper in Browse than the scan listed: the listed
+// folder it lay in gives up what it held; a folder above it that went too
+// already holds it, and a path under no listed folder adds nothing.
+TEST(DiskLedgerTest, TallyCountsWhatWentFromInsideAListedFolder) {
+    auto projects = candidate("/h/Projects", 900, DiskCategoryID::other);
+    projects.isDirectory = true;
+    auto film = candidate("/h/Videos/Trip", 4'000, DiskCategoryID::movies);
+    film.isDirectory = true;
+    const auto everything =
+        std::vector<FileCandidate>{projects, film, candidate("/h/Projects-notes.txt", 11, DiskCategoryID::other)};
+    using Item = RemovalNotice::Item;
+    struct Case {
+        const char* what;
+        std::vector<std::string> removed;
+        std::vector<Item> went;
+        RemovalTally tally;
+    };
+    const std::vector<Case> cases{
+        {"three levels down", {"/h/Projects/one/two/capture.raw"}, {{"/h/Projects/one/two/capture.raw", 500, 500}},
+         {{DiskCategoryID::other, {500, 0, 1}}}},
+        {"two folders, each its own", {"/h/Projects/a.bin", "/h/Videos/Trip/b.mkv"},
+         {{"/h/Projects/a.bin", 30, 30}, {"/h/Videos/Trip/b.mkv", 70, 0}},
+         {{DiskCategoryID::other, {30, 0, 1}}, {DiskCategoryID::movies, {70, 0, 1}}}},
+        {"the listed folder went too: once", {"/h/Projects", "/h/Projects/a.bin"},
+         {{"/h/Projects", 900, 900}, {"/h/Projects/a.bin", 30, 30}}, {{DiskCategoryID::other, {900, 0, 1}}}},
+        {"an unlisted folder above it went", {"/h/Projects/one", "/h/Projects/one/a.bin"},
+         {{"/h/Projects/one", 400, 400}, {"/h/Projects/one/a.bin", 30, 30}}, {{DiskCategoryID::other, {400, 0, 1}}}},
+        {"a name that only starts like the folder", {"/h/Projects-old/x"}, {{"/h/Projects-old/x", 5, 5}}, {}},
+        {"no word of what it held", {"/h/Projects/a.bin"}, {}, {}},
+        {"said to have gone but not removed", {}, {{"/h/Projects/a.bin", 30, 30}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CategoryRemoval::tally(c.removed, {}, {}, everything, c.went), c.tally);
+    }
+}
+
 TEST(DiskLedgerTest, UnlistedRemovableAndTotals) {
     auto full = ledger(1000, 200, 200, {{DiskCategoryID::documents, 500, 300, 1}, {DiskCategoryID::photos, 100, 600, 1}});
     EXPECT_EQ(full.usedBytes(), 800);

@@ -107,12 +107,12 @@ TEST_F(QuickLookModalTest, UpKeepsDownAndBackspaceSelectAndEachIsAnnouncedAfterT
     EXPECT_EQ(modal().moves().flash(), Direction::down);
     EXPECT_EQ(selected(), std::set<std::string>{files[0]});
     EXPECT_EQ(modal().trayFiles().size(), 1u);
-    EXPECT_EQ(modal().moves().lastAnnouncement(), QStringLiteral("Selected a.txt. 1 file selected, 1 KB."));
+    EXPECT_EQ(modal().moves().lastAnnouncement(), QStringLiteral("Selected a.txt. 1 file selected, 1 kB."));
     press(Qt::Key_Backspace);
     EXPECT_EQ(modal().moves().flash(), Direction::down);
     EXPECT_EQ(selected(), (std::set<std::string>{files[0], files[1]}));
     EXPECT_EQ(paths(modal().trayFiles()), (std::vector<std::string>{files[1], files[0]}));
-    EXPECT_EQ(modal().moves().lastAnnouncement(), QStringLiteral("Selected b.txt. 2 files selected, 2 KB."));
+    EXPECT_EQ(modal().moves().lastAnnouncement(), QStringLiteral("Selected b.txt. 2 files selected, 2 kB."));
     press(Qt::Key_Up);
     EXPECT_EQ(modal().moves().flash(), Direction::up);
     EXPECT_EQ(modal().moves().lastAnnouncement(), QStringLiteral("Kept c.txt."));

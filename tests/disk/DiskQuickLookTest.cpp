@@ -62,7 +62,7 @@ TEST(QuickLookWordingTest, SentencesCountAndTotalWhatTheyName) {
              Case{W::announcement(Verdict::kept, "Report.pdf", 0, 0), "Kept Report.pdf."},
              Case{W::announcement(Verdict::added, "Report.pdf", 3, 1'200'000'000),
                   "Selected Report.pdf. 3 files selected, 1.2 GB."},
-             Case{W::announcement(Verdict::added, "a", 1, -5), "Selected a. 1 file selected, Zero KB."},
+             Case{W::announcement(Verdict::added, "a", 1, -5), "Selected a. 1 file selected, 0 bytes."},
              Case{W::refusedAnnouncement("ada"), "ada can't be selected"},
              Case{W::verdictActionName(Verdict::kept), "Keep File"},
              Case{W::verdictActionName(Verdict::added), "Select File"},
@@ -72,8 +72,8 @@ TEST(QuickLookWordingTest, SentencesCountAndTotalWhatTheyName) {
              Case{W::positionText(3, 1200), "3 of 1,200"},
              Case{W::traySummary({}), "Nothing selected yet"},
              Case{W::traySummary({candidate("/a", 1'000'000), candidate("/b", 500'000)}), "2 files selected, 1.5 MB"},
-             Case{W::panelSubtitle({candidate("/a", 2'000)}), "1 file \u00B7 2 KB"},
-             Case{W::tileLabel(candidate("/x/Report.pdf", -3)), "Report.pdf, Zero KB"},
+             Case{W::panelSubtitle({candidate("/a", 2'000)}), "1 file \u00B7 2 kB"},
+             Case{W::tileLabel(candidate("/x/Report.pdf", -3)), "Report.pdf, 0 bytes"},
              Case{W::previewLabel(candidate("/x/Report.pdf", 1)), "Preview of Report.pdf"},
              Case{W::previewLabel(std::nullopt), "Preview of this file"},
              Case{W::itemsInside(1), "1 item inside"},
@@ -88,7 +88,7 @@ TEST(QuickLookWordingTest, TheMetaLineAndLastOpenedPhraseFollowTheFile) {
     FileCandidate pdf = candidate("/homes/ada/Documents/Report.pdf", 2'400'000);
     EXPECT_EQ(W::metaLine(pdf, "/homes/ada"), "2.4 MB \u00B7 PDF \u00B7 ~/Documents");
     FileCandidate bare = candidate("/srv/notes", -10);
-    EXPECT_EQ(W::metaLine(bare, "/homes/ada"), "Zero KB \u00B7 /srv");
+    EXPECT_EQ(W::metaLine(bare, "/homes/ada"), "0 bytes \u00B7 /srv");
     EXPECT_EQ(W::metaLine(std::nullopt, "/homes/ada"), "");
 
     const Date now = std::chrono::system_clock::now();
@@ -118,7 +118,7 @@ TEST(QuickLookWordingTest, InsideEntriesShowTheirLastNameAndFoldersHaveNoSize) {
     test::ScopedIcuLocale english("en_US");
     const Date now = std::chrono::system_clock::now();
     EXPECT_EQ(W::insideDetailLine("/homes/ada/Downloads/pack", "pack", 2'000, LastOpened::never(), "/homes/ada", now),
-              "2 KB \u00B7 ~/Downloads");
+              "2 kB \u00B7 ~/Downloads");
     EXPECT_NE(W::insideDetailLine("/d/x.zip", "x.zip", 1, LastOpened::at(now - kDay), "/h", now).find(" \u00B7 Last opened "),
               std::string::npos);
     EXPECT_FALSE(W::insideRefusalMessage(ArchivePeek::Refusal::notAnArchive));

@@ -150,7 +150,7 @@ TEST_F(DiskRemoverTest, WhatWasFreedIsRecordedOnceWithTheDetail) {
 
     EXPECT_TRUE(outcome.didFree());
     EXPECT_TRUE(outcome.recoverable);
-    EXPECT_DOUBLE_EQ(outcome.sizeGB, static_cast<double>(bigBytes + folderBytes) / 1'073'741'824.0);
+    EXPECT_DOUBLE_EQ(outcome.sizeGB, static_cast<double>(bigBytes + folderBytes) / 1e9);
     // The same path twice goes once and is no failure.
     EXPECT_EQ(outcome.failedPaths, std::vector<std::string>{kept});
     ASSERT_EQ(outcome.refused.size(), 1u);
@@ -244,7 +244,7 @@ TEST_F(DiskRemoverTest, EachItemEndsInExactlyOnePile) {
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(written[0].action, "delete");
     EXPECT_FALSE(written[0].restorable);
-    EXPECT_DOUBLE_EQ(written[0].sizeGB, static_cast<double>(fileBytes + folderBytes) / 1'073'741'824.0);
+    EXPECT_DOUBLE_EQ(written[0].sizeGB, static_cast<double>(fileBytes + folderBytes) / 1e9);
     EXPECT_EQ(written[0].detail, "2 removed \u00B7 2 failed \u00B7 2 already gone \u00B7 0 left untouched");
 }
 

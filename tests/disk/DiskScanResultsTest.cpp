@@ -247,7 +247,7 @@ LeftoverVerdict attributedBy(LeftoverProof proof) {
 TEST(DiskStateTest, OnlyLeftoversAReceiptOrTheLedgerTiesToARemovedAppCount) {
     DiskState state;
     EXPECT_DOUBLE_EQ(state.attributedLeftoverGB(), 0.0);  // no survey yet
-    constexpr std::int64_t GiB = 1'073'741'824;
+    constexpr std::int64_t GiB = 1'000'000'000;  // a gigabyte as every page counts it
     LeftoverScan scan;
     scan.items = {
         leftoverOf("/h/.config/receipt", GiB, attributedBy({LeftoverProof::Receipt{"gone-app"}})),

@@ -247,6 +247,31 @@ TEST(DiskScannerClassifyTest, WithoutACapacityReadingTheVolumesOwnFiguresStand) 
     EXPECT_EQ(snapshot.ledger.freeSpace.posixBytes, std::nullopt);
 }
 
+// The startup volume is measured where its files are: a home on a partition
+// of its own is the disk Explore shows, whatever "/" holds; another volume is
+// measured at its mount.
+TEST(DiskScannerClassifyTest, TheStartupVolumeIsMeasuredAtTheHome) {
+    test::DiskScanFixture fixture;
+    test::TempFolder mount;
+    auto environment = fixture.environment();
+    std::vector<std::string> asked;
+    environment.readCapacity = [&](const std::string& path) {
+        asked.push_back(path);
+        if (path == fixture.home.path())
+            return std::optional(VolumeCapacityReading{900'000'000'000, VolumeFreeSpace{300'000'000'000, 350'000'000'000}});
+        return std::optional(VolumeCapacityReading{100'000'000'000, VolumeFreeSpace{10'000'000'000, 15'000'000'000}});
+    };
+    DiskScanner scanner(environment);
+    const auto startup = scanner.scan(test::DiskScanFixture::startupVolume(), kNow, std::nullopt, {}, kQuietAge, kYear);
+    EXPECT_EQ(startup.ledger.capacityBytes, 900'000'000'000);
+    EXPECT_EQ(startup.ledger.freeSpace.importantUsageBytes, 300'000'000'000);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), fixture.home.path());
+    const auto external = scanner.scan(fixture.externalVolume(mount.path()), kNow, std::nullopt, {}, kQuietAge, kYear);
+    EXPECT_EQ(external.ledger.capacityBytes, 100'000'000'000);
+    EXPECT_EQ(asked.back(), mount.path());
+}
+
 // Installers and archives are known by their extension in any case; the
 // scanner's quick test agrees with the lists on every name.
 TEST(DiskScannerClassifyTest, InstallersAndArchivesAreKnownByTheirExtensionInAnyCase) {

@@ -48,6 +48,7 @@ TEST(DiskScannerRootsTest, TheStartupTableWalksThePlacesAndTheirLinuxCounterpart
         {C::movies, h + "/Movies", G::topLevelItems},
         {C::movies, h + "/Videos", G::topLevelItems},
         {C::music, h + "/Music", G::topLevelItems},
+        {C::other, h, G::itemsAround},
         {C::apps, s + "/Applications", G::topLevelItems},
         {C::systemData, h + "/Library/Caches", G::cacheGroups, SystemDataItem::quietCaches, false, false, true},
         {C::systemData, h + "/.cache", G::cacheGroups, SystemDataItem::quietCaches, false, false, true},
@@ -62,7 +63,16 @@ TEST(DiskScannerRootsTest, TheStartupTableWalksThePlacesAndTheirLinuxCounterpart
         {C::mailAttachments, h + "/Library/Mail", G::files, {}, false, true},
         {C::messages, h + "/Library/Messages", G::files, {}, false, true},
     };
-    EXPECT_EQ(shapes(scanner.categoryRoots(test::DiskScanFixture::startupVolume())), expected);
+    const auto table = scanner.categoryRoots(test::DiskScanFixture::startupVolume());
+    EXPECT_EQ(shapes(table), expected);
+    // The home's own row goes around every other row's folder.
+    std::vector<std::string> others;
+    for (const auto& row : table) {
+        if (row.granularity != G::itemsAround) others.push_back(row.path);
+    }
+    const auto own = std::find_if(table.begin(), table.end(), [](const auto& row) { return row.granularity == G::itemsAround; });
+    ASSERT_NE(own, table.end());
+    EXPECT_EQ(own->around, others);
 }
 
 TEST(DiskScannerRootsTest, OtherVolumesAreWalkedThroughTheirDownloadsDocumentsAndTrash) {

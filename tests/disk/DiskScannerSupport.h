@@ -8,6 +8,7 @@
 #include "apps/PackageRegistry.h"
 #include "disk/DiskScanner.h"
 #include "disk/ScanReporter.h"
+#include "platform/CommandRunner.h"
 #include "support/FakeCommandRunner.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <chrono>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 namespace vantry::diskscannertest {
@@ -85,6 +87,23 @@ inline std::optional<EvidenceKind> evidenceOf(const DiskScanSnapshot& snapshot, 
 inline bool needsTheUser(const DiskScanSnapshot& snapshot, const std::string& path) {
     return std::any_of(snapshot.needsYou->begin(), snapshot.needsYou->end(),
                        [&](const ReviewFile& file) { return file.candidate.path == path; });
+}
+
+// What du says the named files hold together: the "total" line of `du -c
+// -B1`, which counts data of several names once, at the first name given.
+inline std::int64_t duTotal(const std::vector<std::string>& paths) {
+    std::vector<std::string> arguments{"-c", "-B1", "--"};
+    arguments.insert(arguments.end(), paths.begin(), paths.end());
+    const auto result = runCommand("du", arguments, 60.0);
+    EXPECT_EQ(result.exit, 0) << result.err;
+    std::istringstream lines(result.out);
+    std::string line;
+    std::string last;
+    while (std::getline(lines, line)) {
+        if (!line.empty()) last = line;
+    }
+    EXPECT_TRUE(last.ends_with("\ttotal")) << result.out;
+    return last.empty() ? -1 : std::stoll(last);
 }
 
 // What the scan made of one file: its category, its evidence, whether it

@@ -75,7 +75,7 @@ TEST_F(DiskServiceActionsTest, TheConfigSurveyRunsOnceAtATimeAndCountsStaleDotfi
 TEST_F(DiskServiceActionsTest, TheFixesWeighTheLeftoversTheLastSurveyTiedToRemovedApps) {
     LeftoverItem firm;
     firm.id = "/h/.local/share/gone";
-    firm.sizeBytes = 3 * 1'073'741'824LL;
+    firm.sizeBytes = 3'000'000'000LL;
     firm.verdict = LeftoverVerdict{
         LeftoverVerdict::Attributed{LeftoverOwner{"Gone"}, LeftoverProof{LeftoverProof::Receipt{"gone"}}}};
     LeftoverItem guessed = firm;
@@ -138,7 +138,7 @@ TEST_F(DiskServiceActionsTest, ClearingADotfileCacheSaysWhatItFreedInDecimalUnit
     make().clearDotfileCache(entry(".gradle", false, std::nullopt), {"~/.gradle/caches"});
     ASSERT_TRUE(waitFor([&] { return !toasts.empty(); }));
     EXPECT_EQ(scopes, std::vector<std::vector<std::string>>{{home + "/.gradle"}});
-    EXPECT_EQ(toasts[0], (test::RecordedToast{"Moved .gradle cache to Trash \u00B7 " + formatByteCount(1'324'997'410),
+    EXPECT_EQ(toasts[0], (test::RecordedToast{"Moved .gradle cache to Trash \u00B7 " + formatByteCount(1'234'000'000),
                                               ToastStyle::success, "trash"}));
     ASSERT_TRUE(waitFor([&] { return disk().configScanned(); }));
 

@@ -224,6 +224,8 @@ protected:
                 return storedHistory;
             };
             p.listVolumes = [this] { return mounted; };
+            // Nothing of the host's disks: a test that reads a volume says what it holds.
+            p.readCapacity = [](const std::string&) { return std::optional<VolumeCapacityReading>(); };
             p.makeScanner = [this] {
                 auto scanner = std::make_shared<FakeScanner>(nextSnapshot);
                 scanner->reports = nextReports;

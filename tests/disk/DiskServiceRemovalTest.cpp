@@ -136,8 +136,50 @@ TEST_F(DiskServiceRemovalTest, AnAppliedRunUpdatesTheListsTheHistoryAndTheAuditO
     ASSERT_EQ(audit.size(), 1u);
     EXPECT_EQ(audit[0].action, "delete");
     EXPECT_FALSE(audit[0].restorable);
-    EXPECT_DOUBLE_EQ(audit[0].sizeGB, static_cast<double>(run.bytesRemoved) / 1'073'741'824.0);
+    EXPECT_DOUBLE_EQ(audit[0].sizeGB, static_cast<double>(run.bytesRemoved) / 1e9);
     EXPECT_TRUE(toasts.empty());
+}
+
+// After a delete the disk is read again, at the home for the startup volume,
+// before the freed view appears: the "available" it and Explore show is the
+// one after the delete, never the scan's.
+TEST_F(DiskServiceRemovalTest, TheDiskIsReadAgainBeforeTheFreedViewShows) {
+    auto offered = found("Downloads/old.iso");
+    DiskReviewPlan plan;
+    plan.canBeDeleted = {{offered, EvidenceKind::alreadyInstalled}};
+    review(plan);
+    auto startup = test::volume("root", VolumeRole::startup);
+    startup.mountPath = "/";
+    startup.capacityBytes = 100'000'000'000;
+    startup.availableBytes = 20'000'000'000;
+    scan().setVolumes({startup, test::volume("usb", VolumeRole::external)});
+    scan().setSelectedVolumeID(std::string("root"));
+    DiskLedger ledger;
+    ledger.capacityBytes = 100'000'000'000;
+    ledger.freeSpace = VolumeFreeSpace{20'000'000'000, 25'000'000'000, 5'000'000'000};
+    scan().setLedger(ledger);
+    // The volume as df reads it after the delete (more freed than the file's
+    // size: something else let go of space meanwhile).
+    const VolumeCapacityReading after{100'000'000'000, VolumeFreeSpace{23'000'000'000, 28'000'000'000, 5'000'000'000}};
+    std::vector<std::string> asked;
+    std::vector<bool> freedViewUp;
+    parts().readCapacity = [&](const std::string& path) {
+        asked.push_back(path);
+        freedViewUp.push_back(scan().lastRemoval().has_value());
+        return std::optional(after);
+    };
+    bool refreshedBeforeTheFreedView = false;
+    parts().refreshDiskSpace = [&] { refreshedBeforeTheFreedView = !scan().lastRemoval().has_value(); };
+
+    deleteShown();
+    ASSERT_TRUE(waitFor([&] { return finished(); }));
+    EXPECT_EQ(asked, std::vector<std::string>{home});
+    EXPECT_EQ(freedViewUp, std::vector<bool>{false});
+    EXPECT_TRUE(refreshedBeforeTheFreedView);
+    EXPECT_EQ(scan().ledger()->freeSpace.importantUsageBytes, 23'000'000'000);
+    EXPECT_EQ(scan().ledger()->usedBytes(), 100'000'000'000 - 23'000'000'000 - 5'000'000'000);
+    EXPECT_EQ(scan().volumes()[0].availableBytes, 23'000'000'000);
+    EXPECT_EQ(scan().volumes()[1].availableBytes, 0);
 }
 
 TEST_F(DiskServiceRemovalTest, AFileRewrittenSinceTheScanIsKept) {
@@ -203,7 +245,7 @@ TEST_F(DiskServiceAdminTest, TheHelpersRemovalsMergeIntoTheRun) {
     // One audit record with what the helper removed.
     auto audit = auditRecords();
     ASSERT_EQ(audit.size(), 1u);
-    EXPECT_DOUBLE_EQ(audit[0].sizeGB, 1'000 / 1'073'741'824.0);
+    EXPECT_DOUBLE_EQ(audit[0].sizeGB, 1'000 / 1e9);
 }
 
 TEST_F(DiskServiceAdminTest, TheNoticeSaysWhyItemsStayed) {

@@ -29,6 +29,31 @@ protected:
     }
 };
 
+// Explore entered again (the volume list read anew) reads the selected disk
+// as it is now: what other work wrote since the scan shows, as df shows it.
+TEST_F(DiskServiceScanTest, TheVolumeListReadsTheScannedDiskAgain) {
+    DiskLedger ledger;
+    ledger.capacityBytes = 100'000'000'000;
+    ledger.freeSpace = VolumeFreeSpace{30'000'000'000, 35'000'000'000, 5'000'000'000};
+    ledger.categories = {{DiskCategoryID::downloads, 2'000'000'000, 0, 10}};
+    scan().setLedger(ledger);
+    std::vector<std::string> asked;
+    parts().readCapacity = [&](const std::string& path) {
+        asked.push_back(path);
+        return std::optional(VolumeCapacityReading{100'000'000'000, VolumeFreeSpace{27'400'000'000, 32'400'000'000, 5'000'000'000}});
+    };
+    auto startup = volume("root", VolumeRole::startup);
+    startup.capacityBytes = 100'000'000'000;
+    startup.availableBytes = 27'400'000'000;
+    listed({startup});
+    ASSERT_TRUE(waitFor([&] { return scan().ledger()->freeSpace.importantUsageBytes == 27'400'000'000; }));
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), home);
+    EXPECT_EQ(scan().ledger()->usedBytes(), 100'000'000'000 - 27'400'000'000 - 5'000'000'000);
+    // What the scan measured stays: only the disk's own figures are read again.
+    EXPECT_EQ(scan().ledger()->categories, ledger.categories);
+}
+
 TEST_F(DiskServiceScanTest, TheVolumeListKeepsTheSelectionInStepWithWhatIsMounted) {
     auto usb = volume("usb", VolumeRole::external);
     auto startup = volume("root", VolumeRole::startup);

@@ -88,13 +88,13 @@ TEST(DiskVocabularyTest, CandidatesCompareEveryField) {
     EXPECT_NE((EvidencedFile{a, EvidenceKind::inTrash}), (EvidencedFile{a, EvidenceKind::quietCache}));
 }
 
-TEST(DiskVocabularyTest, SplitByteCountClampsAndNeverUsesBytes) {
+TEST(DiskVocabularyTest, SplitByteCountClampsAndSplitsTheOneRulesText) {
     EXPECT_EQ(splitByteCount(-5), splitByteCount(0));
     auto [number, unit] = splitByteCount(1'500'000'000);
     EXPECT_EQ(unit, "GB");
     EXPECT_EQ(number, "1.5");
-    EXPECT_EQ(splitByteCount(500).second, "KB");
-    EXPECT_EQ(splitByteCount(2'000'000'000'000'000).second, "TB");
+    EXPECT_EQ(splitByteCount(500), (std::pair<std::string, std::string>{"500", "bytes"}));
+    EXPECT_EQ(splitByteCount(2'000'000'000'000'000), (std::pair<std::string, std::string>{"2", "PB"}));
 }
 
 TEST(DiskVocabularyTest, ExtensionBadgeTakesOnlyTheLastExtension) {

@@ -69,12 +69,15 @@ TEST(DiskVolumesTest, RolesStancesAndPickerOrder) {
 }
 
 TEST(DiskVolumesTest, HomeVolumeUsage) {
-    constexpr std::int64_t gib = 1'073'741'824;
+    constexpr std::int64_t gb = 1'000'000'000;
     EXPECT_EQ(volumeUsageGB(std::nullopt), (VolumeUsageGB{0, 0}));
-    EXPECT_EQ(volumeUsageGB(VolumeCapacityReading{100 * gib, VolumeFreeSpace{30 * gib, std::nullopt}}),
+    EXPECT_EQ(volumeUsageGB(VolumeCapacityReading{100 * gb, VolumeFreeSpace{30 * gb, std::nullopt}}),
               (VolumeUsageGB{70, 100}));
+    // Used as df counts it: the 5 GB kept for root are not in use.
+    EXPECT_EQ(volumeUsageGB(VolumeCapacityReading{100 * gb, VolumeFreeSpace{30 * gb, 30 * gb, 5 * gb}}),
+              (VolumeUsageGB{65, 100}));
     // More available than the total reads as nothing used, never less.
-    EXPECT_EQ(volumeUsageGB(VolumeCapacityReading{100 * gib, VolumeFreeSpace{120 * gib, std::nullopt}}),
+    EXPECT_EQ(volumeUsageGB(VolumeCapacityReading{100 * gb, VolumeFreeSpace{120 * gb, std::nullopt}}),
               (VolumeUsageGB{0, 100}));
 }
 

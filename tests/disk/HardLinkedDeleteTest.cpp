@@ -82,8 +82,8 @@ TEST_F(HardLinkedDeleteTest, ANameWhoseDataHasAnotherNameFreesNothingAndSaysWhy)
     EXPECT_EQ(freed.detail()->text().toStdString(),
               "1 file removed. \u201Creport.pdf\u201D: its data stays under another name, so that space is still in "
               "use.");
-    EXPECT_EQ(removalHeadline(first.bytesRemoved).toStdString(), "Zero KB deleted");
-    EXPECT_EQ(freed.announcement().toStdString(), "Zero KB deleted. " + freed.detail()->text().toStdString());
+    EXPECT_EQ(removalHeadline(first.bytesRemoved).toStdString(), "0 bytes deleted");
+    EXPECT_EQ(freed.announcement().toStdString(), "0 bytes deleted. " + freed.detail()->text().toStdString());
     // Nothing left the disk, so nothing is "deleted since" a month.
     EXPECT_FALSE(freed.footer()->text().contains(QStringLiteral("deleted since"))) << freed.footer()->text().toStdString();
 

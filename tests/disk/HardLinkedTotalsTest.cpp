@@ -23,23 +23,6 @@ namespace {
 
 using namespace diskscannertest;
 
-// What du says the named files hold together: the "total" line of `du -c
-// -B1`, which counts data of several names once, at the first name given.
-std::int64_t duTotal(const std::vector<std::string>& paths) {
-    std::vector<std::string> arguments{"-c", "-B1", "--"};
-    arguments.insert(arguments.end(), paths.begin(), paths.end());
-    const auto result = runCommand("du", arguments, 60.0);
-    EXPECT_EQ(result.exit, 0) << result.err;
-    std::istringstream lines(result.out);
-    std::string line;
-    std::string last;
-    while (std::getline(lines, line)) {
-        if (!line.empty()) last = line;
-    }
-    EXPECT_TRUE(last.ends_with("\ttotal")) << result.out;
-    return std::stoll(last);
-}
-
 // A home whose Documents hold a 3 MB report with a second name beside it,
 // a song with a second name in Music, another in a Music album folder, and
 // a plain note; Music has a file of its own too.

@@ -73,7 +73,7 @@ TEST(OwnDocumentsModelTest, FolderTotalsRollUpToTheRootOrToTheTopOfTheDisk) {
     EXPECT_EQ(totals.at("/"), (FolderTotal{7, 1}));
     EXPECT_FALSE(totals.contains("/h/Documents/a/b/deep.txt"));
     EXPECT_EQ(totals.at("/h/Documents").label(), "1.5 MB · 2 files");
-    EXPECT_EQ((FolderTotal{-3, 1}).label(), "Zero KB · 1 file");
+    EXPECT_EQ((FolderTotal{-3, 1}).label(), "0 bytes · 1 file");
 }
 
 TEST(OwnDocumentsModelTest, EveryDocumentGetsThePlainSentenceOfTheFirstRuleThatApplies) {

@@ -179,9 +179,9 @@ TEST_F(OwnFilesRowsTest, QuickLookChoosesInTableOrder) {
 TEST_F(OwnFilesRowsTest, SummaryAndSpokenRow) {
     groups[0].decision = OwnFileDecision{"Keep One, Review the Other", "Budget v2.xlsx", {"/h/Documents/Budget v1.xlsx"}};
     const auto rows = OwnFilesGroupRows::build(groups, findings, {}, {}, kNow, "/h");
-    EXPECT_EQ(ownFilesSummary(rows, groups), "5 files · 1 KB · 1 set Vantry can settle for you");
+    EXPECT_EQ(ownFilesSummary(rows, groups), "5 files · 630 bytes · 1 set Vantry can settle for you");
     groups[1].decision = groups[0].decision;
-    EXPECT_EQ(ownFilesSummary(rows, groups), "5 files · 1 KB · 2 sets Vantry can settle for you");
+    EXPECT_EQ(ownFilesSummary(rows, groups), "5 files · 630 bytes · 2 sets Vantry can settle for you");
     EXPECT_EQ(ownFileSpokenText(rows[0].heading),
               "Budget, " + rows[0].heading.finding + ", Keep One, Review the Other. Keeps Budget v2.xlsx., " +
                   ownFileSizeText(rows[0].heading));

@@ -148,9 +148,9 @@ TEST(ProtectedFolderTest, OtherPeoplesHomesAreNeverWalkedOnlyNoticed) {
 
 TEST(ProtectedFolderTest, ReadOutsOfSizes) {
     ProtectedFolder folder{DiskCategoryID::downloads, "Downloads", "/x", ProtectedFolderGrant::app, "", 0, true, false};
-    EXPECT_EQ(folder.sizeText(), "About Zero KB");
+    EXPECT_EQ(folder.sizeText(), "About 0 bytes");
     folder.bytes = -5;
-    EXPECT_EQ(folder.sizeText(), "About Zero KB");
+    EXPECT_EQ(folder.sizeText(), "About 0 bytes");
     folder.bytes = 1'500'000;
     EXPECT_EQ(folder.sizeText(), "About 1.5 MB");
     folder.bytes.reset();

@@ -24,7 +24,7 @@ namespace {
 using test::FakeCommandRunner;
 using test::TempFolder;
 
-constexpr double kBytesPerGB = 1'073'741'824.0;
+constexpr double kBytesPerGB = 1e9;  // gigabytes as every page counts them
 
 std::vector<std::string> ids(const std::vector<DiskRule>& rules) {
     std::vector<std::string> result;

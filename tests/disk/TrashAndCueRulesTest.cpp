@@ -115,7 +115,7 @@ TEST(CacheRegrowthCueTest, WhenTheNoticeIsDue) {
     }
     // The amount in decimal units through the byte formatter, never GiB called GB.
     auto cue = CacheRegrowthCue::decide({10, eightDays, twoDays}, 12.5, now, false);
-    EXPECT_EQ(*cue.notice, "Reclaimable caches are back up to " + formatByteCount(13'421'772'800) +
+    EXPECT_EQ(*cue.notice, "Reclaimable caches are back up to " + formatByteCount(12'500'000'000) +
                                " \u2014 a quick clean would tidy them.");
 }
 

@@ -128,7 +128,7 @@ TEST(VersionWordingTest, SubtitleStripAndFacts) {
     DocumentDuplicateSet family;
     family.kind = DuplicateKind::versions;
     family.files = {candidate("/home/ada/Documents/plan.pdf", 1'000), candidate("/home/ada/Documents/plan 2.pdf", -5)};
-    EXPECT_EQ(VersionWording::subtitle(family, "/home/ada"), "2 versions in ~/Documents · 1 KB total");
+    EXPECT_EQ(VersionWording::subtitle(family, "/home/ada"), "2 versions in ~/Documents · 995 bytes total");
     EXPECT_EQ(VersionWording::stripTitle(family), "2 versions, oldest first");
     family.kind = DuplicateKind::exactCopies;
     EXPECT_EQ(VersionWording::stripTitle(family), "2 copies, smallest first");
@@ -148,7 +148,7 @@ TEST(VersionWordingTest, SubtitleStripAndFacts) {
     const auto date = VersionWording::shownDate(dated);
     ASSERT_TRUE(date);
     EXPECT_NE(date->find("2024"), std::string::npos);
-    EXPECT_EQ(VersionWording::paneFacts(dated, std::nullopt, "/home/ada"), "~/Documents · 1 KB · " + *date);
+    EXPECT_EQ(VersionWording::paneFacts(dated, std::nullopt, "/home/ada"), "~/Documents · 1 kB · " + *date);
     EXPECT_EQ(VersionWording::evidenceSpoken(VersionVerdict::identical),
               "Evidence. These two are identical. Only the folder they're in");
 }

@@ -93,7 +93,7 @@ TEST(VolumePickerWords, ReassuranceNamesTheLastScanAndFiguresNeverGoBelowZero) {
     DiskVolume stick = volume("u1", "Stick", VolumeRole::removable);
     stick.availableBytes = -5;
     stick.capacityBytes = 64'000'000'000;
-    EXPECT_EQ(tileAccessibilityLabel(stick), "Stick, Zero KB available of 64 GB");
+    EXPECT_EQ(tileAccessibilityLabel(stick), "Stick, 0 bytes available of 64 GB");
     EXPECT_EQ(availableLine(-5), availableLine(0));
     EXPECT_EQ(tileAccessibilityLabel(volume("n1", "Share", VolumeRole::external, kNetwork)),
               "Share, On the network. Vantry can't tell when these files were last opened., not available to scan");

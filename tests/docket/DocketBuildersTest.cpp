@@ -46,12 +46,13 @@ TEST(DocketBuildersTest, SpaceIsRaisedBelowATenthOfTheDisk) {
     ASSERT_TRUE(task);
     EXPECT_EQ(task->id, "almostOutOfSpace");
     EXPECT_EQ(task->muteKey, "almostOutOfSpace");
-    EXPECT_EQ(task->claim, "This computer has 50 GB left");
+    EXPECT_EQ(task->claim, "This computer has 49.9 GB left");
     EXPECT_EQ(task->lede, "free, of 500 GB");
-    EXPECT_EQ(task->row, "Only 50 GB left");
-    EXPECT_EQ(task->value, "50 GB");
+    EXPECT_EQ(task->row, "Only 49.9 GB left");
+    EXPECT_EQ(task->value, "49.9 GB");
     EXPECT_NEAR(*task->hero.share, 0.0998, 1e-9);
-    EXPECT_EQ(task->hero.figure, DocketFigure::wholeGigabytes(49.9));
+    // The card's figure is the free space as every page writes it, never rounded apart.
+    EXPECT_EQ(task->hero.figure, (DocketFigure{"49.9", "GB"}));
     EXPECT_EQ(task->hero.archetype, DocketArchetype::reclaim);
     EXPECT_EQ(task->verdict, "this computer has almost run out of space");
     EXPECT_FALSE(task->irreversible);
@@ -59,7 +60,7 @@ TEST(DocketBuildersTest, SpaceIsRaisedBelowATenthOfTheDisk) {
     const auto big = almostOutOfSpaceTask(1234, 20'000);
     ASSERT_TRUE(big);
     EXPECT_EQ(big->value, "1.23 TB");
-    EXPECT_EQ(big->hero.figure, DocketFigure::wholeGigabytes(1234));
+    EXPECT_EQ(big->hero.figure, (DocketFigure{"1.23", "TB"}));
 }
 
 TEST(DocketBuildersTest, TheMicrophoneTaskCarriesItsReceiptFromTheStart) {
@@ -230,7 +231,7 @@ TEST(DocketBuildersTest, UpdatesOnlyOnceReadAndATotalOnlyWhenEverySizeIsKnown) {
     ASSERT_EQ(unknownTotal->evidence.size(), 3u);
     EXPECT_EQ(unknownTotal->evidence[0], (DocketEvidenceItem{"id:apt", "apt", "2.6.2 · 1.5 MB", std::nullopt}));
     EXPECT_EQ(unknownTotal->evidence[1].detail, "");  // neither version nor size
-    EXPECT_EQ(unknownTotal->evidence[2].detail, "9.0 · 500 KB");
+    EXPECT_EQ(unknownTotal->evidence[2].detail, "9.0 · 500 kB");
 
     const auto one = updatesTask({update("vim", "9.0", false, 2'000'000)}, kDocketNow, kUpdater);
     ASSERT_TRUE(one);

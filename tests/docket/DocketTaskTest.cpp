@@ -103,23 +103,18 @@ TEST(DocketTaskTest, FiguresSplitBytesIntoNumberAndUnit) {
     test::DefaultLocale locale;
     struct Case {
         double gigabytes;
-        bool whole;
         DocketFigure figure;
     };
     for (const Case& c : {
-             Case{2.4, true, {"2", "GB"}},
-             Case{2.5, true, {"3", "GB"}},
-             Case{2.4, false, {"2.4", "GB"}},
-             Case{0.75, false, {"750", "MB"}},
+             Case{2.4, {"2.4", "GB"}},
+             Case{24.29, {"24.29", "GB"}},
+             Case{0.75, {"750", "MB"}},
          }) {
-        const DocketFigure figure =
-            c.whole ? DocketFigure::wholeGigabytes(c.gigabytes) : DocketFigure::gigabytes(c.gigabytes);
-        EXPECT_EQ(figure, c.figure) << c.gigabytes << " whole " << c.whole << ": " << figure.value << " "
-                                    << figure.unit.value_or("-");
+        const DocketFigure figure = DocketFigure::gigabytes(c.gigabytes);
+        EXPECT_EQ(figure, c.figure) << c.gigabytes << ": " << figure.value << " " << figure.unit.value_or("-");
     }
     // Below nothing is nothing: the figure of zero bytes.
     EXPECT_EQ(DocketFigure::gigabytes(-3), DocketFigure::gigabytes(0));
-    EXPECT_EQ(DocketFigure::wholeGigabytes(-3), DocketFigure::gigabytes(0));
     EXPECT_NE(DocketFigure::gigabytes(0), DocketFigure::gigabytes(0.001));
 }
 

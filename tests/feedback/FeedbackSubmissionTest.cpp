@@ -145,20 +145,20 @@ TEST(FeedbackSubmissionTest, TheMailDraftEncodesEverythingButTheUnreservedCharac
 
 TEST(FeedbackContextTest, ReadingsBecomeTheSummaryWithTheirRoundingAndFallbacks) {
     FeedbackMachineReadings readings;
-    readings.memoryBytes = 17179869184;  // 16 GiB
+    readings.memoryBytes = 17179869184;  // 16 GiB, 17.18 GB
     readings.diskAvailableBytes = 1499999999;
     readings.diskTotalBytes = 494384795648;
     readings.grantedPermissions = {"fullDiskAccess", "notifications"};
     FeedbackDiagnostics diagnostics = diagnosticsFrom(readings);
     EXPECT_EQ(diagnostics.modelIdentifier, "unknown");
-    EXPECT_EQ(diagnostics.memoryGB, 16);
+    EXPECT_EQ(diagnostics.memoryGB, 17);
     EXPECT_EQ(diagnostics.diskFreeGB, 1);
     EXPECT_EQ(diagnostics.diskTotalGB, 494);
     readings.diskAvailableBytes = 1500000000;
     readings.memoryBytes = 8589934592;
     diagnostics = diagnosticsFrom(readings);
     EXPECT_EQ(diagnostics.diskFreeGB, 2);
-    EXPECT_EQ(diagnostics.memoryGB, 8);
+    EXPECT_EQ(diagnostics.memoryGB, 9);  // 8.59 GB
     readings.diskTotalBytes.reset();
     EXPECT_EQ(diagnosticsFrom(readings).diskFreeGB, 0);
 

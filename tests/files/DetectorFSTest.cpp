@@ -211,7 +211,7 @@ TEST(DetectorFSTest, RegularFilesSizesAndVisibleCounts) {
     EXPECT_EQ(DetectorFS::regularFiles(temp / "missing"), std::vector<std::string>{});
 
     std::int64_t bytes = allocated(temp / "r/a/z.txt") + allocated(temp / "r/b.txt") + allocated(temp / "r/.hidden/h.txt");
-    EXPECT_DOUBLE_EQ(DetectorFS::sizeGB(temp / "r"), static_cast<double>(bytes) / (1 << 30));
+    EXPECT_DOUBLE_EQ(DetectorFS::sizeGB(temp / "r"), static_cast<double>(bytes) / 1e9);
     EXPECT_EQ(DetectorFS::sizeGB(temp / "missing"), 0.0);
 
     EXPECT_EQ(DetectorFS::visibleEntryCount(temp / "r", false), 3);  // a, b.txt, link.txt

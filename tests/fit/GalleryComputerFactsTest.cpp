@@ -133,7 +133,7 @@ TEST(GalleryComputerFacts, FeedbackDetailsDescribeTheGalleryComputer) {
     const auto page = screenNamed(QStringLiteral("feedback-details"));
     ASSERT_NE(page, nullptr);
     const QStringList texts = textsOf(page.get());
-    for (const char* shown : {"Orrery Linux 7 (meridian)", "ThinkPad X13 Gen 3", "16 GB", "143 GB of 512 GB"})
+    for (const char* shown : {"Orrery Linux 7 (meridian)", "ThinkPad X13 Gen 3", "17 GB", "143 GB of 512 GB"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(shown))) << shown << " is not among "
                                                               << texts.join(QStringLiteral(" | ")).toStdString();
 }

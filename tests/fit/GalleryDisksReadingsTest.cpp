@@ -64,8 +64,8 @@ TEST(GalleryDisksReadings, TheSpaceCardShowsTheGalleryComputersDisk) {
     ASSERT_FALSE(ledgers.isEmpty());
     for (LedgerBody* ledger : ledgers) {
         ASSERT_NE(ledger->figure(), nullptr);
-        EXPECT_EQ(ledger->figure()->value().toStdString(), "143.0 GB");
-        EXPECT_EQ(ledger->figure()->whole().value_or(QString()).toStdString(), "of 512.0 GB");
+        EXPECT_EQ(ledger->figure()->value().toStdString(), "143 GB");
+        EXPECT_EQ(ledger->figure()->whole().value_or(QString()).toStdString(), "of 512 GB");
     }
 }
 

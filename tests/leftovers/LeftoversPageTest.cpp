@@ -66,7 +66,7 @@ TEST(LeftoversAnswerFigures, HeadlineActionAndProvenance) {
     EXPECT_EQ(inferred.headline()->second.size(), 2u);
     // A small folder keeps its size instead of rounding to nothing.
     const auto small = LeftoversAnswerFigures::of({answerItem("d", owned("D", {LeftoverProof::Ledger{}}), 300'000)});
-    EXPECT_EQ(small.commitLabel(DisposalPreference::trash), "move 300 KB to the Trash");
+    EXPECT_EQ(small.commitLabel(DisposalPreference::trash), "move 300 kB to the Trash");
 }
 
 // Every counted sentence of the page takes its count's form, and a count of

@@ -40,10 +40,15 @@ void turnSmallTiles(LiveRun& run, const std::string& scheme, std::set<QString>& 
         return;
     for (int index = 0; index < 2; ++index) {
         run.click(tiles[index]);
-        run.settle(900);
-        const auto turned = run.screen();
-        if (turned && turned->of(QStringLiteral("vantry::AppTileBack")).empty())
-            run.fail("the tile \"" + tiles[index].label().toStdString() + "\" did not turn on a click");
+        // The turn is an animation: on a loaded machine it may take a few
+        // readings of the map before the back shows.
+        bool turned = false;
+        for (int look = 0; look < 8 && !turned; ++look) {
+            run.settle(look == 0 ? 900 : 400);
+            const auto map = run.screen();
+            turned = map && !map->of(QStringLiteral("vantry::AppTileBack")).empty();
+        }
+        if (!turned) run.fail("the tile \"" + tiles[index].label().toStdString() + "\" did not turn on a click");
         run.shoot(scheme + "/fit/running-small-tile-turned-" + std::to_string(index + 1) + ".png");
         steps::reportMisfits(run, "Running now, a small tile turned", known);
         run.key(0xff1b, "Escape");

@@ -54,10 +54,10 @@ TEST(DiagnosisTest, APagerAloneMakesAWarnStrainFocusedOnIt) {
     EXPECT_EQ(f.id, "memory-strain");
     EXPECT_EQ(f.severity, DiagnosisSeverity::warn);
     EXPECT_EQ(f.action, DiagnosisAction(QuitPid{20, "Photos", 1020}));
-    EXPECT_EQ(f.detail, "The system has moved " + formatGB(0.75, 1, "en_US") +
+    EXPECT_EQ(f.detail, "The system has moved " + formatSizeGB(0.75, "en_US") +
                             " to disk to keep apps running, which can slow things down. Photos is what's slowing you "
                             "down \u2014 it's pulling " + byteCountFormatter().string(5'000'000, "en_US") +
-                            "/s back off the disk. Xcode holds more (" + formatGB(3.0, 1, "en_US") +
+                            "/s back off the disk. Xcode holds more (" + formatSizeGB(3.0, "en_US") +
                             ") but it's sitting still.");
     EXPECT_EQ(report.headline, "Memory is running low.");
 }
@@ -70,7 +70,7 @@ TEST(DiagnosisTest, StrainFocusAndCoachingFollowTheSpawner) {
                            kNow, "en_US");
     ASSERT_EQ(report.findings.size(), 1u);
     EXPECT_EQ(report.findings[0].severity, DiagnosisSeverity::error);
-    EXPECT_EQ(report.findings[0].detail, "tsserver holds the most (" + formatGB(2.0, 1, "en_US") + ").");
+    EXPECT_EQ(report.findings[0].detail, "tsserver holds the most (" + formatSizeGB(2.0, "en_US") + ").");
     EXPECT_EQ(report.findings[0].action,
               DiagnosisAction(Coach{"This is part of an active Visual Studio Code session. Quitting it here would "
                                     "interrupt that work, and the memory comes back when you stop it."}));
@@ -116,7 +116,7 @@ TEST(DiagnosisTest, BaselineFindingsAgainstFifteenMinutesAgo) {
     EXPECT_EQ(report.findings[0].detail, "Up 20 pp to 30% \u2014 usually a runaway script or a stuck render.");
     EXPECT_EQ(report.findings[0].action, DiagnosisAction(QuitPid{50, "render", 1050}));
     EXPECT_EQ(report.findings[1].id, "memory-growth:50:render");
-    EXPECT_EQ(report.findings[1].title, "render grew " + formatGB(1.5, 1, "en_US") + " in the last 15 min.");
+    EXPECT_EQ(report.findings[1].title, "render grew " + formatSizeGB(1.5, "en_US") + " in the last 15 min.");
     EXPECT_EQ(report.summary, report.findings[0].detail + " " + report.findings[1].detail);
 
     // A baseline not older than the current snapshot is not used.
@@ -167,7 +167,7 @@ TEST(DiagnosisTest, WindowServerOrphansAndTheThreeMostSevere) {
     orphans[1].footprintGB = 0.25;
     r = diagnose(memory(MemoryPressureLevel::normal), snap({}, kNow), nullptr, orphans, kNow, "en_US");
     ASSERT_EQ(r.findings.size(), 1u);
-    EXPECT_EQ(r.findings[0].title, "2 agent orphans holding " + formatGB(0.5, 1, "en_US") + ".");
+    EXPECT_EQ(r.findings[0].title, "2 agent orphans holding " + formatSizeGB(0.5, "en_US") + ".");
     EXPECT_EQ(r.findings[0].severity, DiagnosisSeverity::info);
     EXPECT_FALSE(r.findings[0].action);
 

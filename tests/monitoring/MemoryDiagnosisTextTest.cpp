@@ -48,9 +48,9 @@ TEST(MemoryDiagnosisTextTest, BackedUpWithoutSwapOrHogsIsEightLines) {
     EXPECT_EQ(l[0], "Vantry \u2014 memory diagnosis (" + diagnosisDateText(kNoon, "en_US") + ")");
     EXPECT_NE(l[0].find("2026"), std::string::npos);
     EXPECT_EQ(l[1], "Status: Your computer is getting backed up. [backing up] \u00b7 pressure Warning");
-    EXPECT_EQ(l[2], "Where your " + formatGB(16, 0, "en_US") + " is going:");
-    EXPECT_EQ(l[3], "  App memory:     " + formatGB(7.25, 1, "en_US"));
-    EXPECT_EQ(l[7], "  Free:           " + formatGB(2.25, 1, "en_US"));
+    EXPECT_EQ(l[2], "Where your " + formatSizeGB(16, "en_US") + " is going:");
+    EXPECT_EQ(l[3], "  App memory:     " + formatSizeGB(7.25, "en_US"));
+    EXPECT_EQ(l[7], "  Free:           " + formatSizeGB(2.25, "en_US"));
     for (int i = 3; i <= 7; ++i) EXPECT_EQ(l[i].find_first_of("0123456789"), 18u) << l[i];
     EXPECT_EQ(text.find("\n\n"), std::string::npos);
 }
@@ -63,11 +63,11 @@ TEST(MemoryDiagnosisTextTest, SwapLineFromOneGigabyteAndHogLines) {
     s.hogs = {Hog{"Xcode", 3.25, 10, std::string("indexing")}, Hog{"node", 0.4, 11}};
     auto l = lines(memoryDiagnosisText(s, kNoon, "en_US"));
     ASSERT_EQ(l.size(), 12u);
-    EXPECT_EQ(l[8], "Overflowed to disk (swap): " + formatGB(1.0, 0, "en_US"));
+    EXPECT_EQ(l[8], "Overflowed to disk (swap): " + formatSizeGB(1.0, "en_US"));
     EXPECT_EQ(l[9], "Top memory users:");
-    EXPECT_EQ(l[10], "  \u2022 Xcode (indexing) \u2014 " + formatGB(3.25, 1, "en_US"));
-    EXPECT_EQ(l[11], "  \u2022 node \u2014 " + formatGB(0.4, 1, "en_US"));
-    EXPECT_NE(l[11].find("GB"), std::string::npos);  // 0.4 GB stays in gigabytes
+    EXPECT_EQ(l[10], "  \u2022 Xcode (indexing) \u2014 " + formatSizeGB(3.25, "en_US"));
+    EXPECT_EQ(l[11], "  \u2022 node \u2014 " + formatSizeGB(0.4, "en_US"));
+    EXPECT_EQ(l[11], "  \u2022 node \u2014 400 MB");  // by the one byte rule
 }
 
 TEST(MemoryDiagnosisTextTest, AllZeroUnknownReadingStillPrintsEveryLine) {
@@ -76,7 +76,7 @@ TEST(MemoryDiagnosisTextTest, AllZeroUnknownReadingStillPrintsEveryLine) {
     auto l = lines(memoryDiagnosisText(zero, kNoon, "en_US"));
     ASSERT_EQ(l.size(), 8u);
     EXPECT_EQ(l[1], "Status: All clear \u2014 flowing freely [flowing] \u00b7 pressure Unknown");
-    EXPECT_EQ(l[4], "  Wired (system): " + formatGB(0, 1, "en_US"));
+    EXPECT_EQ(l[4], "  Wired (system): " + formatSizeGB(0, "en_US"));
     zero.health = Health::clogged;
     zero.pressureLevel = MemoryPressureLevel::critical;
     EXPECT_EQ(lines(memoryDiagnosisText(zero, kNoon, "en_US"))[1],

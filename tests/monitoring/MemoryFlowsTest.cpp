@@ -203,7 +203,7 @@ TEST(MemoryFlowsTest, ReleasingIdleLeftoversOutcomes) {
     r->leftoversRunning = {11};
     // The headline is what the ended server held, whatever free memory did.
     auto small = releaseIdleLeftovers({server}, 4.0, tools(r, {4.05}));
-    EXPECT_EQ(small.title, "Freed " + formatGB(0.3, 1, kEn));
+    EXPECT_EQ(small.title, "Freed " + formatSizeGB(0.3, kEn));
     EXPECT_EQ(small.auditLabel, "freed");
     EXPECT_NEAR(small.gb, 0.05, 1e-9);
     ASSERT_EQ(r->terminated.size(), 1u);
@@ -218,9 +218,9 @@ TEST(MemoryFlowsTest, ReleasingIdleLeftoversOutcomes) {
     r->leftoversRunning = {11, 13};
     auto busy = releaseIdleLeftovers({devserver}, 4.0, tools(r, {4.5}));
     EXPECT_EQ(busy.auditLabel, "freed");
-    EXPECT_EQ(busy.title, "Freed " + formatGB(0.207, 1, kEn));
+    EXPECT_EQ(busy.title, "Freed " + formatSizeGB(0.207, kEn));
     EXPECT_NEAR(busy.gb, 0.5, 1e-9) << "the change in free memory stays in its figure";
-    EXPECT_EQ(busy.freeNow, formatGB(4.5, 1, kEn));
+    EXPECT_EQ(busy.freeNow, formatSizeGB(4.5, kEn));
     // What ended held too little to name a figure: said as released.
     const EndedProcess tiny{"watcher", 14, 1014, 0.02};
     r->leftoversRunning = {11, 14};
@@ -244,7 +244,7 @@ TEST(MemoryFlowsTest, ReleasingIdleLeftoversOutcomes) {
     EXPECT_EQ(mixed.ended, (std::vector<EndedProcess>{server}));
     ASSERT_EQ(r->terminated.size(), 1u);
     EXPECT_EQ(r->terminated[0], (std::vector<ProcessToken>{{11, 1011}}));
-    EXPECT_EQ(mixed.title, "Freed " + formatGB(0.3, 1, kEn)) << "only what this press ended";
+    EXPECT_EQ(mixed.title, "Freed " + formatSizeGB(0.3, kEn)) << "only what this press ended";
 }
 
 PlanTools planTools(std::vector<Leftover> idle, std::vector<Leftover> servers, std::set<std::int32_t> writers = {}) {
@@ -413,7 +413,7 @@ TEST(MemoryFlowsTest, ClosingSelectedItemsOutcomeTable) {
     std::string names = joinedNames({"Safari", "Mail"});
     EXPECT_EQ(names, "Mail & Safari");
     auto quit = closeIdleProcesses({}, {}, {{50, 1050}, {60, 1060}}, 4.0, names, tools(r, {5.0}));
-    EXPECT_EQ(quit.title, "Freed " + formatGB(1.0, 1, kEn));
+    EXPECT_EQ(quit.title, "Freed " + formatSizeGB(1.0, kEn));
     EXPECT_EQ(quit.hold, "Closed Mail & Safari. Reopen it from the dock or panel when you need it.");
     auto quitSmall = closeIdleProcesses({}, {}, {{50, 1050}}, 4.0, "Mail", tools(r, {4.0}));
     EXPECT_EQ(quitSmall.title, "Closed Mail");

@@ -153,7 +153,7 @@ TEST_F(MemoryRescue, HeaderReadsTheLatestVitals) {
     now.swapGB = 2;
     model.vitals().setNow(now);
     open();
-    EXPECT_EQ(sheet->subtitle()->text(), "62% used · pressure 7% · " + qs(formatCapacityGB(2)) + " swap");
+    EXPECT_EQ(sheet->subtitle()->text(), "62% used · pressure 7% · " + qs(formatSizeGB(2)) + " swap");
 }
 
 TEST_F(MemoryRescue, TheHeaviestAppPausesOnlyWhatTheUserMayPause) {

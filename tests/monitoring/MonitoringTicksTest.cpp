@@ -121,7 +121,8 @@ TEST(MonitoringTicksTest, RankingsCountDesktopAppsUnderTheirNames) {
 
 // A program no app owns is ranked under its own name while it keeps a core
 // busy on a measured reading: a shell loop is named, a program that idles or
-// was only just seen is not, nor the session's own processes or this app.
+// was only just seen is not, nor the session's own processes, this app or
+// another user's program.
 TEST(MonitoringTicksTest, AProgramNoAppOwnsIsRankedUnderItsOwnNameWhileItKeepsACoreBusy) {
     auto measured = [](std::int32_t pid, const std::string& comm, double cpu) {
         auto p = proc(pid, comm);
@@ -146,8 +147,12 @@ TEST(MonitoringTicksTest, AProgramNoAppOwnsIsRankedUnderItsOwnNameWhileItKeepsAC
     kernel.executablePath.clear();
     kernel.kernelThread = true;
     auto own = measured(12, "vantry", 100);
+    // Another user's compiler at full tilt is not this user's program to name.
+    auto othersCompiler = measured(37, "cc1plus", 400);
+    othersCompiler.uid = static_cast<std::uint32_t>(::getuid()) + 1;
 
-    const auto rankings = buildRankings(snap({editor, shell, again, idle, shortLived, shellOfTheSession, kernel, own}), 12, lookup);
+    const auto rankings = buildRankings(
+        snap({editor, shell, again, idle, shortLived, shellOfTheSession, kernel, own, othersCompiler}), 12, lookup);
     ASSERT_EQ(rankings.topAppsByCPU.size(), 2u);
     EXPECT_EQ(rankings.topAppsByCPU[0].name, "bash");
     EXPECT_EQ(rankings.topAppsByCPU[0].bundlePath, "/usr/bin/bash");

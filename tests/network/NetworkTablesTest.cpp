@@ -80,17 +80,17 @@ TEST(NetworkUsageViewTest, ListsTheEightLargestAndSumsEveryApp) {
     history->recordApps(twelve, at);
     NetworkUsageView view(traffic.model.network());
     EXPECT_TRUE(view.shown().emptyMessage) << "no history yet";
-    EXPECT_EQ(view.shown().total, "0 B");
+    EXPECT_EQ(view.shown().total, "0 bytes");
     EXPECT_FALSE(view.gauge()->splitDegrees());
     traffic.model.network().setHistory(history);
     const auto& shown = view.shown();
     ASSERT_EQ(shown.appNames.size(), 8u);
     EXPECT_EQ(shown.appNames.front(), "app12");
-    EXPECT_EQ(shown.appTotals.front(), "1.2 KB");
+    EXPECT_EQ(shown.appTotals.front(), "1 kB");  // whole kilobytes, as every size
     EXPECT_DOUBLE_EQ(shown.barFills.back(), 500.0 / 1200);
-    EXPECT_EQ(shown.down, "7.8 KB") << "all twelve apps count";
-    EXPECT_EQ(shown.local, "300 B") << "named \"This computer\"";
-    EXPECT_EQ(shown.network, "7.5 KB") << "the rest crossed the network";
+    EXPECT_EQ(shown.down, "8 kB") << "all twelve apps count";
+    EXPECT_EQ(shown.local, "300 bytes") << "named \"This computer\"";
+    EXPECT_EQ(shown.network, "8 kB") << "the rest crossed the network";
     EXPECT_TRUE(test::findText(&view, QStringLiteral("This computer")));
     EXPECT_EQ(shown.placeholders, 3);
     EXPECT_EQ(view.gauge()->splitDegrees(), 360.0) << "download only: the green arc spans the half ring";

@@ -107,12 +107,12 @@ TEST(TrafficMonitorViewTest, TheModeSwitchAndTheRangeMenuChangeTheChartAndTheTot
     monitor.model.vitals().setNow(moving);
     ASSERT_TRUE(monitor.view->lineChart());
     EXPECT_EQ(monitor.view->series().size(), 4u);
-    EXPECT_EQ(monitor.view->chartSpokenValue(), "Down 1.5M, up 34K, last 5 min");
-    // The strip sums the rows under it (2,000 + 1,000 + 10 B/s; 30.1 KB in
-    // all), whatever the interfaces read.
-    EXPECT_EQ(monitor.view->statsStrip()->downRate(), "3 KB/s");
-    EXPECT_EQ(monitor.view->statsStrip()->downTotal(), "30.1 KB");
-    EXPECT_EQ(monitor.view->statsStrip()->upTotal(), "5.1 KB");
+    EXPECT_EQ(monitor.view->chartSpokenValue(), "Down 1.6M, up 35K, last 5 min");
+    // The strip sums the rows under it (2,000 + 1,000 + 10 B/s; 30.1 kB in
+    // all, written as whole kilobytes), whatever the interfaces read.
+    EXPECT_EQ(monitor.view->statsStrip()->downRate(), "3 kB/s");
+    EXPECT_EQ(monitor.view->statsStrip()->downTotal(), "30 kB");
+    EXPECT_EQ(monitor.view->statsStrip()->upTotal(), "5 kB");
 
     RangeMenu* ranges = header->rangeMenu();
     std::vector<QString> titles;
@@ -173,7 +173,7 @@ TEST(TrafficMonitorViewTest, AVitalsSampleFollowsTheHistoryWithoutDerivingTheTre
     }
     // The samples still reached the series and what the chart says.
     EXPECT_EQ(monitor.view->series().size(), 4u);
-    EXPECT_EQ(chartValue(), "Down 1.5M, up 34K, last 5 min");
+    EXPECT_EQ(chartValue(), "Down 1.6M, up 35K, last 5 min");
 }
 
 TEST(TrafficMonitorViewTest, TheSelectionOutlivesItsNodeAcrossRefreshesAndSearches) {
@@ -331,8 +331,8 @@ TEST(TrafficDetailPanelTest, ActionsAndRowsFitTheNode) {
     EXPECT_EQ(panel.actionTitles(), (std::vector<QString>{"Reveal", "Quit", "Copy Path"}));
     const auto rows = panel.detailRows();
     ASSERT_EQ(rows.size(), 5u);
-    EXPECT_EQ(rows[0], (std::pair<QString, QString>{"Download", "1.0 KB"}));
-    EXPECT_EQ(rows[2], (std::pair<QString, QString>{"Now", "↓ 1.5M  ↑ 2K"}));
+    EXPECT_EQ(rows[0], (std::pair<QString, QString>{"Download", "1 kB"}));
+    EXPECT_EQ(rows[2], (std::pair<QString, QString>{"Now", "↓ 1.6M  ↑ 2K"}));
     EXPECT_EQ(rows[3], (std::pair<QString, QString>{"Version", "4.2"}));
     EXPECT_EQ(rows[4].first, "Path");
 

@@ -134,7 +134,7 @@ TEST(TrafficTextsTest, RatesPortsAndTheChartsSpokenValue) {
         return text;
     };
     const std::vector<std::tuple<double, std::string, std::string>> rates{
-        {1024, "1", "KB/s"}, {1572864, "1.5", "MB/s"}, {1023.9, "1023", "B/s"}, {1536, "2", "KB/s"}, {0, "0", "B/s"}};
+        {1024, "1", "kB/s"}, {1572864, "1.6", "MB/s"}, {999.9, "999", "bytes/s"}, {1536, "2", "kB/s"}, {0, "0", "bytes/s"}};
     for (const auto& [value, number, unit] : rates) {
         const LiveRate shown = liveRate(value);
         EXPECT_EQ(digits(shown.number), number) << value;
@@ -147,7 +147,7 @@ TEST(TrafficTextsTest, RatesPortsAndTheChartsSpokenValue) {
 
     EXPECT_EQ(chartSpokenValue({}, NetRange::fiveMin), "Collecting traffic");
     const std::vector<NetBucket> series{{0, 2, 10, 10}, {2, 2, 1572864.0 * 2, 35000.0 * 2}};
-    EXPECT_EQ(chartSpokenValue(series, NetRange::fiveMin), "Down 1.5M, up 34K, last 5 min");
+    EXPECT_EQ(chartSpokenValue(series, NetRange::fiveMin), "Down 1.6M, up 35K, last 5 min");
     EXPECT_EQ(chartSpokenValue({{0, 0, 100, 100}}, NetRange::hour), "Down 0, up 0, last 1 hour");
 }
 

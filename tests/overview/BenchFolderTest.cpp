@@ -1,11 +1,15 @@
 #include "files/FilesTestSupport.h"
 #include "monitoring/BenchFolder.h"
 #include "platform/FileStatus.h"
+#include "support/MountSandbox.h"
 #include "support/TestEnvironment.h"
 
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace vantry {
 namespace benchFolderTest {
@@ -71,6 +75,37 @@ TEST(BenchFolderTest, MissingIsEmptyUnlistedOrOutOfTimeIsNothing) {
     EXPECT_EQ(BenchFolder::measure(folder / "dangling", now, true, later()), (BenchFolder{0, 0, 0, 0, {}}));
     EXPECT_EQ(BenchFolder::measure(folder / "plain", std::nullopt, true, later()), (BenchFolder{0, 0, {}, {}, {}}));
     EXPECT_EQ(BenchFolder::measure(folder / "t", std::nullopt, true, std::chrono::steady_clock::now()), std::nullopt);
+}
+
+// A disk mounted in Downloads or the Trash is no part of it, at any depth:
+// 6 MiB of the user's files beside a 3 MiB card mounted as a top-level entry
+// and a 1 MiB one mounted two folders down read as the 6 MiB the kernel
+// allocated to the user's files.
+TEST(BenchFolderTest, AFileSystemMountedAtAnyDepthIsNotCounted) {
+    test::TempFolder home;
+    VANTRY_IN_PRIVATE_MOUNTS([&]() -> std::string {
+        test::SandboxChecks check;
+        for (const std::string folder : {home / "Downloads", home / ".local/share/Trash/files"}) {
+            const std::string report = test::writeBytes(folder + "/report.bin", 5 * 1024 * 1024, 1);
+            const std::string photo = test::writeBytes(folder + "/photos/2024/a.jpg", 1024 * 1024, 2);
+            for (const std::string point : {folder + "/usb", folder + "/photos/2024/card"}) {
+                std::filesystem::create_directories(point);
+                if (!test::mountTmpfs(point)) throw test::SandboxSkip{"a tmpfs cannot be mounted here"};
+            }
+            test::writeBytes(folder + "/usb/holiday.mkv", 3 * 1024 * 1024, 3);
+            test::writeBytes(folder + "/photos/2024/card/raw.cr2", 1024 * 1024, 4);
+            const auto measured = BenchFolder::measure(folder, std::nullopt, true, later());
+            check(measured.has_value(), folder + " measures");
+            if (!measured) continue;
+            const std::int64_t own = test::allocated(report) + test::allocated(photo);
+            check(measured->bytes == own,
+                  folder + ": " + std::to_string(measured->bytes) + " bytes where its own files hold " + std::to_string(own));
+            check(measured->itemCount == 2, folder + ": " + std::to_string(measured->itemCount) + " entries, not 2");
+            check(std::find(measured->sample.begin(), measured->sample.end(), folder + "/usb") == measured->sample.end(),
+                  folder + ": the mounted card is a sample entry");
+        }
+        return check.failures();
+    });
 }
 
 // The Photos figure is every library of the Pictures folders or nothing: a

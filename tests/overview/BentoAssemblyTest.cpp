@@ -142,7 +142,7 @@ TEST_F(AssemblyTest, ThisComputerVerdictAndSpecs) {
                     .card->content->as<PortraitContent>();
     };
     EXPECT_EQ(portrait().verdict, "Everything is running well");
-    EXPECT_EQ(portrait().specs, (std::vector<std::string>{"Debian GNU/Linux 12 (bookworm)", "16.0 GB"}));
+    EXPECT_EQ(portrait().specs, (std::vector<std::string>{"Debian GNU/Linux 12 (bookworm)", "16 GB"}));
     EXPECT_EQ(portrait().accumulation, "1.5 GB freed since you installed");
     in.candidates.push_back({false, std::nullopt});
     EXPECT_EQ(portrait().verdict, "A few things need you");

@@ -69,6 +69,7 @@ TEST(BentoSpaceCard, FootLines) {
         bool withParts;
         const char* label;
         bool alert;
+        std::optional<double> used = std::nullopt;  // else all the rest of the 500
     };
     const LedgerContent::Part part{"apps", "Applications", "80 GB", 0.16, WidgetTone::violet};
     for (const auto& c : std::vector<Case>{{50, std::nullopt, false, "Room to spare", false},
@@ -78,8 +79,11 @@ TEST(BentoSpaceCard, FootLines) {
                                            {250, 2.6, false, "Full in about 3 weeks", true},
                                            {250, 3.0, false, "Full in about 3 weeks", true},
                                            {250, 0.8, false, "Full in about 1 week", true},
-                                           {250, 3.01, false, "Room to spare", false}}) {
+                                           {250, 3.01, false, "Room to spare", false},
+                                           // 50.5 GB kept for root: 49.5 of the 449.5 a user can fill is free.
+                                           {49.5, std::nullopt, false, "Room to spare", false, 400}}) {
         R::SpaceInputs in;
+        in.usedGB = c.used.value_or(500 - c.free);
         in.freeGB = c.free;
         in.totalGB = 500;
         in.weeksLeft = c.weeks;
@@ -182,13 +186,13 @@ TEST(BentoTraceCards, WifiAndNetwork) {
         const char* number;
         const char* unit;
     };
-    for (const auto& r : std::vector<Rate>{{1'023.9, "1,023", "B/s"}, {1'024, "1", "KB/s"}, {1'536, "2", "KB/s"},
-                                           {1'048'576, "1.0", "MB/s"}, {std::nan(""), "—", ""}}) {
+    for (const auto& r : std::vector<Rate>{{999.9, "999", "bytes/s"}, {1'000, "1", "kB/s"}, {1'536, "2", "kB/s"},
+                                           {1'048'576, "1", "MB/s"}, {std::nan(""), "—", ""}}) {
         EXPECT_EQ(R::networkRateText(r.bps), (std::pair<std::string, std::string>{r.number, r.unit})) << r.bps;
     }
-    const auto net = R::networkCard({}, {}, 1.2 * 1'048'576, 40 * 1'024, "Wi-Fi");
+    const auto net = R::networkCard({}, {}, 1.2e6, 40e3, "Wi-Fi");
     EXPECT_EQ(content<TraceContent>(net).headline, "1.2 MB/s down");
-    EXPECT_EQ(content<TraceContent>(net).footValue, "40 KB/s up");
+    EXPECT_EQ(content<TraceContent>(net).footValue, "40 kB/s up");
     EXPECT_TRUE(R::networkCard({}, {}, 0, 5, ""));
     EXPECT_FALSE(R::networkCard({}, {100, 200}, 0, 0, ""));
     const auto scaled = R::networkCard({50, 100}, {400}, 0, 0, "");

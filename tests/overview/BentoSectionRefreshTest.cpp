@@ -74,7 +74,7 @@ TEST_F(BentoSectionTest, ANewFigureIsDrawnInItsOwnCardAndNowhereElse) {
     ASSERT_NE(found, madeCards.end());
     ASSERT_NE(section->cell(W::network), nullptr);
     TraceContent next = *found->content->as<TraceContent>();
-    next.headline = "987 KB/s down";
+    next.headline = "987 kB/s down";
     next.samples.push_back(0.9);
     found->content = WidgetContent(next);
 
@@ -87,7 +87,7 @@ TEST_F(BentoSectionTest, ANewFigureIsDrawnInItsOwnCardAndNowhereElse) {
     BentoCardCell* network = section->cell(W::network);
     auto* body = qobject_cast<TraceBody*>(network->front()->frame()->content());
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->headline()->text(), QStringLiteral("987 KB/s down"));
+    EXPECT_EQ(body->headline()->text(), QStringLiteral("987 kB/s down"));
     EXPECT_EQ(bodies(*section), before) << "every card keeps its body, the changed one too";
 
     const QRect card(network->mapTo(section.get(), QPoint(0, 0)), network->size());
@@ -122,7 +122,7 @@ TEST_F(BentoSectionTest, AMinimisedWindowTakesTheLatestBoardOnceItIsBack) {
     const QString before = headline();
     section->showMinimized();
     QApplication::processEvents();
-    for (const char* figure : {"12 KB/s down", "987 KB/s down"}) {
+    for (const char* figure : {"12 kB/s down", "987 kB/s down"}) {
         TraceContent next = *found->content->as<TraceContent>();
         next.headline = figure;
         found->content = WidgetContent(next);
@@ -131,7 +131,7 @@ TEST_F(BentoSectionTest, AMinimisedWindowTakesTheLatestBoardOnceItIsBack) {
     EXPECT_EQ(headline(), before) << "nothing laid out unseen";
     section->showNormal();
     settle();
-    EXPECT_EQ(headline(), QStringLiteral("987 KB/s down"));
+    EXPECT_EQ(headline(), QStringLiteral("987 kB/s down"));
 }
 
 // A new reading of one card is that card's change alone: the state names
@@ -144,7 +144,7 @@ TEST_F(BentoSectionTest, ANewReadingLaysOutNothingAndACardTakenOffDoes) {
     });
     ASSERT_NE(found, madeCards.end());
     TraceContent next = *found->content->as<TraceContent>();
-    next.headline = "12 KB/s down";
+    next.headline = "12 kB/s down";
     found->content = WidgetContent(next);
     const BentoCard* standing = &board.board().cards.front();
     QSignalSpy changes(&board, &OverviewBoardState::boardChanged);
@@ -158,7 +158,7 @@ TEST_F(BentoSectionTest, ANewReadingLaysOutNothingAndACardTakenOffDoes) {
     EXPECT_EQ(heights.count(), 0) << "a reading asked for the board's height";
     auto* body = qobject_cast<TraceBody*>(section->cell(W::network)->front()->frame()->content());
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->headline()->text(), QStringLiteral("12 KB/s down"));
+    EXPECT_EQ(body->headline()->text(), QStringLiteral("12 kB/s down"));
 
     rebuild();
     EXPECT_EQ(changes.count(), 1) << "the same board again is no change";

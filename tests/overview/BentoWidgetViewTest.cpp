@@ -84,17 +84,17 @@ TEST(BentoWidgetViewTest, ALiveCardsNextReadingGoesIntoItsBodyAndAnyOtherChangeM
     const WidgetReading live = reading(true, true, false, false, false);
     auto trace = [](const std::string& headline, std::vector<double> samples) {
         return WidgetContent(TraceContent{{"dot.radiowaves.up.forward", "Network", false}, headline, std::nullopt,
-                                          std::string("3 KB/s up"), std::move(samples), {}});
+                                          std::string("3 kB/s up"), std::move(samples), {}});
     };
-    BentoWidgetView view({{W::network, live, trace("12 KB/s down", {0.1, 0.12})}, WidgetGround::paper, {1, 1}}, {},
+    BentoWidgetView view({{W::network, live, trace("12 kB/s down", {0.1, 0.12})}, WidgetGround::paper, {1, 1}}, {},
                          {});
     QPointer<QWidget> first = view.frame()->content();
     ASSERT_TRUE(qobject_cast<TraceBody*>(first));
     BentoWidgetView::Front next = view.front();
-    next.card.content = trace("40 KB/s down", {0.1, 0.12, 0.4});
+    next.card.content = trace("40 kB/s down", {0.1, 0.12, 0.4});
     view.setFront(next);
     ASSERT_EQ(view.frame()->content(), first.data());
-    EXPECT_EQ(qobject_cast<TraceBody*>(first)->headline()->text(), QStringLiteral("40 KB/s down"));
+    EXPECT_EQ(qobject_cast<TraceBody*>(first)->headline()->text(), QStringLiteral("40 kB/s down"));
 
     struct Case {
         const char* what;
@@ -112,7 +112,7 @@ TEST(BentoWidgetViewTest, ALiveCardsNextReadingGoesIntoItsBodyAndAnyOtherChangeM
     failed.card.reading.probeFailed = true;
     for (const Case& c : {Case{"another content kind", otherKind}, Case{"no content", bones},
                           Case{"another card", otherCard}, Case{"a failed probe", failed}}) {
-        BentoWidgetView changed({{W::network, live, trace("12 KB/s down", {0.1})}, WidgetGround::paper, {1, 1}}, {},
+        BentoWidgetView changed({{W::network, live, trace("12 kB/s down", {0.1})}, WidgetGround::paper, {1, 1}}, {},
                                 {});
         QPointer<QWidget> before = changed.frame()->content();
         changed.setFront(c.front);

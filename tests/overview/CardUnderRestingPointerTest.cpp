@@ -58,7 +58,7 @@ void restPointerAt(QPoint at) {
 
 WidgetContent trace(const std::string& headline) {
     return WidgetContent(TraceContent{{"dot.radiowaves.up.forward", "Network", false}, headline, std::nullopt,
-                                      std::string("3 KB/s up"), {0.1, 0.2, 0.15}, {}});
+                                      std::string("3 kB/s up"), {0.1, 0.2, 0.15}, {}});
 }
 
 WidgetContent dial(const std::string& headline) {
@@ -119,7 +119,7 @@ TEST(CardUnderRestingPointerTest, ABodyChangedTwiceUnderThePointerShowsTheLastOn
         view->move(c.laidOutAt);
 
         BentoWidgetView::Front front = view->front();
-        front.card.content = trace("12 KB/s down");
+        front.card.content = trace("12 kB/s down");
         view->setFront(front);
         QTest::qWait(50);
         front.card.content = dial("Busy");

@@ -94,7 +94,7 @@ TEST(HealthScoreTest, TermsSayWhatWasMeasured) {
     for (const auto& term : score.breakdown) terms[term.cause] = term;
     EXPECT_EQ(terms[memoryPressure].measured, "60%");
     EXPECT_EQ(terms[cpuLoad].measured, "4.0 load");
-    EXPECT_EQ(terms[swapping].measured, formatGB(2, 1) + " swap");
+    EXPECT_EQ(terms[swapping].measured, formatSizeGB(2) + " swap");
     EXPECT_EQ(terms[diskAlmostFull].measured, "100% used");
     EXPECT_DOUBLE_EQ(terms[diskAlmostFull].penalty, 15);
     EXPECT_EQ(terms[runningHot].measured, formatTemperature(97));

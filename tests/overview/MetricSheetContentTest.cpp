@@ -105,11 +105,11 @@ TEST(MachineProfileSheet, WhatIsInsideAndHowToIdentifyIt) {
     vitals.macOS = "Debian GNU/Linux 12 (bookworm)";
     profile = MachineProfileContent::of(vitals, {"ThinkPad X1 Carbon", "PF3ABCDE", "ThinkPad X1 Carbon"}, en);
     EXPECT_EQ(profile.title, "ThinkPad X1 Carbon");
-    EXPECT_EQ(profile.summary, "AMD Ryzen 7 7840U · 16 GB of memory");
+    EXPECT_EQ(profile.summary, "AMD Ryzen 7 7840U · 15.6 GB of memory");
     std::vector<std::string> inside;
     for (const auto& r : profile.inside) inside.push_back(r.id + "=" + r.value.value_or("") + "|" + r.detail.value_or(""));
-    EXPECT_EQ(inside, (std::vector<std::string>{"chip=AMD Ryzen 7 7840U|16 cores", "memory=16 GB|What it can think about at once",
-                                                "storage=995 GB|120 GB still free",
+    EXPECT_EQ(inside, (std::vector<std::string>{"chip=AMD Ryzen 7 7840U|16 cores", "memory=15.6 GB|What it can think about at once",
+                                                "storage=994.7 GB|120.2 GB still free",
                                                 "os=Debian GNU/Linux 12 (bookworm)|The version of the system it is running"}));
     EXPECT_EQ(profile.identity.size(), 2u);
     EXPECT_EQ(profile.identity[0].value, "PF3ABCDE");
@@ -120,7 +120,7 @@ TEST(MachineProfileSheet, WhatIsInsideAndHowToIdentifyIt) {
     vitals.diskTotalGB = 1000;
     profile = MachineProfileContent::of(vitals, {}, en);
     EXPECT_EQ(profile.inside[0].detail, "8 cores, 4 fast and 4 built to save power");
-    EXPECT_EQ(profile.inside[2].value, "1.00 TB");
+    EXPECT_EQ(profile.inside[2].value, "1 TB");
     EXPECT_TRUE(profile.identity.empty());
 }
 

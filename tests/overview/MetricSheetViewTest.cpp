@@ -250,7 +250,7 @@ TEST(MetricSheetView, ReadAsADialogNamedByItsTitleWithRowsReadAsLabelAndValue) {
 
     QStringList spoken;
     for (auto* row : window.all<DetailSheetRow>()) spoken << row->accessibleLabel();
-    EXPECT_TRUE(spoken.contains("Apps you are running, 6.0 GB")) << spoken.join(" | ").toStdString();
+    EXPECT_TRUE(spoken.contains("Apps you are running, 6 GB")) << spoken.join(" | ").toStdString();
 }
 
 TEST(MachineProfileSheetView, TheSerialNumberIsShownAndNeverLogged) {

@@ -81,7 +81,7 @@ TEST_F(TilesTest, TopConsumerIsTheFirstOfTheLargest) {
     const auto tiles = OverviewTiles::tileSlots(inputs, now, *calendar, lookups);
     ASSERT_TRUE(tiles[0].ready() && tiles[0].ready()->subject);
     EXPECT_EQ(tiles[0].ready()->subject->name, "First");
-    EXPECT_EQ(tiles[0].ready()->subject->value, "3.0 GB");
+    EXPECT_EQ(tiles[0].ready()->subject->value, "3 GB");
 }
 
 TEST_F(TilesTest, FolderCardsGetTheDiskInBytes) {
@@ -97,14 +97,14 @@ TEST_F(TilesTest, FolderCardsGetTheDiskInBytes) {
     EXPECT_EQ(OverviewTiles::gigabytesToBytes(1e300), 0);
 }
 
-TEST(OverviewTileTexts, RatesOnOneBinaryScale) {
+TEST(OverviewTileTexts, RatesByTheOneByteRule) {
     test::LocaleScope locale{"en_US"};
     struct Case {
         double rate;
         const char* text;
     };
-    for (const auto& c : std::vector<Case>{{0, "0 B/s"}, {1'023, "1,023 B/s"}, {1'536, "2 KB/s"},
-                                           {1'572'864, "1.5 MB/s"}, {std::nan(""), "—"}}) {
+    for (const auto& c : std::vector<Case>{{0, "0 bytes/s"}, {999, "999 bytes/s"}, {1'536, "2 kB/s"},
+                                           {1'572'864, "1.6 MB/s"}, {std::nan(""), "—"}}) {
         EXPECT_EQ(OverviewTiles::rateText(c.rate), c.text) << c.rate;
     }
     struct Fan {
@@ -154,7 +154,7 @@ TEST(OverviewTileTexts, SpeedAndNetworkVerdicts) {
     ASSERT_TRUE(area);
     ASSERT_EQ(area->series.size(), 2u);
     EXPECT_TRUE(area->series[0].points.empty());
-    EXPECT_EQ(area->series[1].reading, "0 B/s");
+    EXPECT_EQ(area->series[1].reading, "0 bytes/s");
 }
 
 TEST(OverviewTileTexts, StorageByFreeShare) {
@@ -166,20 +166,23 @@ TEST(OverviewTileTexts, StorageByFreeShare) {
     for (const auto& c : std::vector<Case>{{25, "Room to spare", Weight::plain},
                                            {10, "Filling up", Weight::plain},
                                            {9.99, "Nearly full", Weight::attention}}) {
-        const auto tile = OverviewTiles::storageTile({}, c.free, 100);
+        const auto tile = OverviewTiles::storageTile({}, 100 - c.free, c.free, 100);
         ASSERT_TRUE(tile);
         EXPECT_EQ(tile->verdict, c.verdict);
         EXPECT_EQ(tile->subject->name, "Free space");
         EXPECT_EQ(tile->subject->weight, c.weight);
     }
     const std::vector<StorageSegment> segments{{"a", "Caches", 40}, {"b", "Empty", 0}, {"c", "Builds", 40}};
-    const auto tile = OverviewTiles::storageTile(segments, 10, 100);
+    // 85 in use beside 10 available: the 5 kept for root are neither.
+    const auto tile = OverviewTiles::storageTile(segments, 85, 10, 100);
     EXPECT_EQ(std::get<MetricInstrument::Composition>(tile->instrument.kind).shares,
-              (std::vector<double>{40, 40, 10, 10}));
+              (std::vector<double>{40, 40, 5, 10}));
+    ASSERT_TRUE(tile->chart.as<TileChart::Composition>());
+    EXPECT_DOUBLE_EQ(tile->chart.as<TileChart::Composition>()->ratio, 85.0 / 95.0);
     EXPECT_EQ(tile->subject->name, "Caches");
-    const auto over = OverviewTiles::storageTile({{"a", "Huge", 120}}, 10, 100);
+    const auto over = OverviewTiles::storageTile({{"a", "Huge", 120}}, 90, 10, 100);
     EXPECT_EQ(std::get<MetricInstrument::Composition>(over->instrument.kind).shares, (std::vector<double>{120, 0, 10}));
-    EXPECT_FALSE(OverviewTiles::storageTile({}, 10, 0));
+    EXPECT_FALSE(OverviewTiles::storageTile({}, 0, 10, 0));
 }
 
 TEST(OverviewTileTexts, TemperatureByChipAndHistory) {
@@ -364,7 +367,7 @@ TEST(OverviewDayTiles, UpdatesCard) {
     const auto* icons = three->chart.as<TileChart::Icons>();
     ASSERT_TRUE(icons);
     EXPECT_EQ(icons->paths, (std::vector<std::string>{"/System/Applications/System Settings.app", "/apps/Editor.app"}));
-    EXPECT_EQ(icons->trailing, "2 GB");  // 2,147,483,648 bytes in decimal gigabytes
+    EXPECT_EQ(icons->trailing, "2.15 GB");  // 2,147,483,648 bytes in decimal gigabytes
     EXPECT_EQ(OverviewTiles::updatesTile({editor, zero}, {}, nothing)->verdict, "2 updates are waiting");
     EXPECT_FALSE(OverviewTiles::updatesTile({}, {app}, everything));
 }

@@ -53,13 +53,13 @@ TEST(MemorySheet, TheBreakdownDividesWhatIsUsed) {
                            .locale = en};
     MetricSheetContent content = memoryContent(tileOf(MetricDomain::speed), in);
     EXPECT_EQ(ids(content), (std::vector<std::string>{"app", "wired", "compressed", "other", "swap"}));
-    EXPECT_EQ(row(content, "other")->value, "3.0 GB");
+    EXPECT_EQ(row(content, "other")->value, "3 GB");
     const Row* swap = row(content, "swap");
     EXPECT_TRUE(swap->aside);
-    EXPECT_EQ(swap->detail, "Traffic, not memory. It is not part of the 12.0 GB above.");
+    EXPECT_EQ(swap->detail, "Traffic, not memory. It is not part of the 12 GB above.");
     ASSERT_TRUE(content.chart);
-    EXPECT_EQ(content.chart->value, "12.0 GB");
-    EXPECT_EQ(content.chart->ceiling, "of 16.0 GB");
+    EXPECT_EQ(content.chart->value, "12 GB");
+    EXPECT_EQ(content.chart->ceiling, "of 16 GB");
     EXPECT_EQ(content.chart->axis, (std::vector<std::string>{"2 MIN AGO", "NOW"}));
     EXPECT_EQ(content.chart->instrument, tileOf(MetricDomain::speed).instrument);
 
@@ -69,11 +69,11 @@ TEST(MemorySheet, TheBreakdownDividesWhatIsUsed) {
     EXPECT_EQ(row(memoryContent(tileOf(MetricDomain::speed), in), "other"), nullptr);
     in.memory = {.totalGB = 24, .freeGB = 20, .appGB = 3.8, .wiredGB = 0.2, .cachedGB = 15};
     content = memoryContent(tileOf(MetricDomain::speed), in);
-    EXPECT_EQ(content.chart->value, "4.0 GB");
+    EXPECT_EQ(content.chart->value, "4 GB");
     EXPECT_EQ(ids(content), (std::vector<std::string>{"app", "wired", "compressed"}));
     // More free than installed (a torn reading): nothing in use, never less.
     in.memory = {.totalGB = 8, .freeGB = 9};
-    EXPECT_EQ(memoryContent(tileOf(MetricDomain::speed), in).chart->value, "0 MB");
+    EXPECT_EQ(memoryContent(tileOf(MetricDomain::speed), in).chart->value, "0 bytes");
 }
 
 TEST(MemorySheet, TheHeaviestAppIsTheSubjectWithItsProcessesByIdentity) {
@@ -87,7 +87,7 @@ TEST(MemorySheet, TheHeaviestAppIsTheSubjectWithItsProcessesByIdentity) {
     in.ranking = {item("Small", 0.5, {30}, {300}), editor, browser};
     auto subject = memoryContent(tileOf(MetricDomain::speed), in).subject;
     ASSERT_TRUE(subject);
-    EXPECT_EQ(subject->title, "Editor is holding 2.0 GB");
+    EXPECT_EQ(subject->title, "Editor is holding 2 GB");
     EXPECT_EQ(subject->detail, "3 processes");
     EXPECT_EQ(subject->iconPath, editor.app.bundlePath);
     EXPECT_EQ(subject->actionLabel, "Pause");
@@ -121,12 +121,13 @@ AppBandwidth talker(std::string id, double down, double up, std::vector<std::int
 }
 
 TEST(NetworkSheet, RateTexts) {
-    const std::pair<double, const char*> rates[] = {{0, "0 B/s"},           {1023.9, "1,023 B/s"},
-                                                    {1024, "1 KB/s"},       {1535, "1 KB/s"},
-                                                    {1536, "2 KB/s"},       {1048576, "1.0 MB/s"},
-                                                    {5.5 * 1048576, "5.5 MB/s"}, {std::nan(""), "\u2014"}};
+    // A second's bytes by the one byte rule, decimal as every size.
+    const std::pair<double, const char*> rates[] = {{0, "0 bytes/s"},     {999.9, "999 bytes/s"},
+                                                    {1000, "1 kB/s"},      {1499, "1 kB/s"},
+                                                    {1500, "2 kB/s"},      {1'000'000, "1 MB/s"},
+                                                    {5'500'000, "5.5 MB/s"}, {std::nan(""), "\u2014"}};
     for (auto [rate, text] : rates) EXPECT_EQ(rateText(rate, en), text) << rate;
-    EXPECT_EQ(rateText(1048576, "de_DE"), "1,0 MB/s");
+    EXPECT_EQ(rateText(1'500'000, "de_DE"), "1,5 MB/s");
 }
 
 TEST(NetworkSheet, TheActiveAppsFastestFirst) {
@@ -135,14 +136,14 @@ TEST(NetworkSheet, TheActiveAppsFastestFirst) {
     EXPECT_EQ(content.cause, "Nothing is using the connection");
     EXPECT_TRUE(content.breakdown.empty());
     EXPECT_FALSE(content.subject);
-    EXPECT_EQ(content.chart->value, "2 KB/s in");
-    EXPECT_EQ(content.chart->ceiling, "100 B/s out");
+    EXPECT_EQ(content.chart->value, "2 kB/s in");
+    EXPECT_EQ(content.chart->ceiling, "100 bytes/s out");
     EXPECT_EQ(content.chart->axis, (std::vector<std::string>{"1 MIN AGO", "NOW"}));
 
     in.usage = {talker("idle", 0, 0), talker("one", 2000, 0, {7})};
     content = networkContent(tileOf(MetricDomain::network), in);
     EXPECT_EQ(content.cause, "1 app is using the connection");
-    EXPECT_EQ(content.subject->title, "one at 2 KB/s");
+    EXPECT_EQ(content.subject->title, "one at 2 kB/s");
     EXPECT_FALSE(content.subject->detail);
 
     in.usage = {talker("a", 10, 0), talker("b", 3000, 0),      talker("idle", 0, 0), talker("c", 0, 5000, {1, 2, 3}),
@@ -151,7 +152,7 @@ TEST(NetworkSheet, TheActiveAppsFastestFirst) {
     EXPECT_EQ(content.cause, "5 apps are using the connection");
     // Equal rates keep their order; only the four fastest are listed.
     EXPECT_EQ(ids(content), (std::vector<std::string>{"c", "b", "e", "a"}));
-    EXPECT_EQ(content.subject->title, "c at 5 KB/s");
+    EXPECT_EQ(content.subject->title, "c at 5 kB/s");
     EXPECT_EQ(content.subject->detail, "Across 3 processes.");
     EXPECT_FALSE(content.subject->action);
 }
@@ -170,11 +171,12 @@ TEST(StorageSheet, NearlyFullBelowATenth) {
         StorageSheetReadings in{.diskFreeGB = c.free, .diskTotalGB = c.total, .locale = en};
         EXPECT_EQ(storageContent(tileOf(MetricDomain::storage), in).cause, c.cause) << c.free;
     }
-    StorageSheetReadings in{.diskFreeGB = 250, .diskTotalGB = 1000, .locale = en};
+    // In use as df counts it: the 50 GB kept for root are neither used nor free.
+    StorageSheetReadings in{.diskUsedGB = 700, .diskFreeGB = 250, .diskTotalGB = 1000, .locale = en};
     const MetricSheetContent content = storageContent(tileOf(MetricDomain::storage), in);
     EXPECT_EQ(content.consequence.substr(0, 15), "250 GB is free.");
-    EXPECT_EQ(content.chart->value, "750 GB");
-    EXPECT_EQ(content.chart->ceiling, "of 1.00 TB");
+    EXPECT_EQ(content.chart->value, "700 GB");
+    EXPECT_EQ(content.chart->ceiling, "of 1 TB");
 }
 
 TEST(StorageSheet, TheFourLargestThenFreeAndWhatCanBeFreed) {

@@ -230,8 +230,8 @@ TEST_F(WidgetBodiesTest, ALiveBodyTakesItsNextReadingInPlaceAndDrawsWhatANewBody
         return TraceContent{{"dot.radiowaves.up.forward", "Network", false}, down + " down", label, up + " up",
                             std::move(samples), {0.1, 0.2}};
     };
-    const TraceContent traceFirst = trace("12 KB/s", std::string("Ethernet"), "3 KB/s", {0.2, 0.4, 0.3});
-    const TraceContent traceNext = trace("40 KB/s", std::string("Ethernet"), "9 KB/s", {0.4, 0.3, 0.9});
+    const TraceContent traceFirst = trace("12 kB/s", std::string("Ethernet"), "3 kB/s", {0.2, 0.4, 0.3});
+    const TraceContent traceNext = trace("40 kB/s", std::string("Ethernet"), "9 kB/s", {0.4, 0.3, 0.9});
     TraceContent traceNoFoot = traceNext;
     traceNoFoot.footLabel.reset();
     traceNoFoot.footValue.reset();

@@ -22,7 +22,7 @@ TEST_F(ProcessServiceTest, QuitEndsTheProcessesAndReportsTheMemoryFreed) {
     freeMemory.set({4.0, 4.5});
     service->quit({first.token(), second.token()});
     ASSERT_TRUE(waitForToasts(2));
-    EXPECT_EQ(toasts[1], (Toast{"Quit 2 processes · 512 MB freed", ToastStyle::success, "xmark.circle"}));
+    EXPECT_EQ(toasts[1], (Toast{"Quit 2 processes · 500 MB freed", ToastStyle::success, "xmark.circle"}));
     EXPECT_TRUE(first.ended());
     EXPECT_TRUE(second.ended());
     EXPECT_TRUE(state.suspendedPids().empty());

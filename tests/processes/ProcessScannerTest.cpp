@@ -27,7 +27,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::RecordedScan;
-constexpr double kGB = 1073741824.0;
+constexpr double kGB = 1e9;  // gigabytes as every page counts them
 
 // A copy of the fixture tree for a test to change, and a scanner over it on
 // `recorded`'s clocks with nothing signed.

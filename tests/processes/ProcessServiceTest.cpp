@@ -30,7 +30,7 @@ TEST_F(ProcessServiceTest, ReapingEndsOrphanGroupsAndForgetsThem) {
     freeMemory.set({2.0, 2.3});
     service->reapOrphanGroup(leader.token());
     ASSERT_TRUE(waitForToasts(1));
-    EXPECT_EQ(toasts[0], (Toast{"Reaped vite · 307 MB freed", ToastStyle::success, "trash"}));
+    EXPECT_EQ(toasts[0], (Toast{"Reaped vite · 300 MB freed", ToastStyle::success, "trash"}));
     EXPECT_TRUE(leader.ended());
     EXPECT_EQ(state.orphans(), std::vector<OrphanedProcess>{other});
     EXPECT_EQ(audited().back().action, "reap-orphan-group");

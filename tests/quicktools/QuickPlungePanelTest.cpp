@@ -62,7 +62,7 @@ TEST(QuickPlungeFacts, ReceiptAndComeBackLines) {
     SmartPlungeLedger nothingFreed;
     nothingFreed.lastRunAt = dayAt(9);
     nothingFreed.lastFreedBytes = 0;
-    EXPECT_EQ(QuickPlungeFacts::receiptLine(nothingFreed, dayAt(10)), "Last time it ran it freed Zero KB, yesterday");
+    EXPECT_EQ(QuickPlungeFacts::receiptLine(nothingFreed, dayAt(10)), "Last time it ran it freed 0 bytes, yesterday");
 
     SmartPlungeLedger freed = nothingFreed;
     freed.lastRunAt = dayAt(7);
@@ -99,7 +99,7 @@ TEST(QuickPlungeFacts, GroupsShownAndTotalFromTheLastScan) {
          std::nullopt, {rebuilt, logs}, "1.5 MB"},
         {"a group at 0 bytes is not listed",
          scan({finding(CleanTarget::appLogs, 0), finding(CleanTarget::firefoxCache, 3'000)}), std::nullopt,
-         {browsers}, "3 KB"},
+         {browsers}, "3 kB"},
         {"every measured group at 0", scan({finding(CleanTarget::appLogs, 0)}), std::nullopt, {}, std::nullopt},
         {"a disallowed group leaves the total",
          scan({finding(CleanTarget::appCaches, 2'000'000), finding(CleanTarget::orphanedAppData, 5'000'000)}),
@@ -201,7 +201,7 @@ TEST_F(QuickPlungePanelView, TheReceiptLinksToCleanOnlyAfterARun) {
     ran.lastFreedBytes = 0;
     ran.lastRegrownBytes = 1'000;
     clean.setLedger(ran);
-    EXPECT_EQ(panel->receipt()->text(), "Last time it ran it freed Zero KB, yesterday");
+    EXPECT_EQ(panel->receipt()->text(), "Last time it ran it freed 0 bytes, yesterday");
     EXPECT_TRUE(panel->regrown()->isVisible());
     ASSERT_TRUE(panel->link()->isVisible());
     test::click(panel->link());

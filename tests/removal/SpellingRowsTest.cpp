@@ -66,7 +66,7 @@ std::string placed(const SentinelHome& home, const std::string& spelling) {
 }
 
 // The spelling of ~/.local/share/keyrings/login.keyring that climbs out of
-// the 80 folders of 61 bytes in ~/.cache/deep: about 10 KB.
+// the 80 folders of 61 bytes in ~/.cache/deep: about 10 kB.
 std::string climbOutOfTheChain(const std::string& to) {
     std::string down;
     std::string up;

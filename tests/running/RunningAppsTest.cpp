@@ -76,7 +76,9 @@ TEST(RunningApps, AProgramNoAppOwnsCountsUnderItsOwnNameWhileItKeepsACoreBusy) {
     firstSeen.cpuSampled = false;
     auto panel = appProcess(25, "/usr/bin/gnome-shell", 0.5, 100);
     panel.sessionPart = true;
-    auto snapshot = snap({loop, idleShell, firstSeen, panel, appProcess(26, "/usr/bin/bash", 0.004, 70)});
+    auto othersCompiler = appProcess(27, "/usr/libexec/gcc/cc1plus", 0.6, 400);
+    othersCompiler.uid = ::getuid() + 1;
+    auto snapshot = snap({loop, idleShell, firstSeen, panel, appProcess(26, "/usr/bin/bash", 0.004, 70), othersCompiler});
     auto apps = groupRunningApps(snapshot, {}, {}, std::nullopt, {}, kRunningNow, 1);
     ASSERT_EQ(apps.size(), 1u);
     EXPECT_EQ(apps[0].bundlePath, "/usr/bin/bash");

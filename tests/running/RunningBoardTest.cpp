@@ -257,13 +257,13 @@ TEST(BoardScope, ScopeLedgerAndHeadlineCountEveryTile) {
     auto headline = AppBentoHeadline::compose(tiles, 16);
     EXPECT_EQ(headline.lead, "3 apps are open.");
     EXPECT_EQ(headline.tail, "1 of them is running without you.");
-    EXPECT_EQ(headline.total, "Together they hold " + formatSizeGB(6) + " of your " + formatCapacityGB(16) + " of memory.");
+    EXPECT_EQ(headline.total, "Together they hold " + formatSizeGB(6) + " of your " + formatSizeGB(16) + " of memory.");
     headline = AppBentoHeadline::compose({tiles[1]}, 0);
     EXPECT_EQ(headline.lead, "1 app is open.");
     EXPECT_FALSE(headline.tail || headline.total);
     // One app holds its memory alone; none holds no total.
     EXPECT_EQ(AppBentoHeadline::compose({tiles[1]}, 16).total,
-              "It holds " + formatSizeGB(1) + " of your " + formatCapacityGB(16) + " of memory.");
+              "It holds " + formatSizeGB(1) + " of your " + formatSizeGB(16) + " of memory.");
     EXPECT_EQ(AppBentoHeadline::compose({}, 16), (AppBentoHeadline{"0 apps are open.", std::nullopt, std::nullopt}));
 }
 

@@ -222,9 +222,9 @@ TEST_F(RunningPage, TheHeadlineSpeaksOfNoneOneOrSeveralApps) {
     } cases[] = {
         {{}, "0 apps are open.", std::nullopt},
         {{residentProcess(200, "Mail", 0.5)}, "1 app is open.",
-         QString::fromStdString("It holds " + formatSizeGB(0.5) + " of your " + formatCapacityGB(16) + " of memory.")},
+         QString::fromStdString("It holds " + formatSizeGB(0.5) + " of your " + formatSizeGB(16) + " of memory.")},
         {{residentProcess(200, "Mail", 0.5), residentProcess(300, "Notes", 0.25)}, "2 apps are open.",
-         QString::fromStdString("Together they hold " + formatSizeGB(0.75) + " of your " + formatCapacityGB(16) +
+         QString::fromStdString("Together they hold " + formatSizeGB(0.75) + " of your " + formatSizeGB(16) +
                                 " of memory.")},
     };
     for (const auto& c : cases) {

@@ -62,7 +62,7 @@ TEST(FirstClearOverlay, ShowsOnlyWhenRaisedAfterOnboardingWithAGigabyteToClear) 
     setClearable(host.model, 1.0);
     EXPECT_TRUE(host.showing());
     EXPECT_EQ(host.overlay->headlineText()->text(),
-              "There's " + QString::fromStdString(formatCapacityGB(1.0)) + " on this computer you can clear");
+              "There's " + QString::fromStdString(formatSizeGB(1.0)) + " on this computer you can clear");
     host.overlay->place(host.window.rect());
     const QRect card = host.overlay->card()->geometry().translated(host.overlay->pos());
     EXPECT_EQ(card.bottom() + 1, host.window.height() - FirstClearOverlay::kBottomInset);
@@ -80,8 +80,8 @@ TEST(FirstClearOverlay, ShowsOnlyWhenRaisedAfterOnboardingWithAGigabyteToClear) 
 TEST(FirstClearOverlay, HeadlineWritesTerabytesWithTwoDecimals) {
     test::ensureApp();
     EXPECT_EQ(FirstClearOverlay::headline(1500),
-              "There's " + QString::fromStdString(formatCapacityGB(1500)) + " on this computer you can clear");
-    EXPECT_NE(formatCapacityGB(1500).find("TB"), std::string::npos);
+              "There's " + QString::fromStdString(formatSizeGB(1500)) + " on this computer you can clear");
+    EXPECT_NE(formatSizeGB(1500).find("TB"), std::string::npos);
 }
 
 TEST(FirstClearOverlay, ShowMeOpensTheDiskPageAndNotNowKeepsThePage) {

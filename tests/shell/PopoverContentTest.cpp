@@ -272,7 +272,7 @@ TEST(PopoverContent, FacesFollowAFreeUpRunOnAFakeClock) {
     };
     FreeFlowController flow(popover.model, std::move(parts));
     flow.run(FreeKind::cache, QStringLiteral("Checking memory\u2026"),
-             [] { return FreeOutcome{"Freed 1.2 GB", "5.0 GB", "", "freed", 1.2}; });
+             [] { return FreeOutcome{"Freed 1.2 GB", "5 GB", "", "freed", 1.2}; });
     popover.settle();
     ASSERT_EQ(popover.view->face(), Phase::freeing);
     auto* freeing = qobject_cast<FreeingView*>(popover.view->faceWidget());

@@ -60,7 +60,7 @@ TEST(FreedView, WhatTheResultScreenShows) {
     const std::vector<Case> cases{
         {"a cache run of 1.2 GB", FreeKind::cache, 1.2, QStringLiteral("Held by open apps"), true, false, false,
          QStringLiteral("Held by open apps")},
-        {"3.0 GB is big", FreeKind::cache, 3.0, std::nullopt, true, true, false, cacheLine},
+        {"3 GB is big", FreeKind::cache, 3.0, std::nullopt, true, true, false, cacheLine},
         {"2.99 GB is not", FreeKind::cache, 2.99, std::nullopt, true, false, false, cacheLine},
         {"0.05 GB: the title instead", FreeKind::cache, 0.05, std::nullopt, false, false, false, cacheLine},
         {"a disk run shows its title, big orb", FreeKind::disk, 5, std::nullopt, false, true, false,

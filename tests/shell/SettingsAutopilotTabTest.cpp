@@ -80,15 +80,15 @@ TEST_F(SettingsTabsTest, TodaysSweepsAreListedUnderASeparatorEach) {
         AutopilotSweep{UUID::random(), day + std::chrono::hours(9), "<b>Tight</b> sweep", 0.3},
     });
     EXPECT_EQ(tab->noSweepsLine(), nullptr);
-    EXPECT_EQ(tab->sweepRows(), (QStringList{"Idle sweep \u00B7 orphans + leftovers  3:05 \u00B7 2 GB",
-                                             "<b>Tight</b> sweep  9:00 \u00B7 307 MB"}));
+    EXPECT_EQ(tab->sweepRows(), (QStringList{"Idle sweep \u00B7 orphans + leftovers  3:05 \u00B7 1.6 GB",
+                                             "<b>Tight</b> sweep  9:00 \u00B7 300 MB"}));
 
     // Under each sweep, the processes it ended.
     AutopilotSweep swept{UUID::random(), day + std::chrono::hours(16), "Idle sweep \u00B7 idle servers", 1.2};
     swept.ended = {{"Vite dev server", 4242, 98765, 0.9}, {"node", 4250, 98800, 0.3}};
     model.autopilot().setTodaySweeps({swept});
     EXPECT_EQ(tab->sweepRows(),
-              (QStringList{"Idle sweep \u00B7 idle servers  4:00 \u00B7 1 GB\n  Ended Vite dev server \u00B7 pid 4242 \u00B7 " +
+              (QStringList{"Idle sweep \u00B7 idle servers  4:00 \u00B7 1.2 GB\n  Ended Vite dev server \u00B7 pid 4242 \u00B7 " +
                            QString::fromStdString(formatSizeGB(0.9)) + "\n  Ended node \u00B7 pid 4250 \u00B7 " +
                            QString::fromStdString(formatSizeGB(0.3))}));
 }

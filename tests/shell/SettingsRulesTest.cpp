@@ -190,7 +190,7 @@ TEST(SettingsLines, NeverSuggestEntriesShowTheBundlesName) {
     }
 }
 
-TEST(SettingsLines, ASweepShowsItsTimeOnATwelveHourClockAndWholeGigabytes) {
+TEST(SettingsLines, ASweepShowsItsTimeOnATwelveHourClockAndItsSize) {
     {
         test::ScopedEnv zone("TZ", "UTC");
         ::tzset();
@@ -201,8 +201,8 @@ TEST(SettingsLines, ASweepShowsItsTimeOnATwelveHourClockAndWholeGigabytes) {
             std::string expected;
         };
         const std::vector<Case> cases{
-            {std::chrono::hours(15) + std::chrono::minutes(5), 1.6, "3:05 \u00B7 2 GB"},
-            {std::chrono::minutes(7), 0.3, "12:07 \u00B7 307 MB"},  // under a gigabyte, never "0 GB"
+            {std::chrono::hours(15) + std::chrono::minutes(5), 1.6, "3:05 \u00B7 1.6 GB"},
+            {std::chrono::minutes(7), 0.3, "12:07 \u00B7 300 MB"},  // under a gigabyte, never "0 GB"
             {std::chrono::hours(9) + std::chrono::minutes(41), 12.0, "9:41 \u00B7 12 GB"},
         };
         for (const auto& c : cases) {

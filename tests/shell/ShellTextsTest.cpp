@@ -91,16 +91,16 @@ TEST(StatusItemTexts, MetricsLineShowsReclaimableOnlyFromOneGigabyteWithAPid) {
     reading.freeGB = 6.2;
     reading.safeReclaimGB = 0.99;
     reading.safeReclaimPids = {42};
-    const std::string cpuLine = "CPU 13% \u00b7 " + formatCapacityGB(6.2);
+    const std::string cpuLine = "CPU 13% \u00b7 " + formatSizeGB(6.2);
     EXPECT_EQ(StatusItemTexts::metricsText(reading, 12.6), cpuLine);
     reading.safeReclaimGB = 1.0;
-    EXPECT_EQ(StatusItemTexts::metricsText(reading, 12.6), "\u2193" + formatCapacityGB(1.0) + " reclaimable");
+    EXPECT_EQ(StatusItemTexts::metricsText(reading, 12.6), "\u2193" + formatSizeGB(1.0) + " reclaimable");
     reading.safeReclaimPids.clear();
     EXPECT_EQ(StatusItemTexts::metricsText(reading, 12.6), cpuLine);
     // No reading, or one that is no usable number: a dash, still with the free amount.
     for (std::optional<double> cpu : {std::optional<double>(), std::optional(std::nan("")),
                                       std::optional(std::numeric_limits<double>::infinity())}) {
-        EXPECT_EQ(StatusItemTexts::metricsText(reading, cpu), "CPU \u2014 \u00b7 " + formatCapacityGB(6.2));
+        EXPECT_EQ(StatusItemTexts::metricsText(reading, cpu), "CPU \u2014 \u00b7 " + formatSizeGB(6.2));
     }
 }
 
@@ -110,8 +110,8 @@ TEST(StatusItemTexts, NudgeOnlyWhileMemoryIsUnderPressure) {
     reading.safeReclaimPids = {7};
     EXPECT_FALSE(StatusItemTexts::nudgeText(true, MenuState::flowing, reading));
     EXPECT_FALSE(StatusItemTexts::nudgeText(false, MenuState::clogged, reading));
-    EXPECT_EQ(StatusItemTexts::nudgeText(true, MenuState::clogged, reading), "\u2193" + formatCapacityGB(5));
-    EXPECT_EQ(StatusItemTexts::nudgeText(true, MenuState::backingUp, reading), "\u2193" + formatCapacityGB(5));
+    EXPECT_EQ(StatusItemTexts::nudgeText(true, MenuState::clogged, reading), "\u2193" + formatSizeGB(5));
+    EXPECT_EQ(StatusItemTexts::nudgeText(true, MenuState::backingUp, reading), "\u2193" + formatSizeGB(5));
     reading.safeReclaimPids.clear();
     EXPECT_FALSE(StatusItemTexts::nudgeText(true, MenuState::clogged, reading));
 }

@@ -279,7 +279,7 @@ TEST(StatusItemController, AMemoryReadingRetitlesItsEntryWithoutRebuildingTheMen
     item.settle();
     QAction* memory = StatusMenu::memoryEntry(*item.controller->menu());
     ASSERT_NE(memory, nullptr);
-    EXPECT_EQ(memory->text(), "Free Up Memory · 2 GB");
+    EXPECT_EQ(memory->text(), "Free Up Memory · 2.2 GB");
     EXPECT_TRUE(memory->isEnabled());
     EXPECT_EQ(item.controller->menu()->actions(), built) << "the same entries, not a new menu";
 

@@ -94,8 +94,8 @@ TEST(StatusMenu, TheMemoryEntryOffersOnlyWhatCanBeFreedSafely) {
     QAction* entry = StatusMenu::memoryEntry(m.menu);
     ASSERT_TRUE(entry);
     EXPECT_TRUE(entry->isEnabled());
-    EXPECT_EQ(entry->text(), "Free Up Memory · " + QString::fromStdString(formatCapacityGB(0.1)));
-    EXPECT_NE(formatCapacityGB(0.1).find('0'), std::string::npos);  // reads as 0 GB
+    EXPECT_EQ(entry->text(), "Free Up Memory · " + QString::fromStdString(formatSizeGB(0.1)));
+    EXPECT_NE(formatSizeGB(0.1).find('0'), std::string::npos);  // reads as 0 GB
     m.setReading(0.09, {42});
     m.rebuild();
     EXPECT_FALSE(StatusMenu::memoryEntry(m.menu)->isEnabled());
@@ -223,7 +223,7 @@ TEST(StatusMenu, TheItemsMenuFollowsTheStatesItReadsWithoutBeingOpened) {
     harness.model().memory().setSnapshot(reading);
     QApplication::processEvents();
     QAction* entry = StatusMenu::memoryEntry(*controller.menu());
-    EXPECT_EQ(entry->text(), "Free Up Memory · " + QString::fromStdString(formatCapacityGB(3.2)));
+    EXPECT_EQ(entry->text(), "Free Up Memory · " + QString::fromStdString(formatSizeGB(3.2)));
     EXPECT_TRUE(entry->isEnabled());
 
     harness.model().settings().setFeatures({FeatureFlag::aiTab});

@@ -26,14 +26,17 @@ TEST(KernelReadersTest, CpuTicksFoldLinuxStatesIntoFourCounts) {
 }
 
 TEST(KernelReadersTest, MemoryCountersFollowTheLinuxMapping) {
+    // The laptop's meminfo is in whole GiB; the counters hold gigabytes of
+    // 10^9 bytes, as every page shows them.
+    constexpr double gib = 1'073'741'824.0 / 1e9;
     auto memory = readMemoryCounters(systemTree("laptop"));
-    EXPECT_DOUBLE_EQ(memory.total, 16.0);
-    EXPECT_DOUBLE_EQ(memory.free, 8.0);                                  // MemAvailable
-    EXPECT_DOUBLE_EQ(memory.wired, 0.5);                                 // Unevictable+SUnreclaim+KernelStack+PageTables
-    EXPECT_DOUBLE_EQ(memory.compressed, 0.25);                           // Zswap
-    EXPECT_DOUBLE_EQ(memory.cached, 5.75);                               // Buffers+Cached-Shmem
-    EXPECT_DOUBLE_EQ(memory.app, 16.0 - 8.0 - 0.5 - 0.25);
-    EXPECT_DOUBLE_EQ(memory.swapUsed, 1.0);
+    EXPECT_DOUBLE_EQ(memory.total, 16.0 * gib);
+    EXPECT_DOUBLE_EQ(memory.free, 8.0 * gib);                            // MemAvailable
+    EXPECT_DOUBLE_EQ(memory.wired, 0.5 * gib);                           // Unevictable+SUnreclaim+KernelStack+PageTables
+    EXPECT_DOUBLE_EQ(memory.compressed, 0.25 * gib);                     // Zswap
+    EXPECT_DOUBLE_EQ(memory.cached, 5.75 * gib);                         // Buffers+Cached-Shmem
+    EXPECT_DOUBLE_EQ(memory.app, (16.0 - 8.0 - 0.5 - 0.25) * gib);
+    EXPECT_DOUBLE_EQ(memory.swapUsed, 1.0 * gib);
 
     auto desktop = readMemoryCounters(systemTree("desktop"));
     EXPECT_DOUBLE_EQ(desktop.compressed, 0.0);  // no zswap
@@ -99,7 +102,7 @@ TEST(KernelReadersTest, APartOfMeminfoIsNothingKnownNotAnEmergency) {
         EXPECT_EQ(readMemoryPressureLevel(root.path()), MemoryPressureLevel::unknown) << meminfo;
     }
     root.write("proc/meminfo", "MemTotal:       16777216 kB\nMemAvailable:    8388608 kB\r\n");
-    EXPECT_DOUBLE_EQ(readMemoryCounters(root.path()).free, 8.0);
+    EXPECT_DOUBLE_EQ(readMemoryCounters(root.path()).free, 8'589'934'592.0 / 1e9);
 }
 
 TEST(KernelReadersTest, LiveMachineMemoryIsReadable) {

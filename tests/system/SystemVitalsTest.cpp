@@ -2,6 +2,7 @@
 
 #include "SystemTrees.h"
 #include "platform/NetworkInterfaces.h"
+#include "platform/SystemRoot.h"
 #include "support/FileOpens.h"
 #include "support/TestEnvironment.h"
 
@@ -78,7 +79,7 @@ TEST(SystemVitalsTest, TheFirstSampleReadsEveryDomain) {
     auto snapshot = vitals.sample();
 
     EXPECT_EQ(snapshot.chip, "12th Gen Intel(R) Core(TM) i7-1260P");
-    EXPECT_DOUBLE_EQ(snapshot.ramGB, 16.0);
+    EXPECT_DOUBLE_EQ(snapshot.ramGB, 17'179'869'184.0 / 1e9);  // 16 GiB in gigabytes of 10^9 bytes
     EXPECT_EQ(snapshot.macOS, "Debian GNU/Linux 12 (bookworm)");
     EXPECT_EQ(snapshot.coresLogical, 16);
     EXPECT_EQ(snapshot.coresPerformance, 8);
@@ -88,12 +89,14 @@ TEST(SystemVitalsTest, TheFirstSampleReadsEveryDomain) {
     EXPECT_EQ(snapshot.cpuPct, std::nullopt);
     EXPECT_EQ(snapshot.load1, 1.25);
 
-    EXPECT_DOUBLE_EQ(snapshot.memTotalGB, 16.0);
-    EXPECT_DOUBLE_EQ(snapshot.memFreeGB, 8.0);
-    EXPECT_DOUBLE_EQ(snapshot.memUsedGB, 8.0);
+    // The fixture's meminfo is in whole GiB, held as gigabytes of 10^9 bytes.
+    constexpr double gib = 1'073'741'824.0 / 1e9;
+    EXPECT_DOUBLE_EQ(snapshot.memTotalGB, 16.0 * gib);
+    EXPECT_DOUBLE_EQ(snapshot.memFreeGB, 8.0 * gib);
+    EXPECT_DOUBLE_EQ(snapshot.memUsedGB, 8.0 * gib);
     EXPECT_DOUBLE_EQ(snapshot.memUsedPct, 50.0);
-    EXPECT_DOUBLE_EQ(snapshot.memCachedGB, 5.75);
-    EXPECT_DOUBLE_EQ(snapshot.swapGB, 1.0);
+    EXPECT_DOUBLE_EQ(snapshot.memCachedGB, 5.75 * gib);
+    EXPECT_DOUBLE_EQ(snapshot.swapGB, 1.0 * gib);
     EXPECT_EQ(snapshot.memPressurePct, 1);  // 0.25 of 16 GiB compressed, truncated
 
     EXPECT_GT(snapshot.diskTotalGB, 0.0);
@@ -466,6 +469,27 @@ TEST(SystemVitalsTest, DiskFiguresAreCountedAsDfCountsThem) {
     DiskReading::of(volumeCapacityFromBlocks(0, 0, 0, 4096)).fill(empty);
     EXPECT_EQ(empty.diskTotalGB, 0.0);
     EXPECT_EQ(empty.diskUsedPct, 0.0);
+}
+
+TEST(SystemVitalsTest, TheDiskIsTheOneTheHomeIsOn) {
+    // A home on its own partition: the disk read is the home's, as on Explore;
+    // with no home readable, the root's.
+    const auto ofBlocks = [](std::uint64_t blocks) { return volumeCapacityFromBlocks(blocks, blocks / 2, blocks / 4, 1000); };
+    std::vector<std::string> asked;
+    SystemVitals::Sources sources;
+    sources.root = "/";
+    bool homeReadable = true;
+    sources.volumeCapacity = [&](const std::string& path) -> std::optional<VolumeCapacity> {
+        asked.push_back(path);
+        if (path == homeFolder()) return homeReadable ? std::optional(ofBlocks(8'000'000)) : std::nullopt;
+        if (path == "/") return ofBlocks(2'000'000);
+        return std::nullopt;
+    };
+    SystemVitals vitals(sources);
+    EXPECT_EQ(vitals.refreshDisk(), (DiskReading{4.0, 8.0, 2.0}));
+    homeReadable = false;
+    EXPECT_EQ(vitals.refreshDisk(), (DiskReading{1.0, 2.0, 0.5}));
+    EXPECT_EQ(asked, (std::vector<std::string>{homeFolder(), homeFolder(), "/"}));
 }
 
 TEST(SystemVitalsTest, RefreshDiskReadsTheVolumeAtOnce) {

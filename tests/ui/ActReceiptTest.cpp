@@ -34,11 +34,11 @@ TEST_F(ActReceiptTest, LinesAppearOnlyWhenTheChangeIsWorthTelling) {
         std::optional<Line> line;
         std::optional<Line> expected;
     } cases[] = {
-        {"free memory grew", ActReceipt::freeMemoryLine(4.0, 4.3), Line{"free-memory", "Free memory", "4.0 GB → 4.3 GB"}},
+        {"free memory grew", ActReceipt::freeMemoryLine(4.0, 4.3), Line{"free-memory", "Free memory", "4 GB → 4.3 GB"}},
         {"free memory grew a little", ActReceipt::freeMemoryLine(4.0, 4.05), std::nullopt},
         {"free memory fell", ActReceipt::freeMemoryLine(4.0, 3.0), std::nullopt},
         {"free memory unread", ActReceipt::freeMemoryLine(std::nullopt, 3.0), std::nullopt},
-        {"swap fell", ActReceipt::swapLine(2.0, 1.7), Line{"swap", "Memory kept on the disk", "2.0 GB → 1.7 GB"}},
+        {"swap fell", ActReceipt::swapLine(2.0, 1.7), Line{"swap", "Memory kept on the disk", "2 GB → 1.7 GB"}},
         {"swap fell a little", ActReceipt::swapLine(2.0, 1.95), std::nullopt},
         {"swap grew", ActReceipt::swapLine(2.0, 2.1), std::nullopt},
         {"pressure eased", ActReceipt::shortOfMemoryLine(L::critical, L::normal),
@@ -57,11 +57,14 @@ TEST_F(ActReceiptTest, LinesAppearOnlyWhenTheChangeIsWorthTelling) {
         {"runway unread", ActReceipt::runwayLine(std::nullopt), std::nullopt},
         // Judged on the values as written, not on the raw difference.
         {"free memory by a shown tenth", ActReceipt::freeMemoryLine(4.0, 4.1),
-         Line{"free-memory", "Free memory", "4.0 GB → 4.1 GB"}},
-        {"free memory rounding up to a tenth", ActReceipt::freeMemoryLine(4.04, 4.13),
-         Line{"free-memory", "Free memory", "4.0 GB → 4.1 GB"}},
+         Line{"free-memory", "Free memory", "4 GB → 4.1 GB"}},
+        {"free memory short of a tenth as written", ActReceipt::freeMemoryLine(4.04, 4.13), std::nullopt},
+        {"free memory rounding up to a tenth", ActReceipt::freeMemoryLine(4.044, 4.145),
+         Line{"free-memory", "Free memory", "4.04 GB → 4.14 GB"}},
         {"free memory reading the same", ActReceipt::freeMemoryLine(4.06, 4.14), std::nullopt},
-        {"free memory from megabytes", ActReceipt::freeMemoryLine(0.9, 1.0), std::nullopt},
+        {"free memory from megabytes", ActReceipt::freeMemoryLine(0.9, 1.0),
+         Line{"free-memory", "Free memory", "900 MB → 1 GB"}},
+        {"free memory from megabytes, short of a tenth", ActReceipt::freeMemoryLine(0.95, 1.0), std::nullopt},
         {"swap by a shown tenth", ActReceipt::swapLine(2.3, 2.2),
          Line{"swap", "Memory kept on the disk", "2.3 GB → 2.2 GB"}},
         {"power by shown tenths", ActReceipt::powerLine(8.6, 8.3), Line{"power", "Power used", "8.6 → 8.3 W"}},

@@ -221,10 +221,10 @@ TEST(CountedSentences, EachReadsInThePluralItsCountTakes) {
              return std::string("(nothing)");
          },
          {"(nothing)", "Mono", "Stereo", "5 channels"}},
-        // Nothing reads "Zero KB", as every size does.
+        // Nothing reads "0 bytes", as every size does.
         {"bytes",
          [](std::int64_t n) { return ByteCountFormatter().split(n, "en").unit; },
-         {"KB", "byte", "bytes", "bytes"}},
+         {"bytes", "byte", "bytes", "bytes"}},
         {"review apps button",
          [](std::int64_t n) { return shown(DesktopAppsView::reviewText(std::size_t(n))); },
          {kNeverAsked, "Review 1 app", "Review 2 apps", "Review 5 apps"}},

@@ -130,7 +130,7 @@ TEST_F(Rows, TrailingMetricsTexts) {
         {1, 0, "1 file", "none"},
         {0, -4, "0 files", "none"},
         {2, 1'500'000, "2 files", "1.5 MB"},
-        {std::nullopt, 12'000, "", "12 KB"},
+        {std::nullopt, 12'000, "", "12 kB"},
         {12, std::nullopt, "12 files", ""},
     };
     for (const auto& c : cases) {

@@ -124,7 +124,7 @@ TEST_F(Toasts, AToastStandsAboveABarAtTheBottomEdge) {
         bar->setVisible(c.shown && !c.afterTheToast);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        toasts->setToast(toast("Removed 1 app \u00B7 Moved 127 KB to the Trash", ToastStyle::success));
+        toasts->setToast(toast("Removed 1 app \u00B7 Moved 127 kB to the Trash", ToastStyle::success));
         if (c.afterTheToast) bar->show();
         QCoreApplication::processEvents();
         ToastView* pill = toasts->current();

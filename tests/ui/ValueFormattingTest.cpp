@@ -1,3 +1,4 @@
+#include "base/ByteUnits.h"
 #include "model/AppDefaults.h"
 #include "ui/ByteCountFormatter.h"
 #include "ui/ValueFormatting.h"
@@ -38,7 +39,7 @@ private:
     icu::Locale saved_;
 };
 
-TEST(ValueFormatting, ByteCountsInFileStyle) {
+TEST(ValueFormatting, ByteCountsInDecimalUnits) {
     DefaultLocale locale("en_US");
     EXPECT_EQ(formatByteCount(0), "none");
     EXPECT_EQ(formatByteCount(-5), "none");
@@ -48,10 +49,10 @@ TEST(ValueFormatting, ByteCountsInFileStyle) {
     } cases[] = {
         {1, "1 byte"},
         {999, "999 bytes"},
-        {1000, "1 KB"},
-        {12'400, "12 KB"},
-        {999'499, "999 KB"},
-        {999'600, "1 MB"},  // the rounded figure would read 1,000 KB
+        {1000, "1 kB"},
+        {12'400, "12 kB"},
+        {999'499, "999 kB"},
+        {999'600, "1 MB"},  // the rounded figure would read 1,000 kB
         {1'500'000, "1.5 MB"},
         {2'000'000, "2 MB"},
         {2'345'678'901, "2.35 GB"},
@@ -66,75 +67,65 @@ TEST(ValueFormatting, PartialFormattersSplitNumberAndUnit) {
     EXPECT_EQ(byteCountUnitFormatter().string(1'500'000, en), "MB");
     EXPECT_EQ(byteCountUnitFormatter().string(1, en), "byte");
     EXPECT_EQ(byteCountFormatter().string(-1'500'000, en), "-1.5 MB");
-
-    // Kilobytes as the smallest unit, as the disk pages use it.
-    const ByteCountFormatter disk(ByteCountFormatter::Unit::kilobytes, ByteCountFormatter::Unit::terabytes);
-    EXPECT_EQ(disk.string(0, en), "Zero KB");
-    EXPECT_EQ(disk.string(400, en), "0 KB");
-    EXPECT_EQ(disk.string(700, en), "1 KB");
-    EXPECT_EQ(disk.string(5'000'000'000'000'000, en), "5,000 TB");
+    EXPECT_EQ(byteCountFormatter().string(0, en), "0 bytes");
+    EXPECT_EQ(byteCountFormatter().string(5'000'000'000'000'000, en), "5 PB");
+    EXPECT_EQ(byteCountFormatter().string(5'000'000'000'000'000'000, en), "5,000 PB");
 }
 
-TEST(ValueFormatting, MeasurementsKeepTheirUnit) {
-    EXPECT_EQ(formatSizeGB(0.5, en), "512 MB");
-    EXPECT_EQ(formatSizeGB(0.9999, en), "1,024 MB");
-    EXPECT_EQ(formatSizeGB(1.0, en), "1.0 GB");
-    EXPECT_EQ(formatSizeGB(0, en), "0 MB");
-    EXPECT_EQ(formatCapacityGB(999.6, en), "1,000 GB");
-    EXPECT_EQ(formatCapacityGB(1000, en), "1.00 TB");
-    EXPECT_EQ(formatCapacityGB(2500, en), "2.50 TB");
-    EXPECT_EQ(formatCapacityGB(2.5, en), "3 GB");  // halves away from zero
-    EXPECT_EQ(formatGB(2500, 1, en), "2,500.0 GB");
-    EXPECT_EQ(formatMB(12.3, 2, en), "12.30 MB");
+// Sizes held in gigabytes are gigabytes of 10^9 bytes, written by the one
+// byte rule: never a unit of 1,024 under a decimal name.
+TEST(ValueFormatting, GigabytesAreDecimalAndWrittenByTheByteRule) {
+    EXPECT_EQ(formatSizeGB(0.5, en), "500 MB");
+    EXPECT_EQ(formatSizeGB(0.9999, en), "999.9 MB");
+    EXPECT_EQ(formatSizeGB(1.0, en), "1 GB");
+    EXPECT_EQ(formatSizeGB(0, en), "0 bytes");
+    EXPECT_EQ(formatSizeGB(999.6, en), "999.6 GB");
+    EXPECT_EQ(formatSizeGB(1000, en), "1 TB");
+    EXPECT_EQ(formatSizeGB(2500, en), "2.5 TB");
+    EXPECT_EQ(formatSizeGB(2.5, en), "2.5 GB");
+    EXPECT_EQ(formatSizeGB(0.0123, en), "12.3 MB");
+    EXPECT_EQ(formatSizeGB(std::numeric_limits<double>::quiet_NaN(), en), "0 bytes");
     EXPECT_EQ(formatNumber(1234.5, 2, "de_DE"), "1.234,50");
 }
 
-// A size below a formatter's unit is written in the next unit down, so only
-// zero reads 0: htop's 378 KiB on the Apps page, a 30 MB model cache on the
-// AI footprint's whole-gigabyte figures.
-TEST(ValueFormatting, SizesBelowTheUnitStepDownAndNeverReadZero) {
-    constexpr double kGiB = 1'073'741'824.0;
+// Only zero reads 0: htop's 387 kB on the Apps page, a 31.5 MB model cache
+// on the AI footprint.
+TEST(ValueFormatting, SizesBelowAUnitStepDownAndNeverReadZero) {
     const struct {
         double bytes;
-        const char* size;      // formatSizeGB
-        const char* capacity;  // formatCapacityGB
+        const char* size;
     } cases[] = {
-        {0, "0 MB", "0 GB"},
-        {1, "1 byte", "1 byte"},
-        {999, "999 bytes", "999 bytes"},
-        {378.0 * 1024, "378 KB", "378 KB"},
-        {30.0 * 1024 * 1024, "30 MB", "30 MB"},
-        {0.99 * kGiB, "1,014 MB", "1,014 MB"},
-        {1.0 * kGiB, "1.0 GB", "1 GB"},
-        {-378.0 * 1024, "-378 KB", "-378 KB"},
+        {0, "0 bytes"},
+        {1, "1 byte"},
+        {999, "999 bytes"},
+        {378.0 * 1024, "387 kB"},
+        {30.0 * 1024 * 1024, "31.5 MB"},
+        {0.99e9, "990 MB"},
+        {1e9, "1 GB"},
+        {-378.0 * 1024, "-387 kB"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(formatSizeGB(c.bytes / kGiB, en), c.size) << c.bytes;
-        EXPECT_EQ(formatCapacityGB(c.bytes / kGiB, en), c.capacity) << c.bytes;
-    }
+    for (const auto& c : cases) EXPECT_EQ(formatSizeGB(c.bytes / kBytesPerGB, en), c.size) << c.bytes;
     // Half a byte is something, and reads as one.
-    EXPECT_EQ(formatSizeGB(0.4 / kGiB, en), "1 byte");
+    EXPECT_EQ(formatSizeGB(0.4 / kBytesPerGB, en), "1 byte");
 }
 
 // Both formatters spell a unit alike in every locale the app runs under:
-// "631 KB" beside "20 KB", never "kB" (nor another language's "ko" or "Go").
+// "631 kB" beside "20 kB" (never another language's "ko" or "Go").
 TEST(ValueFormatting, BothFormattersSpellTheUnitsAlike) {
-    constexpr double kGiB = 1'073'741'824.0;
     const auto unitOf = [](const std::string& text) { return text.substr(text.rfind(' ') + 1); };
     for (const char* locale : {"en_US", "de_DE", "fr_FR", "C"}) {
         const std::pair<std::string, std::string> pairs[] = {
-            {formatSizeGB(631.0 * 1024 / kGiB, locale), byteCountFormatter().string(20'000, locale)},
+            {formatSizeGB(631e3 / kBytesPerGB, locale), byteCountFormatter().string(20'000, locale)},
             {formatSizeGB(0.5, locale), byteCountFormatter().string(5'000'000, locale)},
             {formatSizeGB(2.0, locale), byteCountFormatter().string(2'000'000'000, locale)},
-            {formatCapacityGB(2500, locale), byteCountFormatter().string(2'500'000'000'000, locale)},
-            {formatSizeGB(10.0 / kGiB, locale), byteCountFormatter().string(10, locale)},
-            {formatMB(12.3, 1, locale), byteCountFormatter().string(12'300'000, locale)},
+            {formatSizeGB(2500, locale), byteCountFormatter().string(2'500'000'000'000, locale)},
+            {formatSizeGB(10.0 / kBytesPerGB, locale), byteCountFormatter().string(10, locale)},
         };
         for (const auto& [sized, counted] : pairs)
             EXPECT_EQ(unitOf(sized), unitOf(counted)) << locale << ": " << sized << " / " << counted;
     }
-    EXPECT_EQ(formatSizeGB(631.0 * 1024 / kGiB, en), "631 KB");
-    EXPECT_EQ(byteCountFormatter().string(20'000, en), "20 KB");
+    EXPECT_EQ(formatSizeGB(631e3 / kBytesPerGB, en), "631 kB");
+    EXPECT_EQ(byteCountFormatter().string(20'000, en), "20 kB");
     EXPECT_EQ(formatSizeGB(1.5, "de_DE"), "1,5 GB");
 }
 
@@ -179,17 +170,18 @@ TEST(ValueFormatting, KeptNumberFormattersNeverMixStylesOrLocales) {
     icu::Locale::setDefault(before, status);
 }
 
-TEST(ValueFormatting, OwnUnitLadders) {
-    EXPECT_EQ(formatBytesDecimal(999.9, en), "999 B");
-    EXPECT_EQ(formatBytesDecimal(1000, en), "1.0 KB");
+TEST(ValueFormatting, TotalsAndRatesAreDecimalToo) {
+    EXPECT_EQ(formatBytesDecimal(999, en), "999 bytes");
+    EXPECT_EQ(formatBytesDecimal(1000, en), "1 kB");
     EXPECT_EQ(formatBytesDecimal(1'500'000, en), "1.5 MB");
-    EXPECT_EQ(formatBytesDecimal(-3, en), "0 B");
-    EXPECT_EQ(formatBytesDecimal(std::numeric_limits<double>::quiet_NaN(), en), "0 B");
-    EXPECT_EQ(formatBytesDecimal(2e15, en), "2,000.0 TB");
+    EXPECT_EQ(formatBytesDecimal(-3, en), "0 bytes");
+    EXPECT_EQ(formatBytesDecimal(std::numeric_limits<double>::quiet_NaN(), en), "0 bytes");
+    EXPECT_EQ(formatBytesDecimal(2e15, en), "2 PB");
 
-    EXPECT_EQ(formatCompactBytes(1023.7, en), "1,023");
+    EXPECT_EQ(formatCompactBytes(999.7, en), "999");
     EXPECT_EQ(formatCompactBytes(1536, en), "2K");
-    EXPECT_EQ(formatCompactBytes(1'048'575, en), "1,024K");
+    EXPECT_EQ(formatCompactBytes(999'499, en), "999K");
+    EXPECT_EQ(formatCompactBytes(999'600, en), "1.0M");
     EXPECT_EQ(formatCompactBytes(1'048'576, en), "1.0M");
 }
 

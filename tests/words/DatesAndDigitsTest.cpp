@@ -73,7 +73,7 @@ Written writtenNow() {
     const UtcForIcu utcZone;
     const Date eve = newYearsEve();
     return {overviewDateLine(eve, *utc()), BrowserWording::abbreviatedDate(eve),
-            formatRelativeDate(eve - 72h, eve, RelativeDatePresentation::named), formatGB(61.37, 2),
+            formatRelativeDate(eve - 72h, eve, RelativeDatePresentation::named), formatSizeGB(61.37),
             formatCountMessage("{count, plural, one {# file} other {# files}}", 1234)};
 }
 

@@ -29,7 +29,7 @@ namespace vantry {
 namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
-QString capacity(double gigabytes) { return qs(formatCapacityGB(gigabytes)); }
+QString capacity(double gigabytes) { return qs(formatSizeGB(gigabytes)); }
 QString capacityOfBytes(std::int64_t bytes) { return capacity(static_cast<double>(bytes) / kBytesPerGB); }
 
 struct KindLook {

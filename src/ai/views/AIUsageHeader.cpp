@@ -172,9 +172,9 @@ void AIUsageHeader::rebuild() {
     std::int64_t total = 0;
     if (residue)
         for (const AIResidueItem& item : residue->items) total += item.sizeBytes;
-    const QString footprint = residue ? viewText(formatCapacityGB(static_cast<double>(total) / kBytesPerGB)) : QStringLiteral("—");
+    const QString footprint = residue ? viewText(formatSizeGB(static_cast<double>(total) / kBytesPerGB)) : QStringLiteral("—");
     const QString idle =
-        residue ? viewText(formatCapacityGB(static_cast<double>(residue->reclaimableBytes()) / kBytesPerGB)) : QStringLiteral("—");
+        residue ? viewText(formatSizeGB(static_cast<double>(residue->reclaimableBytes()) / kBytesPerGB)) : QStringLiteral("—");
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(8);
     KitText* value = nullptr;

@@ -408,7 +408,7 @@ void AppLifecycle::announcePendingRescue() {
         store.set(kPendingRescueCountKey, 0);
         store.set(kPendingRescueGBKey, 0.0);
     }
-    std::string suffix = gigabytes >= 0.1 ? " \u00b7 reclaimed " + formatCapacityGB(gigabytes) : "";
+    std::string suffix = gigabytes >= 0.1 ? " \u00b7 reclaimed " + formatSizeGB(gigabytes) : "";
     model_.showToast(formatCountMessage("{count, plural, one {While you were away: Vantry stopped # runaway process} "
                                          "other {While you were away: Vantry stopped # runaway processes}}",
                                          count) +

@@ -165,7 +165,7 @@ FreeFlowController& MonitoringServices::freeFlow() {
         parts.freeNowText = [self] {
             if (!self) return std::string();
             const Snapshot& reading = self->model_.memory().snapshot();
-            return reading.totalGB > 0 ? formatGB(reading.freeGB, 1) : std::string();
+            return reading.totalGB > 0 ? formatSizeGB(reading.freeGB) : std::string();
         };
         parts.freeCompleted = [self] {
             if (self) self->calls_.refreshMemory(false);

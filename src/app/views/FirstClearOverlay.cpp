@@ -101,7 +101,7 @@ bool FirstClearOverlay::isShown(bool raised, bool needsOnboarding, double cleana
 }
 
 QString FirstClearOverlay::headline(double cleanableGB) {
-    return tr("There's %1 on this computer you can clear").arg(QString::fromStdString(formatCapacityGB(cleanableGB)));
+    return tr("There's %1 on this computer you can clear").arg(QString::fromStdString(formatSizeGB(cleanableGB)));
 }
 
 QString FirstClearOverlay::detailText() {

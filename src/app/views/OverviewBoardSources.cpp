@@ -73,7 +73,8 @@ OverviewSources overviewBoardSources(VantryModel& model, QPointer<QWidget> view)
             for (const DiskCategoryTotals& category : ledger->categories) {
                 board.ledgerCategories.push_back({category.id, category.totalBytes});
             }
-            board.ledgerCapacityBytes = ledger->capacityBytes;
+            // The parts are shares of what the user can fill, as the bar spans it.
+            board.ledgerCapacityBytes = ledger->usedBytes() + ledger->freeSpace.importantUsageBytes;
         }
         // Linux has no Full Disk Access gate: granted unless a status says otherwise.
         const PermissionsState& permissions = model.permissions();

@@ -107,7 +107,7 @@ void addEject(const VantryModel& model, const StatusMenuActions& actions, QMenu&
 
 QString memoryTitle(const Snapshot& reading) {
     if (!offersSafeReclaim(reading)) return QMenu::tr("Free Up Memory");
-    return QMenu::tr("Free Up Memory · %1").arg(QString::fromStdString(formatCapacityGB(reading.safeReclaimGB)));
+    return QMenu::tr("Free Up Memory · %1").arg(QString::fromStdString(formatSizeGB(reading.safeReclaimGB)));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "apps/views/AppCells.h"
+#include "base/ByteUnits.h"
 
 #include "apps/AppBrowse.h"
 #include "apps/views/AppIconImage.h"
@@ -34,7 +35,7 @@ QString footprint(const InstalledApp& app) {
     // A package's other entry: its size is on the entry that states it, and
     // a figure here would read as nothing ("0 MB").
     if (app.sizeCountedWith) return QStringLiteral("counted with ") + QString::fromStdString(*app.sizeCountedWith);
-    return QString::fromStdString(formatSizeGB(static_cast<double>(totalFootprint(app)) / 1'073'741'824.0));
+    return QString::fromStdString(formatSizeGB(static_cast<double>(totalFootprint(app)) / kBytesPerGB));
 }
 
 QString byline(const InstalledApp& app) {

@@ -18,7 +18,7 @@ class SymbolGlyph;
 
 // The facts both app cells show.
 namespace AppCellText {
-// formatSizeGB of appBytes + assocBytes over 2^30; for an app whose size
+// The one byte rule over appBytes + assocBytes; for an app whose size
 // another holds, "counted with <that app>".
 QString footprint(const InstalledApp& app);
 // The developer, else the version.

@@ -1,4 +1,5 @@
 #include "apps/views/DesktopAppsView.h"
+#include "base/ByteUnits.h"
 
 #include "base/CountWording.h"
 #include "apps/AppBrowse.h"
@@ -99,7 +100,7 @@ std::vector<InstalledApp> DesktopAppsView::pickedApps() const {
 
 double DesktopAppsView::pickedGB() const {
     double total = 0;
-    for (const InstalledApp& app : pickedApps()) total += static_cast<double>(app.appBytes) / 1'073'741'824.0;
+    for (const InstalledApp& app : pickedApps()) total += static_cast<double>(app.appBytes) / kBytesPerGB;
     return total;
 }
 

@@ -159,14 +159,17 @@ void DiskDeleteRun::applyRemoval(const RemovalProgress& run, const EvidenceIndex
         }
         scan.setHistory(std::move(history));
     }
-    scan.setRemoval(run);
-    scan.setLastRemoval(run);
-    if (core_.parts.refreshDiskSpace) core_.parts.refreshDiskSpace();
+    // The disk next: the freed view says what is available now, read after the delete.
     if (auto ledger = scan.ledger()) {
         auto tally = CategoryRemoval::tally(run.removedPaths, *scan.safeFiles(), *scan.needsYouFiles(),
-                                            *scan.everything());
+                                            *scan.everything(), run.went);
         scan.setLedger(ledger->applying(tally));
     }
+    // The tally says which categories shrank; the volume says what is free.
+    core_.readVolumeAgain();
+    if (core_.parts.refreshDiskSpace) core_.parts.refreshDiskSpace();
+    scan.setRemoval(run);
+    scan.setLastRemoval(run);
     // A file someone else removed first is gone too, and so is what a
     // removed folder held: the lists forget them.
     std::set<std::string> gone(run.removedPaths.begin(), run.removedPaths.end());

@@ -37,10 +37,14 @@ void DiskRemovalNotices::follow(const RemovalNotice& notice) {
         });
         if (!inside) counted.push_back(path);
     }
+    // An item in no list may lie inside a listed folder, whose category it leaves.
+    for (const auto& item : notice.items)
+        if (!listed.contains(item.path)) counted.push_back(item.path);
     if (auto ledger = scan.ledger(); ledger && !counted.empty()) {
-        scan.setLedger(ledger->applying(
-            CategoryRemoval::tally(counted, *scan.safeFiles(), *scan.needsYouFiles(), *scan.everything())));
+        scan.setLedger(ledger->applying(CategoryRemoval::tally(counted, *scan.safeFiles(), *scan.needsYouFiles(),
+                                                               *scan.everything(), notice.items)));
     }
+    core_.readVolumeAgain();
     std::set<std::string> gone = listed;
     for (const auto& item : notice.items) gone.insert(item.path);
     scan.forget(gone);

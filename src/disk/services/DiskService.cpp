@@ -140,6 +140,7 @@ DiskService::DiskService(DiskServiceParts parts, QObject* parent)
     }
     if (!parts_.makeScreenshotFinder) parts_.makeScreenshotFinder = [] { return std::make_shared<LiveScreenshotFinder>(); };
     if (!parts_.homeVolumeSpace) parts_.homeVolumeSpace = readHomeVolumeSpace;
+    if (!parts_.readCapacity) parts_.readCapacity = [](const std::string& path) { return VolumeCapacityReading::read(path); };
     if (!parts_.developerFlag) parts_.developerFlag = [] { return enabledFeatureFlags().contains(FeatureFlag::developer); };
     // The protected places are resolved on the disk, every link followed:
     // made at the first removal rather than at launch.

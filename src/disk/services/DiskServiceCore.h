@@ -27,6 +27,11 @@ public:
     void toast(const std::string& text, ToastStyle style, std::optional<std::string> icon = std::nullopt) const;
     void animate(int kind, const std::function<void()>& body) const;
     bool helperApproved() const { return parts.privilegedRemover && parts.helperApproved && parts.helperApproved(); }
+    // After an act that changed the disk: the scanned volume's size and free
+    // space read again into the ledger and its entry in the volume list, so
+    // no page keeps the figure from before the act. Nothing changes when the
+    // volume cannot be read.
+    void readVolumeAgain() const;
 
     DiskServiceParts& parts;
     DiskState& disk;

@@ -22,6 +22,7 @@
 #include "model/CronJob.h"
 #include "model/DevToolEntry.h"
 #include "model/EnvVar.h"
+#include "model/VolumeCapacityReading.h"
 #include "model/GlobalPackage.h"
 #include "model/NodeModulesEntry.h"
 #include "model/RuntimeInfo.h"
@@ -142,6 +143,8 @@ struct DiskServiceParts {
 
     // Volumes and the volume scan.
     std::function<std::vector<DiskVolume>()> listVolumes;
+    // A volume's size and free space now (statvfs), by its mount path.
+    std::function<std::optional<VolumeCapacityReading>(const std::string& mountPath)> readCapacity;
     std::function<std::expected<VolumeEjection, EjectFailure>(const DiskVolume&, const EjectStepStarted&)> eject;
     std::function<std::shared_ptr<DiskScanWorker>()> makeScanner;
     std::function<std::shared_ptr<ScreenshotSurveyWorker>()> makeScreenshotFinder;

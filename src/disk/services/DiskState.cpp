@@ -1,4 +1,5 @@
 #include "disk/services/DiskState.h"
+#include "base/ByteUnits.h"
 
 #include "base/services/StateFields.h"
 #include "leftovers/LeftoverScan.h"
@@ -131,7 +132,7 @@ double DiskState::attributedLeftoverGB() const {
     const auto& scan = leftoverScan();
     if (!scan) return 0;
     const auto firm = LeftoverSelectors::firmlyAttributedLeftoverIDs(scan->items);
-    return static_cast<double>(LeftoverSelectors::selectedLeftoverBytes(firm, scan->items)) / 1'073'741'824.0;
+    return static_cast<double>(LeftoverSelectors::selectedLeftoverBytes(firm, scan->items)) / kBytesPerGB;
 }
 
 }  // namespace vantry

@@ -166,6 +166,7 @@ QCoro::Task<> DiskTrashUpkeep::runEmptyTrash(QPointer<DiskTrashUpkeep> self, std
     disk.trash().setEmptyingTrash(false);
     disk.trash().setEmptyTrashPromptGB(std::nullopt);
     if (self->core_.parts.refreshDiskSpace) self->core_.parts.refreshDiskSpace();
+    self->core_.readVolumeAgain();
 
     auto report = TrashEmptyReport::of(local, helper, self->core_.parts.places ? self->core_.parts.places->home() : std::string());
     // What the helper took is not listed by item; the pages hear of what went here.

@@ -45,6 +45,9 @@ QCoro::Task<> DiskVolumeScan::runRefreshVolumes(QPointer<DiskVolumeScan> self) {
 void DiskVolumeScan::applyVolumes(std::vector<DiskVolume> volumes) {
     core_.diskScan.setVolumes(volumes);
     reconcileSelectedVolume(volumes);
+    // Explore opened again reads the disk as it is now, as df would, not as
+    // the scan or the last delete left it.
+    core_.readVolumeAgain();
 }
 
 void DiskVolumeScan::reconcileSelectedVolume(const std::vector<DiskVolume>& volumes) {
@@ -136,8 +139,7 @@ void DiskVolumeScan::applyScanSnapshot(const DiskScanSnapshot& snapshot, const D
     }
     std::int64_t safe = 0;
     for (const auto& category : snapshot.ledger.categories) safe += category.safeBytes;
-    const std::int64_t used =
-        std::max<std::int64_t>(0, snapshot.ledger.capacityBytes - snapshot.ledger.freeSpace.importantUsageBytes);
+    const std::int64_t used = snapshot.ledger.usedBytes();
     core_.log.info("disk scan applied for {}: {} bytes removable, complete {}", pub(volume.name), std::min(safe, used),
               complete);
 }

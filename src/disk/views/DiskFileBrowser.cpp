@@ -19,6 +19,7 @@
 #include "ui/views/TopScrollFade.h"
 
 #include <QFuture>
+#include <QListWidget>
 #include <QStackedLayout>
 #include <QThreadPool>
 #include <QTreeView>
@@ -59,6 +60,16 @@ DiskFileBrowser::DiskFileBrowser(std::vector<DiskFileSection> sections, Binding<
       presentationLayout_(new QVBoxLayout),
       noResults_(new KitText({}, FontSpec{13}, tokens::inkMuted)),
       statusBar_(new DiskBrowserStatusBar({}, {})) {
+    // Going into a folder is no choice to delete it: whichever gesture opened
+    // it (a click, the keys that chose it on the way), it is left unchosen.
+    if (auto open = actions_.openFolder) {
+        actions_.openFolder = [this, open = std::move(open)](const DiskFileRow& folder) {
+            DiskSelection selection = selection_.value();
+            if (selection.paths.erase(folder.path()) + selection.approvedConcerns.erase(folder.path()) > 0)
+                selection_.write(std::move(selection));
+            open(folder);
+        };
+    }
     auto* main = new QWidget;
     auto* mainColumn = new QVBoxLayout(main);
     mainColumn->setContentsMargins(0, 0, 0, 0);
@@ -265,6 +276,14 @@ void DiskFileBrowser::updateChrome() {
     const bool inspectorShown = inspector_ && inspector_->isShown;
     // A change made in a transaction moves the panel with it.
     inspectorColumn_->setShown(inspectorShown, MotionTransaction::current().value_or(tokens::pageSpring));
+}
+
+void DiskFileBrowser::focusPresentation() {
+    QWidget* keys = list_      ? static_cast<QWidget*>(list_->table())
+                    : columns_ ? static_cast<QWidget*>(columns_->filePane())
+                    : grid_    ? static_cast<QWidget*>(grid_)
+                               : static_cast<QWidget*>(gallery_);
+    if (keys) keys->setFocus(Qt::OtherFocusReason);
 }
 
 void DiskFileBrowser::buildPresentation() {

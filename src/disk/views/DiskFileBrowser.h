@@ -86,6 +86,9 @@ public:
     // The caller's sort or selection changed (also from a presentation).
     void sortChanged();
     void selectionChanged();
+    // The keys go to the presentation shown (its list, file pane, grid or
+    // gallery), as a file manager's do in a folder just opened.
+    void focusPresentation();
 
     ResolveKey resolveKey() const;
     bool hasResolved() const { return hasResolved_; }

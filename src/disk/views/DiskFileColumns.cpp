@@ -20,6 +20,7 @@
 #include "ui/views/RevealOffer.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -212,7 +213,13 @@ DiskFileColumns::DiskFileColumns(Binding<std::set<std::string>> selection, DiskF
         chooseFolder(item->data(kPathRole).toString().toStdString());
     });
     connect(filePane_, &QListWidget::itemSelectionChanged, this, [this] { fileSelectionChanged(); });
+    connect(filePane_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        // A click that adds to the choice chooses; a plain one goes into a folder.
+        if (QGuiApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) return;
+        openFolderAt(item->data(kPathRole).toString().toStdString());
+    });
     connect(filePane_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        if (openFolderAt(item->data(kPathRole).toString().toStdString())) return;
         std::set<std::string> items;
         for (QListWidgetItem* selected : filePane_->selectedItems())
             items.insert(selected->data(kPathRole).toString().toStdString());
@@ -386,8 +393,21 @@ void DiskFileColumns::fillMenu(QMenu& menu, const std::set<std::string>& items) 
         actions_, [this](const std::set<std::string>& set) { quickLook(set); });
 }
 
+bool DiskFileColumns::openFolderAt(const std::string& path) {
+    const auto found = rowsByPath_.find(path);
+    if (found == rowsByPath_.end()) return false;
+    // A copy: opening changes the selection, and with it these rows.
+    const DiskFileRow row = rows_[found->second];
+    return actions_.openIfFolder(&row);
+}
+
 bool DiskFileColumns::handleKey(int key, Qt::KeyboardModifiers modifiers) {
     const std::set<std::string> chosen = selection_.value();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Right) &&
+        !modifiers.testFlag(Qt::ControlModifier)) {
+        const QListWidgetItem* current = filePane_->currentItem();
+        return current && openFolderAt(current->data(kPathRole).toString().toStdString());
+    }
     if (key == Qt::Key_Space) {
         if (chosen.empty()) return false;
         quickLook(chosen);

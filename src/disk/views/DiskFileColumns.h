@@ -46,7 +46,8 @@ private:
 // The columns layout of the disk file browser: the folders that hold the
 // rows (largest first), the files of the chosen folder (several selectable,
 // with the row menu, Space and Ctrl+Backspace), and a preview of the focused
-// file. It rebuilds whenever the browser applies a resolution, so sizes
+// file. A folder among the files opens as the next column does in a file
+// manager: by a click, a double-click, Return or the right arrow. It rebuilds whenever the browser applies a resolution, so sizes
 // that arrive later show. A browser narrower than the three panes folds
 // the preview; narrower than the other two, it scrolls sideways.
 class DiskFileColumns : public QWidget {
@@ -78,6 +79,9 @@ public:
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
     void fillMenu(QMenu& menu, const std::set<std::string>& items) const;
     void quickLook(const std::set<std::string>& set) const;
+    // Opens the file pane's row at this path when it is a folder (the browser
+    // leaves it unchosen); whether it did.
+    bool openFolderAt(const std::string& path);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -71,6 +71,13 @@ void DiskGalleryStrip::mousePressEvent(QMouseEvent* event) {
     if (index >= 0) gallery_->focusOn(gallery_->rows()[index].path());
 }
 
+void DiskGalleryStrip::mouseDoubleClickEvent(QMouseEvent* event) {
+    const int index = indexAt(event->position().toPoint());
+    if (index < 0) return;
+    gallery_->focusOn(gallery_->rows()[index].path());
+    gallery_->openFocusedFolder();
+}
+
 void DiskGalleryStrip::contextMenuEvent(QContextMenuEvent* event) {
     const int index = indexAt(event->pos());
     if (index < 0) return;
@@ -286,6 +293,9 @@ bool DiskFileGallery::handleKey(int key, Qt::KeyboardModifiers modifiers) {
         if (!row || !actions_.quickLook) return false;
         actions_.quickLook(paths_, row->path());
         return true;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !modifiers.testFlag(Qt::ControlModifier)) {
+        return openFocusedFolder();
     }
     if (key != Qt::Key_Left && key != Qt::Key_Right) return false;
     const std::optional<std::string> current =

@@ -43,6 +43,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // On a folder's thumbnail: goes into the folder.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -66,6 +68,8 @@ public:
     const std::optional<std::string>& focused() const { return focused_; }
     const DiskFileRow* focusedRow() const;
     void focusOn(const std::string& path);
+    // Goes into the focused row when it is a folder the owner opens.
+    bool openFocusedFolder() const { return actions_.openIfFolder(focusedRow()); }
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
     void toggleSelected(bool on);
 

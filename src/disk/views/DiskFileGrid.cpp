@@ -254,10 +254,7 @@ void DiskFileGrid::select(const std::string& path, Modifier modifier) {
 }
 
 void DiskFileGrid::open(const DiskFileRow& row) {
-    if (row.isFolder() && actions_.openFolder) {
-        actions_.openFolder(row);
-        return;
-    }
+    if (actions_.openIfFolder(&row)) return;
     if (actions_.quickLook) actions_.quickLook(orderedPaths(), row.path());
 }
 
@@ -296,6 +293,11 @@ bool DiskFileGrid::handleKey(int key, Qt::KeyboardModifiers modifiers) {
         if (!row) return false;
         open(*row);
         return true;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !control) {
+        const auto& paths = orderedPaths();
+        const auto first = std::find_if(paths.begin(), paths.end(), [&](const auto& p) { return chosen.contains(p); });
+        return first != paths.end() && actions_.openIfFolder(rowForPath(*first));
     }
     if (key == Qt::Key_A && control) {
         write({orderedPaths().begin(), orderedPaths().end()});

@@ -209,7 +209,22 @@ protected:
         }
         QTreeView::keyPressEvent(event);
     }
+    // The second press of a double-click on the row the first one chose: a
+    // row, not a cell, since the first press may have brought the inspector
+    // in and moved the columns' edges under the pointer.
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (event->button() == Qt::LeftButton && index.isValid() && pressedRow_.isValid() &&
+            index.row() == pressedRow_.row()) {
+            event->accept();
+            emit doubleClicked(index);
+            return;
+        }
+        QTreeView::mouseDoubleClickEvent(event);
+    }
     void mousePressEvent(QMouseEvent* event) override {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        pressedRow_ = index.isValid() ? QPersistentModelIndex(index.siblingAtColumn(0)) : QPersistentModelIndex();
         if (event->button() == Qt::LeftButton && owner_->explainAt(event->position().toPoint())) {
             event->accept();
             return;
@@ -229,6 +244,7 @@ protected:
 
 private:
     DiskFileList* owner_;
+    QPersistentModelIndex pressedRow_;
 };
 
 }  // namespace
@@ -468,15 +484,14 @@ void DiskFileList::quickLookSelection(const std::set<std::string>& set) const {
     if (walk && actions_.quickLook) actions_.quickLook(walk->first, walk->second);
 }
 
-void DiskFileList::openSelection(const std::set<std::string>& set) const {
+const DiskFileRow* DiskFileList::firstChosen(const std::set<std::string>& set) const {
     const auto focus = std::find_if(paths().begin(), paths().end(), [&set](const std::string& path) { return set.contains(path); });
-    if (focus == paths().end()) return;
-    const DiskFileRow* row = rowForPath(*focus);
-    if (!row) return;
-    if (row->isFolder() && actions_.openFolder) {
-        actions_.openFolder(*row);
-        return;
-    }
+    return focus == paths().end() ? nullptr : rowForPath(*focus);
+}
+
+void DiskFileList::openSelection(const std::set<std::string>& set) const {
+    const DiskFileRow* row = firstChosen(set);
+    if (!row || actions_.openIfFolder(row)) return;
     const auto walk = quickLookWalkPaths(paths(), set);
     if (walk && actions_.quickLook) actions_.quickLook(walk->first, row->path());
 }
@@ -493,6 +508,10 @@ bool DiskFileList::handleKey(int key, Qt::KeyboardModifiers modifiers) {
         if (chosen.empty()) return false;
         openSelection(chosen);
         return true;
+    }
+    // Return and the right arrow go into a folder, as a file manager's list does.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Right) && !control) {
+        return actions_.openIfFolder(firstChosen(chosen));
     }
     if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && control) {
         if (!actions_.review || chosen.empty()) return false;

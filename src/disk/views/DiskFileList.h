@@ -23,8 +23,8 @@ namespace vantry {
 // The list layout of the disk file browser: a sortable table of four
 // columns (Name, Reason, Last opened, Size) in the browser's sections, with
 // several rows selectable, a row menu, double-click to open, Space for
-// Quick Look, Ctrl+Down to open and Ctrl+Backspace (or Ctrl+Delete) to
-// review. It edits only the selection and the sort, through its bindings,
+// Quick Look, Ctrl+Down to open, Return or the right arrow to go into a
+// folder and Ctrl+Backspace (or Ctrl+Delete) to review. It edits only the selection and the sort, through its bindings,
 // and calls the actions. New rows are laid out a screenful first; the rest
 // join on the frame after the first one is painted.
 class DiskFileList : public QWidget {
@@ -61,6 +61,8 @@ public:
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
     void quickLookSelection(const std::set<std::string>& set) const;
     void openSelection(const std::set<std::string>& set) const;
+    // The row of the set's first path in display order, if shown.
+    const DiskFileRow* firstChosen(const std::set<std::string>& set) const;
     // The shown rows selected in the table.
     std::set<std::string> tableSelection() const;
     // Opens the explanation of the reason under this point, if any.

@@ -70,6 +70,23 @@ DiskFolderView::~DiskFolderView() {
     if (sizing_) sizing_->cancel();
 }
 
+void DiskFolderView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    takeKeys();
+}
+
+void DiskFolderView::takeKeys() {
+    if (focused_ || !browser_ || !isVisible()) return;
+    focused_ = true;
+    // After the layout shows what was just added: a hidden widget takes no focus.
+    QPointer<DiskFileBrowser> browser(browser_);
+    QMetaObject::invokeMethod(
+        this, [browser] {
+            if (browser) browser->focusPresentation();
+        },
+        Qt::QueuedConnection);
+}
+
 QString DiskFolderView::title() const {
     if (isDiskRoot()) {
         const auto volume = scan_.selectedVolume();
@@ -292,6 +309,7 @@ void DiskFolderView::refreshView() {
             query_, revision_, true, DiskBrowserInspector{pool_, true, false}, std::move(actions));
         connect(&scan_, &DiskScanState::selectionChanged, browser_, &DiskFileBrowser::selectionChanged);
         content_->layout()->addWidget(browser_);
+        takeKeys();
     }
     if (rows_.empty() && !face_) {
         auto* face = new QWidget;

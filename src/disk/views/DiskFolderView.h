@@ -56,7 +56,14 @@ public:
     // Stops measuring; what was measured keeps its size.
     void stopMeasuring();
 
+protected:
+    // A folder just opened takes the keys, so Return and the arrows go on
+    // into the next one.
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // Once, when both the browser and the page show.
+    void takeKeys();
     void list();
     void applyListing(FolderListing::Listing listing);
     void applySizes(const FolderListing::Update& update);
@@ -89,6 +96,7 @@ private:
     QWidget* content_;
     DiskFileBrowser* browser_ = nullptr;
     QPointer<QWidget> face_;
+    bool focused_ = false;
 };
 
 }  // namespace vantry

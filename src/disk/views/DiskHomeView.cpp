@@ -389,7 +389,9 @@ QWidget* DiskHomeView::canSeeSection(const DiskHomeReadout& readout) {
         row->addWidget(new KitText(bytesText(verdict.unmeasuredBytes) + tr(" not looked at yet"),
                                    FontSpec{13, FontWeight::semibold}.monospacedDigits(), tokens::inkBody));
         // The sentence wraps in a narrow window rather than widen the page past it.
-        auto* sentence = new KitText(tr("The system itself, app support, and folders Vantry doesn't name."),
+        // Every folder of the home but the hidden ones is looked at: what is
+        // left is said by what it is.
+        auto* sentence = new KitText(tr("The system, other accounts, and your home's hidden folders."),
                                      FontSpec{12}, tokens::inkMuted);
         // It takes the row's spare room, which keeps it on one line wherever one fits.
         sentence->setWraps(true);

@@ -253,10 +253,13 @@ DiskFreedView::DiskFreedView(const DiskScanState& scan, RemovalProgress result, 
     column->addWidget(done_, 0, Qt::AlignHCenter);
     footer_ = centred(new KitText(removalFooter(scan), FontSpec{12}, tokens::inkMuted));
     column->addWidget(footer_, 0, Qt::AlignHCenter);
-    // The total since a date is read after the act: it follows the history.
+    // The total since a date and the space available are read after the act
+    // (the view may show before the disk is read again): they follow the
+    // history and the ledger.
     const DiskScanState* source = &scan;
     connect(&scan.deleted(), &FactReadingSignals::changed, this,
             [this, source] { footer_->setText(removalFooter(*source)); });
+    connect(&scan, &DiskScanState::resultsChanged, this, [this, source] { footer_->setText(removalFooter(*source)); });
     // Qt 6.4 has no announcement event: an alert from a label that is never
     // drawn carries the sentence.
     announcer_ = new KitText(announcement(), FontSpec{1}, tokens::clear, this);

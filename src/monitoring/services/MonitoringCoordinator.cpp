@@ -14,6 +14,7 @@
 #include "monitoring/OverviewBaselines.h"
 #include "platform/MachineFacts.h"
 #include "platform/ProcessMemory.h"
+#include "platform/SystemRoot.h"
 #include "platform/VolumeCapacity.h"
 #include "platform/WindowServer.h"
 #include "system/JournalPowerLog.h"
@@ -452,7 +453,7 @@ QCoro::Task<> MonitoringCoordinator::runStorageHistory(QPointer<MonitoringCoordi
         std::optional<std::int64_t> free;
         if (freeBytes) {
             free = freeBytes();
-        } else if (auto capacity = readVolumeCapacity("/")) {
+        } else if (auto capacity = readVolumeCapacity(homeFolder())) {
             free = static_cast<std::int64_t>(capacity->availableBytes);
         }
         if (!calendar) return StorageHistory::load(*defaults);
@@ -488,7 +489,7 @@ QCoro::Task<> MonitoringCoordinator::runOverviewReading(QPointer<MonitoringCoord
         if (smart) reading.smart = smart();
         if (capacitySource) {
             reading.capacity = capacitySource();
-        } else if (auto volume = readVolumeCapacity("/"); volume && volume->totalBytes > 0) {
+        } else if (auto volume = readVolumeCapacity(homeFolder()); volume && volume->totalBytes > 0) {
             reading.capacity = static_cast<std::int64_t>(volume->totalBytes);
         }
         return reading;

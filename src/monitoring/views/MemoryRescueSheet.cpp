@@ -225,7 +225,7 @@ void MemoryRescueSheet::renderHeader() {
     subtitle_->setText(tr("%1% used · pressure %2% · %3 swap")
                            .arg(used)
                            .arg(now.memPressurePct)
-                           .arg(qs(formatCapacityGB(now.swapGB))));
+                           .arg(qs(formatSizeGB(now.swapGB))));
 }
 
 void MemoryRescueSheet::renderContent() {

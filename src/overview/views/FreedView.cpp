@@ -90,7 +90,7 @@ Color FreedView::pressureColor(MemoryPressureLevel level) {
 
 QString FreedView::lifetimeLine(double gb) {
     if (!(gb >= 1.0)) return {};
-    return tr("That's %1 Vantry's cleared for you since you started.").arg(QString::fromStdString(formatCapacityGB(gb)));
+    return tr("That's %1 Vantry's cleared for you since you started.").arg(QString::fromStdString(formatSizeGB(gb)));
 }
 
 bool FreedView::showsFigure() const {

@@ -134,7 +134,8 @@ MetricSheetContent MetricSheet::build() const {
             return networkContent(tile_, in);
         }
         case MetricDomain::storage: {
-            StorageSheetReadings in{.diskFreeGB = vitals.diskFreeGB, .diskTotalGB = vitals.diskTotalGB};
+            StorageSheetReadings in{
+                .diskUsedGB = vitals.diskUsedGB, .diskFreeGB = vitals.diskFreeGB, .diskTotalGB = vitals.diskTotalGB};
             if (s.disk) {
                 in.segments = s.disk->storageSegments();
                 in.cleanableGB = s.disk->cleanableGB();

@@ -15,7 +15,7 @@ class WidgetStateLine;
 // the bottom and under it one line per result, its label wrapping in the
 // secondary ink and its value on one line at the trailing edge, on the
 // label's first baseline. Only the lines fade while the board is arranged.
-// Read as the act, valued as the lines ("Free memory 2.1 GB, Swap 0 KB");
+// Read as the act, valued as the lines ("Free memory 2.1 GB, Swap 0 bytes");
 // nothing inside is read apart.
 class ReceiptBody : public WidgetBody {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "platform/MemoryCounters.h"
 
+#include "base/ByteUnits.h"
 #include "base/Text.h"
 #include "platform/HostKernel.h"
 
@@ -10,7 +11,9 @@ namespace vantry {
 
 namespace {
 
-constexpr double kKibPerGib = 1024.0 * 1024.0;
+// /proc/meminfo's "kB" are kibibytes; figures are held in the gigabytes every
+// page shows (10^9 bytes).
+constexpr double kKibPerGB = kBytesPerGB / 1024.0;
 
 // The kB figure of every "Name:   123 kB" line we use.
 struct MeminfoFields {
@@ -89,7 +92,7 @@ MemoryCounters parseMemoryCounters(std::string_view meminfoText) {
     // Without both figures the free memory is not known: a 0 standing in for
     // it would read as an emergency.
     if (!fields.memTotal || !fields.memAvailable || *fields.memTotal <= 0) return counters;
-    auto kib = [](const std::optional<double>& value) { return value.value_or(0) / kKibPerGib; };
+    auto kib = [](const std::optional<double>& value) { return value.value_or(0) / kKibPerGB; };
     counters.total = kib(fields.memTotal);
     counters.free = kib(fields.memAvailable);
     counters.wired = kib(fields.unevictable) + kib(fields.sUnreclaim) + kib(fields.kernelStack) +

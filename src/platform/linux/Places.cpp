@@ -138,13 +138,14 @@ constexpr SystemLiteral kSystemLiterals[] = {
 struct UserDirKey {
     Place place;
     const char* key;
+    const char* standard;  // xdg-user-dirs' own name, made below the home when the file names none
 };
 
 constexpr UserDirKey kUserDirKeys[] = {
-    {Place::desktop, "XDG_DESKTOP_DIR"},   {Place::documents, "XDG_DOCUMENTS_DIR"},
-    {Place::downloads, "XDG_DOWNLOAD_DIR"}, {Place::movies, "XDG_VIDEOS_DIR"},
-    {Place::music, "XDG_MUSIC_DIR"},       {Place::pictures, "XDG_PICTURES_DIR"},
-    {Place::publicFolder, "XDG_PUBLICSHARE_DIR"},
+    {Place::desktop, "XDG_DESKTOP_DIR", "/Desktop"},       {Place::documents, "XDG_DOCUMENTS_DIR", "/Documents"},
+    {Place::downloads, "XDG_DOWNLOAD_DIR", "/Downloads"},  {Place::movies, "XDG_VIDEOS_DIR", "/Videos"},
+    {Place::music, "XDG_MUSIC_DIR", "/Music"},             {Place::pictures, "XDG_PICTURES_DIR", "/Pictures"},
+    {Place::publicFolder, "XDG_PUBLICSHARE_DIR", "/Public"},
 };
 
 struct LinuxBrowser {
@@ -262,11 +263,18 @@ Places::Places(const Sources& sources)
     // Trash that is a link is left alone where it stands (Trash::linkOnTheWay).
     fixed[Place::userTrash] = {resolved(readingBase(BaseFolder::data)) + "/Trash",
                                resolved(home_ + "/.local/share") + "/Trash"};
-    for (const auto& [place, key] : kUserDirKeys) {
+    for (const auto& [place, key, standard] : kUserDirKeys) {
         auto found = userDirs.find(key);
+        // Without a line for it (no user-dirs.dirs at all, as in a home the
+        // desktop never set up) the folder is where xdg-user-dirs makes it:
+        // ~/Videos stands for ~/Movies.
+        if (found == userDirs.end()) {
+            fixed[place] = {resolved(home_ + standard)};
+            continue;
+        }
         // A user folder turned off points at the home folder; one at or above
         // home would stand for the whole home, which no user folder is.
-        if (found == userDirs.end() || isAtOrBelow(home_, found->second)) continue;
+        if (isAtOrBelow(home_, found->second)) continue;
         fixed[place] = {found->second};
     }
     for (const auto& entry : kSystemLiterals) {
