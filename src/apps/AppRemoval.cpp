@@ -538,8 +538,9 @@ std::string doneText(const InstalledApp& app, const AppDisposalOutcome& outcome,
     Where headWent = Where::none;
     if (outcome.leftThroughOwner) {
         head = app.caskToken ? "Uninstalled with Homebrew" : "Uninstalled";
-        // The packages dpkg no longer lists, as read back after apt-get.
-        if (!outcome.packagesGone.empty()) head += " " + RemovalPlanWording::packages(outcome.packagesGone);
+        // What went with the app's own package, as dpkg lists it after apt-get.
+        if (outcome.packagesGone.size() > 1)
+            head += " with " + RemovalPlanWording::packages({outcome.packagesGone.begin() + 1, outcome.packagesGone.end()});
     } else if (outcome.bundleInTrash) {
         head = "Moved to the Trash";
         headWent = Where::trash;

@@ -211,7 +211,7 @@ std::string reviewedAndUninstalled(const std::string& scratch) {
     disposal.leftThroughOwner = true;
     disposal.packagesGone = gone.packagesGone;
     const std::string done = AppRemoval::doneText(installed, disposal, false);
-    check(done.starts_with("Uninstalled " + app + " and " + runtime), "the result names both: " + done);
+    check(done.starts_with("Uninstalled with " + runtime), "the result names what went with it: " + done);
 
     // A second app looked at, then a package that needs its runtime arrives:
     // the look's plan would take it too, so nothing is removed.
