@@ -136,7 +136,7 @@ TEST(NotchPanelWiring, ThePagePanelAndNotificationSayTheSameOfOneDeparture) {
         {"demo-tool.desktop", 4096, std::nullopt},
     };
     // What the page offers, from the fixture alone: the cache folder's 516,096 bytes.
-    const std::string said = "Demo Tool left 516 KB behind.";
+    const std::string said = "Demo Tool left 516 kB behind.";
     for (const bool panelShows : {true, false}) {
         SCOPED_TRACE(panelShows ? "the panel shows" : "no screen for the panel: the notification");
         test::DelegateHarness harness;
