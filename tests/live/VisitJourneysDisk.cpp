@@ -521,12 +521,16 @@ void steps(LiveRun& run, const std::string& scheme) {
     const auto capture = duOfFiles({run.session().home() / "Projects/one/two/capture.raw"});
     if (!deleteDeepFile(run, scheme)) return;
     run.settle(1500);
+    // The delete is over: df is read from here, so a figure from before it
+    // cannot pass; and from before Explore is entered, where it reads the
+    // disk, so what the machine's other work writes or frees meanwhile is
+    // inside the slack.
+    const auto afterDelete = dfNow(run.session().home());
     if (!run.openPage(QStringLiteral("Explore"))) return;
     run.settle(1200);
     scrollToTop(run);
     run.shoot(scheme + "/journeys/explore-after-delete.png");
-    // The delete is over: df is read from here, so a figure from before it cannot pass.
-    if (auto after = dfNow(run.session().home())) compareWithDf(run, "after the delete", *after);
+    if (afterDelete) compareWithDf(run, "after the delete", *afterDelete);
     // The place it lay in (the top of the home) less what du said it held.
     if (const auto now = placeFigure(run, QStringLiteral("Everything Else")); everythingElse && capture && now) {
         const double expected = everythingElse->bytes - static_cast<double>(*capture);
