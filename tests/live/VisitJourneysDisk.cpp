@@ -195,14 +195,19 @@ std::optional<ShownSize> overviewAvailable(LiveRun& run) {
 
 // The Overview reads the disk every 15 s: df is sampled each second over
 // the last 16, and what the card says must be what df said at some moment
-// of them (less a second's churn and the card's rounding).
+// of them (less a second's churn and the card's rounding). A second's churn
+// is the most df moved between two samples, when the machine's other work
+// moves it more than the least allowed.
 void compareOverview(LiveRun& run, const std::string& when, const std::string& scheme) {
     if (!run.openPage(QStringLiteral("Overview"))) return;
-    std::optional<std::int64_t> least, most;
+    std::optional<std::int64_t> least, most, last;
+    double aSecondsChurn = 32'000'000;
     const auto sample = [&] {
         if (const auto now = dfNow(run.session().home())) {
             least = least ? std::min(*least, now->available) : now->available;
             most = most ? std::max(*most, now->available) : now->available;
+            if (last) aSecondsChurn = std::max(aSecondsChurn, std::abs(static_cast<double>(now->available - *last)));
+            last = now->available;
         }
     };
     for (int second = 0; second < 16; ++second) {
@@ -214,9 +219,8 @@ void compareOverview(LiveRun& run, const std::string& when, const std::string& s
     run.shoot(scheme + "/journeys/overview.png");
     if (!run.need(shown.has_value(), when + ": the Overview's Space card saying what is available")) return;
     if (!least || !most) return fail(run, when + ": statvfs of the home did not answer");
-    constexpr double kASecondsChurn = 32'000'000;
-    const double low = static_cast<double>(*least) - kASecondsChurn - shown->halfStep;
-    const double high = static_cast<double>(*most) + kASecondsChurn + shown->halfStep;
+    const double low = static_cast<double>(*least) - aSecondsChurn - shown->halfStep;
+    const double high = static_cast<double>(*most) + aSecondsChurn + shown->halfStep;
     if (shown->bytes < low || shown->bytes > high)
         fail(run, when + ": the Overview says " + sizeWords(shown->bytes) + " available where df said " +
                       sizeWords(static_cast<double>(*least)) + " to " + sizeWords(static_cast<double>(*most)) +
