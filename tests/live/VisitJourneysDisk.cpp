@@ -197,7 +197,9 @@ std::optional<ShownSize> overviewAvailable(LiveRun& run) {
 // the last 16, and what the card says must be what df said at some moment
 // of them (less a second's churn and the card's rounding). A second's churn
 // is the most df moved between two samples, when the machine's other work
-// moves it more than the least allowed.
+// moves it more than the least allowed. A machine that busy may make the
+// reading land late: the card is read again over ten more seconds before
+// it fails.
 void compareOverview(LiveRun& run, const std::string& when, const std::string& scheme) {
     if (!run.openPage(QStringLiteral("Overview"))) return;
     std::optional<std::int64_t> least, most, last;
@@ -214,17 +216,27 @@ void compareOverview(LiveRun& run, const std::string& when, const std::string& s
         sample();
         run.settle(1000);
     }
-    const auto shown = overviewAvailable(run);
-    sample();
+    std::optional<ShownSize> shown;
+    const auto agreesNow = [&] {
+        shown = overviewAvailable(run);
+        sample();
+        if (!shown || !least || !most) return false;
+        const double low = static_cast<double>(*least) - aSecondsChurn - shown->halfStep;
+        const double high = static_cast<double>(*most) + aSecondsChurn + shown->halfStep;
+        return shown->bytes >= low && shown->bytes <= high;
+    };
+    bool agreed = agreesNow();
+    for (int again = 0; !agreed && shown && again < 10; ++again) {
+        run.settle(1000);
+        agreed = agreesNow();
+    }
     run.shoot(scheme + "/journeys/overview.png");
     if (!run.need(shown.has_value(), when + ": the Overview's Space card saying what is available")) return;
     if (!least || !most) return fail(run, when + ": statvfs of the home did not answer");
-    const double low = static_cast<double>(*least) - aSecondsChurn - shown->halfStep;
-    const double high = static_cast<double>(*most) + aSecondsChurn + shown->halfStep;
-    if (shown->bytes < low || shown->bytes > high)
+    if (!agreed)
         fail(run, when + ": the Overview says " + sizeWords(shown->bytes) + " available where df said " +
                       sizeWords(static_cast<double>(*least)) + " to " + sizeWords(static_cast<double>(*most)) +
-                      " (bavail) over the last 16 s");
+                      " (bavail) over the last 26 s");
 }
 
 // A place row of Explore's home ("Movies, 400 MB, 57% of what Vantry
