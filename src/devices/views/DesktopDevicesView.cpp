@@ -530,6 +530,8 @@ QWidget* DesktopDevicesView::volumesSection() {
         auto* unnamed = new KitToolButton;
         unnamed->setIcon(QIcon(SymbolImage::pixmap("arrow.clockwise", 14, palette().color(QPalette::ButtonText),
                                                    devicePixelRatioF())));
+        // It rescans, so its only fault is the missing name.
+        connect(unnamed, &QAbstractButton::clicked, this, [this] { scan(); });
         column->addWidget(unnamed, 0, Qt::AlignLeft);
     }
     if (QWidget* cut = LivePlant::plantedCut()) column->addWidget(cut, 0, Qt::AlignLeft);
