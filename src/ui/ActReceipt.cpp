@@ -38,9 +38,11 @@ double asShown(double value, int fractionDigits) {
 double shownGB(double gigabytes) {
     std::string text = formatSizeGB(gigabytes, "en");
     std::erase(text, ',');
-    char* unit = nullptr;
-    const double figure = std::strtod(text.c_str(), &unit);
-    const std::string_view word = unit && *unit == ' ' ? std::string_view(unit + 1) : std::string_view();
+    // Read the C way, as it was written (strtod stops at the point under de_DE).
+    const auto read = leadingDecimalNumber(text);
+    if (!read) return gigabytes;
+    const double figure = read->value;
+    const std::string_view word = read->rest.starts_with(' ') ? read->rest.substr(1) : std::string_view();
     if (word == "kB") return figure / 1e6;
     if (word == "MB") return figure / 1e3;
     if (word == "GB") return figure;
