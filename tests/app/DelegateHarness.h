@@ -134,7 +134,10 @@ public:
     void openPermissionGate() override { log.push_back("permissions.openGate"); }
     // What the network gate answers the polling jobs.
     bool networkPolls = false;
+    // The Tools page shows: the sockets are listed, the usage is not.
+    bool networkListsSockets = false;
     bool networkShouldPoll() override { return networkPolls; }
+    bool networkShouldListSockets() override { return networkPolls || networkListsSockets; }
     void refreshNetworkSockets() override { log.push_back("network.refreshSockets"); }
     void refreshNetworkUsage() override { log.push_back("network.refreshUsage"); }
     void startDevices() override { log.push_back("devices.start"); }

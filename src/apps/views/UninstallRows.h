@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace vantry {
@@ -53,8 +54,9 @@ private:
 // line ("Looking for related files…" while its files are sought), the
 // left-behind chip (a spinner while sought) and the bytes it frees with a
 // disclosure chevron when something was found. A click anywhere opens or
-// closes the card; read as a button "<name>, <size>, selected" whose value
-// is Scanning, Expanded or Collapsed, with the action Select.
+// closes the card; read as a button "<name>, <size>" whose value is
+// Scanning, Expanded or Collapsed, with the action Select; whether it is
+// ticked (or partly) and open are its states, as a screen reader reads them.
 class UninstallAppRow : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
@@ -84,6 +86,7 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
     QString accessibleLabel() const override;
     QString accessibleValue() const override;
+    QAccessible::State accessibleState(QAccessible::State state) const override;
     QStringList accessibleActionNames() const override;
     void doAccessibleAction(const QString& action) override;
 
@@ -111,6 +114,29 @@ std::function<void(const std::string&)> copyThroughDisk(QWidget* context);
 // Files and Copy Path go to the disk service of the environment.
 FileTreeRow* makeReviewFileRow(const UninstallItem& item, bool selected, std::optional<QString> lockedHelp,
                                std::function<void()> toggle, QWidget* context);
+
+// One package an app's removal takes, in the app's tree: a tick that stays
+// on (apt-get removes it with the app), the package glyph, its name over why
+// it goes, and its size as apt frees it (none where dpkg states none). Read
+// as "<package>, <size>", its value why it goes.
+class PackagePlanRow : public QWidget, public AccessibleControl {
+    Q_OBJECT
+public:
+    PackagePlanRow(std::string package, std::string why, std::optional<std::int64_t> bytes, QWidget* parent = nullptr);
+
+    const std::string& package() const { return package_; }
+    TrailingMetrics* metrics() const { return metrics_; }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::ListItem; }
+    QString accessibleLabel() const override;
+    QString accessibleValue() const override;
+
+private:
+    std::string package_;
+    std::string why_;
+    std::optional<std::int64_t> bytes_;
+    TrailingMetrics* metrics_ = nullptr;
+};
 
 // One app of a running or finished uninstall: the stage glyph, icon, name
 // (a 200-wide column), the stage's line, Show in Files and Try Again for a
