@@ -2,8 +2,6 @@
 
 #include "base/Text.h"
 
-#include <cctype>
-
 namespace vantry {
 
 namespace {
@@ -24,19 +22,8 @@ Outcome unsuccessfulRead(const ToolStep& step, const ShellResult& result, const 
 
 }  // namespace
 
-bool dpkgQueryFoundNothing(const ShellResult& result, const std::string& package) {
-    if (result.exit != 1 || result.signal != 0 || result.timedOut || !trimmed(result.out).empty() || package.empty())
-        return false;
-    // The package's name whole, not inside a longer name ("tfive" in "tfive-data").
-    const auto inName = [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.' || c == ':';
-    };
-    for (auto at = result.err.find(package); at != std::string::npos; at = result.err.find(package, at + 1)) {
-        const std::size_t end = at + package.size();
-        if ((at == 0 || !inName(result.err[at - 1])) && (end == result.err.size() || !inName(result.err[end])))
-            return true;
-    }
-    return false;
+bool dpkgQueryFoundNothing(const ShellResult& result) {
+    return result.exit == 1 && result.signal == 0 && !result.timedOut && trimmed(result.out).empty();
 }
 
 ToolStep debianPackageReadStep(const std::string& name) {
@@ -124,7 +111,7 @@ std::expected<DebianPackageReading, Outcome> readDebianPackage(CommandRunner& ru
     const ShellResult result =
         runner(dpkgQuery, {"-W", "-f", "${db:Status-Abbrev}\\n${Conffiles}\\n", package}, kQuerySeconds);
     if (result.exit == -1 && toolIsAbsent(dpkgQuery, result)) return std::unexpected(missingQueryTool());
-    if (dpkgQueryFoundNothing(result, package)) return DebianPackageReading{};
+    if (dpkgQueryFoundNothing(result)) return DebianPackageReading{};
     if (result.exit != 0) return std::unexpected(unsuccessfulRead(debianPackageReadStep(package), result, kDatabase));
     auto reading = parseDebianPackageReading(result.out);
     if (!reading) return std::unexpected(Outcome::unread(kDatabase, "dpkg-query answered: " + trimmed(result.out)));
@@ -137,7 +124,7 @@ std::expected<std::vector<std::string>, Outcome> debianPackageFiles(CommandRunne
     if (dpkgQuery.empty()) return std::unexpected(missingQueryTool());
     const ShellResult result = runner(dpkgQuery, {"-L", package}, kQuerySeconds);
     if (result.exit == -1 && toolIsAbsent(dpkgQuery, result)) return std::unexpected(missingQueryTool());
-    if (dpkgQueryFoundNothing(result, package)) return std::vector<std::string>{};
+    if (dpkgQueryFoundNothing(result)) return std::vector<std::string>{};
     if (result.exit != 0) {
         return std::unexpected(unsuccessfulRead(debianPackageReadStep(package), result, "the package's file list"));
     }

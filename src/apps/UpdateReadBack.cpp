@@ -88,13 +88,13 @@ std::optional<VersionQuery> versionQuery(const AppUpdate& update) {
     return std::nullopt;
 }
 
-VersionReading parseVersionReading(const VersionQuery& query, const ShellResult& answer) {
+VersionReading parseVersionReading(VersionQuery::Owner owner, const ShellResult& answer) {
     using State = VersionReading::State;
     VersionReading reading;
     const bool exited = answer.signal == 0 && !answer.timedOut;
-    switch (query.owner) {
+    switch (owner) {
         case VersionQuery::Owner::dpkg: {
-            if (dpkgQueryFoundNothing(answer, query.arguments.empty() ? std::string() : query.arguments.back())) {
+            if (dpkgQueryFoundNothing(answer)) {
                 reading.state = State::gone;
                 return reading;
             }
@@ -152,7 +152,7 @@ ShellResult readWith(CommandRunner& runner, const std::string& versionTool, cons
 
 VersionReading readVersion(CommandRunner& runner, const std::optional<VersionQuery>& query) {
     if (!query) return {};
-    return parseVersionReading(*query, readWith(runner, query->reader, query->arguments));
+    return parseVersionReading(query->owner, readWith(runner, query->reader, query->arguments));
 }
 
 UpdateEnding updateEnding(const AppUpdate& update, const std::string& toolName, const Outcome& tool,

@@ -42,7 +42,7 @@ struct VersionReading {
     bool held = false;
     friend bool operator==(const VersionReading&, const VersionReading&) = default;
 };
-VersionReading parseVersionReading(const VersionQuery& query, const ShellResult& answer);
+VersionReading parseVersionReading(VersionQuery::Owner owner, const ShellResult& answer);
 VersionReading readVersion(CommandRunner& runner, const std::optional<VersionQuery>& query);
 
 // How the update ended and what the user reads of it.
