@@ -1,8 +1,9 @@
 #include "tweaks/ScreenshotFinding.h"
 
+#include "ui/ValueFormatting.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace vantry {
 
@@ -46,11 +47,8 @@ std::vector<ScreenshotFinding> ScreenshotFinding::diagnose(const ScreenshotFindi
 }
 
 std::string formatMilliseconds(double milliseconds) {
-    if (milliseconds < 10.0) {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.1f ms", milliseconds);
-        return buffer;
-    }
+    // The tenth in the user's number format, never the C library's locale.
+    if (milliseconds < 10.0) return formatNumber(milliseconds, 1) + " ms";
     // Halves away from zero; write times are finite, far inside the range.
     const double rounded = std::round(milliseconds);
     return std::to_string(rounded < 9e18 ? static_cast<long long>(rounded) : 0LL) + " ms";

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <locale>
 #include <sstream>
 #include <thread>
 
@@ -33,8 +34,13 @@ TEST(LaunchPhases, TheReportListsEachStepWithItsShareOfTheLaunch) {
     while (std::getline(lines, line)) {
         double since = 0;
         double own = 0;
-        char step[64] = {};
-        ASSERT_EQ(std::sscanf(line.c_str(), " %lf ms +%lf ms %63[^\n]", &since, &own, step), 3) << line;
+        // Read the C way: sscanf follows the process's locale, a comma under de_DE.
+        std::istringstream fields(line);
+        fields.imbue(std::locale::classic());
+        std::string unit, plus, againUnit, step;
+        fields >> since >> unit >> plus >> own >> againUnit >> std::ws;
+        std::getline(fields, step);
+        ASSERT_TRUE(unit == "ms" && plus == "+" && againUnit == "ms" && !step.empty()) << line;
         steps.emplace_back(step);
         EXPECT_GE(since, last) << line;
         sum += own;

@@ -283,8 +283,10 @@ TEST_F(UpdatesFollowApt, AFailedListingIsSaidWithAptsReason) {
 // The packages apt itself lists as upgradable under the fixture's root,
 // read from its own output: "<name>/<suites> <version> <arch> [...]".
 std::set<std::string> aptUpgradable(const std::string& root) {
-    const ShellResult apt =
-        (*systemCommandRunner())("/usr/bin/apt", {"-o", "Dir=" + root + "/", "list", "--upgradable"}, 45);
+    // Untranslated: its "[upgradable from: …]" is in the user's language otherwise.
+    const ShellResult apt = (*systemCommandRunner())(
+        "/usr/bin/env", {"LC_ALL=C.UTF-8", "LANGUAGE=", "/usr/bin/apt", "-o", "Dir=" + root + "/", "list", "--upgradable"},
+        45);
     std::set<std::string> names;
     for (std::string_view line : splitNonEmpty(apt.out, '\n')) {
         const auto slash = line.find('/');

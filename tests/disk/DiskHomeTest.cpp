@@ -177,7 +177,9 @@ TEST(DiskHomeWords, ThePileSentenceCountsPilesOnlyWhenThereAreSeveral) {
     test::ensureApp();
     EXPECT_EQ(pileSentence(1, 1), "1 file, all in one pile.");
     EXPECT_EQ(pileSentence(12, 1), "12 files, all in one pile.");
-    EXPECT_EQ(pileSentence(1200, 3, "en_US").toStdString(), "1200 files, sorted into 3 piles. 3 decisions instead of 1,200.");
+    // The files and the decisions they replace are one figure, written alike whatever the process's locale.
+    EXPECT_EQ(pileSentence(1200, 3, "en_US").toStdString(), "1,200 files, sorted into 3 piles. 3 decisions instead of 1,200.");
+    EXPECT_EQ(pileSentence(1200, 3, "de_DE").toStdString(), "1.200 files, sorted into 3 piles. 3 decisions instead of 1.200.");
 }
 
 TEST(DiskHomeWords, BrowseLooksThroughTheMeasuredSpaceLessTheApps) {

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -299,6 +300,9 @@ bool expected(const LiveReport& report, const QString& expectation) {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    // The check reads and writes its own figures (records, /proc, the tools'
+    // output) the C way under any locale; the app it starts keeps the user's.
+    std::setlocale(LC_NUMERIC, "C");
     const auto options = parse(QCoreApplication::arguments());
     if (!options) {
         std::fprintf(stderr, "usage: vantry_live_check --app <vantry> [--out <folder>] [--slowness <factor>] [--seed <n>]\n"

@@ -4,6 +4,7 @@
 // laptop on a kernel without the Zswap line, a workstation with zswap): its
 // lines add up to MemTotal, each figure as the meminfo fields give it.
 #include "base/ByteUnits.h"
+#include "base/Text.h"
 #include "model/services/MemoryState.h"
 #include "monitoring/MemoryBreakdown.h"
 #include "monitoring/MemorySampler.h"
@@ -54,7 +55,10 @@ std::optional<double> gigabytesOf(const std::string& printed) {
     std::string unit;
     if (!(words >> figure >> unit)) return std::nullopt;
     std::erase(figure, ',');
-    const double value = std::stod(figure);
+    // Read the C way: std::stod stops at the point under a German locale.
+    const auto number = decimalNumber(figure);
+    if (!number) return std::nullopt;
+    const double value = *number;
     static const std::map<std::string, double> scale{{"TB", 1e3}, {"GB", 1},        {"MB", 1e-3},   {"kB", 1e-6},
                                                      {"KB", 1e-6}, {"bytes", 1e-9}, {"byte", 1e-9}};
     const auto found = scale.find(unit);

@@ -316,7 +316,9 @@ TEST_F(NetworkHistoryStoreTest, MoreHoursThanKeptStayUntilTheNextNewHour) {
     const double first = secondsSinceReferenceDate(utc(2026, 9, 1));
     for (int i = 0; i < 2410; ++i) {
         if (i) hours += ",";
-        hours += R"({"start":)" + std::to_string(first + 3600.0 * i) + R"(,"seconds":1,"downBytes":1,"upBytes":1})";
+        // Whole seconds: std::to_string of a double writes the process locale's comma under de_DE.
+        hours += R"({"start":)" + std::to_string(static_cast<long long>(first) + 3600LL * i) +
+                 R"(,"seconds":1,"downBytes":1,"upBytes":1})";
     }
     const std::string file = place.write("network-history.json", R"({"hour":[)" + hours + R"(],"appDays":{}})");
     NetworkHistoryStore store(file);

@@ -91,6 +91,23 @@ TEST(PropertyListTest, ANumberKeptAsTextReadsAlikeUnderEveryLocale) {
     }
 }
 
+// libplist writes and reads a real through the C library: whatever locale
+// the process runs in, a fraction comes back as it went.
+TEST(PropertyListTest, ARealRoundTripsUnderEveryLocale) {
+    if (auto compiled = test::compiledLocales(); !compiled) GTEST_SKIP() << compiled.error();
+    const PropertyValue original(PropertyValue::Dictionary{
+        {"ratio", PropertyValue(0.5)}, {"size", PropertyValue(1234.25)}, {"small", PropertyValue(-0.125)}});
+    for (const std::string& lang : test::testLocales()) {
+        test::ScopedLocale locale({.lang = lang});
+        ASSERT_EQ(locale.problem(), "") << lang;
+        const std::string xml = propertyListXml(original);
+        EXPECT_NE(xml.find("<real>0.5"), std::string::npos) << lang << "\n" << xml;
+        const auto parsed = parsePropertyList(xml);
+        ASSERT_TRUE(parsed) << lang;
+        EXPECT_EQ(*parsed, original) << lang << "\n" << xml;
+    }
+}
+
 TEST(PropertyListTest, FileWriteIsAtomicAndReadable) {
     test::TempFolder temp;
     std::string path = temp / "com.example.plist";

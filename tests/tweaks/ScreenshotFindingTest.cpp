@@ -3,6 +3,7 @@
 #include "tweaks/ScreenshotSettingsReader.h"
 
 #include "support/FakeCommandRunner.h"
+#include "support/GenLocales.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include <utility>
 #include <vector>
 
 namespace vantry {
@@ -110,6 +112,17 @@ TEST(ScreenshotFindingTest, MillisecondsAndSampleNames) {
     for (const auto& c : std::vector<Case>{{9.94, "9.9 ms"}, {9.96, "10.0 ms"}, {0.04, "0.0 ms"}, {10.0, "10 ms"},
                                            {10.4, "10 ms"}, {10.5, "11 ms"}, {312.5, "313 ms"}, {250.6, "251 ms"}}) {
         EXPECT_EQ(formatMilliseconds(c.milliseconds), c.text) << c.milliseconds;
+    }
+    // The tenth in the user's number format, never the C library's: a German
+    // desktop's LANG alone keeps the English sentence's point.
+    if (auto compiled = test::compiledLocales(); compiled) {
+        for (const auto& [setting, text] : std::vector<std::pair<test::LocaleSetting, std::string>>{
+                 {{"de_DE.UTF-8", std::nullopt, std::nullopt}, "7.3 ms"},
+                 {{"C", "de_DE.UTF-8", std::nullopt}, "7,3 ms"}}) {
+            test::ScopedLocale locale(setting);
+            ASSERT_TRUE(locale.problem().empty()) << locale.problem();
+            EXPECT_EQ(formatMilliseconds(7.26), text) << setting;
+        }
     }
     // The tools' own name forms, written here with strftime from the forms
     // they document: GNOME Shell's and gnome-screenshot's "Screenshot from

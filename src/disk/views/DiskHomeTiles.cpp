@@ -100,9 +100,9 @@ CardSurface* dividedCard(const QList<QWidget*>& rows) {
     return card;
 }
 
-QString filePhrase(int count) {
+QString filePhrase(int count, const std::string& locale) {
     return QString::fromStdString(
-        formatCountMessage(QObject::tr("{count, plural, one {# file} other {# files}}").toStdString(), count));
+        formatCountMessage(QObject::tr("{count, plural, one {# file} other {# files}}").toStdString(), count, locale));
 }
 
 QString recoveryTileTitle(DiskRecovery recovery) {

@@ -49,8 +49,9 @@ private:
 // opacity before every row but the first.
 CardSurface* dividedCard(const QList<QWidget*>& rows);
 
-// The file phrase of the rows: "<count> files" ("1 file" for one).
-QString filePhrase(int count);
+// The file phrase of the rows: "<count> files" ("1 file" for one), its
+// digits in `locale`'s number format (empty: the process's).
+QString filePhrase(int count, const std::string& locale = {});
 
 // The title of a way removed space comes back.
 QString recoveryTileTitle(DiskRecovery recovery);

@@ -66,7 +66,8 @@ QDateTime toQDateTime(Date date) {
 }  // namespace
 
 QString pileSentence(int fileCount, int pileCount, const std::string& locale) {
-    const QString files = filePhrase(fileCount);
+    // One number format for the whole sentence.
+    const QString files = filePhrase(fileCount, locale);
     if (pileCount < 2) return files + QObject::tr(", all in one pile.");
     const QString piles = QString::fromStdString(formatNumber(pileCount, 0, locale));
     return files + QObject::tr(", sorted into ") + piles + QObject::tr(" piles. ") + piles +

@@ -5,6 +5,8 @@
 
 #include <plist/plist.h>
 
+#include <locale.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -246,6 +248,30 @@ bool binaryNestsTooDeep(std::string_view data) {
     return false;
 }
 
+// For its scope, this thread's numbers are the C locale's: libplist writes
+// and reads a real through the C library, which follows the process's
+// locale, so under de_DE 1.5 was written "1,5" or "1.5" read back as 1.
+class CNumbers {
+public:
+    CNumbers() {
+        if (base_ != nullptr) c_ = ::newlocale(LC_NUMERIC_MASK, "C", base_);
+        if (c_ != nullptr) previous_ = ::uselocale(c_);
+        else if (base_ != nullptr) ::freelocale(base_);
+    }
+    ~CNumbers() {
+        if (c_ == nullptr) return;
+        ::uselocale(previous_);
+        ::freelocale(c_);
+    }
+    CNumbers(const CNumbers&) = delete;
+    CNumbers& operator=(const CNumbers&) = delete;
+
+private:
+    locale_t base_ = ::duplocale(LC_GLOBAL_LOCALE);
+    locale_t c_ = nullptr;
+    locale_t previous_ = nullptr;
+};
+
 bool nestsTooDeep(std::string_view bytes) {
     if (bytes.starts_with("bplist")) return binaryNestsTooDeep(bytes);
     return xmlNestsTooDeep(bytes);
@@ -323,6 +349,7 @@ std::expected<PropertyValue, PropertyListError> parsePropertyList(std::string_vi
     }
     if (nestsTooDeep(bytes)) return std::unexpected(PropertyListError::malformed);
     plist_t raw = nullptr;
+    const CNumbers numbers;
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &raw);
     PlistPtr root(raw);
     if (!root) return std::unexpected(PropertyListError::malformed);
@@ -341,6 +368,7 @@ std::string propertyListXml(const PropertyValue& value) {
     PlistPtr root(toNode(value));
     char* xml = nullptr;
     std::uint32_t length = 0;
+    const CNumbers numbers;
     plist_to_xml(static_cast<plist_t>(root.get()), &xml, &length);
     std::string text(xml ? xml : "", length);
     plist_to_xml_free(xml);
