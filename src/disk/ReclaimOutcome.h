@@ -23,7 +23,7 @@ struct ReclaimOutcome {
     using Status = std::variant<Failed, Freed, NothingToDo>;
 
     std::string label;                                // the caller's name, as given
-    double sizeGB = 0;                                // freed bytes / 2^30; 0 unless freed
+    double sizeGB = 0;                                // freed bytes / 10^9; 0 unless freed
     bool recoverable = false;                         // went to the Trash, and freed or nothing to do
     Status status = NothingToDo{};
     std::vector<std::string> failedPaths;             // existing paths that did not go
