@@ -35,17 +35,21 @@ double FreeOutcome::recordedGB() const {
     return ended.empty() ? gb : held;
 }
 
+std::vector<EndedProcess> idleLeftoversAmong(const std::vector<TrackedProcess>& processes) {
+    std::vector<EndedProcess> found;
+    for (const Leftover& leftover : findIdleLeftovers(processes)) {
+        found.push_back({leftover.label, static_cast<std::int32_t>(leftover.pid), leftover.startTime,
+                         leftover.footprintGB});
+    }
+    return found;
+}
+
 std::vector<EndedProcess> idleLeftoversNow() {
     // A scanner of its own: the first scan needs no earlier one for what the
     // rule reads (owner, parentage, memory, open files).
     ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0));
     const ProcessScanResult scanned = scanner.scan(ScanCursor::empty(), false);
-    std::vector<EndedProcess> found;
-    for (const Leftover& leftover : findIdleLeftovers(scanned.snapshot.processes())) {
-        found.push_back({leftover.label, static_cast<std::int32_t>(leftover.pid), leftover.startTime,
-                         leftover.footprintGB});
-    }
-    return found;
+    return idleLeftoversAmong(scanned.snapshot.processes());
 }
 
 FreeUpTools FreeUpTools::system() {

@@ -60,6 +60,8 @@ struct FreeUpTools {
 // The leftover search the press runs: a fresh scan of the process table and
 // the idle-leftover rule over it, each leftover named as the user reads it.
 std::vector<EndedProcess> idleLeftoversNow();
+// The same rule over the processes given, as read now.
+std::vector<EndedProcess> idleLeftoversAmong(const std::vector<TrackedProcess>& processes);
 
 // "Free Up Memory": ends the reclaimable leftovers (each as the scan saw it:
 // name, pid, start time, memory) that still run at the press and measures
