@@ -5,7 +5,9 @@
 // open under 16 ms, and Select All or None under 50 ms; each beside a stock
 // QTreeView showing the same rows, one group per section, which the page
 // should stay within twice of. Offscreen without a display; on one of its
-// own (Xvfb and openbox, six rounds by turns, pinned and not):
+// own, the first frame of a launch of 200,000 findings, ten launches timed
+// from outside, from a key pressed to the window's damage
+// (BM_CleanReviewLaunchFrame, beside a stock QTreeView's, BM_TreeViewLaunchFrame):
 //   scripts/bench-clean first-frame [another vantry_bench to compare]
 // Run alone:
 //   vantry_bench --benchmark_filter=BM_CleanPage
@@ -21,17 +23,23 @@
 #include "removal/CleanTarget.h"
 #include "ui/views/KitEnvironment.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QListView>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTreeView>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -45,7 +53,7 @@ constexpr int kFindings = 100'000;
 
 // 29 targets (every one but purgeable space) and the big old files split
 // by kind: 30 sections and more.
-CleanScanSnapshot generatedScan() {
+CleanScanSnapshot generatedScan(int count) {
     std::vector<CleanTarget> targets;
     for (CleanTarget target : allCases<CleanTarget>()) {
         if (target != CleanTarget::purgeableSpace) targets.push_back(target);
@@ -53,8 +61,8 @@ CleanScanSnapshot generatedScan() {
     const char* extensions[] = {".mov", ".jpg", ".zip", ".pdf", ".psd", ".dmg", ".mp3", ""};
     std::mt19937 random(7);
     CleanScanSnapshot snapshot;
-    snapshot.findings.reserve(kFindings);
-    for (int index = 0; index < kFindings; ++index) {
+    snapshot.findings.reserve(static_cast<std::size_t>(count));
+    for (int index = 0; index < count; ++index) {
         CleanFinding finding;
         finding.target = targets[static_cast<std::size_t>(index) % targets.size()];
         finding.displayName = "item " + std::to_string(index) + extensions[random() % std::size(extensions)];
@@ -66,9 +74,11 @@ CleanScanSnapshot generatedScan() {
     return snapshot;
 }
 
-const CleanScanSnapshot& scan() {
-    static const CleanScanSnapshot made = generatedScan();
-    return made;
+const CleanScanSnapshot& scan(int count = kFindings) {
+    static std::map<int, CleanScanSnapshot> made;
+    auto found = made.find(count);
+    if (found == made.end()) found = made.emplace(count, generatedScan(count)).first;
+    return found->second;
 }
 
 // A service holding a finished look and nothing else; its review loads
@@ -76,8 +86,8 @@ const CleanScanSnapshot& scan() {
 // made beforehand, as the clean service's look makes it on its worker.
 class HeldLook final : public CleanServicing {
 public:
-    explicit HeldLook(bool loaded = true) {
-        snapshot_ = scan();
+    explicit HeldLook(bool loaded = true, int findings = kFindings) {
+        snapshot_ = scan(findings);
         const auto start = std::chrono::steady_clock::now();
         prepared_ = CleanSelectionStore::prepare(snapshot_->findings, review_.layoutInputs());
         aheadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -180,9 +190,11 @@ struct Page {
     }
 };
 
-QTreeView* treeOf(QStandardItemModel& model) {
+// The stock view's model: one group per section, a checkable name and a size
+// a row.
+void fillModel(QStandardItemModel& model, int findings = kFindings) {
     CleanSelectionStore store;
-    store.apply(scan());
+    store.apply(scan(findings));
     for (const CleanReviewBand& band : store.bands()) {
         for (const CleanReviewSection& section : band.sections) {
             auto* group = new QStandardItem(QString::fromStdString(section.title));
@@ -194,6 +206,10 @@ QTreeView* treeOf(QStandardItemModel& model) {
             model.appendRow(group);
         }
     }
+}
+
+QTreeView* treeOf(QStandardItemModel& model) {
+    fillModel(model);
     auto* tree = new QTreeView;
     tree->setUniformRowHeights(true);
     tree->setModel(&model);
@@ -248,6 +264,140 @@ void BM_CleanPageFirstFrame(benchmark::State& state) {
                    std::string(!onDisplay ? "not graded offscreen" : slowest <= 120 ? "met" : "missed"));
 }
 BENCHMARK(BM_CleanPageFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Runs the event loop until `done` holds or `milliseconds` pass.
+template <class Condition>
+bool runUntil(Condition done, int milliseconds) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+// The first key pressed anywhere in the program, once.
+class FirstKey final : public QObject {
+public:
+    std::function<void()> pressed;
+    bool seen = false;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || seen) return false;
+        seen = true;
+        pressed();
+        return true;
+    }
+};
+
+// One launch's first frame, for a watcher outside the process
+// (scripts/damage_watch.py, run by scripts/bench-clean first-frame) to time:
+// a window of the page's size shown empty and its X id printed ("ready
+// <id>"); at the first key pressed in it, `frame` fills the window, which is
+// then painted. The watcher times the press to the window's damage; the
+// split, the program's own, says where a slow launch's time went.
+void launchFrame(benchmark::State& state, const std::function<void(QWidget&, FrameSplit&)>& frame) {
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("First frame of a launch"));
+    window.resize(1080, 820);
+    window.show();
+    runUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 10'000);
+    runUntil([] { return false; }, 300);
+    FrameSplit split;
+    FirstKey key;
+    key.pressed = [&] {
+        frame(window, split);
+        const auto start = std::chrono::steady_clock::now();
+        QCoreApplication::processEvents();
+        window.repaint();
+        split.paint = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    qApp->installEventFilter(&key);
+    std::printf("ready %llu\n", static_cast<unsigned long long>(window.winId()));
+    std::fflush(stdout);
+    const bool pressed = runUntil([&] { return key.seen; }, 60'000);
+    runUntil([] { return false; }, 500);  // what the frame set going settles before the window goes
+    qApp->removeEventFilter(&key);
+    state.counters["pressed"] = pressed ? 1 : 0;
+    state.counters["look_ms"] = split.look;
+    state.counters["made_ms"] = split.made;
+    state.counters["layout_ms"] = split.layout;
+    state.counters["paint_ms"] = split.paint;
+    state.counters["frame_ms"] = split.total();
+}
+
+// Without the watcher (VANTRY_DAMAGE_WATCH) no key would come: the launch
+// benches say so and run nothing.
+bool watched(benchmark::State& state) {
+    if (!qEnvironmentVariableIsEmpty("VANTRY_DAMAGE_WATCH")) return true;
+    state.SkipWithError("run by scripts/bench-clean first-frame, which presses the key and watches the window");
+    return false;
+}
+
+// Milliseconds since `mark`, which moves on to now.
+double lap(std::chrono::steady_clock::time_point& mark) {
+    const auto now = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - mark).count();
+    mark = now;
+    return ms;
+}
+
+// The Clean review of a launch: the look of `findings` (the argument) laid
+// out ahead, as the look's worker makes it; at the key the review takes it
+// in and the page is made in the window and laid out. One iteration: run once
+// a launch.
+void BM_CleanReviewLaunchFrame(benchmark::State& state) {
+    if (!watched(state)) return;
+    bench::widgetApp();
+    const int findings = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        HeldLook service(false, findings);
+        AppServices services;
+        services.clean = &service;
+        launchFrame(state, [&](QWidget& window, FrameSplit& split) {
+            auto mark = std::chrono::steady_clock::now();
+            service.load();
+            split.look = lap(mark);
+            auto* view = new CleanSectionView();
+            KitEnvironment::setOverrides(view, EnvironmentOverrides{.reduceMotion = true, .services = &services});
+            view->setParent(&window);
+            split.made = lap(mark);
+            view->setGeometry(window.rect());
+            view->show();
+            split.layout = lap(mark);
+        });
+        state.counters["ahead_ms"] = service.aheadMs;
+        state.counters["findings"] = findings;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CleanReviewLaunchFrame)->Arg(200'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Beside it, a stock QTreeView's launch with the same rows, its model filled
+// ahead: at the key the view is made over the model, opened whole and laid
+// out in the window.
+void BM_TreeViewLaunchFrame(benchmark::State& state) {
+    if (!watched(state)) return;
+    bench::widgetApp();
+    const int findings = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QStandardItemModel model;
+        fillModel(model, findings);
+        launchFrame(state, [&](QWidget& window, FrameSplit& split) {
+            auto mark = std::chrono::steady_clock::now();
+            auto* tree = new QTreeView(&window);
+            tree->setUniformRowHeights(true);
+            tree->setModel(&model);
+            tree->expandAll();
+            split.made = lap(mark);
+            tree->setGeometry(window.rect());
+            tree->show();
+            split.layout = lap(mark);
+        });
+        state.counters["ahead_ms"] = 0;
+        state.counters["findings"] = findings;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TreeViewLaunchFrame)->Arg(200'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CleanPageTreeViewFirstFrame(benchmark::State& state) {
     bench::widgetApp();

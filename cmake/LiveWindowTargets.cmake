@@ -49,3 +49,11 @@ foreach(_size IN ITEMS "least|1440x900|920x680|0" "default|1440x900||0" "1440|14
                                      ${_window_option})
   set_tests_properties(live.size.${_name} PROPERTIES LABELS live TIMEOUT ${_live_timeout} COST 6000)
 endforeach()
+# The app by keyboard alone, with a screen reader listening on AT-SPI's own
+# bus: every page by the sidebar's arrows, every control of Clean, Explore
+# and Installed by Tab, ringed and spoken, and the hold to clean by Space and
+# by its accessible action; light and dark.
+add_test(NAME live.keyboard
+         COMMAND vantry_live_check --app $<TARGET_FILE:vantry> --out ${CMAKE_BINARY_DIR}/live/keyboard
+                                   --slowness ${_live_slowness} --only visit:keyboard --screen 1440x900)
+set_tests_properties(live.keyboard PROPERTIES LABELS live TIMEOUT ${_live_timeout} COST 6000)

@@ -291,6 +291,9 @@ if(VANTRY_BUILD_TESTS)
   # The idle bench's sampler counts every descendant's CPU once and sees
   # a rise of the resident memory, on a stand-in program.
   add_test(NAME bench-idle.sampler COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/test_idle_sampler.py)
+  # The first-frame bench's watcher times a key to a stand-in window's frame.
+  add_test(NAME bench-clean.damage-watch
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/test_damage_watch.py)
   # The idle sockets bench's holder holds as many connections as it is asked.
   add_test(NAME bench-idle.socket-holder
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/test_socket_holder.py)

@@ -1,6 +1,7 @@
 #include "ai/AgentUsageReport.h"
 
 #include "ai/LogLines.h"
+#include "base/Text.h"
 #include "base/TextCase.h"
 #include "model/InternetDateTime.h"
 #include "system/CalendarMath.h"
@@ -69,7 +70,9 @@ std::optional<Date> AgentUsageReport::parseTimestamp(std::string_view text) {
     if (end == dot + 1) return std::nullopt;
     const auto base = parseInternetDateTime(std::string(text.substr(0, dot)) + std::string(text.substr(end)));
     if (!base) return std::nullopt;
-    const double fraction = std::stod("0" + std::string(text.substr(dot, std::min<std::size_t>(end - dot, 10))));
+    // Read in the C locale's way: stod follows the process's locale, whose point may be a comma.
+    const double fraction =
+        decimalNumber("0" + std::string(text.substr(dot, std::min<std::size_t>(end - dot, 10)))).value_or(0.0);
     return *base + std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(fraction));
 }
 

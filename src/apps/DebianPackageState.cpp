@@ -11,12 +11,6 @@ constexpr const char* kDatabase = "the package database";
 
 Outcome missingQueryTool() { return Outcome::missing("the package tool dpkg-query"); }
 
-// dpkg-query exits 1 when it knows nothing of the package; it says so.
-bool saysNotFound(const ShellResult& result) {
-    return result.exit == 1 &&
-           (result.err.find("no packages found") != std::string::npos || result.err.find("is not installed") != std::string::npos);
-}
-
 // A read that did not succeed, as the classifier tells it; a failed read is
 // one that could not read what it asked for.
 Outcome unsuccessfulRead(const ToolStep& step, const ShellResult& result, const char* what) {
@@ -27,6 +21,10 @@ Outcome unsuccessfulRead(const ToolStep& step, const ShellResult& result, const 
 }
 
 }  // namespace
+
+bool dpkgQueryFoundNothing(const ShellResult& result) {
+    return result.exit == 1 && result.signal == 0 && !result.timedOut && trimmed(result.out).empty();
+}
 
 ToolStep debianPackageReadStep(const std::string& name) {
     ToolStep step;
@@ -113,7 +111,7 @@ std::expected<DebianPackageReading, Outcome> readDebianPackage(CommandRunner& ru
     const ShellResult result =
         runner(dpkgQuery, {"-W", "-f", "${db:Status-Abbrev}\\n${Conffiles}\\n", package}, kQuerySeconds);
     if (result.exit == -1 && toolIsAbsent(dpkgQuery, result)) return std::unexpected(missingQueryTool());
-    if (saysNotFound(result)) return DebianPackageReading{};
+    if (dpkgQueryFoundNothing(result)) return DebianPackageReading{};
     if (result.exit != 0) return std::unexpected(unsuccessfulRead(debianPackageReadStep(package), result, kDatabase));
     auto reading = parseDebianPackageReading(result.out);
     if (!reading) return std::unexpected(Outcome::unread(kDatabase, "dpkg-query answered: " + trimmed(result.out)));
@@ -126,7 +124,7 @@ std::expected<std::vector<std::string>, Outcome> debianPackageFiles(CommandRunne
     if (dpkgQuery.empty()) return std::unexpected(missingQueryTool());
     const ShellResult result = runner(dpkgQuery, {"-L", package}, kQuerySeconds);
     if (result.exit == -1 && toolIsAbsent(dpkgQuery, result)) return std::unexpected(missingQueryTool());
-    if (saysNotFound(result)) return std::vector<std::string>{};
+    if (dpkgQueryFoundNothing(result)) return std::vector<std::string>{};
     if (result.exit != 0) {
         return std::unexpected(unsuccessfulRead(debianPackageReadStep(package), result, "the package's file list"));
     }

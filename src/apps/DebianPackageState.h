@@ -52,6 +52,11 @@ std::optional<DebianPackageState> debianStateOfLetter(char status);
 // "dpkg now lists it as" ("half-installed").
 std::string debianStatusWords(char status);
 
+// Whether dpkg-query, asked about one package, knows nothing of it: its own
+// exit status 1 with nothing printed. What it says to standard error is in
+// the user's language, so it is never read for this.
+bool dpkgQueryFoundNothing(const ShellResult& result);
+
 // The step of reading a package's state, for the words of a wait or an ending.
 ToolStep debianPackageReadStep(const std::string& name);
 

@@ -94,7 +94,7 @@ VersionReading parseVersionReading(VersionQuery::Owner owner, const ShellResult&
     const bool exited = answer.signal == 0 && !answer.timedOut;
     switch (owner) {
         case VersionQuery::Owner::dpkg: {
-            if (exited && answer.exit == 1 && answer.err.find("no packages found") != std::string::npos) {
+            if (dpkgQueryFoundNothing(answer)) {
                 reading.state = State::gone;
                 return reading;
             }

@@ -1,18 +1,18 @@
 #include "model/EndedProcess.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
-#include <cstdio>
 
 namespace vantry {
 
 std::string endedProcessesDetail(const std::vector<EndedProcess>& ended) {
     std::string detail;
     for (const auto& process : ended) {
-        char memory[32];
-        std::snprintf(memory, sizeof memory, "%.2f GB", process.memoryGB);
+        // A record's figures read the same whatever the process's locale.
         if (!detail.empty()) detail += "; ";
-        detail += process.name + " (pid " + std::to_string(process.pid) + ", start " +
-                  std::to_string(process.startTime) + ", " + memory + ")";
+        detail += fmt::format("{} (pid {}, start {}, {:.2f} GB)", process.name, process.pid, process.startTime,
+                              process.memoryGB);
     }
     return detail;
 }

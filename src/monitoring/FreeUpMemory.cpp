@@ -35,26 +35,22 @@ double FreeOutcome::recordedGB() const {
     return ended.empty() ? gb : held;
 }
 
-std::vector<EndedProcess> idleLeftoversAmong(const std::vector<TrackedProcess>& processes) {
+std::vector<EndedProcess> idleLeftoversNow(const ProcessTable& table) {
+    // A scanner of its own: the first scan needs no earlier one for what the
+    // rule reads (owner, parentage, memory, open files).
+    ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0), table);
+    const ProcessScanResult scanned = scanner.scan(ScanCursor::empty(), false);
     std::vector<EndedProcess> found;
-    for (const Leftover& leftover : findIdleLeftovers(processes)) {
+    for (const Leftover& leftover : findIdleLeftovers(scanned.snapshot.processes())) {
         found.push_back({leftover.label, static_cast<std::int32_t>(leftover.pid), leftover.startTime,
                          leftover.footprintGB});
     }
     return found;
 }
 
-std::vector<EndedProcess> idleLeftoversNow() {
-    // A scanner of its own: the first scan needs no earlier one for what the
-    // rule reads (owner, parentage, memory, open files).
-    ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0));
-    const ProcessScanResult scanned = scanner.scan(ScanCursor::empty(), false);
-    return idleLeftoversAmong(scanned.snapshot.processes());
-}
-
 FreeUpTools FreeUpTools::system() {
     FreeUpTools tools;
-    tools.findLeftovers = idleLeftoversNow;
+    tools.findLeftovers = [] { return idleLeftoversNow(); };
     tools.readFreeGB = [] { return readMemorySnapshotCounters().freeGB; };
     tools.sleep = [](double seconds) {
         if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));

@@ -7,6 +7,7 @@
 #include "model/NavigationSelections.h"
 #include "model/SignerIdentity.h"
 #include "platform/ProcessControl.h"
+#include "platform/ProcessTable.h"
 #include "processes/MemoryHogFinders.h"
 #include "processes/ProcessSnapshot.h"
 #include "processes/SafeTermination.h"
@@ -57,11 +58,10 @@ struct FreeUpTools {
     static FreeUpTools system();
 };
 
-// The leftover search the press runs: a fresh scan of the process table and
-// the idle-leftover rule over it, each leftover named as the user reads it.
-std::vector<EndedProcess> idleLeftoversNow();
-// The same rule over the processes given, as read now.
-std::vector<EndedProcess> idleLeftoversAmong(const std::vector<TrackedProcess>& processes);
+// The leftover search the press runs: a fresh scan of the process table (the
+// machine's unless another is given) and the idle-leftover rule over it,
+// each leftover named as the user reads it.
+std::vector<EndedProcess> idleLeftoversNow(const ProcessTable& table = ProcessTable::system());
 
 // "Free Up Memory": ends the reclaimable leftovers (each as the scan saw it:
 // name, pid, start time, memory) that still run at the press and measures

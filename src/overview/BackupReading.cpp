@@ -51,11 +51,13 @@ std::optional<Date> parseLastBackup(std::string_view gvariant, bool& empty) {
 }
 
 std::optional<Facts> readDejaDup(CommandRunner& runner, RepeatingFailure& failures) {
-    auto result = runner(kGsettings, {"get", "org.gnome.DejaDup", "last-backup"}, 5);
+    // Read untranslated: gsettings says a schema or key is missing in the
+    // user's language, and only its words tell that from a failure.
+    auto result = runner.runToRead(kGsettings, {"get", "org.gnome.DejaDup", "last-backup"}, 5);
     if (result.exit == -1) return std::nullopt;  // no gsettings, so no desktop backup tool to ask
     // A Déjà Dup older than the key keeps its last backup as its last run.
     if (!result.succeeded() && result.err.find("No such key") != std::string::npos)
-        result = runner(kGsettings, {"get", "org.gnome.DejaDup", "last-run"}, 5);
+        result = runner.runToRead(kGsettings, {"get", "org.gnome.DejaDup", "last-run"}, 5);
     if (!result.succeeded()) {
         if (result.err.find("No such schema") != std::string::npos) return std::nullopt;
         if (failures.shouldLog("gsettings failed"))

@@ -121,9 +121,13 @@ bool setsOneOf(const char* entry, const std::vector<std::string>& names) {
 }
 
 // What a reading run's tools are told, each "NAME=value": where their caches,
-// logs and update checks go instead of the home, and not to fetch anything.
+// logs and update checks go instead of the home, not to fetch anything, and
+// to speak untranslated (C.UTF-8, so names keep their bytes), since what
+// they print, their messages among it, is read.
 std::vector<std::string> readingEnvironment(const std::string& folder) {
     return {
+        "LC_ALL=C.UTF-8",
+        "LANGUAGE=",
         "npm_config_cache=" + folder + "/npm",  // npm and pnpm: the cache, and npm's logs beneath it
         "npm_config_logs_max=0",
         "npm_config_update_notifier=false",

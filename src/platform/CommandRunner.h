@@ -43,11 +43,12 @@ ShellResult runCommand(const std::string& executable, const std::vector<std::str
 ShellResult runCommandInOwnSession(const std::string& executable, const std::vector<std::string>& arguments,
                                    std::optional<double> timeoutSeconds);
 
-// The same for a run that only reads (a version, a listing): it leaves
-// nothing in the home. The package tools it starts keep their caches, logs
-// and update checks in a private folder that goes with the run, and fetch
-// no toolchain or update of their own (npm, pnpm and yarn, the cache home,
-// rustup, Go, Homebrew).
+// The same for a run that only reads (a version, a listing, a setting): it
+// leaves nothing in the home. The package tools it starts keep their caches,
+// logs and update checks in a private folder that goes with the run, and
+// fetch no toolchain or update of their own (npm, pnpm and yarn, the cache
+// home, rustup, Go, Homebrew); every tool speaks untranslated (LC_ALL is
+// C.UTF-8), so what it prints reads the same on every desktop.
 ShellResult runCommandToRead(const std::string& executable, const std::vector<std::string>& arguments,
                              std::optional<double> timeoutSeconds);
 

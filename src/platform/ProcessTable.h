@@ -220,6 +220,10 @@ public:
 
     // The table of this machine ("/proc").
     static const ProcessTable& system();
+    // This machine's table as it lists only the processes `listed` answers
+    // at each listing (ids below 1 dropped): a test's own, so that the test
+    // reads no other process of the machine it runs on.
+    static ProcessTable listing(std::function<std::vector<pid_t>()> listed);
 
     const std::string& root() const { return root_; }
     // Whether the root is a proc file system, whose held files stop reading
@@ -283,6 +287,7 @@ public:
 
 private:
     std::string root_;
+    std::function<std::vector<pid_t>()> listed_;
 };
 
 }  // namespace vantry

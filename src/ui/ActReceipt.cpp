@@ -1,5 +1,6 @@
 #include "ui/ActReceipt.h"
 
+#include "base/Text.h"
 #include "ui/ValueFormatting.h"
 
 #include <algorithm>
@@ -26,7 +27,9 @@ bool allFinite(std::initializer_list<double> values) {
 double asShown(double value, int fractionDigits) {
     std::string text = formatNumber(value, fractionDigits, "en");
     std::erase(text, ',');
-    return std::strtod(text.c_str(), nullptr);
+    // Read back in the C locale's way, as it was written: strtod would
+    // follow the process's locale and stop at the point under de_DE.
+    return decimalNumber(text, PlusSign::refused).value_or(value);
 }
 
 // The reading as its line writes it (formatSizeGB, in English digits), read

@@ -1,6 +1,7 @@
 #include "ai/AgentUsageReport.h"
 #include "ai/LogLines.h"
 #include "model/InternetDateTime.h"
+#include "support/GenLocales.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,13 @@ TEST(AgentUsagePricing, ReadsTimestampsWithAndWithoutFractions) {
     const Date whole = *parseInternetDateTime("2025-06-01T09:30:12Z");
     EXPECT_EQ(AgentUsageReport::parseTimestamp("2025-06-01T09:30:12Z"), whole);
     EXPECT_EQ(AgentUsageReport::parseTimestamp("2025-06-01T09:30:12.345Z"), whole + 345ms);
+    // The fraction is the stamp's, whatever locale the process runs in.
+    if (test::compiledLocales()) {
+        for (const std::string& lang : test::testLocales()) {
+            test::ScopedLocale locale({.lang = lang});
+            EXPECT_EQ(AgentUsageReport::parseTimestamp("2025-06-01T09:30:12.345Z"), whole + 345ms) << lang;
+        }
+    }
     EXPECT_EQ(AgentUsageReport::parseTimestamp("yesterday"), std::nullopt);
     EXPECT_EQ(AgentUsageReport::parseTimestamp(""), std::nullopt);
 }

@@ -9,6 +9,7 @@
 #include "platform/ProcessTable.h"
 #include "processes/ProjectResolver.h"
 #include "processes/SafeTermination.h"
+#include "support/ProcRecords.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -54,8 +55,10 @@ struct Reaper {
 
 std::vector<TrackedProcess> lastScan;
 
-FleetPageData scanFleet() {
-    ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0));
+// Over the machine's table as it lists the stand-ins alone: they left the
+// test's tree, and nothing else the machine runs is the test's to read.
+FleetPageData scanFleet(const std::vector<pid_t>& standIns) {
+    ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0), test::ownProcessTable(standIns));
     // The scan, then the agent evidence the process job adds to it.
     const ProcessSnapshot snapshot =
         applyVerdicts(scanner.scan(ScanCursor::empty(), false).snapshot, std::nullopt, getuid(), ProcessTable::system());
@@ -126,7 +129,7 @@ TEST(FleetLive, AStandInAgentsMCPChildBecomesAnOrphanThatReapEnds) {
     ASSERT_NE(child, 0) << "the helper did not start";
     ASSERT_NE(parent, 0) << "the stand-in agent did not start";
 
-    const FleetPageData running = scanFleet();
+    const FleetPageData running = scanFleet({parent, child});
     const auto instance = std::find_if(running.instances.begin(), running.instances.end(),
                                        [&](const FleetInstance& i) { return i.lead.pid == parent; });
     ASSERT_NE(instance, running.instances.end())
@@ -140,7 +143,7 @@ TEST(FleetLive, AStandInAgentsMCPChildBecomesAnOrphanThatReapEnds) {
     for (int i = 0; i < 50 && alive(parent); ++i) std::this_thread::sleep_for(20ms);
     std::this_thread::sleep_for(100ms);
 
-    const FleetPageData left = scanFleet();
+    const FleetPageData left = scanFleet({parent, child});
     const auto orphan = std::find_if(left.orphans.begin(), left.orphans.end(),
                                      [&](const AgentOrphan& o) { return o.pid == child; });
     ASSERT_NE(orphan, left.orphans.end()) << "the adopted helper is not an orphan: " << described(lastScan, child);

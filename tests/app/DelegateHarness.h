@@ -89,7 +89,8 @@ public:
     void reconcileDaemon() override { log.push_back("fans.reconcileDaemon"); }
     void applyFanMode(FanMode mode) override { log.push_back("fans.applyMode(" + std::to_string(int(mode)) + ")"); }
     bool handBackFans(double timeoutSeconds) override {
-        log.push_back("fanDaemon.handBackFans(" + std::to_string(timeoutSeconds).substr(0, 3) + ")");
+        // QString writes a point whatever the process's locale.
+        log.push_back("fanDaemon.handBackFans(" + QString::number(timeoutSeconds, 'f', 1).toStdString() + ")");
         return fansConfirm;
     }
     void closeHelperConnection() override { log.push_back("fanDaemon.closeConnection"); }
@@ -133,7 +134,10 @@ public:
     void openPermissionGate() override { log.push_back("permissions.openGate"); }
     // What the network gate answers the polling jobs.
     bool networkPolls = false;
+    // The Tools page shows: the sockets are listed, the usage is not.
+    bool networkListsSockets = false;
     bool networkShouldPoll() override { return networkPolls; }
+    bool networkShouldListSockets() override { return networkPolls || networkListsSockets; }
     void refreshNetworkSockets() override { log.push_back("network.refreshSockets"); }
     void refreshNetworkUsage() override { log.push_back("network.refreshUsage"); }
     void startDevices() override { log.push_back("devices.start"); }

@@ -65,6 +65,16 @@ TEST_F(DelegateTest, NetworkJobsRefreshOnlyWhileTheGateIsOpen) {
             EXPECT_EQ(harness.calls->contains(call), open) << call;
         }
     }
+    // The Tools page's ports: the sockets at the job's interval, no usage.
+    harness.calls->networkPolls = false;
+    harness.calls->networkListsSockets = true;
+    for (const auto& [job, call] : ticks) {
+        harness.calls->log.clear();
+        harness.delegate->tickFor(job)();
+        EXPECT_EQ(harness.calls->contains(call), job == PollingJobID::network) << call;
+    }
+    harness.calls->networkListsSockets = false;
+    harness.calls->networkPolls = true;
     // Every 5 s and every 2 s; neither fires at launch.
     harness.delegate->scheduleJobs();
     harness.calls->log.clear();

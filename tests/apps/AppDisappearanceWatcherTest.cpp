@@ -151,20 +151,62 @@ TEST_F(WatchFixture, TheFirstChangeGoesOutAtOnceAndABurstAfterItIsGathered) {
     EXPECT_EQ(deliveries[1], (Paths{apps + "/b.AppImage", apps + "/c.AppImage", apps + "/d.AppImage"}));
 }
 
-TEST_F(WatchFixture, MissingFoldersAreSkippedAndStartFailsOnlyWhenNoneCanBeWatched) {
+TEST_F(WatchFixture, MissingFoldersAreAwaitedAndStartFailsOnlyWithNothingToWatch) {
     AppDisappearanceWatcher partly(100ms);
     partly.start({tree / "nowhere", apps}, [](const Paths&) {});
     EXPECT_TRUE(partly.watching());
     EXPECT_EQ(partly.watchedDirectories(), std::vector<std::string>{apps});
 
+    // Nothing there yet: each is awaited from the folder above it.
     AppDisappearanceWatcher none(100ms);
     none.start({tree / "nowhere", tree / "nor-here"}, [](const Paths&) {});
-    EXPECT_FALSE(none.watching());
+    EXPECT_TRUE(none.watching());
+    EXPECT_TRUE(none.watchedDirectories().empty());
     none.start({}, [](const Paths&) {});
     EXPECT_FALSE(none.watching());
     none.stop();
     none.stop();
     EXPECT_FALSE(none.watching());
+}
+
+// flatpak's exports appear with the first install, snapd's folder with
+// snapd, ~/Applications with the first AppImage; a folder removed and made
+// again (a package manager's exports rebuilt) is the same: each is watched
+// from when it is there, its coming is a change, and what is made in it
+// after is delivered as in any folder watched from the start.
+TEST_F(WatchFixture, AFolderMadeAfterTheStartOrMadeAgainIsWatchedFromThen) {
+    const std::string exports = tree / "flatpak/exports/share/applications";
+    const std::string later = tree / "Later";
+    watcher = std::make_unique<AppDisappearanceWatcher>(100ms);
+    watcher->start({exports, later, apps}, [this](const Paths& paths) { deliveries.push_back(paths); });
+    ASSERT_EQ(watcher->watchedDirectories(), std::vector<std::string>{apps});
+
+    // Made a level at a time, as flatpak makes them, and an entry linked in at once.
+    for (const char* level : {"flatpak", "flatpak/exports", "flatpak/exports/share"}) fs::create_directory(tree / level);
+    fs::create_directory(exports);
+    fs::create_symlink("../../app/org.example.Tool/current/active/export/share/applications/org.example.Tool.desktop",
+                       exports + "/org.example.Tool.desktop");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return everything().contains(exports); }, 10000)) << "the exports' coming";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher->watchedDirectories().size() == 2u; }, 10000));
+    fs::create_symlink("../../app/org.example.Other/current/active/export/share/applications/org.example.Other.desktop",
+                       exports + "/org.example.Other.desktop");
+    ASSERT_TRUE(waitFor(exports + "/org.example.Other.desktop"));
+
+    fs::create_directory(later);
+    tree.write("Later/Tool.AppImage");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return everything().contains(later); }, 10000));
+    tree.write("Later/Second.AppImage");
+    ASSERT_TRUE(waitFor(later + "/Second.AppImage"));
+
+    // The exports go with their parent and come back: followed again.
+    fs::remove_all(tree / "flatpak");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher->watchedDirectories().size() == 2u; }, 10000));
+    deliveries.clear();
+    fs::create_directories(exports);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher->watchedDirectories().size() == 3u; }, 10000));
+    tree.write("flatpak/exports/share/applications/org.example.Back.desktop");
+    ASSERT_TRUE(waitFor(exports + "/org.example.Back.desktop"));
+    EXPECT_EQ(watcher->watchedDirectories(), (std::vector<std::string>{exports, later, apps}));
 }
 
 TEST_F(WatchFixture, ASecondStartReplacesTheFirstAndStopEndsDeliveries) {

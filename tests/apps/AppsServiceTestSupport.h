@@ -89,4 +89,17 @@ inline void removeForReal(AppsServiceHarness& harness, const TempFolder& inside)
     harness.parts.ledger = std::make_shared<AppLedgerStore>(inside / "ledger/app-ledger.json");
 }
 
+// An installed desktop app at 1.0-1, of dpkg's `package` when given (else
+// of no package system).
+inline InstalledApp packagedApp(const std::string& name, std::optional<std::string> package) {
+    InstalledApp app("/usr/share/applications/" + name + ".desktop", name, "/usr/share/applications/" + name + ".desktop",
+                     std::nullopt, "1.0-1", 1000, 0, {}, std::nullopt, std::nullopt, false, false, "", false,
+                     std::nullopt);
+    if (package) {
+        app.owner = AppOwner::dpkg;
+        app.package = std::move(package);
+    }
+    return app;
+}
+
 }  // namespace vantry::test

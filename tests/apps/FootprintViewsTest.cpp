@@ -280,6 +280,8 @@ TEST(RememberedAppIconTest, RememberedIconsOutliveTheirApps) {
 }
 
 TEST(RememberedAppIconTest, AnIdentifierWithoutAnAppIsAskedOnce) {
+    // From the process's cache empty: an earlier run of this test asked for the same identifiers.
+    applicationURLCache().clear();
     int asked = 0;
     auto lookup = [&](std::string_view id) -> std::optional<std::string> {
         ++asked;

@@ -169,6 +169,11 @@ TEST(DebianPackageStateTest, AbsentIsNotInstalledAndAFailureIsUnread) {
         {"rc", query, ShellResult{"rc \n /etc/tiny.conf 1\n", "", 0}, DebianPackageState::configFiles, {}},
         {"unknown to dpkg", query, ShellResult{"", "dpkg-query: no packages found matching tiny\n", 1},
          DebianPackageState::notInstalled, {}},
+        // Its words are the user's language: the status alone says it.
+        {"unknown to dpkg, said in German", query,
+         ShellResult{"", "dpkg-query: Kein Paket gefunden, das auf tiny passt\n", 1}, DebianPackageState::notInstalled, {}},
+        {"a status 1 that printed a state", query, ShellResult{"ii \n", "dpkg-query: warning: odd\n", 1}, std::nullopt,
+         OutcomeKind::couldNotRead},
         {"the database locked", query, ShellResult{"", "dpkg-query: error: unable to access the database\n", 2},
          std::nullopt, OutcomeKind::couldNotRead},
         {"an answer that is no state", query, ShellResult{"hello\n", "", 0}, std::nullopt, OutcomeKind::couldNotRead},
@@ -197,6 +202,9 @@ TEST(DebianPackageStateTest, AbsentIsNotInstalledAndAFailureIsUnread) {
               (std::vector<std::string>{"/opt", "/opt/tiny", "/opt/tiny/tool"}));
     runner.answer(query, {"-L", "gone"}, {"", "dpkg-query: package 'gone' is not installed\n", 1});
     EXPECT_EQ(debianPackageFiles(runner, query, "gone").value_or(std::vector<std::string>{"unread"}),
+              std::vector<std::string>{});
+    runner.answer(query, {"-L", "fort"}, {"", "dpkg-query: Paket »fort« ist nicht installiert\n", 1});
+    EXPECT_EQ(debianPackageFiles(runner, query, "fort").value_or(std::vector<std::string>{"unread"}),
               std::vector<std::string>{});
 }
 

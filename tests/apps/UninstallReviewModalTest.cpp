@@ -6,6 +6,8 @@
 #include "ui/views/KitText.h"
 #include "ui/views/LinkButton.h"
 
+#include <QAccessible>
+
 #include <unistd.h>
 
 namespace vantry {
@@ -454,13 +456,28 @@ TEST(UninstallRows, AccessibleLabelsAndChips) {
     figures.held = {2, 500};
     std::vector<std::string> acts;
     UninstallAppRow row(figures, [&] { acts.push_back("toggle"); }, [&] { acts.push_back("expand"); });
-    EXPECT_EQ(row.accessibleLabel(), "Alpha, " + QString::fromStdString(formatByteCount(2'000'000)) + ", selected");
+    // Ticked and closed are its states, not words in its name.
+    EXPECT_EQ(row.accessibleLabel(), "Alpha, " + QString::fromStdString(formatByteCount(2'000'000)));
     EXPECT_EQ(row.accessibleValue(), "Collapsed");
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&row);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_TRUE(spoken->state().checked);
+    EXPECT_FALSE(spoken->state().checkStateMixed);
+    EXPECT_TRUE(spoken->state().collapsed);
+    EXPECT_FALSE(spoken->state().expanded);
     row.doAccessibleAction("Select");
     EXPECT_EQ(acts, (std::vector<std::string>{"toggle"}));
     ASSERT_TRUE(row.chip()->reviewButton());
     EXPECT_EQ(row.chip()->text()->text(), "Keeping 2 files (" + QString::fromStdString(formatByteCount(500)) + ")");
     EXPECT_EQ(row.detailText()->text(), "1 of 3 related files");
+
+    figures.state = CheckState::mixed;
+    figures.expanded = true;
+    UninstallAppRow partly(figures, {}, {});
+    QAccessibleInterface* partlySpoken = QAccessible::queryAccessibleInterface(&partly);
+    EXPECT_FALSE(partlySpoken->state().checked);
+    EXPECT_TRUE(partlySpoken->state().checkStateMixed);
+    EXPECT_TRUE(partlySpoken->state().expanded);
 
     figures.scanning = true;
     UninstallAppRow scanning(figures, {}, {});

@@ -31,16 +31,7 @@ namespace {
 
 constexpr const char* kList = "/var/lib/apt/lists/deb.fixture.invalid_dists_stable_main_binary-amd64_Packages";
 
-InstalledApp installedApp(const std::string& name, std::optional<std::string> package) {
-    InstalledApp app("/usr/share/applications/" + name + ".desktop", name, "/usr/share/applications/" + name + ".desktop",
-                     std::nullopt, "1.0-1", 1000, 0, {}, std::nullopt, std::nullopt, false, false, "", false,
-                     std::nullopt);
-    if (package) {
-        app.owner = AppOwner::dpkg;
-        app.package = std::move(package);
-    }
-    return app;
-}
+using test::packagedApp;
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -79,7 +70,7 @@ protected:
         std::ofstream(root / kList) << replaced(replaced(newer, "Version: 1.1-1", "Version: 1.0-1"),
                                                 "Installed-Size: 12", "Installed-Size: 10");
         systemRoot = std::make_unique<test::ScopedSystemRoot>(root.path());
-        model.apps().setInstalled({installedApp("vtt6app Fixture", "vtt6app"), installedApp("Atlas", std::nullopt)});
+        model.apps().setInstalled({packagedApp("vtt6app Fixture", "vtt6app"), packagedApp("Atlas", std::nullopt)});
     }
 
     void TearDown() override {
@@ -381,7 +372,9 @@ TEST_F(UpdatesFollowApt, TheSectionsFollowAptsListAtEveryReading) {
             std::sort(sorted.begin(), sorted.end());
             EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "one item per package";
             EXPECT_EQ(moment.waiting.size(), *moment.count) << "the count and the list";
-            if (!moment.browserIDs.empty()) EXPECT_EQ(moment.browserIDs, moment.sectionIDs) << "what the screen shows";
+            if (!moment.browserIDs.empty()) {
+                EXPECT_EQ(moment.browserIDs, moment.sectionIDs) << "what the screen shows";
+            }
         }
         const Moment& last = moments.back();
         ASSERT_TRUE(last.count);

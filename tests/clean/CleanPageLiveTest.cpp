@@ -126,6 +126,8 @@ TEST(CleanPageLiveTest, LooksReviewsAndCleansAFixtureHomeThroughTheRealService) 
 // second view of the same finding takes it from the cache.
 TEST(CleanFindingIconTest, ResolvesOffTheMainThreadOnceAndUpdatesTheView) {
     test::ensureApp();
+    // From the process's cache empty: an earlier run of this test chose the same finding's picture.
+    CleanFindingIcon::cache().clear();
     std::atomic<int> probes = 0;
     std::atomic<bool> onMain = false;
     QThread* main = QThread::currentThread();

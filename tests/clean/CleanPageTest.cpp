@@ -347,11 +347,17 @@ TEST_F(CleanPageTest, RowsReadAsOneElementWithTheirActions) {
     page();
     CleanFindingRow* z = row("orphanedAppData", "/h/x/y/z");
     ASSERT_NE(z, nullptr);
-    EXPECT_EQ(z->accessibleLabel(), "x/y/z, 0 bytes, ticked");
+    // Ticked or not is the row's state, as a screen reader reads it, not its name.
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(z);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->text(QAccessible::Name), "x/y/z, 0 bytes");
+    EXPECT_TRUE(spoken->state().checkable);
+    EXPECT_TRUE(spoken->state().checked);
     EXPECT_EQ(z->accessibleActionNames(), (QStringList{"Untick", "Preview", "Show in Files", "Never Clean This"}));
     EXPECT_EQ(z->toolTip(), "/h/x/y/z");
     z->doAccessibleAction("Untick");
-    EXPECT_EQ(z->accessibleLabel(), "x/y/z, 0 bytes, not ticked");
+    EXPECT_EQ(spoken->text(QAccessible::Name), "x/y/z, 0 bytes");
+    EXPECT_FALSE(spoken->state().checked);
     z->doAccessibleAction("Show in Files");
     EXPECT_EQ(fake.revealed, (std::vector<std::string>{"/h/x/y/z"}));
 

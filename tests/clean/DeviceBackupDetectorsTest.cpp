@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace vantry {
 namespace deviceBackupDetectorsTest {
 namespace {
@@ -15,9 +17,26 @@ using enum CleanTarget;
 using Paths = std::vector<std::string>;
 using namespace std::chrono;
 
+// Noon of that day in the process's time zone, where its dates are read:
+// the day reads the same in every zone, +13:45 and -10:00 among them.
 Date day(int year, unsigned month, unsigned dayOfMonth) {
-    // Noon, so the date reads the same in any time zone near UTC.
-    return sys_days{std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{dayOfMonth}} + hours(12);
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = static_cast<int>(month) - 1;
+    local.tm_mday = static_cast<int>(dayOfMonth);
+    local.tm_hour = 12;
+    local.tm_isdst = -1;
+    return system_clock::from_time_t(std::mktime(&local));
+}
+
+// The moment as a property list writes a date: in UTC.
+std::string plistDate(Date at) {
+    const std::time_t seconds = system_clock::to_time_t(at);
+    std::tm utc{};
+    ::gmtime_r(&seconds, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
 }
 
 std::string plist(const std::string& body) {
@@ -37,7 +56,7 @@ TEST(CleanDateTextTest, DayMonthNameAndYear) {
 TEST_F(DeviceBackupDetectorsTest, BackupsLabelledFromTheirManifest) {
     temp.write("home/" + backups + "a/Info.plist",
                plist("<key>Device Name</key><string>Ann's iPhone</string>"
-                     "<key>Last Backup Date</key><date>2024-03-03T12:00:00Z</date>"));
+                     "<key>Last Backup Date</key><date>" + plistDate(day(2024, 3, 3)) + "</date>"));
     temp.write("home/" + backups + "b/Info.plist", plist("<key>Product Type</key><string>iPad13,1</string>"));
     file(backups + "c/Manifest.db", 4096, 0);
     file("elsewhere/d/Info.plist", 100, 0);

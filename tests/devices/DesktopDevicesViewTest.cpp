@@ -145,6 +145,21 @@ TEST_F(DesktopDevicesViewTest, NotesWhileScanningEmptyAndMatchingNothing) {
     EXPECT_EQ(PageChrome::of(view.get())->modifier().subtitle, std::optional<std::string>("2 paired"));
 }
 
+// A device paired, a battery drained or a disk mounted since the last scan
+// shows as the page comes on screen: it reads again at each showing, with
+// lists already held too.
+TEST_F(DesktopDevicesViewTest, EachShowingReadsTheDevicesAgain) {
+    state.setBluetoothDevices({device("Mouse", "aa:01", true, "Mouse", 80)});
+    state.setVolumes({MountedVolume{.id = "s", .name = "Stick", .path = "/media/ada/Stick"}});
+    auto view = page();
+    view->show();
+    EXPECT_EQ(devices.calls, std::vector<std::string>{"scan"});
+    view->hide();
+    EXPECT_EQ(devices.calls.size(), 1u) << "going off screen reads nothing";
+    view->show();
+    EXPECT_EQ(devices.calls, (std::vector<std::string>{"scan", "scan"}));
+}
+
 TEST_F(DesktopDevicesViewTest, SelectingAndForgettingTheSelection) {
     state.setBluetoothDevices({device("Mouse", "aa:01", true), device("Keys", "aa:02", false), device("Pen", "", false)});
     auto view = page();

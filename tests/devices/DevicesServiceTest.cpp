@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "devices/services/BlueZBluetooth.h"
 #include "support/PrivateBus.h"
 
 #include <QDBusConnection>
@@ -405,6 +406,78 @@ TEST(DeviceChangeWatcherTest, BlueZComingAndGoingIsAChange) {
         QDBusConnection::disconnectFromBus("fake-bluez");
     }
     QDBusConnection::disconnectFromBus("device-watch");
+}
+
+// A device paired, removed, connected or with a new battery level after
+// launch: BlueZ's own notices are changes, each told once it settled; the
+// signal strength a scan moves is not.
+TEST(DeviceChangeWatcherTest, BlueZDeviceNoticesAreChangesButSignalStrengthIsNot) {
+    test::ensureApp();
+    test::PrivateBus bus;
+    if (bus.address().isEmpty()) GTEST_SKIP() << "no dbus-daemon to run a private bus";
+    test::TempFolder disks;
+    disks.write("proc/self/mountinfo", "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n");
+    MountTable::setDisksRoot(disks.path());
+    struct Restore {
+        ~Restore() { MountTable::setDisksRoot("/"); }
+    } restore;
+    QDBusConnection watched = QDBusConnection::connectToBus(bus.address(), "device-notices");
+    QDBusConnection bluez = QDBusConnection::connectToBus(bus.address(), "fake-bluez-notices");
+    ASSERT_TRUE(bluez.registerService(QStringLiteral("org.bluez")));
+    const QString device = QStringLiteral("/org/bluez/hci0/dev_AA_BB_CC_DD_EE_FF");
+    auto changed = [&](const QString& interface, const QVariantMap& properties) {
+        QDBusMessage signal = QDBusMessage::createSignal(device, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                         QStringLiteral("PropertiesChanged"));
+        signal << interface << properties << QStringList();
+        return bluez.send(signal);
+    };
+    int changes = 0;
+    {
+        DeviceChangeWatcher watcher(watched);
+        watcher.start([&] { ++changes; });
+        QTest::qWait(200);
+        struct Notice {
+            const char* what;
+            std::function<bool()> send;
+            bool shown;
+        };
+        const std::vector<Notice> notices{
+            {"the signal strength moved",
+             [&] { return changed(QStringLiteral("org.bluez.Device1"), {{QStringLiteral("RSSI"), -60}}); }, false},
+            {"the battery level", [&] {
+                 return changed(QStringLiteral("org.bluez.Battery1"), {{QStringLiteral("Percentage"), uchar(40)}});
+             }, true},
+            {"connected", [&] {
+                 return changed(QStringLiteral("org.bluez.Device1"), {{QStringLiteral("Connected"), true}});
+             }, true},
+            {"an adapter's discovery",
+             [&] { return changed(QStringLiteral("org.bluez.Adapter1"), {{QStringLiteral("Discovering"), true}}); },
+             false},
+            {"a device paired", [&] {
+                 QDBusMessage added = QDBusMessage::createSignal(
+                     QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.ObjectManager"),
+                     QStringLiteral("InterfacesAdded"));
+                 registerBlueZTypes();
+                 added << QVariant::fromValue(QDBusObjectPath(device))
+                       << QVariant::fromValue(BlueZInterfaces{{QStringLiteral("org.bluez.Device1"), {}}});
+                 return bluez.send(added);
+             }, true},
+        };
+        for (const Notice& notice : notices) {
+            SCOPED_TRACE(notice.what);
+            const int before = changes;
+            ASSERT_TRUE(notice.send());
+            if (notice.shown) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return changes == before + 1; }, 3000));
+            } else {
+                QTest::qWait(900);
+                EXPECT_EQ(changes, before);
+            }
+        }
+    }
+    bluez.unregisterService(QStringLiteral("org.bluez"));
+    QDBusConnection::disconnectFromBus("fake-bluez-notices");
+    QDBusConnection::disconnectFromBus("device-notices");
 }
 
 }  // namespace

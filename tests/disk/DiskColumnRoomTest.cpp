@@ -8,6 +8,7 @@
 #include "disk/DiskShownRows.h"
 #include "disk/views/DiskFileList.h"
 #include "disk/views/DiskOwnFilesTable.h"
+#include "support/GenLocales.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/TextFit.h"
 
@@ -49,6 +50,9 @@ std::vector<DiskFileSection> screenshots(bool withReasons) {
 
 TEST(DiskColumnRoom, TheFileListsNamesTakeTheRoomAndNeverGoBelowTheirLeast) {
     test::ensureApp();
+    // The widths below are those of the C locale's figures, whatever the user's settings.
+    test::ScopedLocale locale({.lang = "C"});
+    const test::ScopedIcuDefault icu("C");
     const struct {
         const char* name;
         bool reasons;

@@ -91,10 +91,12 @@ inline bool needsTheUser(const DiskScanSnapshot& snapshot, const std::string& pa
 
 // What du says the named files hold together: the "total" line of `du -c
 // -B1`, which counts data of several names once, at the first name given.
+// It runs untranslated, so its last line says "total" whatever the user's
+// language.
 inline std::int64_t duTotal(const std::vector<std::string>& paths) {
-    std::vector<std::string> arguments{"-c", "-B1", "--"};
+    std::vector<std::string> arguments{"LC_ALL=C", "LANGUAGE=", "du", "-c", "-B1", "--"};
     arguments.insert(arguments.end(), paths.begin(), paths.end());
-    const auto result = runCommand("du", arguments, 60.0);
+    const auto result = runCommand("env", arguments, 60.0);
     EXPECT_EQ(result.exit, 0) << result.err;
     std::istringstream lines(result.out);
     std::string line;

@@ -1,4 +1,5 @@
 #include "OwnDocumentsFixture.h"
+#include "support/GenLocales.h"
 
 namespace vantry {
 namespace ownDocumentsViewsTest {
@@ -22,12 +23,17 @@ TEST_F(OwnDocumentsViewsTest, TheLookThroughFacesFollowTheSurvey) {
         {{Stage::comparing, 7, 0}, "Comparing files that are the same size\u2026", "7", std::nullopt},
         {{Stage::comparing, 3, 10}, "Comparing files that are the same size\u2026", "3 of 10", 3.0},
     };
-    for (const auto& c : cases) {
-        const WorkingScreenContent content = DiskOwnFilesView::workingContent(c.progress);
-        EXPECT_EQ(content.title, c.title);
-        EXPECT_EQ(content.detail, c.detail);
-        EXPECT_EQ(content.completed, c.completed);
-        EXPECT_EQ(content.total.has_value(), c.completed.has_value());
+    {
+        // The counts as the C locale writes them, whatever the user's settings.
+        test::ScopedLocale locale({.lang = "C"});
+        const test::ScopedIcuDefault icu("C");
+        for (const auto& c : cases) {
+            const WorkingScreenContent content = DiskOwnFilesView::workingContent(c.progress);
+            EXPECT_EQ(content.title, c.title);
+            EXPECT_EQ(content.detail, c.detail);
+            EXPECT_EQ(content.completed, c.completed);
+            EXPECT_EQ(content.total.has_value(), c.completed.has_value());
+        }
     }
 
     auto view = ownFiles();

@@ -21,10 +21,10 @@ namespace vantry::test {
 class PowerProfilesStandIn {
 public:
     PowerProfilesStandIn(const QString& address, QStringList offered, QString active)
-        : service_(address, PowerProfiles::kService, PowerProfiles::kPath), offered_(std::move(offered)),
-          active_(std::move(active)) {
+        : service_(std::make_unique<RecordedBusService>(address, PowerProfiles::kService, PowerProfiles::kPath)),
+          offered_(std::move(offered)), active_(std::move(active)) {
         PowerProfiles::registerBusTypes();
-        auto& answers = service_.object().answers;
+        auto& answers = service_->object().answers;
         answers["GetAll"] = [this](const QDBusMessage& call) { return call.createReply(QVariantList{properties()}); };
         answers["Get"] = [this](const QDBusMessage& call) {
             const QString name = call.arguments().value(1).toString();
@@ -33,7 +33,13 @@ public:
         answers["Set"] = [this](const QDBusMessage& call) { return set(call); };
     }
 
-    bool registered() const { return service_.registered(); }
+    // The service stops answering first: a call still being answered reads
+    // the profiles, which go after it.
+    ~PowerProfilesStandIn() { service_.reset(); }
+    PowerProfilesStandIn(const PowerProfilesStandIn&) = delete;
+    PowerProfilesStandIn& operator=(const PowerProfilesStandIn&) = delete;
+
+    bool registered() const { return service_->registered(); }
     QString active() const {
         std::lock_guard lock(mutex_);
         return active_;
@@ -87,10 +93,10 @@ private:
         QDBusMessage signal = QDBusMessage::createSignal(PowerProfiles::kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
                                                          QStringLiteral("PropertiesChanged"));
         signal << PowerProfiles::kInterface << QVariantMap{{PowerProfiles::kActiveProfile, profile}} << QStringList();
-        service_.send(signal);
+        service_->send(signal);
     }
 
-    RecordedBusService service_;
+    std::unique_ptr<RecordedBusService> service_;
     mutable std::mutex mutex_;
     QStringList offered_;
     QString active_;

@@ -95,6 +95,27 @@ void gnomeKeyboardSteps(LiveRun& run) {
     if (map && !textShown(*map, QStringLiteral("Delay until repeat: 385 ms")))
         fail("a step up of the delay was not read back as 385 ms");
     run.shoot("variants/gnome-keyboard-stepped.png");
+    // The desktop (GNOME's own settings, another tool) changes a key Vantry
+    // never changed while the settings show: they follow without a reopening.
+    QProcess desktop;
+    desktop.setChildProcessModifier([user] {
+        if (user.separate && (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0))
+            ::_exit(126);
+    });
+    desktop.setProcessEnvironment(run.session().environment());
+    desktop.start(QStringLiteral("gsettings"),
+                  {QStringLiteral("set"), QStringLiteral("org.gnome.desktop.peripherals.keyboard"),
+                   QStringLiteral("repeat-interval"), QStringLiteral("uint32 45")});
+    if (!desktop.waitForFinished(10000) || desktop.exitCode() != 0)
+        return fail("gsettings could not set the repeat interval as the desktop would");
+    bool followed = false;
+    for (int waited = 0; waited <= 3000 && !followed; waited += 500) {
+        run.settle(500);
+        map = run.screen();
+        followed = map && textShown(*map, QStringLiteral("Repeat rate: 45 ms"));
+    }
+    run.shoot("variants/gnome-keyboard-desktop-set.png");
+    if (!followed) fail("the desktop set the repeat interval to 45 ms; 3 s later the Keyboard settings do not show it");
     // The System page again (its row, pressed while it shows a group, keeps
     // the group: another page first), then its ledger of changes.
     run.openPage(QStringLiteral("Overview"));
@@ -116,6 +137,33 @@ void gnomeKeyboardSteps(LiveRun& run) {
     else if (map && !textShown(*map, QStringLiteral("385 ms")))
         fail("Changed by Vantry does not give the delay's new value with its unit (385 ms)");
     run.shoot("variants/gnome-changed-by-vantry.png");
+    // A file chooser shows hidden files (its Ctrl+H) with the Tools page
+    // open: the switch follows as dconf tells, the page not opened again.
+    if (!run.openPage(QStringLiteral("Tools"))) return;
+    run.settle(1500);
+    // A switch that is on is listed with its "Turn off".
+    auto hiddenShown = [&] {
+        const auto now = run.screen();
+        return now && labelled(*now, QStringLiteral("Turn off Show hidden files")) != nullptr;
+    };
+    if (hiddenShown()) return fail("the Tools page says hidden files are shown before any file chooser showed them");
+    QProcess chooser;
+    chooser.setChildProcessModifier([user] {
+        if (user.separate && (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0))
+            ::_exit(126);
+    });
+    chooser.setProcessEnvironment(run.session().environment());
+    chooser.start(QStringLiteral("gsettings"), {QStringLiteral("set"), QStringLiteral("org.gtk.Settings.FileChooser"),
+                                                QStringLiteral("show-hidden"), QStringLiteral("true")});
+    if (!chooser.waitForFinished(10000) || chooser.exitCode() != 0)
+        return fail("gsettings could not set the file chooser's show-hidden as a file chooser would");
+    bool shown = false;
+    for (int waited = 0; waited <= 3000 && !shown; waited += 500) {
+        run.settle(500);
+        shown = hiddenShown();
+    }
+    run.shoot("variants/gnome-tools-hidden-files.png");
+    if (!shown) fail("a file chooser showed hidden files; 3 s later the Tools page's switch does not say so");
 }
 
 }  // namespace vantry::live

@@ -1,5 +1,6 @@
 // The live check: the real app on a real X server, driven as a person would
 // (see the README's "Live check").
+#include "live/LiveAccessibility.h"
 #include "live/LiveFixture.h"
 #include "live/LiveRun.h"
 #include "live/LiveSession.h"
@@ -194,6 +195,17 @@ void visitsRun(LiveRun& run, const std::vector<const LiveVisit*>& visits) {
         timed("visit " + each->name, [&] {
             QProcessEnvironment extra;
             if (each->environment) each->environment(extra, run.session().home());
+            std::optional<LiveAccessibility> accessibility;
+            if (each->accessibility) {
+                std::string problem;
+                accessibility.emplace(run.session());
+                if (!accessibility->start(problem)) {
+                    run.report().fail({"visit " + each->name, "setup", problem, 1, run.ring().last(), {}});
+                    return;
+                }
+                LiveAccessibility::enable(extra);
+                run.setAccessibility(&*accessibility);
+            }
             if (run.begin("visit " + each->name, visitedFixture(), extra)) {
                 run.settle(1500);
                 visit(run, *each, "light");
@@ -204,6 +216,7 @@ void visitsRun(LiveRun& run, const std::vector<const LiveVisit*>& visits) {
                 }
             }
             run.end();
+            run.setAccessibility(nullptr);
         });
         run.setLauncher({});
     }

@@ -16,6 +16,7 @@
 
 namespace vantry::live {
 
+class LiveAccessibility;
 class LiveSession;
 class XDriver;
 
@@ -97,6 +98,11 @@ public:
         int opened = 0;
     } buttons;
 
+    // What a screen reader reads of the app in this start; null unless the
+    // start speaks on an accessibility bus.
+    LiveAccessibility* accessibility() { return accessibility_; }
+    void setAccessibility(LiveAccessibility* accessibility) { accessibility_ = accessibility; }
+
     LiveSession& session() { return session_; }
     XDriver& x() { return x_; }
     ActionRing& ring() { return ring_; }
@@ -122,6 +128,7 @@ private:
     QStringList launcher_;
     QSize windowSize_;
     int revivals_ = 0;
+    LiveAccessibility* accessibility_ = nullptr;
     // Each unnamed control fails once a check, not once a start.
     std::set<std::string> unnamedSeen_;
     int starts_ = 0;

@@ -259,6 +259,8 @@ bool LiveSession::startCompositor() {
 
 void LiveSession::runAsUser(QProcess& process) const { asUser(process, user_); }
 
+void LiveSession::giveToUser(const fs::path& path) const { own(path, user_); }
+
 bool LiveSession::runAsApp(QProcess& process, std::string& problem) const {
     test::HostCover cover;
     try {

@@ -102,6 +102,11 @@ public:
     // The system the app sees in place of the machine's, remade with the home.
     std::filesystem::path systemRoot() const { return root_ / "system"; }
     std::filesystem::path probeSocket() const { return root_ / "run/probe"; }
+    // The app's runtime folder (XDG_RUNTIME_DIR), the session bus's address.
+    std::filesystem::path runtimeFolder() const { return root_ / "run"; }
+    const QString& busAddress() const { return busAddress_; }
+    // Makes `path` (and what is under it) the app's user's, as the home is.
+    void giveToUser(const std::filesystem::path& path) const;
     // The X display (":5") or the Wayland socket's name.
     const std::string& display() const { return kind_ == LiveDisplay::x11 ? display_->name() : waylandSocket_; }
     // The second session bus, started as a login script starts one

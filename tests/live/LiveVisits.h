@@ -46,6 +46,9 @@ struct LiveVisit {
     // /usr, /etc and the rest, as the tests' sandbox has them, with what the
     // launcher's `packageArguments` ask of it. Root only; skipped otherwise.
     QStringList packageArguments;
+    // The start speaks AT-SPI on an accessibility bus of the session's
+    // (LiveAccessibility), which the steps read through LiveRun::accessibility.
+    bool accessibility = false;
 };
 
 std::vector<LiveVisit>& liveVisits();

@@ -25,6 +25,14 @@ const std::vector<InertControl>& inertControls() {
         {"AI", "Live",
          "the lens switch's Live, the lens the page opens with: pressed while it shows, it is no change (its "
          "Footprint changes the page; the pair shows no chosen state to tell by)"},
+        // Both once moved the focus into the scroll area around them, which
+        // took presses as a Tab stop nobody saw; scroll areas take no focus now.
+        {"Overview", "BentoCardCell",
+         "a card pressed while the board is arranged (the pass presses \"Arrange widgets\" before the cards): the "
+         "press is the lift gesture's, and a card opens nothing then"},
+        {"Tools", "Mute the microphone, unavailable",
+         "a quick tool the check's computer cannot run: pressed, it does nothing, and its reason is said where it "
+         "stands"},
     };
     return controls;
 }

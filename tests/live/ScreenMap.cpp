@@ -57,6 +57,7 @@ std::optional<ScreenMap> ScreenMap::fromJson(const QByteArray& line) {
         focus.className = f["class"].toString();
         focus.name = f["name"].toString();
         focus.accessible = f["accessible"].toString();
+        focus.role = f["role"].toString();
         focus.rect = focus.full = rectangle(f["rect"]);
         map.focus = focus;
     }

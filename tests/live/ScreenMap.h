@@ -69,7 +69,7 @@ struct ScreenMap {
     QString page;           // the main window's page shown
     std::vector<QString> pages;  // every page a person can reach, by title
     // The widget with the keyboard focus (class, name, accessible name,
-    // rect); none when no widget has it.
+    // role, rect); none when no widget has it.
     std::optional<MappedWidget> focus;
     // How many state changes the app counted while it handled a press or a
     // key, and the class of the state that changed last.

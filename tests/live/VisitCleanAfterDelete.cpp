@@ -2,6 +2,7 @@
 // what it found, deletes one of its findings (a file lying in the Trash)
 // from Explore's All Files, and goes back to Clean, whose total must have
 // fallen by that file, with no new look.
+#include "live/JourneyReading.h"
 #include "live/LiveRun.h"
 #include "live/LiveSteps.h"
 #include "live/LiveVisits.h"
@@ -41,15 +42,13 @@ void fail(LiveRun& run, const std::string& detail) { run.need(false, "clean-afte
 
 // Clean's headline total in bytes as it reads ("Vantry found 4.9 MB it can clean up").
 std::optional<double> cleanTotal(LiveRun& run, QString& said) {
-    static const QRegularExpression headline(QStringLiteral("found ([0-9.,]+) (bytes|KB|MB|GB)"));
+    static const QRegularExpression headline(QStringLiteral("found [0-9][0-9.,]* (bytes?|kB|MB|GB|TB)"));
     const auto found = waitForText(run, headline, 30000);
     if (!found) return std::nullopt;
     said = found->captured(0);
-    const double unit = found->captured(2) == QStringLiteral("GB")   ? 1e9
-                        : found->captured(2) == QStringLiteral("MB") ? 1e6
-                        : found->captured(2) == QStringLiteral("KB") ? 1e3
-                                                                     : 1.0;
-    return QString(found->captured(1)).remove(QLatin1Char(',')).toDouble() * unit;
+    const auto size = journey::readSize(said);
+    if (!size) return std::nullopt;
+    return size->bytes;
 }
 
 void steps(LiveRun& run, const std::string& scheme) {

@@ -19,7 +19,7 @@ namespace keysym {
 constexpr std::uint32_t returnKey = 0xff0d, escape = 0xff1b, tab = 0xff09, backspace = 0xff08, space = 0x20,
                         left = 0xff51, up = 0xff52, right = 0xff53, down = 0xff54, pageUp = 0xff55,
                         pageDown = 0xff56, home = 0xff50, end = 0xff57, del = 0xffff, shift = 0xffe1,
-                        control = 0xffe3, alt = 0xffe9;
+                        control = 0xffe3, alt = 0xffe9, f6 = 0xffc3;
 }
 
 // Drives the X server as a person would: the pointer, buttons and keys go

@@ -1,7 +1,11 @@
+#include "model/EndedProcess.h"
 #include "model/MemoryPlan.h"
 #include "model/OrphanedProcess.h"
 #include "model/Prediction.h"
 #include "model/TrendPoint.h"
+
+#include "support/GenLocales.h"
+#include "support/GenProperty.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -26,6 +30,32 @@ TEST(MemoryRecordsTest, ApproximateMinutesWording) {
     // Not finite: still a text, never a failure.
     EXPECT_FALSE(approximateMinutesText(NAN).empty());
     EXPECT_FALSE(approximateMinutesText(INFINITY).empty());
+}
+
+// The record of what an act ended reads the same whatever locale the
+// process runs in (the C library writes a decimal comma under de_DE and
+// fr_FR): name, pid, start and memory to the hundredth, in order.
+TEST(MemoryRecordsTest, WhatWasEndedIsRecordedAlikeUnderEveryLocale) {
+    if (auto compiled = test::compiledLocales(); !compiled) GTEST_SKIP() << compiled.error();
+    const auto run = test::runProperty("EndedProcessesDetail", [] {
+        const test::LocaleSetting setting = *test::genLocaleSetting();
+        const auto hundredths = *rc::gen::container<std::vector<int>>(rc::gen::inRange(0, 100'000));
+        std::vector<EndedProcess> ended;
+        std::string expected;
+        for (std::size_t index = 0; index < hundredths.size(); ++index) {
+            const int memory = hundredths[index];
+            ended.push_back({"proc " + std::to_string(index), static_cast<std::int32_t>(100 + index), 9000 + index,
+                             memory / 100.0});
+            const std::string cents = std::to_string(memory % 100);
+            expected += (index ? "; " : "") + ended.back().name + " (pid " + std::to_string(100 + index) + ", start " +
+                        std::to_string(9000 + index) + ", " + std::to_string(memory / 100) + "." +
+                        (cents.size() < 2 ? "0" : "") + cents + " GB)";
+        }
+        test::ScopedLocale locale(setting);
+        RC_ASSERT(locale.problem().empty());
+        RC_ASSERT(endedProcessesDetail(ended) == expected);
+    });
+    EXPECT_TRUE(run.passed) << run.report;
 }
 
 TEST(MemoryRecordsTest, PlanSelectsOnlyTickedItemsInItemOrder) {

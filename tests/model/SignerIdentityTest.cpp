@@ -116,6 +116,8 @@ TEST(SignerIdentityTest, AIVendorLooksOnlyAtValidlySignedIdentities) {
 }
 
 TEST(SignerIdentityTest, CacheSkipsEmptyPathsAndReadsEachPathOnce) {
+    // From the process's cache empty: an earlier run of this test read the same path.
+    signerCache().clear();
     int reads = 0;
     auto reader = [&reads](const std::string&) {
         ++reads;

@@ -2,10 +2,9 @@
 // server left running a moment ago, which no periodic deep look has listed,
 // is found, ended, named, and recorded with the memory it held.
 #include "model/services/MemoryState.h"
-#include "monitoring/FreeUpMemory.h"
 #include "monitoring/services/MemoryService.h"
-#include "processes/ProcessScanner.h"
 #include "processes/services/ProcessState.h"
+#include "support/ProcRecords.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -103,16 +102,12 @@ TEST(FreeUpAtThePressTest, AServerStartedSinceTheLastLookIsFoundEndedNamedAndRec
     parts.process = &process;
     parts.freeFlow = &flow;
     parts.defaults = std::make_shared<PreferenceDomain>("com.dunmarrow.vantry.tests.free-up-at-the-press");
-    // The press's own rule and ending, over this test's server alone, read
-    // from /proc at the press: a scan of the whole table would read the
-    // folders other users' processes work in, and a shared machine may run
-    // leftovers of others that are not this test's to end.
+    // The machine's search and ending, kept to this test's server: a shared
+    // machine may run leftovers of others that are not this test's to end,
+    // nor to read.
     FreeUpTools tools = FreeUpTools::system();
     const pid_t mine = server.pid();
-    tools.findLeftovers = [mine] {
-        const auto lone = readLoneProcess(ProcessTable::system(), mine);
-        return lone ? idleLeftoversAmong({*lone}) : std::vector<EndedProcess>{};
-    };
+    tools.findLeftovers = [mine] { return idleLeftoversNow(test::ownProcessTable({mine})); };
     parts.freeTools = tools;
     MemoryService service(std::move(parts));
     ASSERT_TRUE(memory.snapshot().safeReclaimPids.empty()) << "no deep look has listed anything";

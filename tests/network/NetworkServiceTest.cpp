@@ -172,6 +172,16 @@ TEST(NetworkServiceTest, PollsOnlyWhileTheMainWindowShowsTheNetwork) {
         harness.features = c.pageSwitchedOn ? std::set<FeatureFlag>{FeatureFlag::network} : std::set<FeatureFlag>{};
         EXPECT_EQ(harness.service->shouldPoll(), c.polls)
             << c.visible << " " << static_cast<int>(c.section) << " " << c.pageSwitchedOn;
+        EXPECT_EQ(harness.service->shouldListSockets(), c.polls);
+    }
+    // The Tools page lists the development ports: the sockets are read at the
+    // job's interval while it shows, the traffic is not.
+    harness.features = {FeatureFlag::network};
+    for (bool visible : {true, false}) {
+        harness.visible = visible;
+        harness.section = DesktopSection::toolbox;
+        EXPECT_FALSE(harness.service->shouldPoll());
+        EXPECT_EQ(harness.service->shouldListSockets(), visible);
     }
 }
 

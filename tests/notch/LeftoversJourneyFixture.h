@@ -79,6 +79,10 @@ public:
         panel.reset();
         drainBackgroundWork(60'000);
         ScanScope::setCurrent(scopeBefore);
+        // The home is the process's: the next journey, a later round of the
+        // same test among them, finds it as this one did.
+        std::error_code ignored;
+        for (const std::string& path : planted) std::filesystem::remove_all(path, ignored);
     }
 
     void makePanel() {
@@ -111,6 +115,7 @@ public:
         writeFile(entry, "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + image + "\n");
         writeFile(home + "/.config/" + id + "/settings.ini", std::string(8192, 's'));
         writeFile(home + "/.cache/" + id + "/blob", std::string(16384, 'c'));
+        planted.insert(planted.end(), {image, entry, home + "/.config/" + id, home + "/.cache/" + id});
         return entry;
     }
     // Its entry and its image go, as a person deleting it in Files does.
@@ -183,6 +188,8 @@ public:
     }
 
     bool scopeBefore;
+    // What appImage() put in the home, taken away with the journey.
+    std::vector<std::string> planted;
     TempFolder temp;
     std::string home = Places::current().home();
     std::string trash = temp / "Trash/files";

@@ -1,5 +1,10 @@
 #include "support/PrivateBus.h"
 
+#include "support/TestEnvironment.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,6 +36,34 @@ TEST(PrivateBus, LeavesNoSocketBehind) {
         ASSERT_TRUE(std::filesystem::exists(*socket)) << *socket;
     }
     EXPECT_FALSE(std::filesystem::exists(*socket)) << *socket << " is still there";
+}
+
+// A bus that starts a portal, a flatpak service or a keyring this machine
+// has installed would let a test find them: it offers only what the test names.
+TEST(PrivateBus, StartsOnlyTheServicesTheTestNames) {
+    test::ensureApp();
+    const struct {
+        std::vector<test::BusService> named;
+        QStringList activatable;
+    } cases[] = {
+        {{}, {"org.freedesktop.DBus"}},
+        {{test::dconfBusService(), {"org.example.Named", "/bin/false"}},
+         {"ca.desrt.dconf", "org.example.Named", "org.freedesktop.DBus"}},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        test::PrivateBus bus(c.named);
+        if (bus.address().isEmpty()) GTEST_SKIP() << "dbus-daemon is not installed or did not start";
+        const QString name = QStringLiteral("private-bus-services-%1").arg(index++);
+        {
+            QDBusConnection connection = QDBusConnection::connectToBus(bus.address(), name);
+            ASSERT_TRUE(connection.isConnected());
+            QStringList found = connection.interface()->activatableServiceNames().value();
+            found.sort();
+            EXPECT_EQ(found, c.activatable);
+        }
+        QDBusConnection::disconnectFromBus(name);
+    }
 }
 
 }  // namespace

@@ -276,6 +276,30 @@ TEST(ProcessTableTest, ReadsThisProcessForReal) {
     EXPECT_EQ(table.readExecutablePath(::getpid()), std::string(own, static_cast<std::size_t>(length)));
 }
 
+// A table that lists what it is told lists that alone, in the kernel's
+// order, once each, at every listing; a process it names is read from the
+// kernel as ever, and one that has ended gives no record.
+TEST(ProcessTableTest, AListingTableListsWhatItIsToldAndReadsTheKernel) {
+    test::SleepingChild child;
+    pid_t ended = 0;
+    {
+        test::SleepingChild gone;
+        ended = gone.pid();
+    }
+    std::vector<pid_t> told{child.pid(), ::getpid(), 0, -4, child.pid(), ended};
+    const ProcessTable table = ProcessTable::listing([&told] { return told; });
+    std::vector<pid_t> expected{::getpid(), child.pid(), ended};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(table.listAllPids(), expected);
+    EXPECT_TRUE(table.isKernelTable());
+    std::vector<pid_t> read;
+    for (const KProc& record : table.readProcessTable()) read.push_back(record.pid);
+    EXPECT_EQ(read, (std::vector<pid_t>{std::min(::getpid(), child.pid()), std::max(::getpid(), child.pid())}));
+    EXPECT_EQ(table.readProcess(child.pid())->ppid, ::getpid());
+    told = {child.pid()};
+    EXPECT_EQ(table.listAllPids(), std::vector<pid_t>{child.pid()});
+}
+
 // A process that ends once it is listed, before its files are read or after
 // they were held for later reads: no record, and nothing of it stays held.
 TEST(ProcessTableTest, AProcessGoneBeforeItsReadGivesNoRecordAndHoldsNothing) {

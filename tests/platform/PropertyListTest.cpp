@@ -1,4 +1,5 @@
 #include "platform/PropertyList.h"
+#include "support/GenLocales.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,22 @@ TEST(PropertyListTest, ReadingsFollowTheDefaultsRules) {
     for (const auto& c : cases) {
         EXPECT_EQ(c.value.boolReading(), c.asBool) << propertyListXml(c.value);
         EXPECT_EQ(c.value.integerReading(), c.asInteger) << propertyListXml(c.value);
+    }
+}
+
+// A number kept as text reads as its leading number, written the defaults'
+// way with a point, whatever locale the process runs in (the C library's
+// own reading stops at the point under de_DE and fr_FR).
+TEST(PropertyListTest, ANumberKeptAsTextReadsAlikeUnderEveryLocale) {
+    if (auto compiled = test::compiledLocales(); !compiled) GTEST_SKIP() << compiled.error();
+    const std::pair<const char*, double> cases[] = {
+        {"1.5", 1.5}, {"  0.25", 0.25}, {"-3.75 GB", -3.75}, {"12", 12}, {"1,5", 1}, {"none", 0}, {"", 0},
+    };
+    for (const std::string& lang : test::testLocales()) {
+        test::ScopedLocale locale({.lang = lang});
+        ASSERT_EQ(locale.problem(), "") << lang;
+        for (const auto& [text, number] : cases)
+            EXPECT_EQ(PropertyValue(text).doubleReading(), std::optional<double>(number)) << lang << " \"" << text << "\"";
     }
 }
 

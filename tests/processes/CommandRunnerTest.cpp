@@ -1,3 +1,4 @@
+#include "base/Text.h"
 #include "platform/CommandRunner.h"
 #include "platform/Log.h"
 #include "support/FakeCommandRunner.h"
@@ -8,6 +9,8 @@
 #include <unistd.h>
 
 #include <future>
+#include <map>
+#include <string>
 
 namespace vantry {
 namespace commandRunnerTest {
@@ -96,11 +99,37 @@ TEST(CommandRunnerTest, AMissingToolTakesTheFailurePath) {
     EXPECT_EQ(fake.calls().size(), 2u);
 }
 
+// A reading run's tool speaks untranslated whatever the user's settings,
+// since what it prints is read: LC_ALL C.UTF-8 and no LANGUAGE; any other
+// run keeps the user's. Told by what the child's own environment holds.
+TEST(CommandRunnerTest, AReadingRunSpeaksUntranslated) {
+    test::ScopedEnv lang("LANG", "de_DE.UTF-8");
+    test::ScopedEnv language("LANGUAGE", "de:en");
+    test::ScopedEnv all("LC_ALL", "fr_FR.UTF-8");
+    auto variables = [](const ShellResult& result) {
+        std::map<std::string, std::string> found;
+        for (const auto line : splitLines(result.out)) {
+            const auto equals = line.find('=');
+            if (equals != std::string_view::npos) found[std::string(line.substr(0, equals))] = line.substr(equals + 1);
+        }
+        return found;
+    };
+    const auto reading = variables(runCommandToRead("/usr/bin/env", {}, 10));
+    EXPECT_EQ(reading.at("LC_ALL"), "C.UTF-8");
+    EXPECT_EQ(reading.at("LANGUAGE"), "");
+    EXPECT_EQ(reading.at("LANG"), "de_DE.UTF-8");
+    const auto plain = variables(runCommand("/usr/bin/env", {}, 10));
+    EXPECT_EQ(plain.at("LC_ALL"), "fr_FR.UTF-8");
+    EXPECT_EQ(plain.at("LANGUAGE"), "de:en");
+}
+
 // A tool this machine lacks is how the machine is: said once, at info level.
 TEST(CommandRunnerTest, AnAbsentToolIsSaidOnceAtInfo) {
     test::TempFolder folder;
     const std::string missing = folder / "no-such-tool";
-    const std::string bare = "vantry-no-such-tool-" + std::to_string(::getpid());
+    // A name the process never ran: what it said once stays said for the process.
+    static int run = 0;
+    const std::string bare = "vantry-no-such-tool-" + std::to_string(::getpid()) + "-" + std::to_string(++run);
     Log::clearRecent();
     const struct {
         std::string tool;

@@ -63,23 +63,22 @@ bool swapInUseHere() {
     return total < 0 || free < 0 || total > free;
 }
 
-ProcessScanner liveScanner(std::optional<std::size_t> keptFiles, bool trackOwnChildren = false) {
+// Over the kernel's table as it lists the test's own processes and `also`.
+ProcessScanner liveScanner(std::optional<std::size_t> keptFiles, bool trackOwnChildren = false,
+                           std::vector<pid_t> also = {}) {
     ProcessScanner::Sources sources;
     sources.keptFiles = keptFiles;
     // The test's own children are tracked when it asks (the app's never are).
     if (trackOwnChildren) sources.ownPids = [] { return std::set<pid_t>{}; };
-    return ProcessScanner(std::make_shared<ProjectResolver>(10, 300.0), ProcessTable(), std::move(sources));
+    return ProcessScanner(std::make_shared<ProjectResolver>(10, 300.0), test::ownProcessTable(std::move(also)),
+                          std::move(sources));
 }
 
-// A scanner that may hold the record files of every process listed now and
-// of some that come meanwhile, however many others run on the machine: held
-// files go to the lowest pids first, and a test's own child is among the
-// newest.
+// A scanner that may hold the record files of every process of the test's
+// tree now and of some that come meanwhile: held files go to the lowest
+// pids first, and a test's own child is among the newest.
 ProcessScanner roomyScanner(bool trackOwnChildren = false) {
-    std::size_t processes = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc"))
-        if (entry.path().filename().string().find_first_not_of("0123456789") == std::string::npos) ++processes;
-    const std::size_t files = ProcessFiles::kMostHeld * (processes + 512);
+    const std::size_t files = ProcessFiles::kMostHeld * (test::ownProcessTree().size() + 512);
     rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < files + 1024) {
         limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, files + 1024);
@@ -218,7 +217,9 @@ TEST(HeldRecordFilesTest, ATickReadsThroughHeldFilesOnlyWhileTheyShowTheProcessF
 }
 
 TEST(HeldRecordFilesTest, AKernelThreadIsReadFromItsStatAndHoldsNothingElse) {
-    auto scanner = liveScanner(std::nullopt);
+    const auto kernelThread = test::someKernelThread();
+    if (!kernelThread) GTEST_SKIP() << "this table lists no kernel thread (a pid namespace of its own)";
+    auto scanner = liveScanner(std::nullopt, false, {*kernelThread});
     const auto before = heldRecordFiles();
     auto scan = scanner.scan(scanner.scan(ScanCursor::empty(), false).cursor, false);
     const auto& processes = scan.snapshot.processes();
@@ -237,8 +238,11 @@ TEST(HeldRecordFilesTest, HeldRecordFilesStayWithinTheirLimit) {
         std::optional<std::size_t> limit;
         std::size_t most;
     };
+    // More processes than five files would hold.
+    std::vector<std::unique_ptr<test::SleepingChild>> sleepers;
+    for (int index = 0; index < 4; ++index) sleepers.push_back(std::make_unique<test::SleepingChild>());
     for (const Case& c : {Case{0, 0}, Case{5, 5}}) {
-        auto scanner = liveScanner(c.limit);
+        auto scanner = liveScanner(c.limit, true);
         const auto before = heldRecordFiles().size();
         auto first = scanner.scan(ScanCursor::empty(), false);
         auto second = scanner.scan(first.cursor, false);

@@ -417,7 +417,7 @@ TEST(ProcessScannerTest, RealAppShapedProcessUnderTheHomeFolder) {
     ASSERT_TRUE(test::awaitExec(foo, executable));
 
     int signerCalls = 0;
-    ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0), ProcessTable(),
+    ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0), test::ownProcessTable(),
                            ProcessScanner::Sources{[&](const std::string&) {
                                                        ++signerCalls;
                                                        return std::optional<SignerIdentity>(SignerIdentity{});
@@ -454,7 +454,7 @@ TEST(ProcessScannerTest, RealAppShapedProcessUnderTheHomeFolder) {
 }
 
 TEST(ProcessScannerTest, CommandsRunByTheAppAreLeftOutButTheirGrandchildrenAreNot) {
-    ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0));
+    ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0), test::ownProcessTable());
     auto running = std::async(std::launch::async, [] {
         return runCommand("/bin/sh", {"-c", "(/bin/sleep 3; true) & wait"}, 10);
     });

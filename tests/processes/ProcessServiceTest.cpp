@@ -94,8 +94,9 @@ TEST_F(ProcessServiceTest, TheLastQuitHogStartsAgainAsItWasWithoutAShell) {
     EXPECT_EQ(audited().back(), (AuditEntry{"relaunch", "Sleeper (tests)", 0, false}));
 
     // A scan finds it (its parent is not this app, whose children scans
-    // leave out): the same program, arguments and folder.
-    ProcessScanner scanner(nullptr);
+    // leave out): the same program, arguments and folder. It left the
+    // test's tree, so the scan lists what runs the program besides it.
+    ProcessScanner scanner(nullptr, test::ownProcessTable([program] { return test::runningProgram(program); }));
     std::optional<TrackedProcess> relaunched;
     std::vector<TrackedProcess> scanned;
     (void)QTest::qWaitFor(

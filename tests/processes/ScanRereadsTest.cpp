@@ -138,7 +138,7 @@ TEST(ScanRereadsTest, AChildThatExecsItsOwnProgramShowsItsNewArguments) {
 
     ProcessScanner::Sources sources;
     sources.ownPids = [] { return std::set<pid_t>{}; };  // the test's own child is tracked
-    ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0), ProcessTable(), std::move(sources));
+    ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0), test::ownProcessTable(), std::move(sources));
     ASSERT_TRUE(test::eventually([&] {
         std::vector<char> buffer;
         return ProcessTable::system().readProcessArguments(child.pid(), buffer).text == "/bin/sh -c " + script;
@@ -187,7 +187,7 @@ TEST(ScanRereadsTest, ManyNewProcessesTakeTheirGroupsFromTheTree) {
         asked.push_back(mostGroups);
         return ControlGroupIndex::ofTree(tree.path(), bootClockTicks(), mostGroups);
     };
-    ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0), ProcessTable(), std::move(sources));
+    ProcessScanner scanner(std::make_shared<ProjectResolver>(10, 300.0), test::ownProcessTable(), std::move(sources));
     const auto first = scanner.scan(ScanCursor::empty(), false);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_GE(asked[0], 2u);

@@ -118,15 +118,6 @@ private:
     pid_t parentPid_ = 0;
 };
 
-// The first kernel thread /proc shows (its parent is kthreadd), if any.
-std::optional<pid_t> someKernelThread() {
-    for (const pid_t pid : test::listedPids()) {
-        const auto stat = test::procStat(pid);
-        if (stat && stat->parent == 2) return pid;
-    }
-    return std::nullopt;
-}
-
 // What each place that offers pause, quit or end offers from one snapshot:
 // the pids it would put in front of the user. `shown` are the pids the
 // Battery Saver lists first whatever their score (as it does the paused).
@@ -218,10 +209,13 @@ TEST(WhoseProcess, OnlyTheUsersOwnProcessIsOfferedInARealSession) {
     sources.ownPids = [] { return std::set<pid_t>{}; };
     sources.session = [facts] { return facts; };
     sources.signers = [](const std::string&) { return std::optional<SignerIdentity>(); };
-    ProcessScanner scanner(nullptr, ProcessTable::system(), sources);
+    // Of the machine's processes, only the rows': the forked bus left the test's tree.
+    const auto kernelThread = test::someKernelThread();
+    std::vector<pid_t> named{1, bus.pid()};
+    if (kernelThread) named.push_back(*kernelThread);
+    ProcessScanner scanner(nullptr, test::ownProcessTable(named), sources);
     const ProcessSnapshot snapshot = scanner.scan(ScanCursor::empty(), false).snapshot;
 
-    const auto kernelThread = someKernelThread();
     struct Row {
         const char* what;
         std::optional<std::int32_t> pid;
@@ -307,7 +301,7 @@ TEST(WhoseProcess, AZombieAndAnUnprovenProcessAreNeverOffered) {
     sources.ownPids = [] { return std::set<pid_t>{}; };
     sources.session = [] { return SessionFacts{}; };
     sources.signers = [](const std::string&) { return std::optional<SignerIdentity>(); };
-    ProcessScanner scanner(nullptr, ProcessTable::system(), sources);
+    ProcessScanner scanner(nullptr, test::ownProcessTable(), sources);
     const ProcessSnapshot snapshot = scanner.scan(ScanCursor::empty(), false).snapshot;
     const TrackedProcess* dead = snapshot.process(zombie.pid());
     ASSERT_TRUE(dead) << "the scan lists the zombie";

@@ -46,7 +46,7 @@ struct PresentationDesktopTest : QuickToolsServiceTest {
             const std::string path = folder.write("profile", "file-db:" + locked + "\n");
             profile = std::make_unique<test::ScopedEnv>("DCONF_PROFILE", path);
         }
-        bus = std::make_unique<test::PrivateBus>();
+        bus = std::make_unique<test::PrivateBus>(std::vector{test::dconfBusService()});
         ASSERT_FALSE(bus->address().isEmpty());
         busAddress = std::make_unique<test::ScopedEnv>("DBUS_SESSION_BUS_ADDRESS", bus->address().toStdString());
         service.reset();  // it holds the fixture's own tweak service

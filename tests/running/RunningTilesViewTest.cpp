@@ -411,8 +411,12 @@ TEST_F(TileViews, EveryButtonOfTheBackIsWholeAtEverySizeTheBoardMakes) {
                                                                  std::to_string(shape.frame.width()) +
                                                                  (shape.banner ? "-banner" : "")));
             // A pill that shows its symbol keeps its word as its name.
-            if (auto* resume = back->resumePill()) EXPECT_EQ(resume->accessibleName(), "Resume");
-            if (auto* quit = back->quitPill()) EXPECT_EQ(quit->accessibleName(), "Quit");
+            if (auto* resume = back->resumePill()) {
+                EXPECT_EQ(resume->accessibleName(), "Resume");
+            }
+            if (auto* quit = back->quitPill()) {
+                EXPECT_EQ(quit->accessibleName(), "Quit");
+            }
         }
     }
 }

@@ -125,9 +125,10 @@ TEST(DesktopDashboardView, TheSidebarsLeftoversRowOpensTheLeftoversPageWhichStar
     EXPECT_EQ(dashboard.fake.calls, std::vector<std::string>{"disk.scanLeftovers"});
 }
 
-// The Extensions and Profiles rows open their pages; the first to appear
-// scans once, and a finished or running scan is not started again.
-TEST(DesktopDashboardView, TheSidebarsBrowserRowsOpenTheirPagesAndTheFirstScans) {
+// The Extensions and Profiles rows open their pages; each appearance reads
+// the browsers again (a profile added since shows), a running scan is not
+// started a second time.
+TEST(DesktopDashboardView, TheSidebarsBrowserRowsOpenTheirPagesAndEachReadsAgain) {
     Dashboard dashboard;
     dashboard.show();
     auto open = [&](DesktopSection section) {
@@ -148,7 +149,7 @@ TEST(DesktopDashboardView, TheSidebarsBrowserRowsOpenTheirPagesAndTheFirstScans)
     dashboard.model.browsers().setScanning(false);
     dashboard.model.browsers().setScanned(true);
     open(DesktopSection::browserExtensions);
-    EXPECT_EQ(scans(), 1);
+    EXPECT_EQ(scans(), 2) << "a finished scan is read again at the next opening";
 }
 
 // The uninstall review lies over the whole window while review ids are set,

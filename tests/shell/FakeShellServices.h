@@ -49,7 +49,7 @@ public:
     const SmartPlungeLedger& plungeLedger() const override { return ledger_; }
     CleanStage stage() const override { return CleanStage::invitation; }
     CleanSelectionStore& review() override { return review_; }
-    void startScan() override {}
+    void startScan() override { ++scansStarted; }
     QCoro::Task<> clean(std::vector<CleanFinding>) override { co_return; }
     void stopClean() override {}
     void dismissReceipt() override {}
@@ -60,6 +60,9 @@ public:
     std::vector<CleanComparison> receiptComparisons() const override { return {}; }
     void setPlungeSchedule(SmartPlungeSchedule) override {}
     void setPlungeGroup(SmartPlungeGroup, bool) override {}
+
+    // How many looks the page asked for.
+    int scansStarted = 0;
 
 signals:
     void snapshotChanged();

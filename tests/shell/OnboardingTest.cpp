@@ -246,6 +246,8 @@ TEST_F(PagesTest, AFileIconIsFetchedOncePerPathAndAnAppWithoutAnIconGetsTheDashe
         return QIcon(QPixmap(8, 4));
     };
     const std::string path = test::TestEnvironment::sandbox() + "/onboarding-mark-probe";
+    // The process's icon cache forgets what an earlier run of this test fetched for the path.
+    sharedIconCache().insert(std::nullopt, path);
     const QIcon first = OnboardingMarkView::fileIcon(path, workspace);
     const QIcon second = OnboardingMarkView::fileIcon(path, workspace);
     EXPECT_EQ(asked, 1);

@@ -85,6 +85,13 @@ void writePlainSystem(const std::string& root) {
     for (const char* folder : {"/var/lib/apt/lists/partial", "/var/lib/apt/periodic", "/var/cache/apt/archives/partial",
                                "/usr/share/applications", "/etc/xdg/autostart", "/etc/systemd/system", "/home", "/root"})
         std::filesystem::create_directories(root + folder);
+    // flatpak's system installation as its package leaves it, with no app:
+    // where this machine has flatpak, the one on its PATH answers an empty
+    // list from it, as it does on a fresh desktop, rather than failing on a
+    // folder with no repository.
+    write(root + "/var/lib/flatpak/repo/config", "[core]\nrepo_version=1\nmode=bare-user-only\n");
+    for (const char* folder : {"objects", "tmp/cache", "refs/heads", "refs/mirrors", "refs/remotes", "state", "extensions"})
+        std::filesystem::create_directories(root + "/var/lib/flatpak/repo/" + folder);
 }
 
 void writeOddSystem(const std::string& root) {

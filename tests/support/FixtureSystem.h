@@ -7,8 +7,8 @@
 namespace vantry::test {
 
 // A Debian 12 with nothing installed: its os-release and host name, a dpkg
-// database of its own that dpkg and dpkg-query take (no package in it), and
-// apt's folders with no list.
+// database of its own that dpkg and dpkg-query take (no package in it),
+// apt's folders with no list, and flatpak's system installation with no app.
 void writePlainSystem(const std::string& root);
 
 // The odd machine a test must pass on as well: the plain one, and desktop

@@ -1,11 +1,17 @@
 #pragma once
 
 #include "platform/HostKernel.h"
+#include "platform/ProcessTable.h"
 
 #include <sys/types.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +51,59 @@ inline std::vector<pid_t> listedPids() {
         if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos) pids.push_back(std::stoi(name));
     }
     return pids;
+}
+
+// The first kernel thread /proc shows (its parent is kthreadd), if any.
+inline std::optional<pid_t> someKernelThread() {
+    for (const pid_t pid : listedPids()) {
+        const auto stat = procStat(pid);
+        if (stat && stat->parent == 2) return pid;
+    }
+    return std::nullopt;
+}
+
+// This process and every process below it now: the processes a test
+// started, and what they started in turn. Only each process's parent is
+// read to tell them.
+inline std::vector<pid_t> ownProcessTree() {
+    std::map<pid_t, std::vector<pid_t>> children;
+    for (const pid_t pid : listedPids())
+        if (const auto stat = procStat(pid)) children[stat->parent].push_back(pid);
+    std::vector<pid_t> tree{::getpid()};
+    for (std::size_t at = 0; at < tree.size(); ++at) {
+        const auto found = children.find(tree[at]);
+        if (found != children.end()) tree.insert(tree.end(), found->second.begin(), found->second.end());
+    }
+    return tree;
+}
+
+// The kernel's table as a process test reads it: its own process tree and
+// the processes `also` names (its subjects that left the tree, as a daemon
+// does), at each listing; nothing else the machine runs.
+inline ProcessTable ownProcessTable(std::function<std::vector<pid_t>()> also = {}) {
+    return ProcessTable::listing([also] {
+        std::vector<pid_t> listed = ownProcessTree();
+        if (also) {
+            const std::vector<pid_t> named = also();
+            listed.insert(listed.end(), named.begin(), named.end());
+        }
+        return listed;
+    });
+}
+
+inline ProcessTable ownProcessTable(std::vector<pid_t> also) {
+    return ownProcessTable([also] { return also; });
+}
+
+// The processes running `program` now (its executable, as /proc names it).
+inline std::vector<pid_t> runningProgram(const std::string& program) {
+    std::vector<pid_t> found;
+    for (const pid_t pid : listedPids()) {
+        std::error_code error;
+        if (std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error) == program)
+            found.push_back(pid);
+    }
+    return found;
 }
 
 }  // namespace vantry::test

@@ -2,12 +2,14 @@
 """Runs every test program whole, in the lanes beside ctest's one test per process.
 
   program_lanes.py --build DIR [--lane shuffled|hermetic|both] [--jobs N]
-                   [--seed N] [--timeout SECONDS] [PROGRAM ...]
+                   [--seed N] [--repeat N] [--timeout SECONDS] [PROGRAM ...]
   program_lanes.py --build DIR --plant PROGRAM
 
 The shuffled lane runs each program whole in shuffled order (--gtest_shuffle;
 the seed is printed, and --seed repeats it), so a test that passes only alone
-or only after another fails there. The hermetic lane runs each program whole
+or only after another fails there, and twice over in one process
+(--gtest_repeat; --repeat 1 runs it once), so a test that passes only on a
+process-wide cache or state it found fresh fails the second time round. The hermetic lane runs each program whole
 in vantry_hermetic_run: this machine's desktop entries, packages, units and
 homes covered by an odd machine's (tests/support/HostCover.h and
 FixtureSystem.h); run as root, a test that opens a covered place fails,
@@ -41,6 +43,7 @@ SKIP = 77
 CANNOT = 125  # vantry_hermetic_run could not make the lane
 RUN = "[ RUN      ] "
 ENDS = ("[       OK ] ", "[  FAILED  ] ", "[  SKIPPED ] ")
+REPEATING = re.compile(r"^Repeating all tests \(iteration (\d+)\)")
 PLANTED_TEST = "HermeticPlant.ReadsThePackageDatabase"
 PLANTED_READ = "/var/lib/dpkg/status"
 
@@ -98,8 +101,31 @@ def exclusions(programs, reasons, every=None):
     return lines, problems
 
 
-def failures_of(lane, program, report, log, status, reads=None):
-    """Sentences for what failed in one run of a program."""
+def round_failures(log):
+    """{test: {round: words}} of the tests the log shows failed, round by
+    round (--gtest_repeat starts each round after the first with a line of
+    its own); words are the first two lines of the test's first failure."""
+    failed, current, running, words, more = {}, 1, None, "", False
+    for line in log.splitlines():
+        again = REPEATING.match(line)
+        if again:
+            current, running = int(again.group(1)), None
+        elif line.startswith(RUN):
+            running, words, more = line[len(RUN):].strip(), "", False
+        elif running and line.startswith(ENDS):
+            if line.startswith(ENDS[1]) and line[len(ENDS[1]):].startswith(running + " ("):
+                failed.setdefault(running, {})[current] = words
+            running = None
+        elif running and not words and line.endswith(": Failure"):
+            words, more = line.strip(), True
+        elif running and more:
+            words, more = f"{words} {line.strip()}", False
+    return failed
+
+
+def failures_of(lane, program, report, log, status, reads=None, rounds=1):
+    """Sentences for what failed in one run of a program (run `rounds`
+    times over in one process: the report holds the last round alone)."""
     name = os.path.basename(program)
     found = []
     try:
@@ -107,12 +133,23 @@ def failures_of(lane, program, report, log, status, reads=None):
             data = json.load(text)
     except (OSError, ValueError):
         data = None
+    by_round = round_failures(log) if rounds > 1 else {}
     if data is not None:
+        reported = set()
         for suite in data.get("testsuites", []):
             for case in suite.get("testsuite", []):
                 for failure in case.get("failures", [])[:1]:
+                    test = f"{suite['name']}.{case['name']}"
+                    reported.add(test)
                     words = " ".join(l.strip() for l in failure.get("failure", "").splitlines()[:2])
-                    found.append(f"{lane}: {suite['name']}.{case['name']} failed: {words}")
+                    alone = " (only in the last round: a state the first round left)" \
+                        if by_round and 1 not in by_round.get(test, {}) else ""
+                    found.append(f"{lane}: {test} failed{alone}: {words}")
+        for test, failed_rounds in sorted(by_round.items()):
+            if test in reported:
+                continue
+            first = min(failed_rounds)
+            found.append(f"{lane}: {test} failed in round {first} of {rounds}: {failed_rounds[first]}")
     else:
         running = None
         for line in log.splitlines():
@@ -160,8 +197,8 @@ def read_reads(path):
 
 
 class Job:
-    def __init__(self, lane, program, env, folder):
-        self.lane, self.program, self.env, self.command = lane, program, env, []
+    def __init__(self, lane, program, env, folder, rounds=1):
+        self.lane, self.program, self.env, self.command, self.rounds = lane, program, env, [], rounds
         base = os.path.join(folder, lane, os.path.basename(program))
         self.log, self.report, self.reads, self.scratch = base + ".log", base + ".json", base + ".reads", base + ".system"
         self.process, self.started, self.seconds, self.status = None, None, 0.0, None
@@ -209,7 +246,7 @@ class Job:
         if self.lane == "hermetic" and self.status == CANNOT:
             return None, log.strip().splitlines()[-1:] or ["vantry_hermetic_run could not make the lane"]
         reads = read_reads(self.reads) if self.lane == "hermetic" else None
-        found = failures_of(self.lane, self.program, self.report, log, self.status, reads)
+        found = failures_of(self.lane, self.program, self.report, log, self.status, reads, self.rounds)
         if self.hung:
             found = [f"{self.lane}: {self.hung}"] + [f for f in found if "without its report" not in f]
         return found, None
@@ -221,7 +258,8 @@ def command_of(job, entry, seed, build, reads):
     if entry["live"]:
         arguments.append("--gtest_filter=-" + ":".join(sorted(entry["live"])))
     if job.lane == "shuffled":
-        return arguments + ["--gtest_shuffle", f"--gtest_random_seed={seed}"]
+        again = [f"--gtest_repeat={job.rounds}"] if job.rounds > 1 else []
+        return arguments + ["--gtest_shuffle", f"--gtest_random_seed={seed}"] + again
     # What the programs need of the machine stays reachable through the covers.
     keep = sorted({build, SOURCE, os.path.realpath(os.environ.get("TMPDIR", "/tmp"))})
     runner = [os.path.join(build, "vantry_hermetic_run"), "--scratch", job.scratch]
@@ -232,7 +270,7 @@ def command_of(job, entry, seed, build, reads):
     return runner + ["--"] + arguments
 
 
-def run_lanes(build, lanes, programs, jobs, seed, timeout, reads):
+def run_lanes(build, lanes, programs, jobs, seed, timeout, reads, rounds=1):
     """Runs the jobs; answers (failures, cannot, seconds per lane)."""
     folder = os.path.join(build, "lanes")
     timings_path = os.path.join(folder, "seconds.json")
@@ -244,7 +282,7 @@ def run_lanes(build, lanes, programs, jobs, seed, timeout, reads):
     pending = []
     for lane in lanes:
         for program, entry in programs.items():
-            job = Job(lane, program, dict(os.environ, **entry["env"]), folder)
+            job = Job(lane, program, dict(os.environ, **entry["env"]), folder, rounds if lane == "shuffled" else 1)
             job.command = command_of(job, entry, seed, build, reads)
             pending.append(job)
     # The longest first (as last time, else by how many tests), so the lanes end together.
@@ -269,8 +307,8 @@ def run_lanes(build, lanes, programs, jobs, seed, timeout, reads):
             limit = programs[job.program]["timeout"] * 1.5
             if status is None and test and limit and now - since > limit:
                 job.hung = f"{test} ran over {limit:.0f} s (a hang?); {os.path.basename(job.program)} was ended there"
-            elif status is None and now - job.started > timeout:
-                job.hung = f"{os.path.basename(job.program)} ran over {timeout} s whole; it was ended"
+            elif status is None and now - job.started > timeout * job.rounds:
+                job.hung = f"{os.path.basename(job.program)} ran over {timeout * job.rounds} s whole; it was ended"
             if status is None and not job.hung:
                 continue
             if status is None:
@@ -329,6 +367,7 @@ def main(argv):
     parser.add_argument("--lane", choices=["shuffled", "hermetic", "both"], default="both")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     parser.add_argument("--seed", type=int, help="the shuffled lane's seed (1 to 99999)")
+    parser.add_argument("--repeat", type=int, default=2, help="rounds of the shuffled lane in one process")
     parser.add_argument("--timeout", type=int, default=1200, help="seconds one program may take whole")
     parser.add_argument("--plant", help="a program whose test reads dpkg's status")
     parser.add_argument("programs", nargs="*", help="only these programs (paths or names in the build tree)")
@@ -351,11 +390,11 @@ def main(argv):
     seed = arguments.seed or random.randint(1, 99999)
     reads = os.geteuid() == 0
     if "shuffled" in lanes:
-        print(f"shuffled lane: seed {seed} (--seed {seed} repeats the order)")
+        print(f"shuffled lane: seed {seed} (--seed {seed} repeats the order), {max(1, arguments.repeat)} rounds")
     if "hermetic" in lanes and not reads:
         print("hermetic lane: not root, so what the tests open is not recorded; only their results count")
     failures, cannot, seconds = run_lanes(build, lanes, programs, max(1, arguments.jobs), seed, arguments.timeout,
-                                          reads)
+                                          reads, max(1, arguments.repeat))
     tests = sum(len(e["tests"]) - len(e["live"]) for e in programs.values())
     for lane in lanes:
         lane_failures = [f for f in failures if f.startswith(lane + ":")]

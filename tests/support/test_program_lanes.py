@@ -137,6 +137,47 @@ class JudgingTest(unittest.TestCase):
                     self.assertEqual(job.follow(now), expected)
         job.close()
 
+    def test_a_program_run_twice_over_names_what_failed_in_either_round(self):
+        # A log as --gtest_repeat=2 prints it; the report holds the last round.
+        log = ("\nRepeating all tests (iteration 1) . . .\n\n"
+               "[ RUN      ] A.Cache\n[       OK ] A.Cache (0 ms)\n"
+               "[ RUN      ] A.Order\n/src/a.cpp:40: Failure\nValue of: ordered\n  Actual: false\n"
+               "[  FAILED  ] A.Order (2 ms)\n"
+               "[ RUN      ] A.Both\n/src/a.cpp:50: Failure\nExpected: 1\n[  FAILED  ] A.Both (1 ms)\n"
+               "[  FAILED  ] 2 tests, listed below:\n[  FAILED  ] A.Order\n[  FAILED  ] A.Both\n"
+               "\nRepeating all tests (iteration 2) . . .\n\n"
+               "[ RUN      ] A.Both\n/src/a.cpp:50: Failure\nExpected: 1\n[  FAILED  ] A.Both (1 ms)\n"
+               "[ RUN      ] A.Cache\n/src/a.cpp:31: Failure\nExpected equality of these values:\n"
+               "[  FAILED  ] A.Cache (0 ms)\n[ RUN      ] A.Order\n[       OK ] A.Order (1 ms)\n")
+        self.assertEqual(program_lanes.round_failures(log), {
+            "A.Order": {1: "/src/a.cpp:40: Failure Value of: ordered"},
+            "A.Both": {1: "/src/a.cpp:50: Failure Expected: 1", 2: "/src/a.cpp:50: Failure Expected: 1"},
+            "A.Cache": {2: "/src/a.cpp:31: Failure Expected equality of these values:"},
+        })
+        self.write_report([("A.Cache", "/src/a.cpp:31\nExpected equality"), ("A.Both", "/src/a.cpp:50\nExpected: 1"),
+                           ("A.Order", None)])
+        found = program_lanes.failures_of("shuffled", "/b/test_a", self.report, log, 1, None, 2)
+        self.assertEqual(sorted(found), sorted([
+            "shuffled: A.Cache failed (only in the last round: a state the first round left): "
+            "/src/a.cpp:31 Expected equality",
+            "shuffled: A.Both failed: /src/a.cpp:50 Expected: 1",
+            "shuffled: A.Order failed in round 1 of 2: /src/a.cpp:40: Failure Value of: ordered",
+        ]))
+        # Run once, the report alone speaks.
+        self.assertEqual(len(program_lanes.failures_of("shuffled", "/b/test_a", self.report, log, 1)), 2)
+
+    def test_the_shuffled_lane_runs_a_program_its_rounds_over_and_the_hermetic_lane_once(self):
+        entry = {"tests": ["A.B"], "live": {}, "env": {}, "timeout": 60.0}
+        for lane, rounds, expected in [("shuffled", 2, ["--gtest_shuffle", "--gtest_random_seed=7", "--gtest_repeat=2"]),
+                                       ("shuffled", 1, ["--gtest_shuffle", "--gtest_random_seed=7"])]:
+            with self.subTest(rounds=rounds):
+                job = program_lanes.Job(lane, "/b/test_a", {}, self.folder, rounds)
+                command = program_lanes.command_of(job, entry, 7, "/b", False)
+                self.assertEqual(command, ["/b/test_a", f"--gtest_output=json:{job.report}"] + expected)
+        job = program_lanes.Job("hermetic", "/b/test_a", {}, self.folder)
+        command = program_lanes.command_of(job, entry, 7, "/b", False)
+        self.assertFalse(any(a.startswith(("--gtest_repeat", "--gtest_shuffle")) for a in command), command)
+
     def test_a_failing_status_with_no_failed_test_still_fails(self):
         self.write_report([("A.Passes", None)])
         self.assertEqual(program_lanes.failures_of("hermetic", "/b/test_a", self.report, "", 3),

@@ -24,6 +24,26 @@ namespace {
 using V = PreferenceValue;
 using desktopsession::DesktopSession;
 
+// The windows page over the real tweak service, following dconf on `bus`,
+// and what its animations switch shows (none before its first reading).
+struct AnimationsPage {
+    AnimationsPage(std::shared_ptr<DesktopSettingsStore> store, const std::string& ledger, QDBusConnection bus)
+        : system({.prefs = std::move(store), .ledgerPath = ledger, .family = DesktopFamily::gnome, .desktopBus = bus}) {
+        services.systemTweaks = &system.tweaks();
+        services.dialogSettings = &system.dialogs();
+        KitEnvironment::setOverrides(&page, EnvironmentOverrides{.reduceMotion = true, .services = &services});
+        page.resize(700, 500);
+        page.show();
+    }
+    std::optional<bool> animationsShown() const {
+        if (!page.group() || !page.group()->animationsSwitch()) return std::nullopt;
+        return page.group()->animationsSwitch()->isOn();
+    }
+    SystemServices system;
+    AppServices services;
+    DialogSettingsPage page{{}};
+};
+
 // The desktop puts a key back 1 s after Vantry wrote it (another writer,
 // as GNOME's own settings would): within 2 s of that write the page's switch
 // shows the desktop's value, the ledger marks the change put back by the
@@ -33,19 +53,9 @@ TEST_F(DesktopSession, AKeyTheDesktopPutsBackShowsPutBackWithinTwoSeconds) {
     QDBusConnection watched = QDBusConnection::connectToBus(bus->address(), "desktop-key-watch");
     ASSERT_TRUE(watched.isConnected());
     {
-        SystemServices system({.prefs = store, .ledgerPath = folder / "Vantry/system-ledger.json",
-                               .family = DesktopFamily::gnome, .desktopBus = watched});
-        AppServices services;
-        services.systemTweaks = &system.tweaks();
-        services.dialogSettings = &system.dialogs();
-        DialogSettingsPage page({});
-        KitEnvironment::setOverrides(&page, EnvironmentOverrides{.reduceMotion = true, .services = &services});
-        page.resize(700, 500);
-        page.show();
-        auto animationsShown = [&]() -> std::optional<bool> {
-            if (!page.group() || !page.group()->animationsSwitch()) return std::nullopt;
-            return page.group()->animationsSwitch()->isOn();
-        };
+        AnimationsPage shown(store, folder / "Vantry/system-ledger.json", watched);
+        auto& [system, services, page] = shown;
+        auto animationsShown = [&] { return shown.animationsShown(); };
         ASSERT_TRUE(QTest::qWaitFor([&] { return animationsShown() == true; }, 10'000));
 
         page.perform(DialogKey::windowAnimations(), V::boolean(false));
@@ -87,6 +97,31 @@ TEST_F(DesktopSession, AKeyTheDesktopPutsBackShowsPutBackWithinTwoSeconds) {
         EXPECT_EQ(overview.ledgerCount(), 1u);
     }
     QDBusConnection::disconnectFromBus("desktop-key-watch");
+}
+
+// A key Vantry never changed, set by the desktop with the page open (GNOME's
+// own settings, another tool): the page shows the desktop's value within
+// 2 s without being opened again, and nothing becomes Vantry's change.
+TEST_F(DesktopSession, AKeyVantryNeverChangedFollowsTheDesktopWithThePageOpen) {
+    test::ensureApp();
+    QDBusConnection watched = QDBusConnection::connectToBus(bus->address(), "desktop-key-watch-shown");
+    ASSERT_TRUE(watched.isConnected());
+    {
+        AnimationsPage shown(store, folder / "Vantry/system-ledger.json", watched);
+        auto& [system, services, page] = shown;
+        auto animationsShown = [&] { return shown.animationsShown(); };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return animationsShown() == true; }, 10'000));
+        for (bool on : {false, true}) {
+            ASSERT_TRUE(runCommand("/usr/bin/gsettings", {"set", "org.gnome.desktop.interface", "enable-animations",
+                                                          on ? "true" : "false"})
+                            .succeeded());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return animationsShown() == on; }, 2'000))
+                << "the desktop set animations " << (on ? "on" : "off") << "; the page still shows them "
+                << (on ? "off" : "on");
+        }
+        EXPECT_TRUE(system.tweaks().entries().empty()) << "the desktop's own change is not Vantry's";
+    }
+    QDBusConnection::disconnectFromBus("desktop-key-watch-shown");
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ struct DesktopSession : ::testing::Test {
         config = std::make_unique<test::ScopedEnv>("XDG_CONFIG_HOME", folder.mkdir("config"));
         runtime = std::make_unique<test::ScopedEnv>("XDG_RUNTIME_DIR", run);
         // The bus starts the dconf service with the folders above.
-        bus = std::make_unique<test::PrivateBus>();
+        bus = std::make_unique<test::PrivateBus>(std::vector{test::dconfBusService()});
         ASSERT_FALSE(bus->address().isEmpty());
         busAddress = std::make_unique<test::ScopedEnv>("DBUS_SESSION_BUS_ADDRESS", bus->address().toStdString());
         store = std::make_shared<DesktopSettingsStore>(systemCommandRunner());

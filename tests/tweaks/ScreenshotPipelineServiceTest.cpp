@@ -62,7 +62,7 @@ struct ScreenshotSession : ::testing::Test {
         environment.push_back(std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", folder.mkdir("config")));
         environment.push_back(std::make_unique<ScopedEnv>("XDG_RUNTIME_DIR", run));
         environment.push_back(std::make_unique<ScopedEnv>("GSETTINGS_SCHEMA_DIR", schemas));
-        bus = std::make_unique<test::PrivateBus>();
+        bus = std::make_unique<test::PrivateBus>(std::vector{test::dconfBusService()});
         ASSERT_FALSE(bus->address().isEmpty());
         environment.push_back(std::make_unique<ScopedEnv>("DBUS_SESSION_BUS_ADDRESS", bus->address().toStdString()));
         system = std::make_unique<SystemServices>(servicesParts(DesktopFamily::other));

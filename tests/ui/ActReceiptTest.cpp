@@ -1,5 +1,8 @@
 #include "ui/ActReceipt.h"
 
+#include "support/GenLocales.h"
+#include "support/GenProperty.h"
+
 #include <unicode/locid.h>
 
 #include <cmath>
@@ -77,6 +80,25 @@ TEST_F(ActReceiptTest, LinesAppearOnlyWhenTheChangeIsWorthTelling) {
         {"power NaN", ActReceipt::powerLine(9.0, std::nan("")), std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(c.line, c.expected) << c.what;
+}
+
+// Which readings a receipt tells is judged on the figures as written,
+// whatever locale the process runs in: under de_DE or fr_FR the C library
+// writes and reads a decimal comma, which must never drop a shown tenth.
+// Readings are whole tenths here, so what is written is the generated tenth.
+TEST(ActReceiptLocales, WhatCountsIsTheSameShownTenthsUnderEveryLocale) {
+    if (auto compiled = test::compiledLocales(); !compiled) GTEST_SKIP() << compiled.error();
+    const auto run = test::runProperty("ActReceiptLocales", [] {
+        const test::LocaleSetting setting = *test::genLocaleSetting();
+        const int before = *rc::gen::inRange(10, 400);  // tenths: 1.0 to 39.9
+        const int after = *rc::gen::inRange(10, 400);
+        test::ScopedLocale locale(setting);
+        RC_ASSERT(locale.problem().empty());
+        RC_ASSERT(ActReceipt::powerLine(before / 10.0, after / 10.0).has_value() == (before - after >= 3));
+        RC_ASSERT(ActReceipt::freeMemoryLine(before / 10.0, after / 10.0).has_value() == (after - before >= 1));
+        RC_ASSERT(ActReceipt::swapLine(before / 10.0, after / 10.0).has_value() == (before - after >= 1));
+    });
+    EXPECT_TRUE(run.passed) << run.report;
 }
 
 TEST_F(ActReceiptTest, BuildKeepsThePresentLinesInOrder) {

@@ -143,11 +143,12 @@ const Case kCases[] = {
          QCoreApplication::sendEvent(held.control, &deactivate);
      },
      0},
-    {"a key held for longer than the hold",
+    // Space held is a press only where a control takes it (the hold button).
+    {"Return or Enter held for longer than the hold",
      [](Held& held, test::KitClock& clock) {
          held.control->setFocusPolicy(Qt::StrongFocus);
          held.control->setFocus();
-         for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
              QTest::keyPress(held.control, key);
              clock.advance(2s);
              QTest::keyRelease(held.control, key);

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -241,16 +242,99 @@ TEST_F(HoldButton, ANewPressEndsTheTeachingAtOnce) {
     EXPECT_EQ(runs, 1);
 }
 
-TEST_F(HoldButton, NoKeyConfirms) {
-    button->setFocusPolicy(Qt::StrongFocus);
+// Space held on the focused button is the keyboard's press: the same hold,
+// fill and teaching; its repeats while held are the same press.
+TEST_F(HoldButton, SpaceHeldIsThePressAndNoOtherKeyConfirms) {
+    EXPECT_EQ(button->focusPolicy(), Qt::StrongFocus);
     button->setFocus();
-    for (int key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
         QTest::keyPress(button, static_cast<Qt::Key>(key));
         EXPECT_FALSE(button->hold().holding()) << key;
         clock.advance(3s);
         QTest::keyRelease(button, static_cast<Qt::Key>(key));
     }
     EXPECT_EQ(runs, 0);
+
+    // A short Space commits nothing and teaches, as an early release does.
+    QTest::keyPress(button, Qt::Key_Space);
+    EXPECT_TRUE(button->hold().holding());
+    clock.advance(1s);
+    QTest::keyRelease(button, Qt::Key_Space);
+    clock.advance(2s);
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(button->isTaught());
+
+    // Held for the hold, it confirms once, at 1.4 s, repeats and all: those
+    // Qt marks, and a release and a press X sends for one (Qt marks them
+    // only when both have arrived).
+    QTest::keyPress(button, Qt::Key_Space);
+    EXPECT_FALSE(button->isTaught());
+    clock.advance(600ms);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QCoreApplication::sendEvent(button, &repeat);
+    QKeyEvent repeatUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QCoreApplication::sendEvent(button, &repeatUp);
+    clock.advance(100ms);
+    QTest::keyRelease(button, Qt::Key_Space);
+    clock.advance(30ms);
+    QTest::keyPress(button, Qt::Key_Space);
+    EXPECT_TRUE(button->hold().holding());
+    clock.advance(669ms);
+    EXPECT_EQ(runs, 0);
+    // The same fill as the pointer's hold.
+    EXPECT_EQ(button->hold().progress(), 1);
+    clock.advance(1ms);
+    EXPECT_EQ(runs, 1);
+    clock.advance(2s);
+    QTest::keyRelease(button, Qt::Key_Space);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(button->isTaught());
+}
+
+// Let go just before the end, Space commits nothing, though the end comes
+// while the release waits to be sure it was no repeat.
+TEST_F(HoldButton, SpaceLetGoJustBeforeTheEndCommitsNothing) {
+    button->setFocus();
+    QTest::keyPress(button, Qt::Key_Space);
+    clock.advance(1380ms);
+    QTest::keyRelease(button, Qt::Key_Space);
+    clock.advance(1s);
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(button->isTaught());
+    EXPECT_FALSE(button->hold().pressed());
+    clock.advance(3s);
+    EXPECT_EQ(runs, 0);
+}
+
+TEST_F(HoldButton, SpacesHoldEndsWithTheFocusAndNotWithThePointer) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    button->setFocus();
+    ASSERT_TRUE(button->hasFocus());
+    QTest::keyPress(button, Qt::Key_Space);
+    ASSERT_TRUE(button->hold().holding());
+    // The pointer moving with no button down is no lost release of Space.
+    QTest::mouseMove(button, QPoint(button->width() + 40, -30));
+    clock.advance(500ms);
+    EXPECT_TRUE(button->hold().holding());
+    auto* other = new QPushButton(QStringLiteral("Other"), window.get());
+    other->show();
+    other->setFocus();
+    EXPECT_FALSE(button->hold().holding());
+    clock.advance(3s);
+    QTest::keyRelease(other, Qt::Key_Space);
+    EXPECT_EQ(runs, 0);
+}
+
+TEST_F(HoldButton, ItReadsAsPressedWhileHeld) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+    ASSERT_TRUE(accessible);
+    EXPECT_FALSE(accessible->state().pressed);
+    EXPECT_TRUE(accessible->state().focusable);
+    press();
+    EXPECT_TRUE(accessible->state().pressed);
+    release();
+    EXPECT_FALSE(accessible->state().pressed);
 }
 
 TEST_F(HoldButton, EveryLostReleaseCancelsTheHold) {

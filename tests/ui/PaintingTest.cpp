@@ -162,7 +162,9 @@ TEST(SymbolImage, DrawsInTheTintAndNeverNothing) {
 TEST(SymbolImage, AnUnknownNameIsLoggedOnce) {
     test::ensureApp();
     Log::clearRecent();
-    const std::string name = "made.up.symbol";
+    // A name the process never drew: what it logged once stays logged for the process.
+    static int run = 0;
+    const std::string name = "made.up.symbol" + std::to_string(++run);
     EXPECT_EQ(SymbolImage::source(name), SymbolImage::Source::fallback);
     SymbolImage::pixmap(name, 18, Qt::black);
     SymbolImage::pixmap(name, 30, Qt::black);

@@ -151,9 +151,12 @@ TEST_F(SystemArtworkTest, AppsShowTheirOwnIcons) {
     const std::string iconFile = writeImage(folder / "tool.png", Qt::cyan);
     std::filesystem::create_directories(applications);
     const std::string tool = applications + "/org.example.Tool.desktop";
+    const std::string themed = applications + "/org.example.Themed.desktop";
+    // The process's icon cache forgets what an earlier run of this test
+    // drew for these entries (an icon file gone with its folder).
+    for (const std::string& entry : {tool, themed}) sharedIconCache().insert(std::nullopt, entry);
     std::ofstream(tool) << "[Desktop Entry]\nType=Application\nName=Tool\nExec=tool\nIcon=" << iconFile << "\n";
     EXPECT_EQ(centreOf(SystemArtwork::iconForFile(tool)), QColor(Qt::cyan));
-    const std::string themed = applications + "/org.example.Themed.desktop";
     std::ofstream(themed) << "[Desktop Entry]\nType=Application\nName=Themed\nExec=themed\nIcon=folder\n";
     EXPECT_EQ(SystemArtwork::iconForFile(themed).cacheKey(), QIcon::fromTheme("folder").cacheKey());
 }

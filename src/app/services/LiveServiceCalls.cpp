@@ -205,6 +205,7 @@ void LiveServiceCalls::stopDevices() { host_.featureSide().devices().stop(); }
 void LiveServiceCalls::refreshQuickToolSwitches() { host_.featureSide().quickTools().refreshSwitchStates(); }
 void LiveServiceCalls::stopQuickTools() { host_.featureSide().quickTools().stop(); }
 bool LiveServiceCalls::networkShouldPoll() { return host_.featureSide().network().shouldPoll(); }
+bool LiveServiceCalls::networkShouldListSockets() { return host_.featureSide().network().shouldListSockets(); }
 
 void LiveServiceCalls::refreshNetworkSockets() { host_.featureSide().network().refreshSockets(); }
 

@@ -84,6 +84,7 @@ public:
     void refreshQuickToolSwitches() override;
     void stopQuickTools() override;
     bool networkShouldPoll() override;
+    bool networkShouldListSockets() override;
     void refreshNetworkSockets() override;
     void refreshNetworkUsage() override;
     void flushNetworkHistory() override;

@@ -135,9 +135,11 @@ public:
     virtual void refreshQuickToolSwitches() = 0;
     virtual void stopQuickTools() = 0;
 
-    // Network (NetworkService, NetworkHistoryStore): the polling gate, the two
+    // Network (NetworkService, NetworkHistoryStore): the polling gates (the
+    // sockets' also open while the Tools page lists the ports), the two
     // refreshes, and the history written out at quit and sleep.
     virtual bool networkShouldPoll() = 0;
+    virtual bool networkShouldListSockets() = 0;
     virtual void refreshNetworkSockets() = 0;
     virtual void refreshNetworkUsage() = 0;
     virtual void flushNetworkHistory() = 0;

@@ -566,7 +566,7 @@ std::function<void()> VantryAppDelegate::tickFor(PollingJobID job) {
         case PollingJobID::bin: return call([](ServiceCalls& c) { c.binTick(); });
         case PollingJobID::network:
             return call([](ServiceCalls& c) {
-                if (c.networkShouldPoll()) c.refreshNetworkSockets();
+                if (c.networkShouldListSockets()) c.refreshNetworkSockets();
             });
         case PollingJobID::networkUsage:
             return call([](ServiceCalls& c) {

@@ -19,6 +19,7 @@
 #include "app/views/FirstClearOverlay.h"
 #include "app/views/SheetHost.h"
 #include "ui/views/ChildSwap.h"
+#include "ui/views/FocusPanes.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/NavigationHistoryKey.h"
@@ -27,7 +28,9 @@
 
 #include "ui/views/ViewText.h"
 
+#include <QKeySequence>
 #include <QPainter>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -103,6 +106,12 @@ DesktopDashboardView::DesktopDashboardView(VantryModel& model, QWidget* parent, 
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     ground->contentLayout()->addWidget(splitter_);
+    for (QWidget* pane : panes()) FocusPanes::mark(pane);
+    for (const bool forward : {true, false}) {
+        auto* key = new QShortcut(QKeySequence(forward ? Qt::Key_F6 : (Qt::SHIFT | Qt::Key_F6)), this);
+        key->setContext(Qt::WindowShortcut);
+        connect(key, &QShortcut::activated, this, [this, forward] { FocusPanes::cycle(panes(), forward); });
+    }
 
     sidebarCollapsed_ = AppDefaults::boolValue(kSidebarCollapsedKey, false);
     splitter_->setSizes({sidebarCollapsed_ ? 0 : DesktopSidebarList::kIdealWidth, 1000});
@@ -130,6 +139,15 @@ DesktopDashboardView::DesktopDashboardView(VantryModel& model, QWidget* parent, 
     refreshGround();
     writeHistory();
     showPage(shown_);
+}
+
+std::vector<QWidget*> DesktopDashboardView::panes() const { return {sidebar_, chrome_, stack_}; }
+
+// Tab goes through the panes in their order, whatever order their widgets
+// were made in; outside them (an overlay), the window's own order.
+bool DesktopDashboardView::focusNextPrevChild(bool next) {
+    if (FocusPanes::tab(panes(), next)) return true;
+    return QWidget::focusNextPrevChild(next);
 }
 
 bool DesktopDashboardView::sidebarShown() const { return !splitter_->sizes().isEmpty() && splitter_->sizes()[0] > 0; }

@@ -34,8 +34,11 @@ class VantryModel;
 // card style of the settings for everything inside. When a page comes on
 // screen the window starts its loading (the pages never do). The sidebar
 // can be dragged shut; whether it is shut is kept under
-// "desktopSidebarCollapsed". Reads `services` from the environment; without
-// it pages still show, and nothing is loaded or dismissed through services.
+// "desktopSidebarCollapsed". By the keyboard its panes are the sidebar, the
+// page chrome and the page: F6 goes from one to the next (Shift+F6 back),
+// Tab walks each in turn (the sidebar one stop, its arrows moving inside).
+// Reads `services` from the environment; without it pages still show, and
+// nothing is loaded or dismissed through services.
 class DesktopDashboardView : public QWidget, public DetailPath {
     Q_OBJECT
 public:
@@ -76,8 +79,12 @@ public:
     void pushRoute(const SectionRoute& route) override;
     void popRoute() override;
 
+    // The panes the keyboard moves between, in order.
+    std::vector<QWidget*> panes() const;
+
 protected:
     bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -264,10 +264,10 @@ QWidget* makeBrowserPage(VantryModel& model) {
     return page;
 }
 
-// The first appearance of a browser page scans, unless a scan has finished or runs.
-void scanBrowsersOnce(const AppServices& services, VantryModel& model) {
-    const BrowserState& state = model.browsers();
-    if (state.scanned() || state.scanning() || !services.browsers) return;
+// Each appearance of a browser page reads the profiles again (a profile or an
+// extension added since the last look shows), unless a scan runs.
+void scanBrowsers(const AppServices& services, VantryModel& model) {
+    if (model.browsers().scanning() || !services.browsers) return;
     services.browsers->scan();
 }
 
@@ -367,11 +367,11 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
             break;
         case DesktopSection::browserExtensions:
             page.make = makeBrowserPage<DesktopBrowsersView>;
-            page.enter = scanBrowsersOnce;
+            page.enter = scanBrowsers;
             break;
         case DesktopSection::browserProfiles:
             page.make = makeBrowserPage<DesktopBrowserProfilesView>;
-            page.enter = scanBrowsersOnce;
+            page.enter = scanBrowsers;
             break;
         case DesktopSection::devices:
             page.make = [](VantryModel& model) -> QWidget* {

@@ -24,12 +24,15 @@
 #include "ui/views/ViewText.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vantry {
 
@@ -66,6 +69,8 @@ DesktopSidebarList::DesktopSidebarList(VantryModel& model, QWidget* parent)
 
     auto* scroll = new QScrollArea;
     scroll_ = scroll;
+    // The rows take the focus; the area around them is no stop of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -113,8 +118,57 @@ DesktopSidebarList::DesktopSidebarList(VantryModel& model, QWidget* parent)
     connect(&model.disk(), &DiskState::leftoversChanged, this, &DesktopSidebarList::refreshBadges);
     connect(&model.quickTools(), &QuickToolsState::awakeChanged, this, &DesktopSidebarList::refreshBadges);
     connect(&model.quickTools(), &QuickToolsState::liveChanged, this, &DesktopSidebarList::refreshBadges);
+    takeKeys(feedback_);
+    takeKeys(settings_);
     rebuild();
     watchServices();
+}
+
+std::vector<QWidget*> DesktopSidebarList::keyboardItems() const {
+    std::vector<QWidget*> items;
+    for (DesktopSection section : shownSections()) items.push_back(row(section));
+    items.push_back(feedback_);
+    items.push_back(settings_);
+    return items;
+}
+
+void DesktopSidebarList::takeKeys(QWidget* item) {
+    item->installEventFilter(this);
+    item->setFocusPolicy(Qt::ClickFocus);
+}
+
+void DesktopSidebarList::setTabItem(QWidget* item) {
+    if (!item) return;
+    tabItem_ = item;
+    for (QWidget* each : keyboardItems()) each->setFocusPolicy(each == item ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool DesktopSidebarList::eventFilter(QObject* watched, QEvent* event) {
+    if (!watched->isWidgetType()) return false;
+    auto* item = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::FocusIn) {
+        setTabItem(item);
+        scroll_->ensureWidgetVisible(item, 0, 0);
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier) return false;
+    const std::vector<QWidget*> items = keyboardItems();
+    const auto at = std::find(items.begin(), items.end(), item);
+    if (at == items.end()) return false;
+    const auto index = at - items.begin();
+    qsizetype to = -1;
+    switch (key->key()) {
+        case Qt::Key_Up: to = index - 1; break;
+        case Qt::Key_Down: to = index + 1; break;
+        case Qt::Key_Home: to = 0; break;
+        case Qt::Key_End: to = static_cast<qsizetype>(items.size()) - 1; break;
+        default: return false;
+    }
+    // At either end the arrows stay put, as a list's do.
+    if (to >= 0 && to < static_cast<qsizetype>(items.size())) items[static_cast<std::size_t>(to)]->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 QSize DesktopSidebarList::sizeHint() const { return {kIdealWidth, QWidget::sizeHint().height()}; }
@@ -164,6 +218,7 @@ void DesktopSidebarList::rebuild() {
         }
         for (DesktopSection section : group.sections) {
             auto* row = new SidebarRow(section);
+            takeKeys(row);
             connect(row, &QAbstractButton::clicked, this, [this, section] { model_.navigate(section); });
             rows_->addWidget(row);
             rowFor_[section] = row;
@@ -176,6 +231,12 @@ void DesktopSidebarList::rebuild() {
 
 void DesktopSidebarList::refreshSelection() {
     for (auto& [section, row] : rowFor_) row->setSelected(section == model_.desktopSection());
+    // Tab comes back to the page shown, unless an item has the focus now.
+    const bool focused = tabItem_ && tabItem_->hasFocus();
+    if (!focused) {
+        const auto shown = rowFor_.find(model_.desktopSection());
+        setTabItem(shown != rowFor_.end() ? shown->second : (rowFor_.empty() ? feedback_ : rowFor_.begin()->second));
+    }
     showCurrentRow();
 }
 

@@ -30,6 +30,10 @@ class VantryModel;
 // read. At the foot, outside the scrolling list, Feedback and Settings; a
 // hairline sets them apart while rows run on under them (a window too short
 // for the whole list), and the row of the page shown is scrolled into view.
+// By the keyboard the list is one stop: Tab reaches the item that had the
+// focus last (else the row of the page shown) and leaves the list at once;
+// Up and Down (Home and End) move through the rows and on to the two
+// buttons; Return or Space on a row opens its page.
 // Reads `services` from the environment for the clean badge and the two
 // buttons; without it those do nothing. Main thread only.
 class DesktopSidebarList : public FollowsEnvironment<QWidget> {
@@ -61,6 +65,14 @@ public:
 
     QSize sizeHint() const override;
 
+    // The items the arrows move through, in order: the rows, then the buttons.
+    std::vector<QWidget*> keyboardItems() const;
+    // The one item Tab stops at.
+    QWidget* tabItem() const { return tabItem_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private slots:
     void refreshBadges();
 
@@ -76,6 +88,9 @@ private:
     void followScroll();
     // Scrolls the row of the page shown into view, whole.
     void showCurrentRow();
+    // Makes `item` the list's one Tab stop.
+    void setTabItem(QWidget* item);
+    void takeKeys(QWidget* item);
 
     QScrollArea* scroll_ = nullptr;
     QWidget* footRule_ = nullptr;
@@ -86,6 +101,7 @@ private:
     QAbstractButton* feedback_ = nullptr;
     QAbstractButton* settings_ = nullptr;
     QPointer<QObject> cleanSource_;
+    QPointer<QWidget> tabItem_;
 };
 
 }  // namespace vantry

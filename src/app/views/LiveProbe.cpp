@@ -364,8 +364,10 @@ QJsonObject LiveProbe::screenMap() {
         QJsonObject focused{{"class", QString::fromLatin1(focus->metaObject()->className())},
                             {"name", focus->objectName()},
                             {"rect", rectangle(QRect(focus->mapToGlobal(QPoint(0, 0)), focus->size()))}};
-        if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(focus)))
+        if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(focus))) {
             focused["accessible"] = shown(accessible->text(QAccessible::Name));
+            focused["role"] = roleName(accessible->role());
+        }
         map["focus"] = focused;
     }
     map["pressChanges"] = pressChanges;

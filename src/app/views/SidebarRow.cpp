@@ -1,9 +1,9 @@
 #include "app/views/SidebarRow.h"
 
 #include "base/CountWording.h"
-#include "ui/SelectionInk.h"
 #include "ui/views/AccessibilityHidden.h"
 #include "ui/views/ContinuousShape.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
@@ -40,7 +40,10 @@ SidebarRow::SidebarRow(DesktopSection section, QWidget* parent)
     hideFromAccessibility(symbol_);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    // The kit's ring goes round the wash, where the selection shows.
+    FocusRing::setShape(this, SelectionRowBackground::kRadius,
+                        QMargins(int(SelectionRowBackground::kInsetX), int(SelectionRowBackground::kInsetY),
+                                 int(SelectionRowBackground::kInsetX), int(SelectionRowBackground::kInsetY)));
     setText(viewText(title(section)));
     spinner_->hide();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -128,11 +131,6 @@ void SidebarRow::paintEvent(QPaintEvent*) {
             VantryButtonStyle().washOpacity(isDown(), hovering_, isEnabled(), environment.increaseContrast);
         painter.fillPath(ContinuousShape::roundedRect(wash, radius),
                          toQColor(environment.color(tokens::inkPrimary.at(opacity))));
-    }
-    if (hasFocus()) {
-        painter.setPen(QPen(qcolor(selectionInk(), environment), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(ContinuousShape::roundedRect(wash.adjusted(0.75, 0.75, -0.75, -0.75), radius));
     }
 
     const QRectF icon(kContentInset, (height() - kIconSide) / 2.0, kIconSide, kIconSide);

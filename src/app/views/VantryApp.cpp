@@ -43,6 +43,7 @@
 #include "app/views/OnboardingPageView.h"
 #include "ui/views/KitEnvironment.h"
 #include "app/views/MainWindow.h"
+#include "ui/views/KeyboardFocus.h"
 #include "ui/views/WindowPlacement.h"
 
 #include <QApplication>
@@ -150,6 +151,9 @@ int VantryApp::run(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     // No window, sheet, menu or panel opens past the screen's edge.
     WindowPlacement::keepEveryWindowInside();
+    // Every window follows the keyboard as a Linux desktop's do: the focus
+    // ringed once a key is used, menus opened by a key taken by the focus.
+    KeyboardFocus::follow();
     Log::setStoreFile(applicationSupportFolder() + "/vantry.log");
     Log launch("launch");
     launch.notice("Vantry is starting.");

@@ -21,17 +21,21 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace vantry {
 namespace {
 
 using AppsServiceLogs::watchLog;
 
-constexpr std::uint32_t kMask =
-    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+// A file written in place (a copied entry) is complete only when it is closed.
+constexpr std::uint32_t kMask = IN_CREATE | IN_CLOSE_WRITE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
+                                IN_MOVE_SELF | IN_ONLYDIR;
 // A run lets its locks go by closing them; dpkg renames its status into
 // place as it ends each step.
 constexpr std::uint32_t kAdminMask = IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE | IN_ONLYDIR;
+// Above a missing folder: what is made or moved in, and the folder itself going.
+constexpr std::uint32_t kAboveMask = IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
 std::string joined(const std::string& folder, const char* name) {
     if (folder.ends_with('/')) return folder + name;
@@ -63,31 +67,70 @@ void AppDisappearanceWatcher::start(const std::vector<std::string>& directories,
         watchLog().error("inotify_init1 failed ({}); uninstalls are noticed at the next launch", systemErrorText(errno));
         return;
     }
+    fd_ = fd;
     for (const auto& folder : directories) {
-        const int wd = ::inotify_add_watch(fd, folder.c_str(), kMask);
-        if (wd < 0) {
-            // Missing now; the next reconcile starts the watch again.
-            watchLog().debug("not watching {}: {}", folder, systemErrorText(errno));
+        if (std::ranges::find(order_, folder) != order_.end()) continue;
+        order_.push_back(folder);
+        // Added to a watch of the same folder: one folder may be watched for two reasons.
+        const int wd = ::inotify_add_watch(fd, folder.c_str(), kMask | IN_MASK_ADD);
+        if (wd >= 0) {
+            folders_[wd] = folder;
             continue;
         }
-        if (!folders_.contains(wd)) order_.push_back(folder);
-        folders_[wd] = folder;
+        watchLog().debug("{} is not there now ({}): followed from the folder above", folder, systemErrorText(errno));
+        missing_.push_back(folder);
     }
-    if (folders_.empty()) {
-        ::close(fd);
+    followMissing(false);
+    if (folders_.empty() && ancestors_.empty()) {
+        stop();
         watchLog().error("no application folder could be watched; uninstalls are noticed at the next launch");
         return;
     }
     if (!adminFolder_.empty()) {
-        // Added to a watch of the same folder, so a watched admin folder is both.
         adminWatch_ = ::inotify_add_watch(fd, adminFolder_.c_str(), kAdminMask | IN_MASK_ADD);
         if (adminWatch_ < 0) watchLog().debug("not holding for package runs in {}: {}", adminFolder_, systemErrorText(errno));
     }
-    fd_ = fd;
     onChange_ = std::move(onChange);
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &AppDisappearanceWatcher::readEvents);
-    watchLog().debug("watching {} directories", folders_.size());
+    watchLog().debug("watching {} directories, {} awaited", folders_.size(), missing_.size());
+}
+
+void AppDisappearanceWatcher::followMissing(bool appeared) {
+    std::vector<std::string> still;
+    std::set<int> needed;
+    for (const auto& folder : missing_) {
+        if (const int wd = ::inotify_add_watch(fd_, folder.c_str(), kMask | IN_MASK_ADD); wd >= 0) {
+            folders_[wd] = folder;
+            watchLog().debug("{} appeared: watched from now", folder);
+            if (appeared) {
+                // What it holds already arrived with it.
+                pending_.insert(folder);
+                pendingAny_ = true;
+            }
+            continue;
+        }
+        still.push_back(folder);
+        // The nearest folder above that is there: a folder made in it may lead to this one.
+        for (auto above = std::filesystem::path(folder).parent_path(); !above.empty(); above = above.parent_path()) {
+            if (const int up = ::inotify_add_watch(fd_, above.c_str(), kAboveMask | IN_MASK_ADD); up >= 0) {
+                ancestors_[up] = above.string();
+                needed.insert(up);
+                break;
+            }
+            if (above == above.root_path()) break;
+        }
+    }
+    missing_ = std::move(still);
+    for (auto it = ancestors_.begin(); it != ancestors_.end();) {
+        if (needed.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        // A watch a watched folder or the admin folder shares stays theirs.
+        if (!folders_.contains(it->first) && it->first != adminWatch_) ::inotify_rm_watch(fd_, it->first);
+        it = ancestors_.erase(it);
+    }
 }
 
 void AppDisappearanceWatcher::stop() {
@@ -96,6 +139,8 @@ void AppDisappearanceWatcher::stop() {
     fd_ = -1;
     folders_.clear();
     order_.clear();
+    missing_.clear();
+    ancestors_.clear();
     onChange_ = nullptr;
     pending_.clear();
     pendingAll_ = pendingAny_ = false;
@@ -117,6 +162,7 @@ void AppDisappearanceWatcher::readEvents() {
     if (fd_ < 0) return;
     alignas(inotify_event) std::array<char, 16384> buffer{};
     bool adminMoved = false;
+    bool aboveChanged = false;
     for (;;) {
         const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
         if (got <= 0) break;
@@ -124,22 +170,32 @@ void AppDisappearanceWatcher::readEvents() {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + at);
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             if (event->mask & IN_Q_OVERFLOW) {
-                // The run's end may be among what was lost: asked again below.
-                pendingAll_ = pendingAny_ = adminMoved = true;
+                // The run's end, or a folder's coming, may be among what was lost: asked again below.
+                pendingAll_ = pendingAny_ = adminMoved = aboveChanged = true;
                 continue;
+            }
+            if (const auto above = ancestors_.find(event->wd); above != ancestors_.end()) {
+                aboveChanged = true;
+                if (event->mask & IN_IGNORED) ancestors_.erase(above);
+                if (!folders_.contains(event->wd) && event->wd != adminWatch_) continue;
             }
             if (adminWatch_ >= 0 && event->wd == adminWatch_) {
                 if (event->mask & IN_IGNORED) adminWatch_ = -1;  // gone: nothing holds any more
                 adminMoved = true;
                 // A watched admin folder's own changes are changes too; a lock let go is not.
-                if (!folders_.contains(event->wd) || !(event->mask & (kMask | IN_IGNORED))) continue;
+                if (!folders_.contains(event->wd) || !(event->mask & ((kMask & ~IN_CLOSE_WRITE) | IN_IGNORED))) continue;
             }
             const auto folder = folders_.find(event->wd);
             if (folder == folders_.end()) continue;
             if (event->mask & IN_IGNORED) {
+                // Gone: awaited again from the folder above.
+                missing_.push_back(folder->second);
                 folders_.erase(folder);
+                aboveChanged = true;
                 continue;
             }
+            // Moved away, the watch would name what happens there by the old path.
+            if (event->mask & IN_MOVE_SELF) ::inotify_rm_watch(fd_, event->wd);
             const std::string path = (event->len > 0 && event->name[0] != '\0') ? joined(folder->second, event->name)
                                                                                  : folder->second;
             if (OwnFileChanges::isOwn(path)) continue;
@@ -147,6 +203,7 @@ void AppDisappearanceWatcher::readEvents() {
             pendingAny_ = true;
         }
     }
+    if (aboveChanged) followMissing(true);
     // The first change goes out at once; later ones wait for the window,
     // and what a package run holds for its end.
     if (pendingAny_ && (held_ ? adminMoved : !window_->isActive())) flush();

@@ -34,10 +34,14 @@ public:
     void stop() override {}
 };
 
-// One inotify descriptor on the main thread: creations, deletions and
-// renames in each folder, and the folder itself going away. A folder that
-// is missing is skipped; the start fails (logged, nothing watched) only when
-// no folder could be watched. The first change is handed over at once, the
+// One inotify descriptor on the main thread: creations, files written and
+// closed, deletions and renames in each folder, and the folder itself
+// going away. A folder that is missing (flatpak's exports before its first
+// install, snapd's before snapd, ~/Applications before the first AppImage)
+// or goes away is followed from its nearest folder that exists, and
+// watched from the moment it appears, which is itself a change; the start
+// fails (logged, nothing watched) only when neither a folder nor any folder
+// above one can be watched. The first change is handed over at once, the
 // ones after it gathered for the latency; an overflowed event queue hands
 // over the empty set (look at everything). Paths this process noted as its
 // own changes (OwnFileChanges) are dropped. Log category "app-watch".
@@ -71,6 +75,10 @@ private:
     void flush();
     void deliver(const std::set<std::string>& paths);
     bool heldByPackageRun() const;
+    // Watches each missing folder that exists now (handed over as changed
+    // when `appeared`), else the nearest folder above it; drops the watches
+    // above that nothing waits on any more.
+    void followMissing(bool appeared);
 
     std::chrono::milliseconds latency_;
     int fd_ = -1;
@@ -78,6 +86,8 @@ private:
     QTimer* window_ = nullptr;
     std::map<int, std::string> folders_;  // watch descriptor -> folder
     std::vector<std::string> order_;
+    std::vector<std::string> missing_;      // folders given, not there now
+    std::map<int, std::string> ancestors_;  // watch descriptor -> folder above a missing one
     std::function<void(const std::set<std::string>&)> onChange_;
     std::set<std::string> pending_;
     bool pendingAll_ = false;

@@ -39,6 +39,7 @@ std::optional<std::string> pathOf(const BTMItem& item) { return item.appPath ? i
 
 StartupListView::StartupListView(AppsState& apps, PowerState& power, PromptFactory unreadablePrompt, QWidget* parent)
     : CollectionPage(parent), apps_(apps), power_(power), prompt_(std::move(unreadablePrompt)) {
+    browser()->setAccessibleName(tr("Apps that open at login"));
     connect(&apps_, &AppsState::startupItemsChanged, this, &StartupListView::rebuild);
     connect(&apps_, &AppsState::startupReadingChanged, this, &StartupListView::rebuild);
     connect(&apps_, &AppsState::startupWaitsChanged, this, &StartupListView::rebuild);

@@ -56,6 +56,8 @@ UninstallListView::UninstallListView(AppsState& apps, TrashState& trash, Binding
       layoutKey_(std::move(layoutKey)),
       chromeHost_(chromeHost ? chromeHost : this),
       layout_(storedLayout(layoutKey_)) {
+    // What a screen reader calls the list the keyboard moves through.
+    browser()->setAccessibleName(tr("Installed apps"));
     wasScanning_ = apps_.scanning();
     installedCount_ = apps_.installed().size();
     // A page that comes on screen during a scan holds its order at once.

@@ -98,6 +98,7 @@ LeftBehindChip::LeftBehindChip(UninstallSelection::Kept held, bool departed, Own
 UninstallAppRow::UninstallAppRow(Figures figures, std::function<void()> toggle, std::function<void()> expand,
                                  QWidget* parent)
     : QWidget(parent), figures_(std::move(figures)), toggle_(std::move(toggle)), expand_(std::move(expand)) {
+    AccessibleControl::installFactory();
     setFixedHeight(kHeight);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(viewText(figures_.app.name));
@@ -148,8 +149,17 @@ void UninstallAppRow::mouseReleaseEvent(QMouseEvent* event) {
 QString UninstallAppRow::accessibleLabel() const {
     QString label = viewText(figures_.app.name);
     if (!figures_.scanning) label += ", " + viewText(formatByteCount(figures_.bytes));
-    if (figures_.state != CheckState::off) label += ", " + tr("selected");
     return label;
+}
+
+QAccessible::State UninstallAppRow::accessibleState(QAccessible::State state) const {
+    state.checkable = true;
+    state.checked = figures_.state == CheckState::on;
+    state.checkStateMixed = figures_.state == CheckState::mixed;
+    state.expandable = !figures_.scanning;
+    state.expanded = !figures_.scanning && figures_.expanded;
+    state.collapsed = !figures_.scanning && !figures_.expanded;
+    return state;
 }
 
 QString UninstallAppRow::accessibleValue() const {

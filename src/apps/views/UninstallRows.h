@@ -53,8 +53,9 @@ private:
 // line ("Looking for related files…" while its files are sought), the
 // left-behind chip (a spinner while sought) and the bytes it frees with a
 // disclosure chevron when something was found. A click anywhere opens or
-// closes the card; read as a button "<name>, <size>, selected" whose value
-// is Scanning, Expanded or Collapsed, with the action Select.
+// closes the card; read as a button "<name>, <size>" whose value is
+// Scanning, Expanded or Collapsed, with the action Select; whether it is
+// ticked (or partly) and open are its states, as a screen reader reads them.
 class UninstallAppRow : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
@@ -84,6 +85,7 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
     QString accessibleLabel() const override;
     QString accessibleValue() const override;
+    QAccessible::State accessibleState(QAccessible::State state) const override;
     QStringList accessibleActionNames() const override;
     void doAccessibleAction(const QString& action) override;
 

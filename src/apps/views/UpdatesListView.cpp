@@ -64,6 +64,7 @@ QLabel* iconLabel(const QIcon& icon, int side) {
 
 UpdatesListView::UpdatesListView(AppsState& apps, QWidget* parent)
     : CollectionPage(parent), apps_(apps), layout_(UninstallListView::storedLayout(kLayoutKey)) {
+    browser()->setAccessibleName(tr("Updates"));
     connect(&apps_, &AppsState::updatesChanged, this, [this] {
         applyChrome();
         rebuild();

@@ -11,6 +11,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/MotionTransaction.h"
 #include "ui/views/Checkbox.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/IconOverlayButton.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -52,6 +53,7 @@ CleanFindingRow::CleanFindingRow(CleanFinding finding, CleanSelectionStore& revi
       plate_(new MotionScope(std::nullopt, 0, this)) {
     AccessibleControl::installFactory();
     setFocusPolicy(Qt::StrongFocus);
+    FocusRing::setShape(this, kPlateRadius);
     setMinimumHeight(kMinimumHeight);
     setAttribute(Qt::WA_Hover);
 
@@ -139,7 +141,13 @@ bool CleanFindingRow::isTicked() const {
 }
 
 void CleanFindingRow::refreshTick() {
-    if (checkbox_) checkbox_->setState(isTicked() ? CheckState::on : CheckState::off);
+    if (!checkbox_) return;
+    const CheckState state = isTicked() ? CheckState::on : CheckState::off;
+    if (state == checkbox_->state()) return;
+    checkbox_->setState(state);
+    QAccessible::State changed;
+    changed.checked = true;
+    AccessibleControl::announceState(this, changed);
 }
 
 void CleanFindingRow::toggle() {
@@ -182,12 +190,6 @@ void CleanFindingRow::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(QRectF(kTextInset, 0, std::max(0, width() - kTextInset), 1),
                      toQColor(environment.color(tokens::hairline)));
-    if (hasFocus()) {
-        QPen focus(toQColor(environment.color(tokens::brand2)), 1.5);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(focus);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kPlateRadius, kPlateRadius);
-    }
 }
 
 void CleanFindingRow::contextMenuEvent(QContextMenuEvent* event) {
@@ -210,10 +212,9 @@ void CleanFindingRow::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+// Whether it is ticked is its state (checkable, checked), not part of its name.
 QString CleanFindingRow::accessibleLabel() const {
-    const QString state = !selectable_ ? tr("can't be ticked") : isTicked() ? tr("ticked") : tr("not ticked");
-    return tr("%1, %2, %3").arg(qs(CleanReviewLayout::rowName(finding_)), qs(CleanReviewWording::size(finding_.bytes)),
-                                 state);
+    return tr("%1, %2").arg(qs(CleanReviewLayout::rowName(finding_)), qs(CleanReviewWording::size(finding_.bytes)));
 }
 
 QStringList CleanFindingRow::accessibleActionNames() const {

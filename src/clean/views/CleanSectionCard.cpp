@@ -8,9 +8,9 @@
 #include "clean/views/CleanViewSupport.h"
 #include "ui/DesignTokens.h"
 #include "ui/MotionTransaction.h"
-#include "ui/views/AccessibilityHidden.h"
 #include "ui/views/CardSurface.h"
 #include "ui/views/Checkbox.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/ChildSwap.h"
 #include "ui/views/InlineConfirm.h"
 #include "ui/views/KitText.h"
@@ -21,6 +21,7 @@
 
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -38,7 +39,6 @@ public:
         setContent(glyph);
         setToolTip(tr("What this is, what removing it costs, and how to get one back."));
         setText(tr("About this"));
-        hideFromAccessibility(this);
         setCursor(Qt::PointingHandCursor);
         connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
     }
@@ -100,13 +100,16 @@ CleanSectionCardHeader::CleanSectionCardHeader(const CleanReviewSection& section
     connect(never, &QAction::triggered, this, [this] {
         if (actions_.askNever) actions_.askNever();
     });
-    hideFromAccessibility(menu_);
     trailingRow->addWidget(menu_, 0, Qt::AlignVCenter);
     chevron_ = new SymbolGlyph("chevron.right", pixelSize(TextStyle::caption), tokens::inkMuted);
     trailingRow->addWidget(chevron_, 0, Qt::AlignVCenter);
     row->addWidget(trailing, 0, Qt::AlignVCenter);
 
     setCursor(Qt::PointingHandCursor);
+    // By the keyboard the header is its card's disclosure: Space or Return
+    // opens and closes the card.
+    setFocusPolicy(Qt::StrongFocus);
+    FocusRing::setShape(this, 10);
     setSection(section);
 }
 
@@ -134,6 +137,12 @@ bool CleanSectionCardHeader::allTicked() const {
 }
 
 void CleanSectionCardHeader::setExpanded(bool expanded) {
+    if (expanded != expanded_) {
+        QAccessible::State changed;
+        changed.expanded = true;
+        changed.collapsed = true;
+        AccessibleControl::announceState(this, changed);
+    }
     expanded_ = expanded;
     // The chevron points down while the card is open.
     chevron_->setSymbol(expanded ? "chevron.down" : "chevron.right");
@@ -145,6 +154,15 @@ void CleanSectionCardHeader::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void CleanSectionCardHeader::keyPressEvent(QKeyEvent* event) {
+    const bool opens = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!opens || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat() && actions_.setExpanded) actions_.setExpanded(!expanded_);
 }
 
 QString CleanSectionCardHeader::accessibleLabel() const {

@@ -66,6 +66,7 @@ public:
 
 protected:
     void mouseReleaseEvent(class QMouseEvent* event) override;
+    void keyPressEvent(class QKeyEvent* event) override;
 
 private:
     Actions actions_;

@@ -7,12 +7,15 @@
 #include "platform/qt/BusNameFollow.h"
 #include "system/DevicesLog.h"
 
+#include <QDBusArgument>
+#include <QDBusMetaType>
 #include <QSocketNotifier>
 
 #include <linux/netlink.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -60,6 +63,13 @@ void DeviceChangeWatcher::start(std::function<void()> onChange) {
     if (!followingBlueZ_) {
         followingBlueZ_ = true;
         followBusName(systemBus_, QStringLiteral("org.bluez"), this, [this](bool) { noteDeviceEvent(); });
+        const QString bluez = QStringLiteral("org.bluez");
+        const QString objects = QStringLiteral("org.freedesktop.DBus.ObjectManager");
+        for (const QString& name : {QStringLiteral("InterfacesAdded"), QStringLiteral("InterfacesRemoved")})
+            systemBus_.connect(bluez, QStringLiteral("/"), objects, name, this, SLOT(blueZSignal(QDBusMessage)));
+        // Every device's path: an empty path matches them all.
+        systemBus_.connect(bluez, QString(), QStringLiteral("org.freedesktop.DBus.Properties"),
+                           QStringLiteral("PropertiesChanged"), this, SLOT(blueZSignal(QDBusMessage)));
     }
 
     uevents_ = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_KOBJECT_UEVENT);
@@ -96,6 +106,23 @@ void DeviceChangeWatcher::stop() {
     delete mountNotifier_;
     mountNotifier_ = nullptr;
     mounts_.reset();
+}
+
+bool DeviceChangeWatcher::isShownBlueZChange(const QString& interface, const QStringList& properties) {
+    static const QStringList device{QStringLiteral("Connected"), QStringLiteral("Paired"), QStringLiteral("Name"),
+                                    QStringLiteral("Alias"), QStringLiteral("Icon")};
+    if (interface == QStringLiteral("org.bluez.Battery1")) return properties.contains(QStringLiteral("Percentage"));
+    if (interface != QStringLiteral("org.bluez.Device1")) return false;
+    return std::ranges::any_of(properties, [](const QString& property) { return device.contains(property); });
+}
+
+void DeviceChangeWatcher::blueZSignal(const QDBusMessage& message) {
+    if (message.member() != QStringLiteral("PropertiesChanged")) return noteDeviceEvent();
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() < 2) return;
+    QStringList properties = qdbus_cast<QVariantMap>(arguments.value(1)).keys();
+    if (arguments.size() > 2) properties += qdbus_cast<QStringList>(arguments.value(2));
+    if (isShownBlueZChange(arguments.value(0).toString(), properties)) noteDeviceEvent();
 }
 
 void DeviceChangeWatcher::noteDeviceEvent() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QStringList>
 #include <QObject>
 #include <QTimer>
 
@@ -24,8 +26,12 @@ public:
 };
 
 // Input devices and accessory batteries arriving or leaving (the kernel's
-// uevents for hid, hidraw and power_supply), and BlueZ taking or leaving its
-// name on the system bus (Bluetooth started or stopped after launch), told
+// uevents for hid, hidraw and power_supply), BlueZ taking or leaving its
+// name on the system bus (Bluetooth started or stopped after launch), and
+// BlueZ's own notices of a device paired or removed (InterfacesAdded and
+// -Removed), connected or not, renamed, or with another battery level
+// (PropertiesChanged of Device1 and Battery1; the signal strength a scan
+// moves is no change the page shows), told
 // once they have settled for 0.5 s, so a burst gives one call; and every
 // change of the mount table, told at once. Without the uevent socket only the
 // mount table and BlueZ are watched (logged once). Main thread only.
@@ -42,10 +48,15 @@ public:
     // Whether one uevent message (NUL-separated "KEY=value" fields) is an
     // arrival or removal of a device the page shows.
     static bool isDeviceArrivalOrRemoval(std::string_view message);
+    // Whether BlueZ's PropertiesChanged of `interface` changed what the page shows.
+    static bool isShownBlueZChange(const QString& interface, const QStringList& properties);
 
     // Restarts the settle delay, as an event does.
     void noteDeviceEvent();
     bool settling() const { return settle_.isActive(); }
+
+private slots:
+    void blueZSignal(const QDBusMessage& message);
 
 private:
     void readUevents();

@@ -421,7 +421,9 @@ void DesktopDevicesView::scan() {
 
 void DesktopDevicesView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (state_.bluetoothDevices().empty() && state_.volumes().empty()) scan();
+    // Read again each time the page comes on screen: a battery drained, a
+    // device paired or a disk mounted since the last scan shows at once.
+    scan();
 }
 
 void DesktopDevicesView::askToForget(const BluetoothDevice& device) {

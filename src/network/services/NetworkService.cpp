@@ -60,6 +60,12 @@ bool NetworkService::shouldPoll() const {
     return section == DesktopSection::dashboard && !features.contains(FeatureFlag::network);
 }
 
+bool NetworkService::shouldListSockets() const {
+    if (shouldPoll()) return true;
+    if (!parts_.dashboardVisible || !parts_.dashboardVisible()) return false;
+    return parts_.desktopSection && parts_.desktopSection() == DesktopSection::toolbox;
+}
+
 std::shared_ptr<const ProcessSnapshot> NetworkService::snapshotCopy() const {
     return parts_.process ? parts_.process->sharedSnapshot() : nullptr;
 }

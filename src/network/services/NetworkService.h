@@ -78,6 +78,10 @@ public:
     // The gate of both polling jobs: the main window is on screen and shows
     // the network page, or the overview while the network page is switched off.
     bool shouldPoll() const;
+    // The socket job's gate: as above, and also while the main window shows
+    // the Tools page, whose ports tool lists what listens (the kernel tells
+    // of no new listener, so it is read at the job's interval).
+    bool shouldListSockets() const;
 
     void refreshSockets() override;
     void refreshUsage() override;

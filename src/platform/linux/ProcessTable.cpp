@@ -31,6 +31,12 @@ const ProcessTable& ProcessTable::system() {
     return table;
 }
 
+ProcessTable ProcessTable::listing(std::function<std::vector<pid_t>()> listed) {
+    ProcessTable table;
+    table.listed_ = std::move(listed);
+    return table;
+}
+
 std::optional<std::int64_t> ProcessTable::bootTime() const {
     std::string text;
     Fd rootFd(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -94,6 +100,13 @@ std::optional<KProc> ProcessTable::readProcess(pid_t pid) const {
 
 std::vector<pid_t> ProcessTable::listAllPids() const {
     std::vector<pid_t> pids;
+    if (listed_) {
+        pids = listed_();
+        std::erase_if(pids, [](pid_t pid) { return pid < 1; });
+        std::sort(pids.begin(), pids.end());
+        pids.erase(std::unique(pids.begin(), pids.end()), pids.end());
+        return pids;
+    }
     DIR* folder = ::opendir(root_.c_str());
     if (!folder) return pids;
     while (dirent* entry = ::readdir(folder)) {

@@ -1,5 +1,6 @@
 #include "platform/PropertyList.h"
 
+#include "base/Text.h"
 #include "platform/AtomicFile.h"
 
 #include <plist/plist.h>
@@ -297,9 +298,12 @@ std::optional<double> PropertyValue::doubleReading() const {
     if (const auto* value = asInteger()) return static_cast<double>(*value);
     if (const auto* value = asBool()) return *value ? 1.0 : 0.0;
     if (const auto* value = asString()) {
-        char* end = nullptr;
-        double number = std::strtod(value->c_str(), &end);
-        return end != value->c_str() ? number : 0.0;
+        // The leading number in the C locale's way, whatever the process's
+        // locale (strtod would stop at the point under de_DE).
+        std::string_view text = *value;
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+        const auto number = leadingDecimalNumber(text);
+        return number ? number->value : 0.0;
     }
     return std::nullopt;
 }

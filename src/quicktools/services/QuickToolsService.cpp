@@ -146,6 +146,9 @@ QuickToolsService::QuickToolsService(QuickToolsServiceParts parts, QObject* pare
     Outcome missing = Outcome::missing("pactl");
     missing.tool = "pactl";
     noteMicEnding(findTool("pactl") ? Outcome::succeeded() : missing);
+    // A file chooser's Ctrl+H or the desktop's own settings set the key
+    // with the switch on screen: it follows as the desktop tells of it.
+    if (parts_.tweaks) parts_.tweaks->followDesktop(this, [this] { hiddenFilesAgainTask(QPointer(this)); });
 }
 
 void QuickToolsService::noteMicEnding(const Outcome& outcome) {
@@ -564,6 +567,14 @@ QCoro::Task<> QuickToolsService::refreshTask(QPointer<QuickToolsService> self) {
     self->noteMicEnding(volume.outcome);
     self->parts_.state->setHiddenFilesShown(QuickToolReplies::hiddenFilesShown(hidden.value));
     if (volume.percent && *volume.percent >= 0) self->parts_.state->setMicMuted(*volume.percent == 0);
+}
+
+QCoro::Task<> QuickToolsService::hiddenFilesAgainTask(QPointer<QuickToolsService> self) {
+    if (!self) co_return;
+    auto reading = readHiddenFiles(self->parts_.tweaks, self->parts_.family);
+    const HiddenFilesReading hidden = co_await reading;
+    if (!self || !hidden.present) co_return;
+    self->parts_.state->setHiddenFilesShown(QuickToolReplies::hiddenFilesShown(hidden.value));
 }
 
 }  // namespace vantry

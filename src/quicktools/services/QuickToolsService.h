@@ -157,6 +157,7 @@ private:
     static QCoro::Task<> presentationTask(QPointer<QuickToolsService> self, bool on, bool dnd, bool mic,
                                           bool clearClipboard, int saved);
     static QCoro::Task<> refreshTask(QPointer<QuickToolsService> self);
+    static QCoro::Task<> hiddenFilesAgainTask(QPointer<QuickToolsService> self);
 
     QuickToolsServiceParts parts_;
     PortalInhibit portal_;

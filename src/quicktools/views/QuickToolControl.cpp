@@ -180,10 +180,23 @@ void QuickToolControl::refresh() {
     } else {
         setToolTip(on ? title + tr(". On.") : title);
     }
-    if (QuickToolCatalogue::isSwitch(tool_))
+    if (QuickToolCatalogue::isSwitch(tool_)) {
         setAccessibleName(title + (on ? tr(", on") : tr(", off")));
-    else
+        if (saidOn_ && *saidOn_ != on) {
+            QAccessible::State changed;
+            changed.checked = true;
+            announceState(this, changed);
+        }
+        saidOn_ = on;
+    } else
         setAccessibleName(title);
+}
+
+QAccessible::State QuickToolControl::accessibleState(QAccessible::State state) const {
+    if (!QuickToolCatalogue::isSwitch(tool_)) return state;
+    state.checkable = true;
+    state.checked = isOn();
+    return state;
 }
 
 void QuickToolControl::press() {

@@ -106,7 +106,9 @@ public:
     void askToStop(const NetworkSocket& socket);
 
     // Read as one button named by its tooltip's words; "press" presses it.
+    // A switch's on or off is its checked state as well as in its name.
     QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    QAccessible::State accessibleState(QAccessible::State state) const override;
     QStringList accessibleActionNames() const override;
     void doAccessibleAction(const QString& action) override;
 
@@ -150,6 +152,8 @@ private:
     std::optional<NetworkSocket> pendingKillPort_;
     bool showAwake_ = false;
     bool showPresentation_ = false;
+    // The switch's state as last told to assistive technology.
+    std::optional<bool> saidOn_;
 };
 
 }  // namespace vantry

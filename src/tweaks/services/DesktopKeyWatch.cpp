@@ -1,12 +1,14 @@
 #include "tweaks/services/DesktopKeyWatch.h"
 
 #include "tweaks/DesktopSettingsStore.h"
+#include "tweaks/DesktopTweakKeys.h"
 
 #include <QSocketNotifier>
 
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <set>
 
 namespace vantry {
@@ -15,6 +17,17 @@ namespace {
 
 const QString kWriterPath = QStringLiteral("/ca/desrt/dconf/Writer/user");
 const QString kWriterInterface = QStringLiteral("ca.desrt.dconf.Writer");
+
+// Whether dconf's Notify of `paths` under `prefix` names `path`: "" stands
+// for the prefix itself, and a prefix or path ending in "/" for all below it.
+bool named(const std::string& prefix, const QStringList& paths, const std::string& path) {
+    if (paths.isEmpty()) return path == prefix || (prefix.ends_with('/') && path.starts_with(prefix));
+    for (const QString& changed : paths) {
+        const std::string full = prefix + changed.toStdString();
+        if (full == path || (full.ends_with('/') && path.starts_with(full))) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -25,6 +38,11 @@ DesktopKeyWatch::DesktopKeyWatch(std::shared_ptr<SystemTweakLedger> ledger, Read
       readAgain_(std::move(readAgain)),
       bus_(std::move(bus)),
       configHome_(std::move(configHome)) {
+    for (const DesktopTweakKey& row : DesktopTweakKeys::all()) {
+        auto place = DesktopSettingsStore::placeOf(std::string(row.desktopDomain), std::string(row.desktopKey));
+        if (!place) continue;
+        (place->kind == DesktopSettingsStore::KeyPlace::Kind::dconf ? shownPaths_ : shownFiles_).insert(place->where);
+    }
     // dconf tells every write on the session bus, from any writer.
     if (bus_.isConnected()) {
         bus_.connect(QString(), kWriterPath, kWriterInterface, QStringLiteral("Notify"), this,
@@ -64,20 +82,15 @@ void DesktopKeyWatch::follow() {
 
 void DesktopKeyWatch::dconfNotified(const QString& prefix, const QStringList& paths, const QString&) {
     followOnce();
-    // Notify names a prefix and the paths under it that changed; "" stands
-    // for the prefix itself, and a prefix ending in "/" for all below it.
     Keys told;
-    std::set<std::string> seen;
     const std::string base = prefix.toStdString();
-    for (const auto& [path, key] : dconfKeys_) {
-        bool named = false;
-        for (const QString& changed : paths) {
-            const std::string full = base + changed.toStdString();
-            named = named || full == path || (full.ends_with('/') && path.starts_with(full));
-        }
-        if (paths.isEmpty()) named = path == base || (base.ends_with('/') && path.starts_with(base));
-        if (named && seen.insert(path).second) told.push_back(key);
-    }
+    for (const auto& [path, key] : dconfKeys_)
+        if (named(base, paths, path)) told.push_back(key);
+    // A key only shown: the pages read it again, nothing to mark.
+    const bool shown = std::ranges::any_of(shownPaths_, [&](const std::string& path) {
+        return !dconfKeys_.contains(path) && named(base, paths, path);
+    });
+    if (shown) emit changed();
     if (!told.empty()) recheck(QPointer(this), std::move(told));
 }
 
@@ -95,10 +108,13 @@ void DesktopKeyWatch::readFileEvents() {
     }
     followOnce();
     Keys told;
+    bool shown = false;
     for (const auto& file : files) {
         if (auto found = kdeFiles_.find(file); found != kdeFiles_.end())
             told.insert(told.end(), found->second.begin(), found->second.end());
+        else shown = shown || shownFiles_.contains(file);
     }
+    if (shown) emit changed();
     if (!told.empty()) recheck(QPointer(this), std::move(told));
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,7 +26,9 @@ namespace vantry {
 // key told of is read again by `readAgain`: one that no longer holds what
 // Vantry wrote has its ledger entry marked put back by the desktop (and
 // unmarked when it holds it again), and `changed` tells the pages, which
-// read again. Main thread.
+// read again. Every other key the System pages show is followed too: a
+// change to one, by any writer, tells the pages at once (nothing of the
+// ledger's to mark). Main thread.
 class DesktopKeyWatch : public QObject {
     Q_OBJECT
 public:
@@ -42,7 +45,8 @@ public:
     void follow();
 
 signals:
-    // A key Vantry changed was read again after the desktop told of a change.
+    // A key Vantry changed was read again after the desktop told of a change,
+    // or another key the pages show was changed.
     void changed();
     // One reading of told keys ended (for tests), whether or not a mark changed.
     void checked();
@@ -63,6 +67,9 @@ private:
     // dconf path → the ledger's key there; KDE file name → its keys.
     std::map<std::string, Key> dconfKeys_;
     std::map<std::string, std::vector<Key>> kdeFiles_;
+    // Where the pages' other keys live: dconf paths, KDE file names.
+    std::set<std::string> shownPaths_;
+    std::set<std::string> shownFiles_;
     bool followed_ = false;
     int inotify_ = -1;
     QSocketNotifier* notifier_ = nullptr;

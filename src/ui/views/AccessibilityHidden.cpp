@@ -38,6 +38,8 @@ void hideFromAccessibility(QWidget* widget) {
         QAccessible::installFactory(factory);
     }
     widget->setProperty(kProperty, true);
+    // What nobody can hear is no stop for the keyboard either.
+    widget->setFocusPolicy(Qt::NoFocus);
     // A widget that set its name while being made may already have Qt's
     // interface in the cache (made for the change's notice); it goes, and
     // the next ask gets the hidden one.

@@ -6,7 +6,8 @@ namespace vantry {
 
 // Takes a widget that only decorates (a thumbnail beside its file's name, a
 // layer that only animates) out of what assistive technology sees: it
-// reports itself invisible and no children. Set before the widget is shown.
+// reports itself invisible and no children, and takes no focus (a stop a
+// screen reader cannot speak). Set before the widget is shown.
 void hideFromAccessibility(QWidget* widget);
 bool isHiddenFromAccessibility(const QWidget* widget);
 

@@ -149,6 +149,12 @@ QAccessibleInterface* controlFactory(const QString&, QObject* object) {
 
 }  // namespace
 
+void AccessibleControl::announceState(QWidget* widget, QAccessible::State changed) {
+    if (!widget || !QAccessible::isActive()) return;
+    QAccessibleStateChangeEvent event(widget, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
 void AccessibleControl::installFactory() {
     static bool installed = false;
     if (installed) return;

@@ -48,6 +48,9 @@ public:
 
     // Installs the factory (once).
     static void installFactory();
+    // Tells assistive technology that these states of `widget` changed
+    // (checked, expanded, pressed), so a screen reader says the new state.
+    static void announceState(QWidget* widget, QAccessible::State changed);
 };
 
 }  // namespace vantry

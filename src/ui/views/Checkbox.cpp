@@ -43,6 +43,10 @@ Checkbox::Checkbox(CheckState state, std::function<void()> toggle, QWidget* pare
 void Checkbox::setState(CheckState state) {
     if (state == state_) return;
     state_ = state;
+    QAccessible::State changed;
+    changed.checked = true;
+    changed.checkStateMixed = true;
+    announceState(this, changed);
     update();
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/DesignTokens.h"
 #include "ui/views/ContinuousShape.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/HoldToConfirmButton.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -25,6 +26,7 @@ public:
     BorderedButton(const QString& label, bool destructive) : destructive_(destructive) {
         setText(label);
         setFocusPolicy(Qt::StrongFocus);
+        FocusRing::setShape(this, 7);
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
@@ -45,9 +47,9 @@ protected:
         const ColorToken tint = destructive_ ? tokens::red : tokens::inkPrimary;
         const double wash = isDown() ? 0.18 : 0.08;
         painter.fillPath(ContinuousShape::roundedRect(plate, 7), toQColor(environment.color(tint.at(wash))));
-        const qreal rim = hasFocus() ? 2 : 1;
-        painter.strokePath(ContinuousShape::insetRoundedRect(plate, 7, rim),
-                           QPen(toQColor(environment.color(hasFocus() ? tokens::brand2 : tint.at(0.22))), rim));
+        // The focus is the kit's ring's to show.
+        painter.strokePath(ContinuousShape::insetRoundedRect(plate, 7, 1),
+                           QPen(toQColor(environment.color(tint.at(0.22))), 1));
         painter.setFont(font());
         painter.setPen(toQColor(environment.color(destructive_ ? tokens::redText : tokens::inkLabel)));
         painter.drawText(rect(), Qt::AlignCenter, text());

@@ -8,6 +8,7 @@
 #include "ui/views/KitGradient.h"
 #include "ui/views/MotionTransition.h"
 #include "ui/views/KitEnvironment.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/PublishedGround.h"
 #include "ui/views/ShadowPainter.h"
 
@@ -57,9 +58,12 @@ void FloatingActionBar::publishGround() {
     const ViewEnvironment around = PublishedGround::surroundings(this);
     if (emphasis_ == FloatingBarEmphasis::commit) {
         PublishedGround::publish(plate_, around.color(tokens::commitBarShade));
-    } else if (const auto ground =
-                   GlassFloatSurface::groundFor(GlassLooks::floating(around.reduceTransparency), around)) {
-        PublishedGround::publish(plate_, *ground);
+        // A focus ring in the bar crosses its whole gradient.
+        FocusRing::setGrounds(plate_, {around.color(tokens::commitBarLit), around.color(tokens::commitBarShade)});
+    } else {
+        FocusRing::setGrounds(plate_, {});
+        if (const auto ground = GlassFloatSurface::groundFor(GlassLooks::floating(around.reduceTransparency), around))
+            PublishedGround::publish(plate_, *ground);
     }
 }
 

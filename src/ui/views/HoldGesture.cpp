@@ -49,8 +49,42 @@ bool HoldGesture::release(bool inside) {
     return hold_->release();
 }
 
+bool HoldGesture::pressKey() {
+    if (keyRelease_) {
+        // A repeat delivered as a release and a press: the same press goes on.
+        KitTimers::cancel(keyRelease_);
+        keyRelease_ = 0;
+        return false;
+    }
+    if (hold_->pressed()) return false;
+    keyPressed_ = true;
+    endedWhileReleasing_ = false;
+    return hold_->press(true, !KitEnvironment::of(control_).reduceMotion, [this] {
+        if (keyRelease_) {
+            endedWhileReleasing_ = true;
+            return;
+        }
+        runNow();
+    });
+}
+
+void HoldGesture::releaseKey() {
+    if (!keyPressed_ || keyRelease_) return;
+    keyRelease_ = KitTimers::after(kRepeatGrace, this, [this] {
+        keyRelease_ = 0;
+        keyPressed_ = false;
+        const bool cutShort = hold_->release() || endedWhileReleasing_;
+        endedWhileReleasing_ = false;
+        emit keyReleased(cutShort);
+    });
+}
+
 void HoldGesture::lose() {
     clickPressed_ = false;
+    keyPressed_ = false;
+    if (keyRelease_) KitTimers::cancel(keyRelease_);
+    keyRelease_ = 0;
+    endedWhileReleasing_ = false;
     hold_->release();
 }
 
@@ -81,17 +115,24 @@ bool HoldGesture::eventFilter(QObject* watched, QEvent* event) {
     if (watched == control_) {
         switch (event->type()) {
             case QEvent::UngrabMouse:
+                if (!keyPressed_) lose();
+                break;
             case QEvent::WindowDeactivate:
             case QEvent::WindowBlocked:
             case QEvent::Hide: lose(); break;
+            // Space's press ends with the focus: its release goes elsewhere.
+            case QEvent::FocusOut:
+                if (keyPressed_) lose();
+                break;
             case QEvent::MouseMove:
                 // A pointer that moves with the button up was released where
-                // the control did not hear it.
-                if (hold_->pressed() && !(static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) lose();
+                // the control did not hear it (Space's press has no button).
+                if (hold_->pressed() && !keyPressed_ && !(static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton))
+                    lose();
                 break;
             default: break;
         }
-    } else if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType() &&
+    } else if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType() && !keyPressed_ &&
                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         lose();
     }

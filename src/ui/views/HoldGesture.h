@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ui/services/KitTimers.h"
+
 #include <QObject>
 #include <QRectF>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 
 class QWidget;
@@ -21,9 +24,14 @@ class MotionScope;
 // same ways: the pointer grab lost, the window deactivated or blocked by a
 // modal, the control hidden, the pointer moving with the button up, or the
 // button released over another widget of the app (a popup that opened
-// meanwhile took the pointer). A lost press runs nothing. No key press
-// confirms: the gesture starts only from the control's pointer handling,
-// and assistive technology's press (`runNow`) is the one way round the hold.
+// meanwhile took the pointer). A lost press runs nothing. Space held on the
+// focused control is the keyboard's press: the same hold, fill and time,
+// ended by Space coming up and lost with the focus; no other key confirms.
+// Its repeats are the same press, even those X delivers as a release and a
+// press (Qt marks them only when both have arrived): a release ends the
+// hold once no press follows within `kRepeatGrace`, and a hold whose time
+// ends meanwhile was let go before its end. Assistive technology's press
+// (`runNow`) is the one way round the hold.
 class HoldGesture : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +51,15 @@ public:
     // ends inside acts; a hold ends wherever the pointer is. True when a
     // running hold was cut short.
     bool release(bool inside);
+    // Space down on the focused control: the start of a hold, as a left
+    // press; false when a press was already held (or went on after a repeat).
+    bool pressKey();
+    // Space up: the hold ends after the grace, `keyReleased` saying whether
+    // it was cut short.
+    void releaseKey();
+    bool isKeyHeld() const { return keyPressed_; }
+
+    static constexpr std::chrono::milliseconds kRepeatGrace{60};
     // The press ended where the control could not hear it: nothing runs.
     void lose();
     // The action at once, for assistive technology's press.
@@ -56,6 +73,8 @@ public:
 signals:
     // After the gesture has begun or stopped listening to the whole app.
     void holdingChanged(bool holding);
+    // Space's press ended; `cutShort` when its hold ended before its time.
+    void keyReleased(bool cutShort);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,6 +87,12 @@ private:
     HoldToCommit* hold_;
     MotionScope* fill_;
     bool clickPressed_ = false;
+    // The press taken is Space's, not the pointer's.
+    bool keyPressed_ = false;
+    // Space came up; the release ends the press unless Space comes down again first.
+    KitTimers::Handle keyRelease_ = 0;
+    // The hold's time ended while that release waited: let go before the end.
+    bool endedWhileReleasing_ = false;
 };
 
 }  // namespace vantry

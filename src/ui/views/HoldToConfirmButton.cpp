@@ -4,6 +4,7 @@
 #include "ui/MotionTransaction.h"
 #include "ui/services/HoldToCommit.h"
 #include "ui/views/ContinuousShape.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/HoldGesture.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
@@ -40,10 +41,12 @@ HoldToConfirmButton::HoldToConfirmButton(const QString& label, std::optional<std
     capturePresses();
     AccessibleControl::installFactory();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    FocusRing::setShape(this, PrimaryPillStyle::metrics(size_).height / 2);
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
     connect(gesture_, &HoldGesture::holdingChanged, this, &HoldToConfirmButton::holdingChanged);
+    connect(gesture_, &HoldGesture::keyReleased, this, &HoldToConfirmButton::releaseEarly);
     connect(scale_, &MotionScope::valueChanged, this, qOverload<>(&QWidget::update));
     refreshAccessibleText();
 }
@@ -121,6 +124,11 @@ QString HoldToConfirmButton::accessibleValue() const {
     return shown == label_ ? QString() : shown;
 }
 
+QAccessible::State HoldToConfirmButton::accessibleState(QAccessible::State state) const {
+    state.pressed = hold().holding();
+    return state;
+}
+
 QStringList HoldToConfirmButton::accessibleActionNames() const {
     return {QAccessibleActionInterface::pressAction()};
 }
@@ -137,27 +145,57 @@ void HoldToConfirmButton::mousePressEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
+    startHold();
+    gesture_->press(true);
+}
+
+void HoldToConfirmButton::startHold() {
     cancelHintReset();
     setTaught(false, false);
-    gesture_->press(true);
 }
 
 void HoldToConfirmButton::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    releaseEarly();
+    releaseEarly(gesture_->release(true));
 }
 
 void HoldToConfirmButton::mouseMoveEvent(QMouseEvent*) {
     // The gesture reads the move; it goes no further up.
 }
 
-void HoldToConfirmButton::keyPressEvent(QKeyEvent* event) {
-    // No key confirms a destructive action; Space and Return included.
-    event->ignore();
+namespace {
+
+bool isBareSpace(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Space && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
-void HoldToConfirmButton::releaseEarly() {
-    if (!gesture_->release(true)) return;
+}  // namespace
+
+void HoldToConfirmButton::keyPressEvent(QKeyEvent* event) {
+    // Space held is the press; Return and every other key confirm nothing.
+    if (!isBareSpace(event)) {
+        event->ignore();
+        return;
+    }
+    if (event->isAutoRepeat() || !isEnabled()) return;
+    if (gesture_->isKeyHeld()) {
+        gesture_->pressKey();  // a repeat: the press goes on
+    } else if (!hold().holding()) {
+        startHold();
+        gesture_->pressKey();
+    }
+}
+
+void HoldToConfirmButton::keyReleaseEvent(QKeyEvent* event) {
+    if (!isBareSpace(event)) {
+        event->ignore();
+        return;
+    }
+    if (!event->isAutoRepeat()) gesture_->releaseKey();
+}
+
+void HoldToConfirmButton::releaseEarly(bool wasShort) {
+    if (!wasShort) return;
     setTaught(true, false);
     hintReset_ = KitTimers::after(kTeachingDuration, this, [this] {
         hintReset_ = 0;
@@ -175,6 +213,9 @@ void HoldToConfirmButton::commit() {
 }
 
 void HoldToConfirmButton::holdingChanged(bool holding) {
+    QAccessible::State changed;
+    changed.pressed = true;
+    announceState(this, changed);
     const ViewEnvironment environment = KitEnvironment::of(this);
     scale_->change(holding && !environment.reduceMotion ? kHeldScale : 1.0, environment.reduceMotion);
     if (environment.reduceMotion) {

@@ -25,9 +25,13 @@ class MotionScope;
 // and while held under Reduce Motion (when the fill stays empty and the
 // pill does not shrink).
 //
-// The hold is `HoldGesture`'s: no key press confirms, and every release the
-// button may never see cancels it; here also the button disabled, the
-// session locked or the machine going to sleep (through `HoldInterruptions`).
+// The hold is `HoldGesture`'s, from the pointer or from Space held on the
+// focused button (the same time, fill and teaching; no other key
+// confirms), and every release the button may never see cancels it; here
+// also the button disabled, the session locked or the machine going to
+// sleep (through `HoldInterruptions`). It takes the focus like any button;
+// assistive technology's press (its default action) confirms at once, and
+// it reads as pressed while held.
 class HoldToConfirmButton : public QWidget, public AccessibleControl, public HoldingControl {
     Q_OBJECT
 public:
@@ -58,6 +62,7 @@ public:
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
     QString accessibleValue() const override;
+    QAccessible::State accessibleState(QAccessible::State state) const override;
     QStringList accessibleActionNames() const override;
     void doAccessibleAction(const QString& action) override;
 
@@ -72,11 +77,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void commit();
-    void releaseEarly();
+    void startHold();
+    // A release, of the pointer or of Space: taught when it cut the hold short.
+    void releaseEarly(bool wasShort);
     void holdingChanged(bool holding);
     void setTaught(bool taught, bool animated);
     void cancelHintReset();

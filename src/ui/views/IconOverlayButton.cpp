@@ -4,6 +4,7 @@
 #include "ui/services/HoldToCommit.h"
 #include "ui/views/CapturesPress.h"
 #include "ui/views/ContinuousShape.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/PaintedOverlay.h"
@@ -12,6 +13,7 @@
 #include "ui/views/SymbolImage.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -53,6 +55,9 @@ IconOverlayButton::IconOverlayButton(QWidget* icon, double size, std::string sym
         setAccessibleName(voiceOverLabel);
         setAccessibleDescription(voiceOverHint.value_or(QString()));
         if (commit_ == IconOverlayCommit::hold) capture_ = new CapturesPress(this);
+        // Space is its press by the keyboard, as the left button's.
+        setFocusPolicy(Qt::StrongFocus);
+        FocusRing::setShape(this, size_ * kCornerRadius);
     }
     connect(hold_, &HoldToCommit::progressChanged, this,
             [this](double progress) { ring_->change(progress, KitEnvironment::of(this).reduceMotion); });
@@ -223,6 +228,32 @@ void IconOverlayButton::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+// Space clicks a click form; a hold form is confirmed by assistive
+// technology's press, its hold by the pointer.
+void IconOverlayButton::keyPressEvent(QKeyEvent* event) {
+    if (!active_ || commit_ != IconOverlayCommit::click || event->key() != Qt::Key_Space ||
+        event->modifiers() != Qt::NoModifier) {
+        event->ignore();
+        return;
+    }
+    if (!event->isAutoRepeat()) clickPressed_ = true;
+}
+
+void IconOverlayButton::keyReleaseEvent(QKeyEvent* event) {
+    if (!active_ || commit_ != IconOverlayCommit::click || event->key() != Qt::Key_Space ||
+        event->modifiers() != Qt::NoModifier) {
+        event->ignore();
+        return;
+    }
+    if (event->isAutoRepeat()) return;
+    const bool clicked = clickPressed_;
+    clickPressed_ = false;
+    if (clicked && action_) {
+        const std::function<void()> run = action_;  // the action may remove this control
+        run();
+    }
+}
+
 bool IconOverlayButton::event(QEvent* event) {
     switch (event->type()) {
         case QEvent::Enter:
@@ -237,6 +268,7 @@ bool IconOverlayButton::event(QEvent* event) {
             if (commit_ == IconOverlayCommit::hold) releaseStep();
             clickPressed_ = false;
             break;
+        case QEvent::FocusOut: clickPressed_ = false; break;
         default: break;
     }
     return QWidget::event(event);

@@ -30,7 +30,8 @@ enum class IconOverlayCommit { click, hold };
 // over it (`CapturesPress`). A release it may never see (the pointer grab
 // lost, the window deactivated) ends the hold like a release. Under Reduce
 // Motion a press fires at once (once per press), and assistive technology's
-// press always does.
+// press always does. Active, it takes the focus; Space clicks the click
+// form (the hold form's keyboard way is assistive technology's press).
 //
 // The plate is black at 0.66 (0.72 while holding) in both schemes: the
 // primary ink, which is light in dark mode, would hide the white symbol.
@@ -86,6 +87,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -98,9 +98,11 @@ ViewEnvironment KitEnvironment::of(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) chain.push_back(w);
     EnvironmentOverrides merged;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        // Most widgets carry no overrides: skip the property lookup, which
-        // searches every class's declared properties first.
-        if ((*it)->dynamicPropertyNames().isEmpty()) continue;
+        // Most widgets carry no overrides (some carry other properties, a
+        // focus ring's shape): skip the property lookup, which searches every
+        // class's declared properties first.
+        static const QByteArray key(kOverridesProperty);
+        if (!(*it)->dynamicPropertyNames().contains(key)) continue;
         const QVariant stored = (*it)->property(kOverridesProperty);
         if (stored.isValid()) merged = EnvironmentOverrides::merged(merged, stored.value<EnvironmentOverrides>());
     }

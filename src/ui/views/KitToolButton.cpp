@@ -2,6 +2,7 @@
 
 #include "ui/DesignTokens.h"
 #include "ui/TextStyle.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitFonts.h"
@@ -25,6 +26,12 @@ KitToolButton::KitToolButton(QWidget* parent) : QToolButton(parent) {
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    FocusRing::setShape(this, kPlateRadius);
+    connect(this, &QAbstractButton::toggled, this, [this] {
+        QAccessible::State changed;
+        changed.checked = true;
+        announceState(this, changed);
+    });
 }
 
 bool KitToolButton::showsChevron() const { return menu() && popupMode() == QToolButton::InstantPopup; }
@@ -119,7 +126,11 @@ QAccessible::State KitToolButton::accessibleState(QAccessible::State state) cons
         state.checkable = true;
         state.checked = isChecked();
     }
-    if (menu()) state.hasPopup = true;
+    if (menu()) {
+        state.hasPopup = true;
+        state.expandable = true;
+        state.expanded = menu()->isVisible();
+    }
     return state;
 }
 
@@ -142,7 +153,7 @@ void KitToolButton::paintEvent(QPaintEvent*) {
     if (isChecked()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(qcolor(tokens::surfaceFill, environment));
-        painter.drawRoundedRect(plate, 8, 8);
+        painter.drawRoundedRect(plate, kPlateRadius, kPlateRadius);
     }
     const VantryButtonStyle style;
     const double wash = style.washOpacity(isDown(), hovering_, isEnabled(), environment.increaseContrast);
@@ -151,7 +162,7 @@ void KitToolButton::paintEvent(QPaintEvent*) {
         washColor.setAlphaF(static_cast<float>(wash));
         painter.setPen(Qt::NoPen);
         painter.setBrush(washColor);
-        painter.drawRoundedRect(plate, 8, 8);
+        painter.drawRoundedRect(plate, kPlateRadius, kPlateRadius);
     }
     painter.setOpacity(isEnabled() ? 1.0 : 0.45);
     const Parts drawn = parts();

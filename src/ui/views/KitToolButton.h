@@ -43,6 +43,7 @@ public:
     static constexpr int kPadding = 8;
     static constexpr int kGap = 6;
     static constexpr int kChevron = 9;
+    static constexpr int kPlateRadius = 8;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -4,6 +4,7 @@
 #include "ui/views/AccessibilityHidden.h"
 #include "ui/DesignTokens.h"
 #include "ui/views/ContinuousShape.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
@@ -88,6 +89,7 @@ PrimaryPillButton::PrimaryPillButton(const QString& title, PrimaryPillStyle::Siz
     setText(title);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(fillsWidth_ ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    FocusRing::setShape(this, PrimaryPillStyle::metrics(size_).height / 2);
     connect(hover_, &MotionScope::valueChanged, this, &PrimaryPillButton::repaintAll);
     connect(scale_, &MotionScope::valueChanged, this, &PrimaryPillButton::repaintAll);
     if (action) connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });

@@ -1,6 +1,7 @@
 #include "ui/views/ToggleSwitch.h"
 
 #include "ui/views/ContinuousShape.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 
@@ -14,7 +15,8 @@ ToggleSwitch::ToggleSwitch(Binding<bool> isOn, QWidget* parent)
     AccessibleControl::installFactory();
     setFixedSize(kWidth, kHeight);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    FocusRing::setShape(this, kHeight / 2.0);
     connect(this, &QAbstractButton::clicked, this, [this] {
         isOn_.write(!on_);
         refresh();
@@ -26,7 +28,16 @@ void ToggleSwitch::refresh() {
     const bool now = isOn_.value();
     if (now == on_) return;
     on_ = now;
+    QAccessible::State changed;
+    changed.checked = true;
+    announceState(this, changed);
     update();
+}
+
+QAccessible::State ToggleSwitch::accessibleState(QAccessible::State state) const {
+    state.checkable = true;
+    state.checked = on_;
+    return state;
 }
 
 void ToggleSwitch::setTint(Color tint) {
@@ -56,11 +67,6 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(QColor(0, 0, 0, 40), 0.5));
     painter.setBrush(Qt::white);
     painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
-    if (hasFocus()) {
-        painter.setPen(QPen(qcolor(tokens::brand2, environment), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(ContinuousShape::capsule(track));
-    }
 }
 
 }  // namespace vantry

@@ -13,7 +13,8 @@ namespace vantry {
 // shows what the binding reads after that, so a write that is refused
 // leaves it where it was. The owner calls `refresh` when the value changes
 // elsewhere. On: the capsule in its tint ("brand-2" unless set); off: a
-// faint capsule; the knob white. Assistive technology reads its accessible name and "on" or "off".
+// faint capsule; the knob white. Assistive technology reads its accessible
+// name, "on" or "off", and its checked state (told as it changes).
 class ToggleSwitch : public QAbstractButton, public AccessibleControl {
     Q_OBJECT
 public:
@@ -31,6 +32,8 @@ public:
 
     QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
     QString accessibleValue() const override;
+    // Checkable, and checked while on.
+    QAccessible::State accessibleState(QAccessible::State state) const override;
     QStringList accessibleActionNames() const override;
     void doAccessibleAction(const QString& action) override;
 

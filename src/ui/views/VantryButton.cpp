@@ -2,6 +2,7 @@
 
 #include "ui/DesignTokens.h"
 #include "ui/views/ContinuousShape.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/PaintedOverlay.h"
@@ -39,6 +40,8 @@ VantryButton::VantryButton(const VantryButtonStyle& style, QWidget* parent)
       scale_(new MotionScope(tokens::tapEase, 1, this)) {
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
+    // The focus ring takes the wash's shape.
+    FocusRing::setShape(this, style.radius, QMargins(int(style.washInset), 0, int(style.washInset), 0));
     auto repaint = [this] {
         update();
         if (overlay_) overlay_->update();

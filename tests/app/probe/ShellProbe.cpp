@@ -112,6 +112,7 @@ public:
     void refreshAndSettlePermissions() override {}
     void openPermissionGate() override {}
     bool networkShouldPoll() override { return false; }
+    bool networkShouldListSockets() override { return false; }
     void refreshNetworkSockets() override {}
     void refreshNetworkUsage() override {}
     void startDevices() override {}

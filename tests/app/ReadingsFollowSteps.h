@@ -1,0 +1,169 @@
+#pragma once
+
+// The changes the readings property makes after launch, and its record of
+// what the sources hold after them.
+#include "app/InstalledSinceLaunch.h"
+#include "model/EnergyMode.h"
+#include "support/GenProperty.h"
+
+#include <cstddef>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace vantry::readingsFollowPropertyTest {
+
+using test::Installer;
+using test::installerName;
+using test::kInstallers;
+using test::kLaterApps;
+using test::laterAppName;
+
+// What the machine's sources do after launch, as a person or another
+// program would do it: a server starts or stops listening, power-profiles-
+// daemon comes or goes, the desktop (not Vantry) sets a key, Vantry sets it,
+// apt's lists are replaced, a login entry is written or removed, a page is
+// opened, and a look again with nothing changed.
+struct ListenerOpened { int port; };
+struct ListenerClosed { int port; };
+struct PortsPressed {};
+struct DaemonStarted { bool withPerformance; };
+struct DaemonStopped {};
+struct VantryTurnsAnimationsOff {};
+struct DesktopSetsAnimations { bool on; };
+struct DesktopShowsHiddenFiles { bool on; };  // a file chooser's Ctrl+H
+struct ListsReplaced { std::set<int> newer; };  // the fixture packages the lists offer a newer build of
+struct LoginEntryWritten { int entry; };
+struct LoginEntryRemoved { int entry; };
+struct OpensAtLoginOpened {};
+struct LookAgain {};
+// An app installed or removed after launch, its entry where its installer puts it.
+struct AppInstalled { Installer by; int app; };
+struct AppRemoved { Installer by; int app; };
+using Step = std::variant<ListenerOpened, ListenerClosed, PortsPressed, DaemonStarted, DaemonStopped,
+                          VantryTurnsAnimationsOff, DesktopSetsAnimations, DesktopShowsHiddenFiles, ListsReplaced, LoginEntryWritten,
+                          LoginEntryRemoved, OpensAtLoginOpened, LookAgain, AppInstalled, AppRemoved>;
+
+inline constexpr int kDevelopmentPorts[] = {3000, 4200, 5173, 8000, 8080, 9229};
+inline constexpr const char* kList = "/var/lib/apt/lists/deb.fixture.invalid_dists_stable_main_binary-amd64_Packages";
+inline constexpr int kPackages = 2;
+inline constexpr int kLoginEntries = 3;
+inline std::string loginEntryName(int entry) { return "Later Sync " + std::to_string(entry); }
+inline constexpr const char* kAppName = "vtt6app Fixture";
+inline std::string describe(const Step& step) {
+    struct {
+        std::string operator()(const ListenerOpened& s) { return "listen on " + std::to_string(s.port); }
+        std::string operator()(const ListenerClosed& s) { return "stop listening on " + std::to_string(s.port); }
+        std::string operator()(const PortsPressed&) { return "press the ports tool"; }
+        std::string operator()(const DaemonStarted& s) {
+            return s.withPerformance ? "start the daemon (three profiles)" : "start the daemon (two profiles)";
+        }
+        std::string operator()(const DaemonStopped&) { return "stop the daemon"; }
+        std::string operator()(const VantryTurnsAnimationsOff&) { return "Vantry turns animations off"; }
+        std::string operator()(const DesktopSetsAnimations& s) {
+            return std::string("the desktop sets animations ") + (s.on ? "on" : "off");
+        }
+        std::string operator()(const DesktopShowsHiddenFiles& s) {
+            return std::string("a file chooser ") + (s.on ? "shows" : "hides") + " hidden files";
+        }
+        std::string operator()(const ListsReplaced& s) {
+            std::string text = "apt's lists replaced, newer:";
+            for (int index : s.newer) text += " " + std::to_string(index);
+            return text;
+        }
+        std::string operator()(const LoginEntryWritten& s) { return "write the login entry " + loginEntryName(s.entry); }
+        std::string operator()(const LoginEntryRemoved& s) {
+            return "remove the login entry " + loginEntryName(s.entry);
+        }
+        std::string operator()(const OpensAtLoginOpened&) { return "open Opens at login"; }
+        std::string operator()(const LookAgain&) { return "look again with nothing changed"; }
+        std::string operator()(const AppInstalled& s) {
+            return "install " + laterAppName(s.by, s.app) + " (" + installerName(s.by) + ")";
+        }
+        std::string operator()(const AppRemoved& s) {
+            return "remove " + laterAppName(s.by, s.app) + " (" + installerName(s.by) + ")";
+        }
+    } say;
+    return std::visit(say, step);
+}
+
+inline rc::Gen<Step> steps() {
+    using namespace rc;
+    auto port = gen::elementOf(std::vector<int>(std::begin(kDevelopmentPorts), std::end(kDevelopmentPorts)));
+    return gen::weightedOneOf<Step>({
+        {3, gen::map(port, [](int p) -> Step { return ListenerOpened{p}; })},
+        {2, gen::map(port, [](int p) -> Step { return ListenerClosed{p}; })},
+        {3, gen::just<Step>(PortsPressed{})},
+        {2, gen::map(gen::arbitrary<bool>(), [](bool b) -> Step { return DaemonStarted{b}; })},
+        {2, gen::just<Step>(DaemonStopped{})},
+        {2, gen::just<Step>(VantryTurnsAnimationsOff{})},
+        {2, gen::map(gen::arbitrary<bool>(), [](bool on) -> Step { return DesktopSetsAnimations{on}; })},
+        {2, gen::map(gen::arbitrary<bool>(), [](bool on) -> Step { return DesktopShowsHiddenFiles{on}; })},
+        {2, gen::map(gen::container<std::vector<bool>>(kPackages, gen::arbitrary<bool>()),
+                     [](const std::vector<bool>& offered) -> Step {
+                         std::set<int> newer;
+                         for (int index = 0; index < kPackages; ++index)
+                             if (offered[static_cast<std::size_t>(index)]) newer.insert(index);
+                         return ListsReplaced{std::move(newer)};
+                     })},
+        {2, gen::map(gen::inRange(0, kLoginEntries), [](int n) -> Step { return LoginEntryWritten{n}; })},
+        {1, gen::map(gen::inRange(0, kLoginEntries), [](int n) -> Step { return LoginEntryRemoved{n}; })},
+        {2, gen::just<Step>(OpensAtLoginOpened{})},
+        {1, gen::just<Step>(LookAgain{})},
+        {3, gen::map(gen::pair(gen::elementOf(std::vector<Installer>(std::begin(kInstallers), std::end(kInstallers))),
+                               gen::inRange(0, kLaterApps)),
+                     [](const std::pair<Installer, int>& app) -> Step { return AppInstalled{app.first, app.second}; })},
+        {2, gen::map(gen::pair(gen::elementOf(std::vector<Installer>(std::begin(kInstallers), std::end(kInstallers))),
+                               gen::inRange(0, kLaterApps)),
+                     [](const std::pair<Installer, int>& app) -> Step { return AppRemoved{app.first, app.second}; })},
+    });
+}
+
+// What the sources hold, as the steps made them: the test's own record,
+// never a reader's answer.
+struct Truth {
+    std::set<int> listening;
+    std::optional<bool> daemonWithPerformance;  // running, with or without "performance"
+    bool animationsOn = true;                   // the schema's default at the start
+    bool vantryChanged = false;                 // Vantry's change is in its ledger
+    bool hiddenShown = false;                   // the file chooser's default
+    std::set<int> newer;
+    std::set<std::string> loginEntries;
+    // What Opens at login listed when it was last opened: it reads on opening.
+    std::set<std::string> loginShown;
+    // The apps installed after launch, by name.
+    std::set<std::string> laterApps;
+};
+
+inline std::string describe(const Truth& truth) {
+    std::string text = "listening on";
+    for (int port : truth.listening) text += " " + std::to_string(port);
+    text += truth.daemonWithPerformance ? (*truth.daemonWithPerformance ? ", the daemon with three profiles"
+                                                                         : ", the daemon with two profiles")
+                                        : ", no daemon";
+    text += truth.animationsOn ? ", animations on" : ", animations off";
+    if (truth.vantryChanged) text += " (Vantry wrote off)";
+    text += truth.hiddenShown ? ", hidden files shown" : ", hidden files not shown";
+    text += ", newer:";
+    for (int index : truth.newer) text += " " + std::to_string(index);
+    text += ", login entries:";
+    for (const auto& name : truth.loginEntries) text += " " + name;
+    text += ", installed since launch:";
+    for (const auto& name : truth.laterApps) text += " " + name;
+    return text;
+}
+
+// What each screen should show for a truth.
+inline std::vector<EnergyMode> expectedModes(const Truth& truth) {
+    if (!truth.daemonWithPerformance) return {};
+    if (*truth.daemonWithPerformance) return {EnergyMode::automatic, EnergyMode::lowPower, EnergyMode::highPower};
+    return {EnergyMode::automatic, EnergyMode::lowPower};
+}
+// Vantry wrote off; its change is its own while the key still holds it.
+inline std::size_t expectedVantryChanges(const Truth& truth) { return truth.vantryChanged && !truth.animationsOn ? 1 : 0; }
+
+
+}  // namespace vantry::readingsFollowPropertyTest
