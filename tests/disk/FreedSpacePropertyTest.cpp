@@ -14,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,26 @@ std::int64_t usedByTree(const GeneratedTree& tree, const std::string& top) {
     return used;
 }
 
+// What each property stands on, in its sandbox: trees made one after
+// another on a private tmpfs below a home of its own, judged with the live
+// mount table, so the trees' own mounts are known as such.
+struct Ground {
+    test::TreeGround* trees;
+    const Places& places;
+    const DisposalFunnel::Context& context;
+};
+
+std::function<std::string()> onGround(const test::SandboxMachine& machine,
+                                      std::function<std::string(const Ground&)> body) {
+    return [&machine, body = std::move(body)]() -> std::string {
+        auto trees = test::TreeGround::make(machine.home + "/ground", 64u << 20, "tree");
+        if (!trees) return trees.error();
+        const Places places(machine.sources(""));
+        const auto context = DisposalFunnel::Context::forPlaces(places);
+        return body(Ground{&*trees, places, context});
+    };
+}
+
 // Each chosen name goes through the funnel, one after another, for good;
 // what the funnel credits, summed, is what the file systems' used space
 // fell by: the blocks of the objects whose last name went, each once,
@@ -75,12 +96,9 @@ std::int64_t usedByTree(const GeneratedTree& tree, const std::string& top) {
 // object's names went before.
 TEST(FreedSpacePropertyTest, WhatTheFunnelCreditsIsWhatLeftTheDisk) {
     test::SandboxMachine machine;
-    VANTRY_IN_PRIVATE_MOUNTS([&]() -> std::string {
-        auto ground = test::TreeGround::make(machine.home + "/ground", 64u << 20, "tree");
-        if (!ground) return ground.error();
-        // The live mount table, so the tree's own mounts are known as such.
-        const Places places(machine.sources(""));
-        const auto context = DisposalFunnel::Context::forPlaces(places);
+    VANTRY_IN_PRIVATE_MOUNTS(onGround(machine, [&](const Ground& on) -> std::string {
+        test::TreeGround* ground = on.trees;
+        const auto& context = on.context;
         auto run = test::runProperty("freed is what left the disk", [&] {
             const auto tree = *test::genTree();
             RC_ASSERT(ground->materialise(tree).has_value());
@@ -104,7 +122,7 @@ TEST(FreedSpacePropertyTest, WhatTheFunnelCreditsIsWhatLeftTheDisk) {
         });
         if (run.cases < test::kPropertyCases) return "ran " + std::to_string(run.cases) + " cases";
         return run.report;
-    });
+    }));
 }
 
 // What a reclaim of `chosen` takes, by the model: what `takenWhole` takes,
@@ -135,12 +153,10 @@ std::vector<std::string> goingByReclaim(const GeneratedTree& tree, const std::ve
 // the model says left, never what the kept mounts show, which stays as it was.
 TEST(FreedSpacePropertyTest, AReclaimCreditsWhatLeftBesideAKeptMountAndNotTheMount) {
     test::SandboxMachine machine;
-    VANTRY_IN_PRIVATE_MOUNTS([&]() -> std::string {
-        auto ground = test::TreeGround::make(machine.home + "/ground", 64u << 20, "tree");
-        if (!ground) return ground.error();
-        const Places places(machine.sources(""));
-        const auto context = DisposalFunnel::Context::forPlaces(places);
-        const auto guard = DeletionGuard::Lists::build(places);
+    VANTRY_IN_PRIVATE_MOUNTS(onGround(machine, [&](const Ground& on) -> std::string {
+        test::TreeGround* ground = on.trees;
+        const auto& context = on.context;
+        const auto guard = DeletionGuard::Lists::build(on.places);
         AuditLog audit(machine.folder / "audit.jsonl");
         const std::string papers = ground->folder() + "/papers";
         int keptAndCredited = 0;
@@ -210,7 +226,7 @@ TEST(FreedSpacePropertyTest, AReclaimCreditsWhatLeftBesideAKeptMountAndNotTheMou
         if (run.cases < test::kPropertyCases) return "ran " + std::to_string(run.cases) + " cases";
         if (run.passed && keptAndCredited == 0) return "no case credited a folder kept for its mount";
         return run.report;
-    });
+    }));
 }
 
 }  // namespace
