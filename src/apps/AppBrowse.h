@@ -87,7 +87,7 @@ std::vector<InstalledApp> applyPinnedOrder(const std::vector<InstalledApp>& apps
 std::optional<std::string> sortLockReason(AppScope scope);
 // What the list says when the scope and search leave nothing (installed apps exist).
 std::string noMatchMessage(AppScope scope, std::string_view query);
-// "<n> apps installed · <size>" ("1 app installed"): the count, and every app's footprint in GB of 2^30 bytes.
+// "<n> apps installed · <size>" ("1 app installed"): the count, and every app's footprint in GB of 10^9 bytes.
 std::string installedSubtitle(const std::vector<InstalledApp>& apps);
 
 // The removable ones (never the running app itself) among the installed

@@ -3,6 +3,7 @@
 #include "apps/DebianPackageState.h"
 #include "apps/FootprintHunt.h"
 #include "apps/MeasurePathSizes.h"
+#include "apps/RemovalPlanWording.h"
 #include "base/CountWording.h"
 #include "base/PathText.h"
 #include "platform/Places.h"
@@ -34,7 +35,7 @@ OwnerRemoval::Tools ownerTools(const AppRemovalTools& tools) {
 
 OwnerRemoval::Outcome byOwner(const InstalledApp& app, const AppRemovalTools& tools) {
     if (!tools.runner) return {OwnerRemoval::Outcome::Kind::refused, "This item isn't safe to remove"};
-    return OwnerRemoval::removeByOwner(*tools.runner, ownerTools(tools), app);
+    return OwnerRemoval::removeByOwner(*tools.runner, ownerTools(tools), app, tools.planAtLook);
 }
 
 bool isBelow(const std::string& path, const std::string& folder) {
@@ -239,6 +240,16 @@ BundleAttempt attemptBundle(const InstalledApp& app, const AppRemovalTools& tool
     return attempt;
 }
 
+std::expected<std::optional<DebianRemovalPlan>, Outcome> ownerRemovalPlan(const InstalledApp& app,
+                                                                          const AppRemovalTools& tools) {
+    if (app.owner != AppOwner::dpkg || !app.package || !isDesktopEntry(app)) return std::optional<DebianRemovalPlan>{};
+    if (!tools.runner) return std::unexpected(Outcome::missing("the package tool apt-get"));
+    auto plan = OwnerRemoval::reviewedRemovalPlan(*tools.runner, ownerTools(tools), *app.package, app.name,
+                                                  app.executablePath);
+    if (!plan) return std::unexpected(plan.error());
+    return std::optional<DebianRemovalPlan>(std::move(*plan));
+}
+
 std::expected<std::vector<std::string>, Outcome> keptByOwner(const InstalledApp& app, const AppRemovalTools& tools) {
     if (app.owner != AppOwner::dpkg || !app.package || !isDesktopEntry(app)) return std::vector<std::string>{};
     if (!tools.runner) return std::unexpected(Outcome::missing("the package tool dpkg-query"));
@@ -298,6 +309,8 @@ BundleStep removeBundle(const InstalledApp& app, bool permanent, const AppRemova
             step.ownerFreedBytes = outcome.freedBytes;
             step.settingsKept = outcome.settingsKept;
             step.alreadyGone = outcome.said.isNothing();
+            step.packagesGone = outcome.packagesGone;
+            step.packagesKept = outcome.packagesKept;
             return step;
         }
         if (outcome.kind == OwnerRemoval::Outcome::Kind::stopped) step.stoppedBy = outcome.said;
@@ -403,6 +416,7 @@ AppRemovalTools seeingTheLook(AppRemovalTools tools, const std::map<std::string,
     for (const auto& item : footprint->second.paths) {
         if (item.identity) tools.seenAtLook[item.path] = *item.identity;
     }
+    tools.planAtLook = footprint->second.ownerRemoval;
     return tools;
 }
 
@@ -440,6 +454,8 @@ AppDisposalOutcome disposeAppFiles(const InstalledApp& app, const std::vector<st
     outcome.freedBytes = bundleBytes + loop.bytes;
     outcome.leftThroughOwner = step.leftThroughOwner;
     outcome.settingsKept = step.settingsKept;
+    outcome.packagesGone = step.packagesGone;
+    outcome.packagesKept = step.packagesKept;
     // The bundle's bytes go where it went: for good through its owner,
     // else as the funnel read the bundle itself back.
     outcome.departed = step.entries;
@@ -522,6 +538,9 @@ std::string doneText(const InstalledApp& app, const AppDisposalOutcome& outcome,
     Where headWent = Where::none;
     if (outcome.leftThroughOwner) {
         head = app.caskToken ? "Uninstalled with Homebrew" : "Uninstalled";
+        // What went with the app's own package, as dpkg lists it after apt-get.
+        if (outcome.packagesGone.size() > 1)
+            head += " with " + RemovalPlanWording::packages({outcome.packagesGone.begin() + 1, outcome.packagesGone.end()});
     } else if (outcome.bundleInTrash) {
         head = "Moved to the Trash";
         headWent = Where::trash;
@@ -531,6 +550,11 @@ std::string doneText(const InstalledApp& app, const AppDisposalOutcome& outcome,
     }
     std::string text = count == 0 ? head : head + " \u00b7 " + filesText(headWent);
     if (outcome.settingsKept) text += std::string(" \u00b7 ") + OwnerRemoval::kSettingsKept;
+    if (!outcome.packagesKept.empty()) {
+        text += " \u00b7 " + RemovalPlanWording::packages(outcome.packagesKept) +
+                formatCountMessage("{count, plural, one { is still installed} other { are still installed}}",
+                                   static_cast<std::int64_t>(outcome.packagesKept.size()));
+    }
     return text;
 }
 

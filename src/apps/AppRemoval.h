@@ -45,6 +45,10 @@ struct AppDisposalOutcome {
     std::optional<Outcome> stoppedBy;
     // The package system that removed the app keeps its settings ("rc").
     bool settingsKept = false;
+    // Through apt: the packages of its removal plan gone and still
+    // installed, as dpkg lists them afterwards.
+    std::vector<std::string> packagesGone;
+    std::vector<std::string> packagesKept;
     // Its package system took some of it and still knows it (`problem` says
     // what it reports now); `entryGone`: its desktop entry went with it.
     bool partlyRemoved = false;
@@ -76,6 +80,9 @@ struct AppRemovalTools {
     // Which object each chosen path named at the look (the footprint's
     // reading): the removal takes that object or nothing.
     std::map<std::string, FileIdentity> seenAtLook;
+    // The removal plan the review listed (the footprint's reading): the
+    // package system's removal runs that plan; planned afresh when none.
+    std::optional<DebianRemovalPlan> planAtLook;
 
     // The application folders and the footprint places of the home with
     // their Linux counterparts (the home's folders as they are now), or `scope`.
@@ -115,6 +122,12 @@ BundleAttempt attemptBundle(const InstalledApp& app, const AppRemovalTools& tool
 // app no package system owns, or whose owner keeps nothing. Blocks.
 std::expected<std::vector<std::string>, Outcome> keptByOwner(const InstalledApp& app, const AppRemovalTools& tools);
 
+// What the package system's removal of the app takes with it (a Debian
+// package's removal plan, as apt-get simulates it); nothing for an app no
+// package system removes that way. Blocks.
+std::expected<std::optional<DebianRemovalPlan>, Outcome> ownerRemovalPlan(const InstalledApp& app,
+                                                                          const AppRemovalTools& tools);
+
 // One pass over the files the user ticked of an app (its leftovers) to the
 // Trash through the funnel.
 struct FilePass {
@@ -140,9 +153,11 @@ struct BundleStep {
     std::optional<std::int64_t> bundleMeasured;
     DepartureSums entries;
     // Through a package system: the bytes of its files that left the disk,
-    // and whether it keeps the app's settings.
+    // whether it keeps the app's settings, and the packages gone and kept.
     std::int64_t ownerFreedBytes = 0;
     bool settingsKept = false;
+    std::vector<std::string> packagesGone;
+    std::vector<std::string> packagesKept;
     // Its package system no longer had it installed: nothing went.
     bool alreadyGone = false;
     std::optional<std::string> problem;

@@ -168,6 +168,12 @@ std::string joined(const std::vector<std::string>& names) {
     return text;
 }
 
+DebianRemovalPlanning::Ask freshAsk(CommandRunner& runner) {
+    return [&runner](const std::string& program, const std::vector<std::string>& arguments, double seconds) {
+        return runner(program, arguments, seconds);
+    };
+}
+
 }  // namespace
 
 Tools Tools::locate(CommandRunner& runner) {
@@ -290,16 +296,30 @@ std::expected<DebianRemovalPlan, vantry::Outcome> debianRemovalPlan(CommandRunne
                                                                     const DebianRemovalPlanning::Ask& ask) {
     if (!AppUpdateFeeds::isDebianPackageName(package)) return std::unexpected(vantry::Outcome::unread("its package"));
     if (tools.aptGet.empty()) return std::unexpected(missingTool("apt-get").said);
-    const DebianRemovalPlanning::Ask fresh = [&runner](const std::string& program,
-                                                        const std::vector<std::string>& arguments, double seconds) {
-        return runner(program, arguments, seconds);
-    };
-    return DebianRemovalPlanning::plan(ask ? ask : fresh, tools.planning(), package, program,
+    return DebianRemovalPlanning::plan(ask ? ask : freshAsk(runner), tools.planning(), package, program,
                                        planStep(appName, tools.planSeconds));
 }
 
+std::expected<DebianRemovalPlan, vantry::Outcome> reviewedRemovalPlan(CommandRunner& runner, const Tools& tools,
+                                                                      const std::string& package,
+                                                                      const std::string& appName,
+                                                                      const std::string& program) {
+    auto plan = debianRemovalPlan(runner, tools, package, appName, program);
+    if (!plan || plan->refused() || plan->packages.empty()) return plan;
+    auto sizes = DebianRemovalPlanning::packageBytes(freshAsk(runner), tools.planning(), plan->packages,
+                                                     debianPackageReadStep(package));
+    if (sizes) {
+        plan->bytes = std::move(*sizes);
+    } else {
+        uninstallLog().notice("the sizes of what removing {} takes could not be read: {} ({})", package,
+                              pub(outcomeKindName(sizes.error())), sizes.error().detail);
+    }
+    return plan;
+}
+
 Outcome removeDebianPackage(CommandRunner& runner, const Tools& tools, const std::string& package,
-                            const std::string& appName, const std::string& program) {
+                            const std::string& appName, const std::string& program,
+                            const std::optional<DebianRemovalPlan>& planned) {
     if (!AppUpdateFeeds::isDebianPackageName(package)) return refused(appName + " has no package name Vantry can pass on.");
     if (tools.dpkgQuery.empty()) return missingTool("dpkg-query");
     if (tools.aptGet.empty()) return missingTool("apt-get");
@@ -322,10 +342,14 @@ Outcome removeDebianPackage(CommandRunner& runner, const Tools& tools, const std
         return refused(appName + " is an essential part of the system, so it stays.");
     }
 
-    // What goes with it: the plan the Installed page's figure comes from.
+    // What goes with it: the plan the review showed, else the one the
+    // Installed page's figure comes from, made again.
     const ToolStep planning = planStep(appName, tools.planSeconds);
     if (tools.stepStarted) tools.stepStarted(planning);
-    const auto plan = debianRemovalPlan(runner, tools, package, appName, program);
+    const bool ownPlan = planned && !planned->packages.empty() &&
+                         planned->packages.front().substr(0, planned->packages.front().find(':')) == package;
+    const auto plan = ownPlan ? std::expected<DebianRemovalPlan, vantry::Outcome>(*planned)
+                              : debianRemovalPlan(runner, tools, package, appName, program);
     if (!plan) {
         uninstallLog().notice("the removal of {} could not be planned: {} ({})", package, pub(outcomeKindName(plan.error())),
                               plan.error().detail);
@@ -384,6 +408,18 @@ Outcome removeDebianPackage(CommandRunner& runner, const Tools& tools, const std
         case PackageAfter::gone: {
             Outcome outcome = removed(departing.bytesGone());
             outcome.settingsKept = after->state == DebianPackageState::configFiles;
+            // What went with it, as dpkg lists each now.
+            for (const auto& name : plan->packages) {
+                const auto each = name == plan->packages.front() ? after : readDebianPackage(runner, tools.dpkgQuery, name);
+                // One that cannot be read is said neither gone nor kept.
+                if (!each) {
+                    uninstallLog().error("{} could not be read back after the removal of {}", name, package);
+                    continue;
+                }
+                const bool gone =
+                    each->state == DebianPackageState::notInstalled || each->state == DebianPackageState::configFiles;
+                (gone ? outcome.packagesGone : outcome.packagesKept).push_back(name);
+            }
             return outcome;
         }
         case PackageAfter::partlyRemoved: return partlyRemoved(removal.outcome, appName, *after, left);
@@ -471,9 +507,11 @@ bool leavesThroughOwner(const InstalledApp& app) {
     return app.caskToken.has_value() || (isPackaged(app) && app.bundlePath.ends_with(".desktop"));
 }
 
-Outcome removeByOwner(CommandRunner& runner, const Tools& tools, const InstalledApp& app) {
+Outcome removeByOwner(CommandRunner& runner, const Tools& tools, const InstalledApp& app,
+                      const std::optional<DebianRemovalPlan>& planned) {
     const std::string package = app.package.value_or("");
-    if (app.owner == AppOwner::dpkg) return removeDebianPackage(runner, tools, package, app.name, app.executablePath);
+    if (app.owner == AppOwner::dpkg)
+        return removeDebianPackage(runner, tools, package, app.name, app.executablePath, planned);
     // A flatpak's deploy folder is read back by its removal itself.
     if (app.owner == AppOwner::flatpakUser || app.owner == AppOwner::flatpakSystem)
         return removeFlatpak(runner, tools, package, app.owner == AppOwner::flatpakUser, app.contentPath);

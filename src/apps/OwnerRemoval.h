@@ -1,7 +1,7 @@
 #pragma once
 
 #include "apps/DebianPackageState.h"
-#include "apps/DebianRemovalPlan.h"
+#include "apps/DebianRemovalPlanning.h"
 #include "base/Outcome.h"
 #include "model/InstalledApp.h"
 #include "platform/CommandRunner.h"
@@ -67,6 +67,10 @@ struct Outcome {
     std::int64_t freedBytes = 0;
     // Removed: the package system keeps its settings (dpkg's "rc").
     bool settingsKept = false;
+    // Removed through apt: the packages of its removal plan dpkg no longer
+    // lists as installed afterwards, and those it still does, as read back.
+    std::vector<std::string> packagesGone;
+    std::vector<std::string> packagesKept;
 
     // The sentence of a removal that did not happen: `said`'s for stopped,
     // the reason otherwise; "" for removed.
@@ -95,9 +99,14 @@ bool isSnapName(std::string_view name);
 // A Homebrew cask token: ^[a-z0-9][a-z0-9@._+-]*$
 bool isCaskToken(std::string_view token);
 
-// `program`: the program the app's entry starts, links resolved ("" when unknown).
+// `program`: the program the app's entry starts, links resolved ("" when
+// unknown). `planned`: the removal plan the uninstall review showed (read at
+// the look), run as it is; planned afresh when none is given or it is
+// another package's. Either way apt-get's simulation of exactly that plan
+// must show nothing else going.
 Outcome removeDebianPackage(CommandRunner& runner, const Tools& tools, const std::string& package,
-                            const std::string& appName, const std::string& program = {});
+                            const std::string& appName, const std::string& program = {},
+                            const std::optional<DebianRemovalPlan>& planned = std::nullopt);
 // The removal plan of the app `appName` whose entry `package` owns and
 // which starts `program`, the tools asked afresh (`ask` empty) or through `ask`.
 std::expected<DebianRemovalPlan, vantry::Outcome> debianRemovalPlan(CommandRunner& runner, const Tools& tools,
@@ -105,6 +114,13 @@ std::expected<DebianRemovalPlan, vantry::Outcome> debianRemovalPlan(CommandRunne
                                                                     const std::string& appName,
                                                                     const std::string& program,
                                                                     const DebianRemovalPlanning::Ask& ask = {});
+// The plan as the uninstall review lists it: debianRemovalPlan's, asked
+// afresh, with each package's size where its removal is not refused. Sizes
+// dpkg-query could not give are logged and left out; the plan stands.
+std::expected<DebianRemovalPlan, vantry::Outcome> reviewedRemovalPlan(CommandRunner& runner, const Tools& tools,
+                                                                      const std::string& package,
+                                                                      const std::string& appName,
+                                                                      const std::string& program);
 // A flatpak's removal is read back through its installation: `flatpak info`
 // and the deploy folder (`deploy`, the app's `current/active` as the
 // inventory found it). Still listed with its files/ or some of the deploy's
@@ -142,8 +158,10 @@ struct FilesLeft {
 };
 PackageAfter packageAfter(const DebianPackageReading& before, const DebianPackageReading& after, FilesLeft files);
 
-// The owner's removal of a desktop application owned by dpkg, flatpak or snap.
-Outcome removeByOwner(CommandRunner& runner, const Tools& tools, const InstalledApp& app);
+// The owner's removal of a desktop application owned by dpkg, flatpak or
+// snap; `planned` as removeDebianPackage's.
+Outcome removeByOwner(CommandRunner& runner, const Tools& tools, const InstalledApp& app,
+                      const std::optional<DebianRemovalPlan>& planned = std::nullopt);
 
 // Whether an app is taken away by a package system rather than by moving files.
 bool isPackaged(const InstalledApp& app);

@@ -114,6 +114,8 @@ UninstallReviewPlan UninstallReviewPlan::build(const std::vector<InstalledApp>& 
             entry.ownerKeeps = found->second.keptByOwnerUnread ? OwnerKeeps::unread
                                : found->second.keptByOwner.empty() ? OwnerKeeps::nothing
                                                                    : OwnerKeeps::settings;
+            entry.ownerRemoval = found->second.ownerRemoval;
+            entry.ownerRemovalUnread = found->second.ownerRemovalUnread;
         }
         plan.apps.push_back(std::move(entry));
     }

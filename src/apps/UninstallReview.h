@@ -43,6 +43,10 @@ struct UninstallApp {
     bool isPinnedToDock = false;
     bool isDeparted = false;
     OwnerKeeps ownerKeeps = OwnerKeeps::nothing;
+    // What its package system's removal takes (the look's plan, the one the
+    // uninstall runs), and whether that could not be read.
+    std::optional<DebianRemovalPlan> ownerRemoval;
+    bool ownerRemovalUnread = false;
     // Its owner takes it away (a package system, Homebrew): it never goes
     // to the Trash.
     bool leavesThroughOwner = false;

@@ -31,6 +31,13 @@ AskReading make(std::string id, AskDomain domain, std::string title, std::string
     return {std::move(id), domain, std::move(title), std::move(symbol), std::move(value),
             std::move(unit), std::move(detail), tone, route};
 }
+// A reading whose value is a size, its number and unit by the one byte rule.
+AskReading sized(std::string id, AskDomain domain, std::string title, std::string symbol, double gigabytes,
+                 std::string detail, AskTone tone, std::optional<DesktopSection> route) {
+    auto [number, unit] = sizePartsGB(gigabytes);
+    return make(std::move(id), domain, std::move(title), std::move(symbol), std::move(number), std::move(unit),
+                std::move(detail), tone, route);
+}
 
 void memory(const AskReadingInputs& in, Cause cause, std::vector<AskReading>& out) {
     const Snapshot& snapshot = in.memory;
@@ -39,14 +46,14 @@ void memory(const AskReadingInputs& in, Cause cause, std::vector<AskReading>& ou
     out.push_back(make("memory.pressure", AskDomain::memory, "Memory pressure", "memorychip",
                        pressureLevelWord(snapshot.pressureLevel), "", flowing ? "Comfortable" : "Leaning on the disk",
                        toneWhen(!flowing), DesktopSection::dashboard));
-    out.push_back(make("memory.inUse", AskDomain::memory, "Memory in use", "square.stack.3d.up",
-                       fixed1(std::max(snapshot.totalGB - snapshot.freeGB - snapshot.cachedGB, 0.0)), "GB",
-                       "Of " + formatSizeGB(snapshot.totalGB) + " installed", AskTone::neutral,
-                       DesktopSection::dashboard));
+    out.push_back(sized("memory.inUse", AskDomain::memory, "Memory in use", "square.stack.3d.up",
+                        std::max(snapshot.totalGB - snapshot.freeGB - snapshot.cachedGB, 0.0),
+                        "Of " + formatSizeGB(snapshot.totalGB) + " installed", AskTone::neutral,
+                        DesktopSection::dashboard));
     if (snapshot.swapUsedGB > 0) {
-        out.push_back(make("memory.swap", AskDomain::memory, "Swap in use", "arrow.down.circle",
-                           fixed1(snapshot.swapUsedGB), "GB", in.swapRateMBs > 1.0 ? "Still growing" : "Steady",
-                           toneWhen(cause == HealthPenalty::swapping), DesktopSection::dashboard));
+        out.push_back(sized("memory.swap", AskDomain::memory, "Swap in use", "arrow.down.circle", snapshot.swapUsedGB,
+                            in.swapRateMBs > 1.0 ? "Still growing" : "Steady",
+                            toneWhen(cause == HealthPenalty::swapping), DesktopSection::dashboard));
     }
     const auto& holders = in.rankings.topAppsByMemory;
     for (std::size_t index = 0; index < std::min<std::size_t>(holders.size(), 2); ++index) {
@@ -54,8 +61,8 @@ void memory(const AskReadingInputs& in, Cause cause, std::vector<AskReading>& ou
         // Several processes of one app.
         const std::string detail =
             app.pids.size() < 2 ? "Holding memory" : "Running as " + count(app.pids.size()) + " processes";
-        out.push_back(make("memory.holder" + count(index + 1), AskDomain::memory, app.name, "app.badge",
-                           fixed1(app.footprintGB), "GB", detail, AskTone::neutral, DesktopSection::appsRunning));
+        out.push_back(sized("memory.holder" + count(index + 1), AskDomain::memory, app.name, "app.badge",
+                            app.footprintGB, detail, AskTone::neutral, DesktopSection::appsRunning));
     }
 }
 
@@ -194,9 +201,8 @@ void hardware(const AskReadingInputs& in, std::vector<AskReading>& out) {
                            AskTone::neutral, std::nullopt));
     }
     if (vitals.ramGB > 0) {
-        out.push_back(make("hardware.memoryInstalled", AskDomain::hardware, "Memory installed", "memorychip",
-                           rounded(vitals.ramGB), "GB", "What everything running has to share", AskTone::neutral,
-                           std::nullopt));
+        out.push_back(sized("hardware.memoryInstalled", AskDomain::hardware, "Memory installed", "memorychip",
+                            vitals.ramGB, "What everything running has to share", AskTone::neutral, std::nullopt));
     }
     if (!vitals.macOS.empty()) {
         out.push_back(make("hardware.system", AskDomain::hardware, "System", "macwindow", vitals.macOS, "",

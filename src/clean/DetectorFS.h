@@ -61,7 +61,7 @@ public:
     static std::expected<std::vector<std::string>, DetectorFSError> regularFiles(const std::string& folder,
                                                                                  std::stop_token cancel = {});
 
-    // Gigabytes of 2^30 bytes, measured under the current scan scope.
+    // Gigabytes of 10^9 bytes, measured under the current scan scope.
     static double sizeGB(const std::string& path);
 
     // Entries whose names do not begin with "."; 0 for other apps' data

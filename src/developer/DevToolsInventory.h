@@ -12,7 +12,7 @@ namespace vantry {
 
 // The version and package managers that live in the home folder or in a
 // Homebrew prefix: nvm, pyenv, rbenv, rustup, conda, Homebrew, Gradle and
-// CocoaPods, each present one measuring at least 0.02 GiB as an entry with
+// CocoaPods, each present one measuring at least 0.02 GB as an entry with
 // its count text, size, newest date and the line that lists what it holds.
 // Largest first, equal sizes in that order. Reads the disk only; blocking.
 // `homebrewPrefixes` are tried in order (Places::homebrewPrefixes), then

@@ -15,7 +15,7 @@ namespace vantry {
 
 class Places;
 
-// A tree's allocated size in GiB (0 when missing or stopped).
+// A tree's allocated size in GB (0 when missing or stopped).
 using MeasureGB = std::function<double(const std::string& path)>;
 // The one sizer's answer for the process's scan scope and this thread's hand.
 MeasureGB directorySizeGB(std::stop_token stop = {});
@@ -28,7 +28,7 @@ std::vector<std::string> nodeModulesRoots(const std::string& home, const std::ve
 
 // The largest node_modules folders under the roots, largest first, at most
 // `limit`: `find` (4 levels, pruned at each match, 60 lines a root) names
-// them, each of at least 0.05 GiB is dated by its project and counts as
+// them, each of at least 0.05 GB is dated by its project and counts as
 // pushed only when `isProjectPushed` proves it. A root stops adding at twice
 // the limit.
 // Blocking; changes nothing on disk.
@@ -37,7 +37,7 @@ std::vector<NodeModulesEntry> findNodeModules(CommandRunner& runner, const std::
 
 // The used space of the home's volume split into developer shares:
 // toolchains, node_modules, simulators, Docker and caches & build (each
-// kept from 0.05 GiB), then "Everything else" (never below 0).
+// kept from 0.05 GB), then "Everything else" (never below 0).
 std::vector<StorageSegment> devStorageSegments(const std::vector<DevToolEntry>& tools,
                                                const std::vector<NodeModulesEntry>& modules,
                                                const std::vector<DiskCategory>& categories, double usedGB,

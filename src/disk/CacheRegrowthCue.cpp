@@ -27,7 +27,7 @@ CacheRegrowthCue CacheRegrowthCue::decide(const CacheRegrowthRecord& record, dou
     if (now - record.lastCued < kBetweenNotices) return cue;
     if (popoverShown) return cue;
     cue.write = CacheRegrowthRecord{currentGB, now, now};
-    // GiB measured, shown in decimal units by the one byte formatter.
+    // GB measured, shown by the one byte formatter.
     const auto bytes = static_cast<std::int64_t>(std::llround(currentGB * kBytesPerGB));
     cue.notice = "Reclaimable caches are back up to " + formatByteCount(bytes) + " \u2014 a quick clean would tidy them.";
     return cue;

@@ -8,7 +8,7 @@
 namespace vantry {
 
 // The record behind the "caches have grown back" notice: the reclaimable
-// caches (GiB) at the settled baseline, when it was set, and when the last
+// caches (GB) at the settled baseline, when it was set, and when the last
 // notice went out. Absent dates read as the distant past.
 struct CacheRegrowthRecord {
     static constexpr const char* kBaselineGBKey = "vantry.reclog.baselineGB";
@@ -23,7 +23,7 @@ struct CacheRegrowthRecord {
 };
 
 // One look at the caches after a category scan. The baseline follows the
-// caches down; a notice needs them 2 GiB above a baseline at least 7 days
+// caches down; a notice needs them 2 GB above a baseline at least 7 days
 // old, the last notice at least a day ago and the popover closed, and then
 // raises the baseline to the caches' level.
 struct CacheRegrowthCue {

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 namespace vantry {
@@ -187,7 +188,7 @@ double sizeInGB(const std::vector<std::string>& paths, const ScanScope& scope) {
     return static_cast<double>(total) / kBytesPerGB;
 }
 
-double parseToolSizeGB(std::string_view text) {
+double parseToolSizeGB(std::string_view text, double step) {
     std::string upper(trimmedView(text, " \t"));
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -196,11 +197,13 @@ double parseToolSizeGB(std::string_view text) {
         ++length;
     }
     const double number = decimalNumber(std::string_view(upper).substr(0, length)).value_or(0);
-    if (upper.find("TB") != std::string::npos) return number * 1024;
-    if (upper.find("GB") != std::string::npos) return number;
-    if (upper.find("MB") != std::string::npos) return number / 1024;
-    if (upper.find("KB") != std::string::npos) return number / 1024 / 1024;
-    return 0;
+    int power = 0;
+    if (upper.find("TB") != std::string::npos) power = 4;
+    else if (upper.find("GB") != std::string::npos) power = 3;
+    else if (upper.find("MB") != std::string::npos) power = 2;
+    else if (upper.find("KB") != std::string::npos) power = 1;
+    else return 0;
+    return number * std::pow(step, power) / kBytesPerGB;
 }
 
 double dockerReclaimableGB(const RuleSystem& system) {
@@ -208,7 +211,8 @@ double dockerReclaimableGB(const RuleSystem& system) {
     if (docker.empty()) return 0;
     auto result = (*system.runner)(docker, {"system", "df", "--format", "{{.Reclaimable}}"}, kDockerSeconds);
     double total = 0;
-    for (auto line : splitNonEmpty(result.out, '\n')) total += parseToolSizeGB(line);
+    // Docker's units are powers of 1,000.
+    for (auto line : splitNonEmpty(result.out, '\n')) total += parseToolSizeGB(line, 1000);
     return total;
 }
 
@@ -216,12 +220,13 @@ double brewCleanupGB(const RuleSystem& system) {
     const std::string brew = system.locate ? system.locate("brew") : std::string();
     if (brew.empty()) return 0;
     auto result = (*system.runner)(brew, {"cleanup", "-ns"}, kBrewSeconds);
-    // The dry run prints the total among its lines, on either stream.
+    // The dry run prints the total among its lines, on either stream, its
+    // units powers of 1,024.
     double largest = 0;
     for (const auto& stream : {result.out, result.err}) {
         std::string text = stream;
         std::replace(text.begin(), text.end(), '\n', ' ');
-        for (auto piece : splitNonEmpty(text, ' ')) largest = std::max(largest, parseToolSizeGB(piece));
+        for (auto piece : splitNonEmpty(text, ' ')) largest = std::max(largest, parseToolSizeGB(piece, 1024));
     }
     return largest;
 }

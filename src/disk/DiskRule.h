@@ -55,7 +55,7 @@ struct ReclaimMethod {
     friend bool operator==(const ReclaimMethod&, const ReclaimMethod&) = default;
 };
 
-// One measurement of a rule: GiB (a tool's own figure for Docker and
+// One measurement of a rule: GB (a tool's own figure for Docker and
 // Homebrew) and the folders that exist but could not be listed, whose size
 // is unknown rather than zero.
 struct RuleReading {
@@ -113,9 +113,11 @@ struct DiskRule {
     DiskCategory row(bool isProtected) const;
 };
 
-// A size a tool printed ("1.5GB", "300MB", "2.3GB (45%)"), in GiB as the
-// tool counts; 0 when the text does not begin with a number or names no unit.
-double parseToolSizeGB(std::string_view text);
+// A size a tool printed ("1.5GB", "300MB", "2.3GB (45%)") in gigabytes of
+// 10^9 bytes, the tool's kB, MB, GB and TB being powers of `step` (1,000 or
+// 1,024, as that tool counts); 0 when the text does not begin with a number
+// or names no unit.
+double parseToolSizeGB(std::string_view text, double step);
 
 // Everything inside the folders ("~" and known places answered by the
 // table), and the folders that exist but could not be listed (logged).
@@ -128,7 +130,7 @@ FolderContents folderContents(const std::vector<std::string>& folders, const Pla
 // The paths a rule names, each answered by the place table ("~" expanded).
 std::vector<std::string> rulePaths(const std::vector<std::string>& paths, const Places& places);
 
-// Allocated GiB of the paths (each sized once, links not followed).
+// Allocated GB of the paths (each sized once, links not followed).
 double sizeInGB(const std::vector<std::string>& paths, const ScanScope& scope);
 
 // What Docker could reclaim, and what Homebrew's cleanup would free; 0 when

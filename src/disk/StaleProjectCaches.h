@@ -19,7 +19,7 @@ namespace vantry {
 // absolute path (after "~") is skipped, never handed to a tool.
 //
 // Nothing when the developer feature is off, no folder is watched, or less
-// than 0.1 GiB was found. Blocking and slow (each tool run up to 120 s).
+// than 0.1 GB was found. Blocking and slow (each tool run up to 120 s).
 std::optional<SmartFinding> staleProjectCaches(const std::vector<std::string>& watchedFolders, bool developerEnabled,
                                                const RuleSystem& system);
 

@@ -247,7 +247,7 @@ std::string updatesCost(std::optional<std::int64_t> total, bool systemUpdate, bo
 }
 
 std::optional<DocketTask> updatesTask(const std::vector<PendingUpdate>& updates, const std::optional<Date>& readAt,
-                                      bool canOpen) {
+                                      const std::optional<std::string>& updater) {
     if (!readAt || updates.empty()) return std::nullopt;
     const auto n = static_cast<std::int64_t>(updates.size());
     bool system = false;
@@ -273,7 +273,7 @@ std::optional<DocketTask> updatesTask(const std::vector<PendingUpdate>& updates,
     task.cost = updatesCost(total, system, security);
     if (sizeText) task.costEmphasis = {*sizeText};
     task.glyph = "arrow.down.circle";
-    task.verb = canOpen ? "Open Software Update" : "";
+    task.verb = updater ? "Open " + *updater : "";
     task.row = countSentence("{count, plural, =1 {One update waiting} other {{word} updates waiting}}", n);
     task.value = sizeText;
     static const std::string about = paragraphs(
@@ -295,12 +295,13 @@ std::optional<DocketTask> updatesTask(const std::vector<PendingUpdate>& updates,
 }
 
 const std::optional<DocketTask>& UpdatesTaskMemo::task(const std::vector<PendingUpdate>& updates,
-                                                      const std::optional<Date>& readAt, bool canOpen) {
-    if (made_ && readAt == readAt_ && canOpen == canOpen_ && updates == updates_) return task_;
-    task_ = updatesTask(updates, readAt, canOpen);
+                                                      const std::optional<Date>& readAt,
+                                                      const std::optional<std::string>& updater) {
+    if (made_ && readAt == readAt_ && updater == updater_ && updates == updates_) return task_;
+    task_ = updatesTask(updates, readAt, updater);
     updates_ = updates;
     readAt_ = readAt;
-    canOpen_ = canOpen;
+    updater_ = updater;
     made_ = true;
     return task_;
 }

@@ -58,26 +58,28 @@ const std::string& backupAbout();
 const std::string& neverWord();
 
 // Only once the updates were read; a total only when every update has a size.
+// `updater`: the desktop's updater the verb opens, by its name, as the
+// Updates page names it ("Open GNOME Software"); none: no verb.
 std::optional<DocketTask> updatesTask(const std::vector<PendingUpdate>& updates, const std::optional<Date>& readAt,
-                                      bool canOpen);
+                                      const std::optional<std::string>& updater);
 // Without a total: a security hole only when the package system marks a
 // waiting update as a security update.
 std::string updatesCost(std::optional<std::int64_t> total, bool systemUpdate, bool security);
 
 // The updates task of the last list asked about, handed out again while the
 // same updates, read at the same time, are asked about with the same
-// `canOpen`: the digest refreshes every few seconds, the list once an hour,
+// updater: the digest refreshes every few seconds, the list once an hour,
 // and each update's size is worded afresh otherwise.
 class UpdatesTaskMemo {
 public:
     const std::optional<DocketTask>& task(const std::vector<PendingUpdate>& updates, const std::optional<Date>& readAt,
-                                          bool canOpen);
+                                          const std::optional<std::string>& updater);
 
 private:
     bool made_ = false;
     std::vector<PendingUpdate> updates_;
     std::optional<Date> readAt_;
-    bool canOpen_ = false;
+    std::optional<std::string> updater_;
     std::optional<DocketTask> task_;
 };
 

@@ -14,8 +14,8 @@ std::vector<DocketTask> buildTasks(const DocketInputs& in, Date now, UpdatesTask
     add(microphoneMutedTask(in.micMuted));
     for (auto& task : runningSlowTasks(in.findings, in.footprintGB, in.swapUsedGB)) tasks.push_back(std::move(task));
     add(backupTask(in.backup, now, in.canOpenBackupSettings));
-    if (updates) add(updates->task(in.pendingUpdates, in.updatesReadAt, in.canOpenUpdateSettings));
-    else add(updatesTask(in.pendingUpdates, in.updatesReadAt, in.canOpenUpdateSettings));
+    if (updates) add(updates->task(in.pendingUpdates, in.updatesReadAt, in.updaterName));
+    else add(updatesTask(in.pendingUpdates, in.updatesReadAt, in.updaterName));
     add(temporaryFilesTask(in.temporaryBytes, in.diskFreeGB));
     add(leftoversTask(in.departed, in.footprints, in.footprintScanning, in.helperReachable, in.removalPermanent,
                       in.readsOtherAppData));

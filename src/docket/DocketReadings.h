@@ -27,7 +27,7 @@ struct DocketInputs {
     bool canOpenBackupSettings = false;
     std::vector<PendingUpdate> pendingUpdates;
     std::optional<Date> updatesReadAt;
-    bool canOpenUpdateSettings = false;
+    std::optional<std::string> updaterName;  // the desktop's updater; none: none to open
     std::optional<std::int64_t> temporaryBytes;
     std::vector<DepartedApp> departed;
     std::map<std::string, AppFootprint> footprints;

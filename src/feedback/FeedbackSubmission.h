@@ -39,7 +39,7 @@ struct FeedbackEnvironment {
 // The optional summary of this computer.
 struct FeedbackDiagnostics {
     std::string modelIdentifier = "unknown";
-    std::int64_t memoryGB = 0;     // binary gigabytes, rounded
+    std::int64_t memoryGB = 0;     // gigabytes of 10^9 bytes, rounded
     std::int64_t diskFreeGB = 0;   // decimal gigabytes, rounded; 0 when unknown
     std::int64_t diskTotalGB = 0;  // decimal gigabytes, rounded; 0 when unknown
     std::vector<std::string> grantedPermissions;  // raw permission ids, catalogue order

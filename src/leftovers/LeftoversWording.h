@@ -74,7 +74,7 @@ RemovalBarWording removalBar(DisposalPreference disposal, std::int64_t picked, s
 
 // None for a shared folder, "Empty" at 0 bytes, else the size in GB/MB.
 std::optional<std::string> sizeLabel(const LeftoverItem& item);
-// Bytes as the leftovers views write them (GiB through the one formatter).
+// Bytes as the leftovers views write them (GB through the one formatter).
 std::string sizeText(std::int64_t bytes);
 
 // The note under the firmly attributed group: said of what Vantry saw

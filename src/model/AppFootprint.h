@@ -3,10 +3,12 @@
 #include "platform/FileIdentity.h"
 
 #include "model/AttributionEvidence.h"
+#include "model/DebianRemovalPlan.h"
 #include "model/FootprintIdentity.h"
 #include "model/Hashing.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,12 @@ struct AppFootprint {
     // that could not be read.
     std::vector<std::string> keptByOwner;
     bool keptByOwnerUnread = false;
+    // What its package system's removal takes with it, read at the look:
+    // the plan the review lists and the uninstall runs (a Debian package's);
+    // nothing for an app no package system removes, or where it could not
+    // be read (`ownerRemovalUnread`).
+    std::optional<DebianRemovalPlan> ownerRemoval;
+    bool ownerRemovalUnread = false;
 
     // Paths tied by container metadata, the bundle identifier or an
     // app-private name that need no privilege, in path order.

@@ -27,7 +27,7 @@ struct Hog {
 };
 
 // One reading of the machine's memory with the processes that weigh on it.
-// Amounts are gigabytes of 2^30 bytes.
+// Amounts are gigabytes of 10^9 bytes.
 struct Snapshot {
     double totalGB = 0;
     double freeGB = 0;

@@ -19,7 +19,7 @@ struct MemoryFloors {
 };
 MemoryFloors memoryFloors(double totalGB);
 
-// The seven memory figures of a snapshot, in GB of 2^30 bytes, from the
+// The seven memory figures of a snapshot, in GB of 10^9 bytes, from the
 // kernel (DESIGN decision 6). A failed read leaves totalGB at 0.
 Snapshot readMemorySnapshotCounters(std::string_view root = {});
 

@@ -7,7 +7,7 @@
 
 namespace vantry {
 
-// The machine's memory in GiB (bytes / 2^30), read from /proc/meminfo:
+// The machine's memory in GB (bytes / 10^9), read from /proc/meminfo:
 // total = MemTotal; free = MemAvailable; wired = Unevictable + SUnreclaim +
 // KernelStack + PageTables; compressed = Zswap (0 without zswap); cached =
 // Buffers + Cached - Shmem; app = total - free - wired - compressed (never

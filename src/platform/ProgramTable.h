@@ -46,6 +46,9 @@ inline constexpr KnownProgram kKnownPrograms[] = {
     {"iw", "iw"},
     {"update-desktop-database", "desktop-file-utils"},
     {"xdg-email", "xdg-utils"},
+    // What Qt hands an address to open (QDesktopServices), KDE's where xdg-open is missing
+    {"xdg-open", "xdg-utils"},
+    {"kfmclient", "konqueror"},
     {"update-mime-database", "shared-mime-info"},
     // The desktop's search indexers
     {"localsearch", "localsearch"},

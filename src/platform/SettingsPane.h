@@ -110,6 +110,9 @@ public:
     // list the first time.
     std::optional<SettingsPanel> panel(SettingsPane pane, std::optional<PrivacyAnchor> anchor = std::nullopt) const;
     bool canOpen(SettingsPane pane, std::optional<PrivacyAnchor> anchor = std::nullopt) const;
+    // The name of the desktop's updater the software update pane opens
+    // ("GNOME Software"); nothing where none is installed.
+    std::optional<std::string> updaterName() const;
     // Starts the panel; true when it started. Logs "opening settings pane %s
     // at %s" (the anchor's raw value or "the pane itself"); with no panel,
     // "no settings URL for pane %s", and a start that fails, "settings pane %s

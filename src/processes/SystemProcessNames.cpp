@@ -63,7 +63,7 @@ const std::unordered_map<std::string_view, std::string_view>& systemProcessNames
         {"runningboardd", "App lifecycle manager"},
         {"containermanagerd", "App sandbox folders"},
         {"installd", "Installs software"},
-        {"softwareupdated", "Software Update"},
+        {"softwareupdated", "Software updates"},
         {"appstoreagent", "App Store · downloads"},
         {"lsd", "App registry · opening files"},
         {"coreservicesd", "Core system services"},

@@ -14,7 +14,7 @@
 
 namespace vantry {
 
-// One process as one scan saw it. "GB" is bytes / 2^30; cpuPct is percent of
+// One process as one scan saw it. "GB" is 10^9 bytes; cpuPct is percent of
 // one core (100 = one core busy).
 struct TrackedProcess {
     std::int32_t pid = 0;

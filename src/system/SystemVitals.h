@@ -24,8 +24,8 @@
 
 namespace vantry {
 
-// One reading of the whole machine. GiB figures are bytes / 2^30, disk
-// figures decimal GB (10^9 bytes), rates bytes per second.
+// One reading of the whole machine. GB figures are 10^9 bytes, memory's
+// and the disk's alike; rates bytes per second.
 struct VitalsSnapshot {
     std::string chip;  // processor brand; "" when unknown
     double ramGB = 0;

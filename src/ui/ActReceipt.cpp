@@ -38,9 +38,14 @@ double asShown(double value, int fractionDigits) {
 double shownGB(double gigabytes) {
     std::string text = formatSizeGB(gigabytes, "en");
     std::erase(text, ',');
-    char* unit = nullptr;
-    const double figure = std::strtod(text.c_str(), &unit);
-    const std::string_view word = unit && *unit == ' ' ? std::string_view(unit + 1) : std::string_view();
+    // Read back in the C locale's way, as it was written: strtod would
+    // follow the process's locale and stop at the point under de_DE.
+    const std::size_t space = text.find(' ');
+    const auto read = decimalNumber(text.substr(0, space), PlusSign::refused);
+    if (!read) return gigabytes;
+    const double figure = *read;
+    const std::string_view word =
+        space == std::string::npos ? std::string_view() : std::string_view(text).substr(space + 1);
     if (word == "kB") return figure / 1e6;
     if (word == "MB") return figure / 1e3;
     if (word == "GB") return figure;

@@ -51,6 +51,17 @@ const icu::number::LocalizedNumberFormatter& numberFormatter(NumberStyle style, 
     return formatters.emplace(std::move(key), std::move(made)).first->second;
 }
 
+// The whole bytes a size held in gigabytes stands for.
+std::int64_t bytesOfSize(double gigabytes) {
+    if (!std::isfinite(gigabytes)) return 0;
+    const double bytes = gigabytes * kBytesPerGB;
+    constexpr double most = static_cast<double>(std::numeric_limits<std::int64_t>::max() / 2);
+    double whole = std::round(std::clamp(bytes, -most, most));
+    // Less than a byte is still something: it reads as one.
+    if (whole == 0 && bytes != 0) whole = std::copysign(1.0, bytes);
+    return static_cast<std::int64_t>(whole);
+}
+
 }  // namespace
 
 std::string currentLocale() { return digitLocale(); }
@@ -76,13 +87,12 @@ std::string formatByteCount(std::int64_t bytes) {
 }
 
 std::string formatSizeGB(double gigabytes, const std::string& locale) {
-    if (!std::isfinite(gigabytes)) return byteCountFormatter().string(0, locale);
-    const double bytes = gigabytes * kBytesPerGB;
-    constexpr double most = static_cast<double>(std::numeric_limits<std::int64_t>::max() / 2);
-    double whole = std::round(std::clamp(bytes, -most, most));
-    // Less than a byte is still something: it reads as one.
-    if (whole == 0 && bytes != 0) whole = std::copysign(1.0, bytes);
-    return byteCountFormatter().string(static_cast<std::int64_t>(whole), locale);
+    return byteCountFormatter().string(bytesOfSize(gigabytes), locale);
+}
+
+std::pair<std::string, std::string> sizePartsGB(double gigabytes, const std::string& locale) {
+    ByteCountFormatter::Split split = byteCountFormatter().split(bytesOfSize(gigabytes), locale);
+    return {std::move(split.number), std::move(split.unit)};
 }
 
 std::string formatIdleOnDisk(double gigabytes) { return formatSizeGB(gigabytes, currentLocale()) + " sitting idle on disk"; }

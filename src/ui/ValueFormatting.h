@@ -27,6 +27,8 @@ std::string formatByteCount(std::int64_t bytes);
 // as the bytes it stands for: "1.5 GB", "512 MB", "378 kB". Only zero reads
 // 0 ("0 bytes"); less than a byte that is there reads as one.
 std::string formatSizeGB(double gigabytes, const std::string& locale = currentLocale());
+// The same size as its number and unit: ("1.5", "GB"), ("378", "kB").
+std::pair<std::string, std::string> sizePartsGB(double gigabytes, const std::string& locale = currentLocale());
 std::string formatIdleOnDisk(double gigabytes);
 // A byte count held as a fraction (a total of traffic), by the one rule.
 std::string formatBytesDecimal(double bytes, const std::string& locale = currentLocale());

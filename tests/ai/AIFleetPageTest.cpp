@@ -1,5 +1,9 @@
 #include "AIPagesFixture.h"
 
+#include "ui/views/ChildSwap.h"
+
+#include <QApplication>
+
 namespace vantry {
 namespace aiFleetPageTest {
 namespace {
@@ -85,6 +89,51 @@ TEST_F(FleetTest, WhatARebuildMakesShowsAtOnce) {
             }
         }
     }
+}
+
+// A rebuild keeps the keyboard on the control it was on (found again by its
+// kind and name in what is built anew), not wherever hiding the old one
+// would have sent it; a control that went hands it to the page's first.
+TEST_F(FleetTest, ARebuildKeepsTheKeyboardOnItsControl) {
+    DesktopFleetView view(context());
+    host(view);
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    process.setSnapshot(ProcessSnapshot(Date{}, {agent(10, "Claude Code"), agent(20, "Codex CLI"), mcp(30)}));
+    auto stops = [&view] {
+        std::vector<QWidget*> found;
+        for (QWidget* each : view.findChildren<QWidget*>())
+            if ((each->focusPolicy() & Qt::TabFocus) && each->isVisible() && !ChildSwap::isRetired(each) &&
+                !each->accessibleName().isEmpty())
+                found.push_back(each);
+        return found;
+    };
+    auto kindAndName = [](const QWidget* widget) {
+        return QString::fromLatin1(widget->metaObject()->className()) + " " + widget->accessibleName();
+    };
+    const std::size_t count = stops().size();
+    ASSERT_GE(count, 2u);
+    for (const std::size_t at : {count - 1, count / 2, std::size_t{0}}) {
+        QWidget* held = stops().at(at);
+        held->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), held);
+        const QString was = kindAndName(held);
+        process.setSnapshot(ProcessSnapshot(Date{}, {agent(10, "Claude Code"), agent(20, "Codex CLI"), mcp(30)}));
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_TRUE(now) << was.toStdString();
+        EXPECT_NE(now, held) << "the page was not built anew";
+        EXPECT_FALSE(ChildSwap::isRetired(now)) << was.toStdString();
+        EXPECT_TRUE(view.isAncestorOf(now)) << was.toStdString();
+        EXPECT_EQ(kindAndName(now), was);
+    }
+    // The agent whose row had it ends: the page's first control has it.
+    const QString gone = kindAndName(stops().back());
+    stops().back()->setFocus(Qt::TabFocusReason);
+    process.setSnapshot(ProcessSnapshot(Date{}, {}));
+    QWidget* now = QApplication::focusWidget();
+    ASSERT_TRUE(now);
+    EXPECT_TRUE(view.isAncestorOf(now)) << gone.toStdString();
+    EXPECT_FALSE(ChildSwap::isRetired(now));
 }
 
 TEST_F(FleetTest, TheProviderPickerCountsEverythingAndFilters) {

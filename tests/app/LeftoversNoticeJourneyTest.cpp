@@ -6,6 +6,8 @@
 
 #include "apps/services/AppsService.h"
 #include "apps/services/AppsState.h"
+#include "disk/services/DiskState.h"
+#include "leftovers/LeftoverScan.h"
 #include "model/AppDefaults.h"
 #include "support/PrivateBus.h"
 #include "support/StandInNotificationServer.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 namespace vantry {
@@ -36,6 +39,7 @@ TEST(LeftoversNoticeJourney, SkipClosingUnreadAndOpeningTheReviewAreAnswersAndAn
         // No screen for the panel at the top: the notification carries the offer.
         harness.notchWindow->screen = std::nullopt;
         test::TempFolder leftovers;
+        LeftoverScan page;
         auto depart = [&](const std::string& name) {
             AppLedgerRecord record;
             record.bundlePath = "/Applications/" + name + ".app";
@@ -47,6 +51,18 @@ TEST(LeftoversNoticeJourney, SkipClosingUnreadAndOpeningTheReviewAreAnswersAndAn
             kept.evidence = AttributionEvidence::bundleIDAnchored;
             AppFootprint footprint;
             footprint.paths = {kept};
+            // The Leftovers page offers it too: an offer says only what the page offers.
+            LeftoverItem item;
+            item.id = kept.path;
+            item.name = name;
+            item.root = LeftoverRoot::applicationSupport;
+            item.paths = {kept.path};
+            item.sizeBytes = kept.sizeBytes;
+            const LeftoverOwner owner{name, std::nullopt, record.bundlePath,
+                                      std::chrono::system_clock::now() - std::chrono::days(3)};
+            item.verdict = LeftoverVerdict{LeftoverVerdict::Attributed{owner, {LeftoverProof::Ledger{}}}};
+            page.items.push_back(item);
+            harness.model().disk().setLeftoverScan(page);
             auto departed = harness.model().apps().departed();
             departed.push_back(record);
             harness.model().apps().setDeparted(departed);

@@ -1,13 +1,20 @@
 #include "DelegateHarness.h"
 
+#include "apps/services/AppsService.h"
+#include "apps/services/AppsState.h"
+#include "disk/services/DiskState.h"
+#include "leftovers/LeftoverScan.h"
 #include "model/services/SettingsState.h"
 #include "notch/services/NotchPanelController.h"
+#include "support/TestEnvironment.h"
 
 #include <QTest>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <functional>
 #include <optional>
 
@@ -105,6 +112,78 @@ TEST(NotchPanelWiring, AnOfferThePanelCannotShowIsPostedAsTheNotification) {
             EXPECT_EQ(harness.notifications->posted[0].identifier.toStdString(), "vantry.leftovers");
             EXPECT_EQ(harness.notifications->posted[0].title.toStdString(), offer.title);
             EXPECT_EQ(harness.delegate->leftoversSubjects(), std::vector<std::string>{departed().id});
+        }
+    }
+}
+
+// One departure, three surfaces: the Leftovers page keeps Demo Tool's
+// support folder for now, offers its cache folder and does not list its
+// autostart entry; the panel at the top of the screen, and the notification
+// where no panel can show, offer the cache folder alone, in the same words.
+TEST(NotchPanelWiring, ThePagePanelAndNotificationSayTheSameOfOneDeparture) {
+    struct Planted {
+        const char* name;
+        std::size_t bytes;
+        std::optional<LeftoverVerdict> page;  // none: the page does not list it
+    };
+    const auto now = std::chrono::system_clock::now();
+    const LeftoverOwner demo{"Demo Tool", std::nullopt, "/Applications/Demo Tool.app", now - std::chrono::days(3)};
+    // Whole 4 KiB blocks, so what the disk holds (the offer's measure) is the bytes written.
+    const std::vector<Planted> planted{
+        {"demo-tool-support", 147 * 4096,
+         LeftoverVerdict{LeftoverVerdict::Kept{LeftoverVeto::gracePeriod, {}, demo, now + std::chrono::days(27)}}},
+        {"demo-tool-cache", 126 * 4096, LeftoverVerdict{LeftoverVerdict::Attributed{demo, {LeftoverProof::Ledger{}}}}},
+        {"demo-tool.desktop", 4096, std::nullopt},
+    };
+    // What the page offers, from the fixture alone: the cache folder's 516,096 bytes.
+    const std::string said = "Demo Tool left 516 kB behind.";
+    for (const bool panelShows : {true, false}) {
+        SCOPED_TRACE(panelShows ? "the panel shows" : "no screen for the panel: the notification");
+        test::DelegateHarness harness;
+        if (!panelShows) harness.notchWindow->screen = std::nullopt;
+        test::TempFolder home;
+        // Each pass its own app: an offer made once waits for its answer across starts.
+        const std::string app = std::string("/Applications/Demo Tool") + (panelShows ? "" : " 2") + ".app";
+        AppLedgerRecord record;
+        record.bundlePath = app;
+        record.identity.displayName = "Demo Tool";
+        AppFootprint footprint;
+        LeftoverScan page;
+        for (const Planted& leftover : planted) {
+            AttributedPath path;
+            path.path = home / leftover.name;
+            std::ofstream(path.path) << std::string(leftover.bytes, 'x');
+            path.sizeBytes = static_cast<std::int64_t>(leftover.bytes);
+            path.evidence = AttributionEvidence::bundleIDAnchored;
+            footprint.paths.push_back(path);
+            if (!leftover.page) continue;
+            LeftoverItem item;
+            item.id = path.path;
+            item.name = leftover.name;
+            item.root = LeftoverRoot::applicationSupport;
+            item.paths = {path.path};
+            item.sizeBytes = path.sizeBytes;
+            item.verdict = *leftover.page;
+            page.items.push_back(item);
+        }
+        harness.model().disk().setLeftoverScan(page);
+        harness.model().apps().setDeparted({record});
+        harness.model().apps().setFootprint(app, footprint);
+        EXPECT_FALSE(harness.delegate->apps().offerLeftovers({}, {}));
+        NotchPanelController& panel = harness.delegate->notchPanel();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return panelShows ? panel.announcement().has_value() : !harness.notifications->posted.empty(); },
+            5000));
+        if (panelShows) {
+            const auto* offered = panel.announcement()->asOffer();
+            ASSERT_TRUE(offered);
+            EXPECT_EQ(offered->offer.title, said);
+            EXPECT_EQ(offered->offer.bytes, 126 * 4096);
+            EXPECT_TRUE(harness.notifications->posted.empty());
+        } else {
+            ASSERT_EQ(harness.notifications->posted.size(), 1u);
+            EXPECT_EQ(harness.notifications->posted[0].title.toStdString(), said);
+            EXPECT_FALSE(panel.announcement());
         }
     }
 }

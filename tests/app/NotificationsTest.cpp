@@ -6,6 +6,8 @@
 #include "app/NotificationCatalog.h"
 #include "apps/services/AppsService.h"
 #include "apps/services/AppsState.h"
+#include "leftovers/LeftoverScan.h"
+#include "disk/services/DiskState.h"
 #include "model/AppDefaults.h"
 #include "model/services/SettingsState.h"
 #include "notch/services/NotchPanelController.h"
@@ -348,6 +350,17 @@ TEST_F(NotificationsTest, DepartedAppsAreOfferedThroughARegisteredAnnouncerBefor
         kept.sizeBytes = 4096;
         kept.evidence = AttributionEvidence::bundleIDAnchored;
         footprint.paths = {kept};
+        // The Leftovers page offers it too: the announcers say only what the page offers.
+        LeftoverScan page = harness.model().disk().leftoverScan().value_or(LeftoverScan{});
+        LeftoverItem item;
+        item.id = kept.path;
+        item.name = name;
+        item.root = LeftoverRoot::applicationSupport;
+        item.paths = {kept.path};
+        item.sizeBytes = kept.sizeBytes;
+        item.verdict = {LeftoverVerdict::Attributed{{name, std::nullopt, record.bundlePath, std::nullopt}, {LeftoverProof::Ledger{}}}};
+        page.items.push_back(item);
+        harness.model().disk().setLeftoverScan(page);
         auto departed = harness.model().apps().departed();
         departed.push_back(record);
         harness.model().apps().setDeparted(departed);

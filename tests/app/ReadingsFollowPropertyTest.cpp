@@ -260,6 +260,8 @@ protected:
         harness.parts.updateSources.debianTools = [] { return std::optional<AppUpdateFeeds::LinuxUpdaters>(); };
         harness.parts.readSystemUpdates = [this] { return coordinator->readUpdatesAgain(); };
         harness.service();
+        // As the app does at launch: the startup list's folders are followed once it has been read.
+        harness.service().followStartupItems();
         coordinator->overviewSlowTick();
         harness.service().checkForUpdates();
         ASSERT_TRUE(harness.waitFor([&] { return model.apps().updatesChecked() && !coordinator->updatesReading(); }));
@@ -363,7 +365,7 @@ protected:
             std::string listed;
             for (const auto& name : loginListed()) listed += "\"" + name + "\" ";
             wrong += "Opens at login lists [" + listed + "], " + std::to_string(truth.loginShown.size()) +
-                     " entries were there when it opened; ";
+                     " entries should be listed; ";
         }
         wrong += later.settle(truth.laterApps);
         const UpdatesShown want = expectedUpdates(truth);
@@ -465,11 +467,15 @@ TEST_F(ReadingsFollow, EveryScreenFollowsWhatItReadsAfterEachChange) {
                 } else if (auto* s = std::get_if<LoginEntryWritten>(&step)) {
                     writeLoginEntry(s->entry);
                     truth.loginEntries.insert(loginEntryName(s->entry));
+                    // Once read, the list follows its folders.
+                    if (truth.loginRead) truth.loginShown = truth.loginEntries;
                 } else if (auto* s = std::get_if<LoginEntryRemoved>(&step)) {
                     std::filesystem::remove(loginEntryPath(s->entry));
                     truth.loginEntries.erase(loginEntryName(s->entry));
+                    if (truth.loginRead) truth.loginShown = truth.loginEntries;
                 } else if (std::holds_alternative<OpensAtLoginOpened>(step)) {
                     harness.service().readStartupItems();
+                    truth.loginRead = true;
                     truth.loginShown = truth.loginEntries;
                 } else if (auto* s = std::get_if<AppInstalled>(&step)) {
                     if (truth.laterApps.insert(laterAppName(s->by, s->app)).second) later.install(s->by, s->app);
@@ -480,6 +486,7 @@ TEST_F(ReadingsFollow, EveryScreenFollowsWhatItReadsAfterEachChange) {
                     energy->refresh();
                     (void)coordinator->readUpdatesAgain();
                     harness.service().readStartupItems();
+                    truth.loginRead = true;
                     truth.loginShown = truth.loginEntries;
                     pressed = true;
                     ports = pressPorts();

@@ -132,8 +132,10 @@ struct Truth {
     bool hiddenShown = false;                   // the file chooser's default
     std::set<int> newer;
     std::set<std::string> loginEntries;
-    // What Opens at login listed when it was last opened: it reads on opening.
+    // What Opens at login lists: read on opening, and after that as its
+    // folders change.
     std::set<std::string> loginShown;
+    bool loginRead = false;
     // The apps installed after launch, by name.
     std::set<std::string> laterApps;
 };

@@ -180,6 +180,17 @@ test::PropertyRun debianUninstalls(const Remover& remove) {
             RC_ASSERT(!removalRan);
             return;
         }
+        // dpkg-query(1): exit status 1 is a query that found nothing, whatever
+        // it says on standard error, so the package is already gone.
+        const ShellResult read = endings[0].asShellResult();
+        if (read.exit == 1 && read.signal == 0 && !read.timedOut &&
+            read.out.find_first_not_of(" \t\r\n") == std::string::npos) {
+            RC_ASSERT(outcome.kind == OwnerRemoval::Outcome::Kind::removed);
+            RC_ASSERT(!outcome.settingsKept);
+            RC_ASSERT(!planned);
+            RC_ASSERT(!removalRan);
+            return;
+        }
         if (reached.steps == 3 || reached.expected.kind == OutcomeKind::done) {
             // The removal ran: what dpkg-query reads back decides.
             const bool untouched = leftUntouched(endings[2]);

@@ -3,7 +3,13 @@
 // the sandbox's own (root only): an app whose package depends on a runtime
 // package installed automatically, an app whose entry sits in a "-common"
 // package its program's package depends on, and a package that was
-// auto-removable before either and goes with neither.
+// auto-removable before either and goes with neither. And what the uninstall
+// review lists of a packaged app is what its uninstall removes: the app's
+// package and the runtime it alone needs, each sized as dpkg states it and
+// together as apt-get frees them; the uninstall run on that plan removes
+// those two and says so, read back from dpkg. A package installed after the
+// look that needs the runtime makes the look's plan take another app's
+// package: nothing is removed then.
 #include "apps/AppRemoval.h"
 #include "apps/AppSizes.h"
 #include "apps/OwnerRemoval.h"
@@ -17,6 +23,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <regex>
 
 namespace vantry {
 namespace appRemovalSizeSandboxTest {
@@ -30,6 +37,20 @@ std::string installedState(const std::string& package) {
 std::int64_t statedBytes(const std::string& package) {
     const std::string kib = runCommand("/usr/bin/dpkg-query", {"-W", "-f", "${Installed-Size}", package}, 20.0).out;
     return std::atoll(kib.c_str()) * 1024;
+}
+
+// What apt-get says removing `packages` frees, in bytes, and the half of its last digit.
+std::optional<std::pair<double, double>> aptFreed(const std::vector<std::string>& packages) {
+    std::vector<std::string> arguments{"LC_ALL=C", "/usr/bin/apt-get", "--print-uris", "remove"};
+    arguments.insert(arguments.end(), packages.begin(), packages.end());
+    const std::string said = runCommand("/usr/bin/env", arguments, 60.0).out;
+    std::smatch found;
+    if (!std::regex_search(said, found, std::regex("After this operation, ([0-9]+)(?:\\.([0-9]+))? (B|kB|MB) disk space will be freed")))
+        return std::nullopt;
+    const double scale = found[3] == "MB" ? 1e6 : found[3] == "kB" ? 1e3 : 1;
+    const std::string fraction = found[2];
+    return std::pair{std::stod(found[1].str() + (fraction.empty() ? "" : "." + fraction)) * scale,
+                     0.5 * std::pow(10.0, -static_cast<double>(fraction.size())) * scale};
 }
 
 void install(const test::FixturePackage& package, const std::string& scratch) {
@@ -126,6 +147,95 @@ TEST(AppRemovalSizeSandboxTest, AnAppsSizeIsWhatItsUninstallFreesAndTheUninstall
     test::TempFolder outside;
     const std::string scratch = outside.mkdir("sandbox");
     VANTRY_IN_PRIVATE_MOUNTS([&] { return sizesAndUninstalls(scratch); });
+}
+
+std::string reviewedAndUninstalled(const std::string& scratch) {
+    test::requirePrograms({"/usr/bin/dpkg-deb", "/usr/bin/dpkg", "/usr/bin/apt-get", "/usr/bin/apt-mark",
+                           "/usr/bin/dpkg-query", "/usr/bin/env"});
+    test::layerPackageSystem(scratch);
+    test::SandboxChecks check;
+    const std::string app = test::fixtureName("tpk-app");
+    const std::string runtime = test::fixtureName("tpk-runtime");
+    const std::string late = test::fixtureName("tpk-late");
+    const std::string kept = test::fixtureName("tpk-kept");
+    const std::string keptRuntime = test::fixtureName("tpk-kept-runtime");
+    const std::string entry = "/usr/share/applications/" + app + ".desktop";
+    const std::string keptEntry = "/usr/share/applications/" + kept + ".desktop";
+    install({runtime, {{"/opt/" + runtime + "/lib/runtime.so", std::string(300'000, 'r')}}, {}, {}, {}}, scratch);
+    install({app,
+             {{entry, "[Desktop Entry]\nType=Application\nName=Tpk App\nExec=/opt/" + app + "/tool\n"},
+              {"/opt/" + app + "/tool", std::string(120'000, 'a')}},
+             {},
+             {},
+             runtime},
+            scratch);
+    install({keptRuntime, {{"/opt/" + keptRuntime + "/lib/k.so", std::string(80'000, 'k')}}, {}, {}, {}}, scratch);
+    install({kept,
+             {{keptEntry, "[Desktop Entry]\nType=Application\nName=Tpk Kept\nExec=/opt/" + kept + "/tool\n"},
+              {"/opt/" + kept + "/tool", std::string(60'000, 'b')}},
+             {},
+             {},
+             keptRuntime},
+            scratch);
+    const ShellResult marked = runCommand("/usr/bin/apt-mark", {"auto", runtime, keptRuntime}, 60.0);
+    if (!marked.succeeded()) return "apt-mark could not mark the runtimes: " + marked.err;
+    test::writeScript("/usr/bin/pkexec", "exec \"$@\"");
+    CommandRunner& runner = *systemCommandRunner();
+
+    // The look: both packages, each as dpkg states it, together as apt-get frees them.
+    const auto plan = OwnerRemoval::reviewedRemovalPlan(runner, realTools(), app, "Tpk App", "/opt/" + app + "/tool");
+    if (!plan) return "the look could not plan the removal: " + plan.error().detail;
+    check(plan->packages == std::vector<std::string>{app, runtime} && plan->others.empty() && plan->ownCount == 1,
+          "the look plans the app's package and its runtime");
+    check(plan->bytes == std::map<std::string, std::int64_t>{{app, statedBytes(app)}, {runtime, statedBytes(runtime)}},
+          "each package's size is dpkg's Installed-Size in bytes");
+    const auto freed = aptFreed({app, runtime});
+    if (!freed) return "apt-get gave no figure for removing the two";
+    const double listed = static_cast<double>(plan->bytes.at(app) + plan->bytes.at(runtime));
+    check(std::abs(listed - freed->first) <= freed->second, "the sizes listed add up to apt-get's figure: " +
+                                                                std::to_string(listed) + " for " +
+                                                                std::to_string(freed->first));
+
+    // The uninstall runs the look's plan and says what went, as dpkg lists it after.
+    InstalledApp installed = test::installedApp(entry, 1);
+    installed.name = "Tpk App";
+    installed.owner = AppOwner::dpkg;
+    installed.package = app;
+    installed.executablePath = "/opt/" + app + "/tool";
+    const auto gone = OwnerRemoval::removeByOwner(runner, realTools(), installed, *plan);
+    check(gone.kind == OwnerRemoval::Outcome::Kind::removed, "the app was removed: " + gone.sentence());
+    check(gone.packagesGone == std::vector<std::string>{app, runtime} && gone.packagesKept.empty(),
+          "the outcome names the two packages gone");
+    for (const auto& name : {app, runtime}) check(!installedState(name).starts_with("ii"), name + " is gone");
+    AppDisposalOutcome disposal;
+    disposal.leftThroughOwner = true;
+    disposal.packagesGone = gone.packagesGone;
+    const std::string done = AppRemoval::doneText(installed, disposal, false);
+    check(done.starts_with("Uninstalled with " + runtime), "the result names what went with it: " + done);
+
+    // A second app looked at, then a package that needs its runtime arrives:
+    // the look's plan would take it too, so nothing is removed.
+    const auto keptPlan = OwnerRemoval::reviewedRemovalPlan(runner, realTools(), kept, "Tpk Kept", "");
+    if (!keptPlan) return "the second look could not plan: " + keptPlan.error().detail;
+    check(keptPlan->packages == std::vector<std::string>{kept, keptRuntime}, "the second look plans both");
+    install({late, {{"/opt/" + late + "/x", "x"}}, {}, {}, keptRuntime}, scratch);
+    InstalledApp second = test::installedApp(keptEntry, 1);
+    second.name = "Tpk Kept";
+    second.owner = AppOwner::dpkg;
+    second.package = kept;
+    const auto refused = OwnerRemoval::removeByOwner(runner, realTools(), second, *keptPlan);
+    check(refused.kind == OwnerRemoval::Outcome::Kind::refused, "the stale plan is refused: " + refused.sentence());
+    check(refused.sentence().find(late) != std::string::npos, "the refusal names the package that needs it: " +
+                                                                   refused.sentence());
+    for (const auto& name : {kept, keptRuntime, late})
+        check(installedState(name).starts_with("ii"), name + " stays: " + installedState(name));
+    return check.failures();
+}
+
+TEST(AppRemovalSizeSandboxTest, TheReviewListsWhatTheUninstallRemovesAndTheResultSaysWhatWent) {
+    test::TempFolder outside;
+    const std::string scratch = outside.mkdir("sandbox");
+    VANTRY_IN_PRIVATE_MOUNTS([&] { return reviewedAndUninstalled(scratch); });
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // gives them: the app's package, the program's package where an entry sits in
 // a "-common" package, the dependencies left needed by nothing (not those
 // auto-removable before), refused where another package would go; and
-// apt-get's figure for it.
-#include "apps/DebianRemovalPlan.h"
+// apt-get's figure for it, and each package's share of it as dpkg states it.
+#include "apps/DebianRemovalPlanning.h"
 
 #include <gtest/gtest.h>
 
@@ -60,22 +60,22 @@ TEST(DebianRemovalPlanTest, WhatGoesWithAnAppAsAptAnswersIt) {
     };
     const std::vector<Case> cases = {
         {"alone", "gnome-calculator", "/usr/bin/gnome-calculator", {}, {"gnome-calculator"}, std::nullopt, "",
-         {{"gnome-calculator"}, {}}},
+         {{"gnome-calculator"}, {}, 1}},
         {"with the runtime only it needs, not what was auto-removable before", "tiled", "/usr/bin/tiled",
          {"libold1", "libold2"}, {"libold1", "tiled", "libtiled1", "libold2", "tiled-data"}, Names{"tiled"}, "",
-         {{"tiled", "libtiled1", "tiled-data"}, {}}},
+         {{"tiled", "libtiled1", "tiled-data"}, {}, 1}},
         {"an entry of a -common package, its program's package and what they leave", "vim-common", "/usr/bin/vim.basic",
          {"libc++1-14"}, {"libc++1-14", "vim", "libsodium23", "vim-common", "vim-runtime", "xxd"},
          Names{"vim", "vim-common"}, "vim: /usr/bin/vim.basic\n",
-         {{"vim-common", "vim", "libsodium23", "vim-runtime", "xxd"}, {}}},
+         {{"vim-common", "vim", "libsodium23", "vim-runtime", "xxd"}, {}, 2}},
         {"an entry of a -common package another program's package needs too", "vim-common", "/usr/bin/vim.basic", {},
          {"vim", "vim-gtk3", "vim-common", "vim-runtime"}, Names{"vim", "vim-gtk3", "vim-common"},
-         "vim: /usr/bin/vim.basic\n", {{"vim-common", "vim"}, {"vim-gtk3"}}},
+         "vim: /usr/bin/vim.basic\n", {{"vim-common", "vim"}, {"vim-gtk3"}, 2}},
         {"another package depends on it", "tinyapp", "", {}, {"tinyapp", "tiny-plugins", "libtiny"},
-         Names{"tinyapp", "tiny-plugins"}, "", {{"tinyapp"}, {"tiny-plugins"}}},
+         Names{"tinyapp", "tiny-plugins"}, "", {{"tinyapp"}, {"tiny-plugins"}, 1}},
         {"a foreign architecture's dependency keeps its name", "steam-launcher", "/usr/bin/steam", {},
-         {"steam-launcher", "libgl1:i386"}, Names{"steam-launcher"}, "", {{"steam-launcher", "libgl1:i386"}, {}}},
-        {"not installed", "gone-app", "", {}, {}, std::nullopt, "", {{}, {}}},
+         {"steam-launcher", "libgl1:i386"}, Names{"steam-launcher"}, "", {{"steam-launcher", "libgl1:i386"}, {}, 1}},
+        {"not installed", "gone-app", "", {}, {}, std::nullopt, "", {{}, {}, 0}},
     };
     for (const auto& test : cases) {
         Answers answers;
@@ -151,6 +151,47 @@ TEST(DebianRemovalPlanTest, RemvLinesAndPathOwners) {
     EXPECT_EQ(pathOwners("libc6:amd64, libc6:i386: /usr/share/doc/libc6\n", "/usr/share/doc/libc6"),
               (Names{"libc6:amd64", "libc6:i386"}));
     EXPECT_EQ(pathOwners("vim: /usr/bin/vim.basic\n", "/usr/bin/vim"), Names{});
+}
+
+TEST(DebianRemovalPlanTest, EachPackagesShareIsDpkgsInstalledSizeByTheNameAptGivesIt) {
+    struct Case {
+        const char* name;
+        std::string listed;  // dpkg-query -W -f '${binary:Package}\t${Installed-Size}\n'
+        Names packages;
+        std::map<std::string, std::int64_t> sizes;
+    };
+    const std::vector<Case> cases = {
+        {"plain names", "vim\t3650\nvim-runtime\t36406\n", {"vim", "vim-runtime"},
+         {{"vim", 3650 * 1024}, {"vim-runtime", 36406 * 1024}}},
+        {"a foreign architecture's package by its qualified name", "libgl1:i386\t120\nsteam-launcher\t4000\n",
+         {"steam-launcher", "libgl1:i386"}, {{"steam-launcher", 4000 * 1024}, {"libgl1:i386", 120 * 1024}}},
+        {"a shared library of two architectures: the bare name is the one no qualified name takes",
+         "libc6:amd64\t12000\nlibc6:i386\t11000\n", {"libc6", "libc6:i386"},
+         {{"libc6", 12000 * 1024}, {"libc6:i386", 11000 * 1024}}},
+        {"a bare name two lines could be is left without a size", "libx:amd64\t10\nlibx:i386\t11\n", {"libx"}, {}},
+        {"a package stating no size, or what is no size, is left out", "tiny\t\nodd\tlots\nneg\t-4\nfine\t0\n",
+         {"tiny", "odd", "neg", "fine"}, {{"fine", 0}}},
+        {"a package dpkg did not list", "vim\t3650\n", {"vim", "gone"}, {{"vim", 3650 * 1024}}},
+    };
+    for (const auto& test : cases) EXPECT_EQ(statedBytes(test.listed, test.packages), test.sizes) << test.name;
+
+    // Asked of dpkg-query in one run; one it does not know (exit 1) is no failure.
+    Answers answers;
+    const Names format{"-W", "-f", "${binary:Package}\t${Installed-Size}\n"};
+    Names asked = format;
+    asked.insert(asked.end(), {"vim", "gone"});
+    answers.byArguments[asked] = {"vim\t3650\n", "dpkg-query: no packages found matching gone\n", 1};
+    auto sizes = packageBytes(answers.ask(), kTools, {"vim", "gone"}, planning());
+    ASSERT_TRUE(sizes) << sizes.error().detail;
+    EXPECT_EQ(*sizes, (std::map<std::string, std::int64_t>{{"vim", 3650 * 1024}}));
+    EXPECT_EQ(answers.asked.size(), 1u);
+    // A run that ended otherwise says how.
+    asked = format;
+    asked.push_back("vim");
+    answers.byArguments[asked] = {"", "dpkg-query: error: cannot access archive\n", 2};
+    sizes = packageBytes(answers.ask(), kTools, {"vim"}, planning());
+    ASSERT_FALSE(sizes);
+    EXPECT_EQ(sizes.error().kind, OutcomeKind::failed) << sizes.error().detail;
 }
 
 }  // namespace

@@ -445,6 +445,63 @@ TEST(UninstallReviewModal, TheGuardKeepsWhatTheGivenPlacesProtect) {
     }
 }
 
+// A packaged app's card lists every package its removal takes, each with
+// what removing it frees, before anything is confirmed; a removal that would
+// take another app's package lists none and says the app stays.
+TEST(UninstallReviewModal, APackagedAppsCardListsEachPackageItsRemovalTakes) {
+    ModalFixture f;
+    const std::string entry = "/usr/share/applications/vim.desktop";
+    const std::string other = "/usr/share/applications/gvim.desktop";
+    std::vector<InstalledApp> installed;
+    for (const auto& [path, package] : {std::pair{entry, "vim-common"}, std::pair{other, "vim-gtk3"}}) {
+        InstalledApp app = test::installedApp(path, 41'000'000);
+        app.name = path == entry ? "Vim" : "GVim";
+        app.owner = AppOwner::dpkg;
+        app.package = package;
+        installed.push_back(std::move(app));
+    }
+    f.apps.setInstalled(installed);
+    AppFootprint vim;
+    vim.ownerRemoval = DebianRemovalPlan{{"vim-common", "vim", "vim-runtime"},
+                                         {},
+                                         2,
+                                         {{"vim-common", 245 * 1024}, {"vim", 3650 * 1024}, {"vim-runtime", 36406 * 1024}}};
+    AppFootprint gvim;
+    gvim.ownerRemoval = DebianRemovalPlan{{"vim-gtk3"}, {"vim-gtk3-extras"}, 1, {}};
+    f.apps.setFootprints({{entry, vim}, {other, gvim}});
+    f.apps.setReviewIDs(std::set<std::string>{entry, other});
+    f.overlay->place(f.window.rect());
+    f.settle();
+
+    // Named on the row already, the card closed; and there is something to open.
+    ASSERT_TRUE(f.row(entry));
+    EXPECT_EQ(f.row(entry)->detailText()->text(), "No related files \u00b7 also removes vim and vim-runtime");
+    EXPECT_EQ(f.row(entry)->metrics()->chevron().kind(), RowChevron::Kind::disclosure);
+    EXPECT_EQ(f.row(other)->detailText()->text(),
+              "No related files \u00b7 stays: removing it would also remove vim-gtk3-extras");
+
+    f.apps.setReviewExpanded({entry, other});
+    f.settle();
+    QApplication::processEvents();
+    auto* body = f.modal().reviewBody();
+    std::vector<std::pair<QString, QString>> listed;
+    for (const auto* row : body->card(entry)->findChildren<PackagePlanRow*>())
+        listed.emplace_back(row->accessibleLabel(), row->accessibleValue());
+    auto size = [](std::int64_t bytes) { return QString::fromStdString(formatByteCount(bytes)); };
+    EXPECT_EQ(listed, (std::vector<std::pair<QString, QString>>{
+                          {"vim-common, " + size(245 * 1024), "Vim\u2019s package"},
+                          {"vim, " + size(3650 * 1024), "Vim\u2019s package"},
+                          {"vim-runtime, " + size(36406 * 1024), "Only Vim needs it"}}));
+    const auto* bundle = body->card(entry)->findChild<FileTreeRow*>();
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->item().detail, "The app \u00b7 apt-get removes these packages");
+
+    EXPECT_TRUE(body->card(other)->findChildren<PackagePlanRow*>().empty());
+    const auto* stays = body->card(other)->findChild<FileTreeRow*>();
+    ASSERT_TRUE(stays);
+    EXPECT_EQ(stays->item().detail, "The app \u00b7 it stays");
+}
+
 TEST(UninstallRows, AccessibleLabelsAndChips) {
     test::ensureApp();
     UninstallAppRow::Figures figures;

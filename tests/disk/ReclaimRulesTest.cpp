@@ -151,12 +151,32 @@ TEST_F(ReclaimRulesTest, FoldersAreMeasuredThroughThePlaceTableAndUnreadableOnes
 }
 
 TEST_F(ReclaimRulesTest, SizesPrintedByTools) {
-    const std::vector<std::pair<const char*, double>> cases{
-        {"1.5GB", 1.5},   {"300MB", 0.29296875},        {"12kB", 12.0 / 1024 / 1024},
-        {"0B", 0},        {"(12.3MB)", 0},              {"2.3GB (45%)", 2.3},
-        {"  1TB\t", 1024}, {"4.2 gb", 4.2},              {"17", 0},
+    // The bytes each text stands for, by the tool's own units: Docker's
+    // powers of 1,000, Homebrew's of 1,024, read back in gigabytes of 10^9.
+    struct Case {
+        const char* text;
+        double step;
+        double bytes;
     };
-    for (const auto& [text, gb] : cases) EXPECT_DOUBLE_EQ(parseToolSizeGB(text), gb) << text;
+    const std::vector<Case> cases{
+        {"1.5GB", 1000, 1.5e9},
+        {"300MB", 1000, 300e6},
+        {"12kB", 1000, 12e3},
+        {"0B", 1000, 0},
+        {"(12.3MB)", 1000, 0},
+        {"2.3GB (45%)", 1000, 2.3e9},
+        {"  1TB\t", 1000, 1e12},
+        {"4.2 gb", 1000, 4.2e9},
+        {"17", 1000, 0},
+        {"1.5GB", 1024, 1.5 * 1073741824.0},
+        {"300MB", 1024, 300 * 1048576.0},
+        {"12KB", 1024, 12 * 1024.0},
+        {"1TB", 1024, 1099511627776.0},
+        {"512B", 1024, 0},
+    };
+    for (const auto& [text, step, bytes] : cases) {
+        EXPECT_NEAR(parseToolSizeGB(text, step), bytes / 1e9, 1e-12) << text << " by " << step;
+    }
 }
 
 TEST_F(ReclaimRulesTest, DockerAndHomebrewAreAskedWithArgumentLists) {
@@ -166,13 +186,13 @@ TEST_F(ReclaimRulesTest, DockerAndHomebrewAreAskedWithArgumentLists) {
     installed = {{"docker", "/usr/bin/docker"}, {"brew", "/opt/homebrew/bin/brew"}};
     runner.answer("/usr/bin/docker", {"system", "df", "--format", "{{.Reclaimable}}"},
                   printed("2.3GB (45%)\n\n512MB (10%)\n0B\n"));
-    EXPECT_DOUBLE_EQ(dockerReclaimableGB(system), 2.3 + 0.5);
+    EXPECT_DOUBLE_EQ(dockerReclaimableGB(system), 2.3 + 0.512);
     ASSERT_EQ(runner.calls().size(), 1u);
     EXPECT_EQ(runner.calls()[0].timeoutSeconds, 15.0);
 
     runner.answer("/opt/homebrew/bin/brew", {"cleanup", "-ns"},
                   ShellResult{"Would remove: /x/y (1.1MB)\n", "==> This operation would free approximately 1.2GB of disk space.\n", 0});
-    EXPECT_DOUBLE_EQ(brewCleanupGB(system), 1.2);
+    EXPECT_DOUBLE_EQ(brewCleanupGB(system), 1.2 * 1073741824.0 / 1e9);
     runner.answer("/opt/homebrew/bin/brew", {"cleanup", "-ns"}, printed("Nothing to clean (none)\n"));
     EXPECT_EQ(brewCleanupGB(system), 0);
     runner.answer("/usr/bin/docker", {"system", "df", "--format", "{{.Reclaimable}}"}, printed("0B\n0B\n"));

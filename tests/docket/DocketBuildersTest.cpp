@@ -203,6 +203,8 @@ TEST(DocketBuildersTest, BackupAfterAWeekOrNeverSetUp) {
     EXPECT_EQ(backupTask(Idle{daysBefore(kDocketNow, 30)}, kDocketNow, false)->verb, "");
 }
 
+const std::optional<std::string> kUpdater = std::string("GNOME Software");
+
 PendingUpdate update(std::string name, std::optional<std::string> version, bool system,
                      std::optional<std::int64_t> size) {
     return PendingUpdate{name, std::move(version), "id:" + name, system, size};
@@ -213,10 +215,10 @@ TEST(DocketBuildersTest, UpdatesOnlyOnceReadAndATotalOnlyWhenEverySizeIsKnown) {
     const std::vector<PendingUpdate> three{update("apt", "2.6.2", true, 1'500'000),
                                            update("curl", std::nullopt, false, std::nullopt),
                                            update("vim", "9.0", false, 500'000)};
-    EXPECT_FALSE(updatesTask(three, std::nullopt, true));  // never read: a stale list says nothing
-    EXPECT_FALSE(updatesTask({}, kDocketNow, true));
+    EXPECT_FALSE(updatesTask(three, std::nullopt, kUpdater));  // never read: a stale list says nothing
+    EXPECT_FALSE(updatesTask({}, kDocketNow, kUpdater));
 
-    const auto unknownTotal = updatesTask(three, kDocketNow, true);
+    const auto unknownTotal = updatesTask(three, kDocketNow, kUpdater);
     ASSERT_TRUE(unknownTotal);
     EXPECT_EQ(unknownTotal->claim, "Three updates are waiting");
     EXPECT_EQ(unknownTotal->row, "Three updates waiting");
@@ -231,7 +233,7 @@ TEST(DocketBuildersTest, UpdatesOnlyOnceReadAndATotalOnlyWhenEverySizeIsKnown) {
     EXPECT_EQ(unknownTotal->evidence[1].detail, "");  // neither version nor size
     EXPECT_EQ(unknownTotal->evidence[2].detail, "9.0 · 500 kB");
 
-    const auto one = updatesTask({update("vim", "9.0", false, 2'000'000)}, kDocketNow, true);
+    const auto one = updatesTask({update("vim", "9.0", false, 2'000'000)}, kDocketNow, kUpdater);
     ASSERT_TRUE(one);
     EXPECT_EQ(one->claim, "One update is waiting");
     EXPECT_EQ(one->lede, "update is waiting to install");
@@ -239,10 +241,13 @@ TEST(DocketBuildersTest, UpdatesOnlyOnceReadAndATotalOnlyWhenEverySizeIsKnown) {
     EXPECT_EQ(one->cost, "2 MB to download");
     EXPECT_EQ(one->costEmphasis, std::vector<std::string>{"2 MB"});
     EXPECT_EQ(one->value, "2 MB");
-    EXPECT_EQ(one->verb, "Open Software Update");
-    EXPECT_EQ(updatesTask({update("vim", "9.0", false, 2)}, kDocketNow, false)->verb, "");
+    // The updater by the name the Updates page opens it by.
+    EXPECT_EQ(one->verb, "Open GNOME Software");
+    EXPECT_EQ(updatesTask({update("vim", "9.0", false, 2)}, kDocketNow, std::string("KDE Discover"))->verb,
+              "Open KDE Discover");
+    EXPECT_EQ(updatesTask({update("vim", "9.0", false, 2)}, kDocketNow, std::nullopt)->verb, "");
 
-    const auto zero = updatesTask({update("a", std::nullopt, false, 0), update("b", std::nullopt, true, 0)}, kDocketNow, true);
+    const auto zero = updatesTask({update("a", std::nullopt, false, 0), update("b", std::nullopt, true, 0)}, kDocketNow, kUpdater);
     ASSERT_TRUE(zero);
     EXPECT_EQ(zero->note, formatByteCount(0) + " to download and unpack");
     EXPECT_EQ(zero->evidence[0].detail, formatByteCount(0));
@@ -254,7 +259,7 @@ TEST(DocketBuildersTest, UpdatesOnlyOnceReadAndATotalOnlyWhenEverySizeIsKnown) {
     // The package system marks one as a security update (apt: from a security suite).
     std::vector<PendingUpdate> marked = three;
     marked[1].security = true;
-    const auto secure = updatesTask(marked, kDocketNow, true);
+    const auto secure = updatesTask(marked, kDocketNow, kUpdater);
     ASSERT_TRUE(secure);
     EXPECT_EQ(secure->note, "Some of them close a security hole");
     EXPECT_EQ(secure->cost, "Some of them close a security hole that is open until you install it");
@@ -270,21 +275,22 @@ TEST(DocketBuildersTest, TheUpdatesMemoAnswersAsAFreshTaskWouldAfterEveryChange)
         const char* what;
         std::vector<PendingUpdate> updates;
         std::optional<Date> readAt;
-        bool canOpen;
+        std::optional<std::string> updater;
     } steps[] = {
-        {"never read", two, std::nullopt, true},
-        {"read", two, kDocketNow, true},
-        {"asked again", two, kDocketNow, true},
-        {"no settings to open", two, kDocketNow, false},
-        {"a size changed", resized, kDocketNow, false},
-        {"one fewer", {two[0]}, kDocketNow, false},
-        {"read again, the same list", {two[0]}, later, false},
-        {"none left", {}, later, false},
-        {"the first list back", two, kDocketNow, true},
+        {"never read", two, std::nullopt, kUpdater},
+        {"read", two, kDocketNow, kUpdater},
+        {"asked again", two, kDocketNow, kUpdater},
+        {"another updater", two, kDocketNow, std::string("Software Updater")},
+        {"no updater to open", two, kDocketNow, std::nullopt},
+        {"a size changed", resized, kDocketNow, std::nullopt},
+        {"one fewer", {two[0]}, kDocketNow, std::nullopt},
+        {"read again, the same list", {two[0]}, later, std::nullopt},
+        {"none left", {}, later, std::nullopt},
+        {"the first list back", two, kDocketNow, kUpdater},
     };
     UpdatesTaskMemo memo;
     for (const auto& step : steps)
-        EXPECT_EQ(memo.task(step.updates, step.readAt, step.canOpen), updatesTask(step.updates, step.readAt, step.canOpen))
+        EXPECT_EQ(memo.task(step.updates, step.readAt, step.updater), updatesTask(step.updates, step.readAt, step.updater))
             << step.what;
 }
 

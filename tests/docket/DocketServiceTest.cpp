@@ -460,7 +460,7 @@ TEST_F(DocketServiceTest, EachKindsVerb) {
 
     perform(DocketReadings::backupTask(BackupStatus{BackupStates::NotConfigured{}}, at(0), true));
     EXPECT_EQ(reached, std::vector<std::string>{"pane timeMachine"});
-    perform(DocketReadings::updatesTask({PendingUpdate{"a", {}, "a", false, {}}}, at(0), true));
+    perform(DocketReadings::updatesTask({PendingUpdate{"a", {}, "a", false, {}}}, at(0), std::string("GNOME Software")));
     EXPECT_EQ(reached, std::vector<std::string>{"pane softwareUpdate"});
 
     perform(DocketReadings::temporaryFilesTask(10, 100));

@@ -271,7 +271,11 @@ bool KeyboardWalk::ringShows(const FocusStop& stop, const std::string& step) {
                  backwards ? std::vector<std::uint32_t>{} : std::vector<std::uint32_t>{keysym::shift});
         const auto again = waitForMove(away, 2500);
         if (!again || again->key() != stop.key()) {
-            fail(step + ": the focus did not come back to " + named(focus) + " after reading its ring");
+            const auto where = [](const std::optional<FocusStop>& at) {
+                return at && at->map.focus ? named(at->focus) : std::string("nothing");
+            };
+            fail(step + ": the focus did not come back to " + named(focus) + " after reading its ring (it went to " +
+                 where(away) + ", then " + where(again) + "; " + keep(again ? again->shot : stop.shot, "not-back") + ")");
             return false;
         }
         if (away) against(*away, again->focus.rect == focus.rect ? again->shot : stop.shot);

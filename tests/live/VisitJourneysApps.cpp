@@ -10,7 +10,8 @@
 // - (in a package system of its own, root only) an app whose package depends
 //   on a runtime package installed as a dependency: its size on the Installed
 //   page is what apt-get says removing the two frees, and apt-get's own
-//   simulation says the runtime goes with it.
+//   simulation says the runtime goes with it; its uninstall review lists the
+//   two packages, each with dpkg's size of it.
 #include "live/LiveRun.h"
 #include "live/LiveSession.h"
 #include "live/LiveVisits.h"
@@ -34,8 +35,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace vantry::live {
@@ -420,6 +423,83 @@ std::optional<double> aptFreed(const std::string& output) {
 
 fs::path oracleOf(const fs::path& home) { return home.parent_path() / (home.filename().string() + ".apt-removal"); }
 
+// The review of the packaged app, opened from the Installed page and its
+// card opened: each package apt-get removes with it is listed with dpkg's
+// size of it (`stated`: "<package>\t<KiB>" lines), before anything is
+// confirmed. The review is closed again; nothing is uninstalled.
+void packagedReview(LiveRun& run, const std::string& folder, const std::string& stated) {
+    const auto clickWhere = [&](const std::function<bool(const MappedWidget&)>& wanted, const std::string& what) {
+        auto map = waitFor(run, [&](const ScreenMap& shown) { return find(shown, wanted) != nullptr; }, 8000);
+        const MappedWidget* widget = map ? find(*map, wanted) : nullptr;
+        if (widget) {
+            run.click(*widget);
+            run.settle(800);
+        }
+        return run.need(widget != nullptr, "no " + what + " to press on the way to the review");
+    };
+    const auto isClass = [](const char* name, const QString& label = {}) {
+        return [name, label](const MappedWidget& widget) {
+            return widget.enabled && widget.className == QString::fromUtf8(name) &&
+                   (label.isEmpty() || widget.label() == label || widget.accessible.startsWith(label + ","));
+        };
+    };
+    if (!clickWhere(isClass("vantry::CollectionSelectButton", QStringLiteral("Select")), "Select") ||
+        !clickWhere([](const MappedWidget& widget) {
+            return widget.enabled && (widget.label() == kPackagedApp || widget.accessible.startsWith(kPackagedApp + ","));
+        }, "row of " + kPackagedApp.toStdString()) ||
+        !clickWhere([](const MappedWidget& widget) { return widget.enabled && widget.accessible == QStringLiteral("Review 1 app"); },
+                    "Review 1 app"))
+        return;
+    // Its card, once the look for related files is done, opened.
+    const auto isRow = isClass("vantry::UninstallAppRow", kPackagedApp);
+    const auto looked = [&](const ScreenMap& map) {
+        const MappedWidget* row = find(map, isRow);
+        return row && row->value != QStringLiteral("Scanning");
+    };
+    const auto reviewed = waitFor(run, looked, 30000, 500);
+    if (!run.need(reviewed && looked(*reviewed), "the review's look for what goes with " + kPackagedApp.toStdString() +
+                                                     " did not end in 30 s") ||
+        !clickWhere(isRow, "card of " + kPackagedApp.toStdString())) return;
+    std::map<std::string, double> expected;
+    std::istringstream lines(stated);
+    for (std::string line; std::getline(lines, line);) {
+        const auto tab = line.find('\t');
+        if (tab != std::string::npos && tab + 1 < line.size())
+            expected[line.substr(0, tab)] = std::stod(line.substr(tab + 1)) * 1024;
+    }
+    if (!run.need(expected.size() == 2, "dpkg-query gave no sizes of the two packages:\n" + stated)) return;
+    auto listed = [](const ScreenMap& map) {
+        std::vector<const MappedWidget*> rows;
+        for (const auto& widget : map.widgets)
+            if (widget.className == QStringLiteral("vantry::PackagePlanRow")) rows.push_back(&widget);
+        return rows;
+    };
+    auto map = waitFor(run, [&](const ScreenMap& shown) { return listed(shown).size() >= expected.size(); }, 5000);
+    run.settle(600);  // the card's own motion
+    if (auto settled = run.screen()) map = settled;
+    run.shoot(folder + "review-packages.png");
+    std::set<std::string> seen;
+    for (const MappedWidget* row : map ? listed(*map) : std::vector<const MappedWidget*>{}) {
+        const QString label = row->accessible;
+        const std::string package = label.section(QStringLiteral(", "), 0, 0).toStdString();
+        const auto size = shownSize(label);
+        const auto wanted = expected.find(package);
+        if (wanted == expected.end()) {
+            fail(run, "packaged review", "the review lists " + label.toStdString() + ", which apt-get does not remove with it");
+        } else if (!size || std::fabs(size->bytes - wanted->second) > size->slack) {
+            fail(run, "packaged review", "the review says \"" + label.toStdString() + "\" where dpkg states " +
+                                             std::to_string(static_cast<long long>(wanted->second)) + " bytes");
+        }
+        seen.insert(package);
+    }
+    for (const auto& [package, bytes] : expected)
+        if (!seen.contains(package)) fail(run, "packaged review", "the review does not list " + package + ", which its uninstall removes");
+    // Closed, and the page left as it was for the next pass.
+    run.key(keysym::escape, "Escape");
+    run.settle(800);
+    clickWhere(isClass("vantry::CollectionSelectButton", QStringLiteral("Done")), "Done");
+}
+
 void packagedSize(LiveRun& run, const std::string& scheme) {
     const std::string folder = scheme + "/journeys-apps/";
     std::ifstream in(oracleOf(run.session().home()));
@@ -458,6 +538,9 @@ void packagedSize(LiveRun& run, const std::string& scheme) {
     } else {
         std::printf("live: journeys: %s as apt-get frees it: %.0f bytes\n", row->accessible.toUtf8().constData(), *freed);
     }
+    const auto sizes = oracle.find("\n---\n", split + 5);
+    if (run.need(sizes != std::string::npos, "dpkg's sizes of the fixture's packages were not written"))
+        packagedReview(run, folder, oracle.substr(sizes + 5));
 }
 
 LiveVisit packagedVisit() {

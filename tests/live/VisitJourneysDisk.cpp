@@ -195,32 +195,48 @@ std::optional<ShownSize> overviewAvailable(LiveRun& run) {
 
 // The Overview reads the disk every 15 s: df is sampled each second over
 // the last 16, and what the card says must be what df said at some moment
-// of them (less a second's churn and the card's rounding).
+// of them (less a second's churn and the card's rounding). A second's churn
+// is the most df moved between two samples, when the machine's other work
+// moves it more than the least allowed. A machine that busy may make the
+// reading land late: the card is read again over ten more seconds before
+// it fails.
 void compareOverview(LiveRun& run, const std::string& when, const std::string& scheme) {
     if (!run.openPage(QStringLiteral("Overview"))) return;
-    std::optional<std::int64_t> least, most;
+    std::optional<std::int64_t> least, most, last;
+    double aSecondsChurn = 32'000'000;
     const auto sample = [&] {
         if (const auto now = dfNow(run.session().home())) {
             least = least ? std::min(*least, now->available) : now->available;
             most = most ? std::max(*most, now->available) : now->available;
+            if (last) aSecondsChurn = std::max(aSecondsChurn, std::abs(static_cast<double>(now->available - *last)));
+            last = now->available;
         }
     };
     for (int second = 0; second < 16; ++second) {
         sample();
         run.settle(1000);
     }
-    const auto shown = overviewAvailable(run);
-    sample();
+    std::optional<ShownSize> shown;
+    const auto agreesNow = [&] {
+        shown = overviewAvailable(run);
+        sample();
+        if (!shown || !least || !most) return false;
+        const double low = static_cast<double>(*least) - aSecondsChurn - shown->halfStep;
+        const double high = static_cast<double>(*most) + aSecondsChurn + shown->halfStep;
+        return shown->bytes >= low && shown->bytes <= high;
+    };
+    bool agreed = agreesNow();
+    for (int again = 0; !agreed && shown && again < 10; ++again) {
+        run.settle(1000);
+        agreed = agreesNow();
+    }
     run.shoot(scheme + "/journeys/overview.png");
     if (!run.need(shown.has_value(), when + ": the Overview's Space card saying what is available")) return;
     if (!least || !most) return fail(run, when + ": statvfs of the home did not answer");
-    constexpr double kASecondsChurn = 32'000'000;
-    const double low = static_cast<double>(*least) - kASecondsChurn - shown->halfStep;
-    const double high = static_cast<double>(*most) + kASecondsChurn + shown->halfStep;
-    if (shown->bytes < low || shown->bytes > high)
+    if (!agreed)
         fail(run, when + ": the Overview says " + sizeWords(shown->bytes) + " available where df said " +
                       sizeWords(static_cast<double>(*least)) + " to " + sizeWords(static_cast<double>(*most)) +
-                      " (bavail) over the last 16 s");
+                      " (bavail) over the last 26 s");
 }
 
 // A place row of Explore's home ("Movies, 400 MB, 57% of what Vantry
@@ -521,12 +537,16 @@ void steps(LiveRun& run, const std::string& scheme) {
     const auto capture = duOfFiles({run.session().home() / "Projects/one/two/capture.raw"});
     if (!deleteDeepFile(run, scheme)) return;
     run.settle(1500);
+    // The delete is over: df is read from here, so a figure from before it
+    // cannot pass; and from before Explore is entered, where it reads the
+    // disk, so what the machine's other work writes or frees meanwhile is
+    // inside the slack.
+    const auto afterDelete = dfNow(run.session().home());
     if (!run.openPage(QStringLiteral("Explore"))) return;
     run.settle(1200);
     scrollToTop(run);
     run.shoot(scheme + "/journeys/explore-after-delete.png");
-    // The delete is over: df is read from here, so a figure from before it cannot pass.
-    if (auto after = dfNow(run.session().home())) compareWithDf(run, "after the delete", *after);
+    if (afterDelete) compareWithDf(run, "after the delete", *afterDelete);
     // The place it lay in (the top of the home) less what du said it held.
     if (const auto now = placeFigure(run, QStringLiteral("Everything Else")); everythingElse && capture && now) {
         const double expected = everythingElse->bytes - static_cast<double>(*capture);

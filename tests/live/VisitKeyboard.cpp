@@ -1,7 +1,8 @@
 // The app by keyboard alone, with a screen reader listening: from a fresh
 // window Tab reaches the sidebar, the arrows walk its pages and Return or
 // Space opens each one there; F6 goes to the page and back; Tab walks every
-// control of Clean, Explore and Installed and back to the sidebar, each stop
+// control of Clean, Explore, Installed and AI (built anew at each reading)
+// and back to the sidebar, each stop
 // on screen, named, ringed at 3:1 and the object AT-SPI says is focused; a
 // menu Space opens takes the focus and Escape gives it back. On Clean, a
 // finding row ticked by Space says its checked state; the hold-to-clean
@@ -310,7 +311,8 @@ void steps(LiveRun& run, const std::string& scheme) {
     parkPointer(run);
     if (scheme == "light" ? !intoSidebar(walk) : !toSidebar(walk)) return;
     everyPageByArrows(walk);
-    for (const QString& page : {QStringLiteral("Clean"), QStringLiteral("Explore"), QStringLiteral("Installed")}) {
+    for (const QString& page :
+         {QStringLiteral("Clean"), QStringLiteral("Explore"), QStringLiteral("Installed"), QStringLiteral("AI")}) {
         if (!openByKeyboard(walk, page)) continue;
         run.shoot(scheme + "/keyboard/" + slug(page) + ".png");
         walk.walkPage();

@@ -1,10 +1,11 @@
 // What a person changes on the machine after the app started reaches the
 // screen without a restart, and a look again with nothing changed answers as
 // the first: Clean's look twice over the same home; an app's desktop entry
-// and a login entry written while the app runs; a flatpak and an AppImage
-// installed with Installed open, flatpak's folders made after launch; apt's lists
-// replaced while the Updates page is open; a server started and stopped as
-// the app's user while the Network page shows.
+// and a login entry written while the app runs, another with Opens at login
+// open; a flatpak and an AppImage installed with Installed open, flatpak's
+// folders made after launch; apt's lists replaced while the Updates page is
+// open; a server started and stopped as the app's user while the Network
+// page shows.
 #include "live/LiveRun.h"
 #include "live/LiveSession.h"
 #include "live/LiveVisits.h"
@@ -91,6 +92,14 @@ void entriesWrittenAfterLaunch(LiveRun& run, const std::string& scheme) {
     const bool startup = waitForText(run, QRegularExpression(QStringLiteral("^Later Sync")), 10000).has_value();
     run.shoot(scheme + "/readings-follow/opens-at-login.png");
     if (!startup) fail(run, "a login entry written after launch is not on Opens at login as the page opens");
+    // Another program adds itself to the login items with the page open.
+    run.settle(1500);
+    writeAs(home, home / ".config/autostart/vantry-fixture-later-backup.desktop",
+            "[Desktop Entry]\nType=Application\nName=Later Backup\nExec=/usr/bin/true --backup\n");
+    const bool added = waitForText(run, QRegularExpression(QStringLiteral("^Later Backup")), 10000).has_value();
+    run.settle(1200);  // its row's arrival played out
+    run.shoot(scheme + "/readings-follow/opens-at-login-while-shown.png");
+    if (!added) fail(run, "a login entry written with Opens at login open is not listed within 10 s");
 }
 
 // With the Installed page showing, a flatpak installed for the user (its

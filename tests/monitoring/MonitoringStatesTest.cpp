@@ -38,17 +38,17 @@ TEST(MemoryStateTest, ApplySmoothsTheSwapGrowthRate) {
     EXPECT_EQ(memory.swapRateMBs(), 0);
     EXPECT_EQ(snapshots.count(), 1);
 
-    // 0.5 GB more swap over 10 s: rate 51.2 MB/s, halved with the old 0.
+    // 0.5 GB more swap over 10 s: rate 50 MB/s, halved with the old 0.
     memory.apply(reading(start + 10s, 16, 1.5));
-    EXPECT_DOUBLE_EQ(memory.swapRateMBs(), 25.6);
+    EXPECT_DOUBLE_EQ(memory.swapRateMBs(), 25.0);
 
     // Readings less than a second apart leave it unchanged.
     memory.apply(reading(start + 10s + 500ms, 16, 3.0));
-    EXPECT_DOUBLE_EQ(memory.swapRateMBs(), 25.6);
+    EXPECT_DOUBLE_EQ(memory.swapRateMBs(), 25.0);
 
     // Shrinking swap counts as rate 0 and halves the average.
     memory.apply(reading(start + 20s, 16, 1.0));
-    EXPECT_DOUBLE_EQ(memory.swapRateMBs(), 12.8);
+    EXPECT_DOUBLE_EQ(memory.swapRateMBs(), 12.5);
     EXPECT_EQ(snapshots.count(), 4);  // every apply notifies
     EXPECT_EQ(memory.snapshot().swapUsedGB, 1.0);
 }

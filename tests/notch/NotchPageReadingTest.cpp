@@ -1,7 +1,9 @@
 // The panel at the top of the screen offers only what the Leftovers page
-// offers at that moment (decision 34): an offer waits for the page's look,
-// then lists as rows only the folders that look attributes to a removed app;
-// what the page leaves alone for now, or does not list, is held back.
+// offers at that moment (decision 34): an offer waits for the page's look
+// (LeftoversPageOffers, which every announcer is reached through), then
+// lists as rows only the folders that look attributes to a removed app;
+// what the page leaves alone for now, or does not list, is held back, and an
+// offer of nothing the page offers reaches no one.
 #include "NotchFixtures.h"
 #include "monitoring/FakeSchedulerTimers.h"
 #include "support/FakeNotchWindow.h"
@@ -9,6 +11,7 @@
 #include "leftovers/services/LeftoversState.h"
 #include "model/services/SettingsState.h"
 #include "notch/NotchLeftoversRows.h"
+#include "notch/services/LeftoversPageOffers.h"
 #include "notch/services/NotchPanelController.h"
 
 #include <gtest/gtest.h>
@@ -52,12 +55,16 @@ public:
         parts.window = std::make_shared<test::FakeNotchWindow>();
         parts.timers = timers;
         parts.readFocus = [](std::function<void(std::optional<bool>)> done) { done(false); };
-        parts.leftovers = &page;
-        parts.lookForLeftovers = [this] {
+        controller = std::make_unique<NotchPanelController>(std::move(parts));
+        LeftoversPageOffersParts gateParts;
+        gateParts.page = &page;
+        gateParts.lookForLeftovers = [this] {
             ++looks;
             page.setLeftoverScanning(true);
         };
-        controller = std::make_unique<NotchPanelController>(std::move(parts));
+        gateParts.next = controller.get();
+        gateParts.timers = timers;
+        gate = std::make_unique<LeftoversPageOffers>(std::move(gateParts));
     }
 
     // The page's look comes back with `reading`, as the disk service
@@ -86,6 +93,7 @@ public:
     std::shared_ptr<test::FakeSchedulerTimers> timers = std::make_shared<test::FakeSchedulerTimers>();
     int looks = 0;
     std::unique_ptr<NotchPanelController> controller;
+    std::unique_ptr<LeftoversPageOffers> gate;
 };
 
 const std::string kDemoSupport = "/h/.local/share/demo-tool";
@@ -101,7 +109,7 @@ LeftoversOffer demoOffer() {
 
 TEST_F(NotchPageReadingTest, WhatThePageLeavesAloneForNowIsNoRowAndNoPartOfTheHold) {
     std::optional<bool> shown;
-    controller->announce(demoOffer(), [&](bool value) { shown = value; });
+    gate->announce(demoOffer(), [&](bool value) { shown = value; });
     EXPECT_EQ(looks, 1) << "the offer did not ask the page to look";
     EXPECT_FALSE(controller->announcement()) << "the panel spoke before the page's look";
     EXPECT_FALSE(shown.has_value());
@@ -120,7 +128,7 @@ TEST_F(NotchPageReadingTest, WhatThePageLeavesAloneForNowIsNoRowAndNoPartOfTheHo
 }
 
 TEST_F(NotchPageReadingTest, WhatThePageOffersThePanelOffersToo) {
-    controller->announce(demoOffer(), [](bool) {});
+    gate->announce(demoOffer(), [](bool) {});
     const LeftoverOwner demo{"Demo Tool", std::nullopt, "/apps/demo", system_clock::now() - days(90)};
     lookEnds(pageReading({
         pageItem(kDemoSupport, {LeftoverVerdict::Attributed{demo, {LeftoverProof::Ledger{}}}}),
@@ -135,11 +143,23 @@ TEST_F(NotchPageReadingTest, WhatThePageOffersThePanelOffersToo) {
 
 TEST_F(NotchPageReadingTest, AnAppBackBeforeThePagesLookEndsIsNeverOffered) {
     std::optional<bool> shown;
-    controller->announce(demoOffer(), [&](bool value) { shown = value; });
-    controller->withdraw({"/apps/demo"});
+    gate->announce(demoOffer(), [&](bool value) { shown = value; });
+    gate->withdraw({"/apps/demo"});
     EXPECT_EQ(shown, std::optional<bool>(false));
     lookEnds(pageReading({}));
     EXPECT_FALSE(controller->announcement());
+}
+
+TEST_F(NotchPageReadingTest, AnOfferOfNothingThePageOffersReachesNoOne) {
+    std::optional<bool> shown;
+    gate->announce(demoOffer(), [&](bool value) { shown = value; });
+    const LeftoverOwner demo{"Demo Tool", std::nullopt, "/apps/demo", system_clock::now() - days(3)};
+    lookEnds(pageReading({
+        pageItem(kDemoSupport, {LeftoverVerdict::Kept{LeftoverVeto::gracePeriod, {}, demo, system_clock::now() + days(27)}}),
+    }));
+    EXPECT_EQ(shown, std::optional<bool>(false)) << "the page offers none of it";
+    EXPECT_FALSE(controller->announcement());
+    EXPECT_FALSE(gate->waiting());
 }
 
 }  // namespace

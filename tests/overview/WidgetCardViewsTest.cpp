@@ -1,10 +1,14 @@
 #include "WidgetCardViewsFixture.h"
 
 #include "overview/views/WidgetShapes.h"
+#include "ui/views/FocusRing.h"
+#include "ui/views/KeyboardFocus.h"
+#include "ui/views/VantryButton.h"
 
 #include <QApplication>
 #include <QStackedWidget>
 
+#include <cmath>
 #include <functional>
 
 namespace vantry {
@@ -123,6 +127,51 @@ TEST_F(WidgetCardTest, AHiddenCardLetsItsGroundGoAndDrawsTheSameWhenShownAgain) 
     other.hide();
     QApplication::processEvents();
     EXPECT_EQ(WidgetShapes::picturesKept(), 0u);
+}
+
+// A ring around a control on a card stands off the card's own ground by
+// 3:1, on paper and on ink in both schemes (the ink card is dark in both).
+TEST_F(WidgetCardTest, AFocusRingOnACardStandsOffTheCardsGround) {
+    auto luminance = [](QColor c) {
+        auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    auto contrast = [&](QColor a, QColor b) {
+        const double x = luminance(a), y = luminance(b);
+        return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+    };
+    KeyboardFocus::follow();
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        for (const WidgetGround ground : {WidgetGround::paper, WidgetGround::ink}) {
+            test::ScopedAppOverrides overrides(EnvironmentOverrides{.colorScheme = scheme});
+            QWidget window;
+            window.resize(480, 260);
+            auto* card = new WidgetCard(BentoWidget::awake, {ground, WidgetTone::standard, WidgetState::resting, {}},
+                                        nullptr, &window);
+            card->setGeometry(20, 20, 440, 210);
+            auto* button = new VantryButton({}, card);
+            button->setText(QStringLiteral("Keep Awake"));
+            button->setGeometry(160, 90, 120, 30);
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            button->setFocus(Qt::TabFocusReason);
+            KeyboardFocus::setFocusVisible(true);
+            QApplication::processEvents();
+            window.update();
+            QApplication::processEvents();
+            ASSERT_EQ(FocusRing::ringed(), button);
+            const QImage shot = window.grab().toImage();
+            const QRect box(button->mapTo(&window, QPoint(0, 0)), button->size());
+            const QColor ring = shot.pixelColor(box.center().x(), box.top() - 2);
+            const QColor paper = shot.pixelColor(box.center().x(), box.top() - 12);
+            const std::string where = std::string(scheme == ColorScheme::dark ? "dark, " : "light, ") +
+                                      (ground == WidgetGround::ink ? "ink" : "paper");
+            EXPECT_GE(contrast(ring, paper), 3.0) << where << ": " << ring.name().toStdString() << " on "
+                                                  << paper.name().toStdString();
+            KeyboardFocus::setFocusVisible(false);
+        }
+    }
 }
 
 TEST_F(WidgetCardTest, TheHeadlineTakesTheWideSizeFromTwoColumns) {

@@ -86,7 +86,8 @@ TEST(UpdatesWaitingSurfaces, TheOverviewAndTheUpdatesPageCountTheSameUpdates) {
     EXPECT_EQ(*proposal->headline, "145 are behind");
 
     // The digest's task over the Overview's reading.
-    auto task = DocketReadings::updatesTask(model.overview().pendingUpdates(), model.overview().updatesReadAt(), true);
+    auto task = DocketReadings::updatesTask(model.overview().pendingUpdates(), model.overview().updatesReadAt(),
+                                            std::string("GNOME Software"));
     ASSERT_TRUE(task);
     ASSERT_TRUE(task->hero.count);
     EXPECT_EQ(*task->hero.count, 145);

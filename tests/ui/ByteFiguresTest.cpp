@@ -1,5 +1,5 @@
 // One size, one text: the same bytes read the same on Clean, Checkup,
-// Explore, the Overview and the Installed page, in decimal units (as df -H
+// Explore, the Overview, Ask and the Installed page, in decimal units (as df -H
 // and du --si count), each page through the formatter it uses.
 #include "apps/views/AppCells.h"
 #include "base/ByteUnits.h"
@@ -67,6 +67,11 @@ std::vector<PageFormatter> pageFormatters() {
          }},
         {"the Overview (Space card)", [](std::int64_t b) { return volumeBytesText(b); }},
         {"the Overview (tiles and sheets)", [=](std::int64_t b) { return formatSizeGB(gigabytes(b), en); }},
+        {"Ask (a reading's number and unit)",
+         [=](std::int64_t b) {
+             const auto [number, unit] = sizePartsGB(gigabytes(b), en);
+             return number + " " + unit;
+         }},
         {"the Installed page (size column)",
          [](std::int64_t b) {
              const InstalledApp app("vim", "Vim", "/usr/share/applications/vim.desktop", std::nullopt, "9.0", b, 0, {},

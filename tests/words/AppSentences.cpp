@@ -5,6 +5,7 @@
 #include "apps/FootprintSurfaceCategory.h"
 #include "apps/InstallReceipts.h"
 #include "apps/LeftoversOffers.h"
+#include "apps/RemovalPlanWording.h"
 #include "apps/UninstallReview.h"
 #include "apps/UninstallReviewWording.h"
 #include "apps/StartupSwitching.h"
@@ -70,6 +71,14 @@ Sentences appsWords() {
             outcome.filesDeparted.addTrashed(24'000);
             out.push_back(AppRemoval::doneText(app, outcome, false));
         }
+    }
+    // Through apt: what its plan took, and what dpkg still lists.
+    for (std::size_t kept : {1, 2}) {
+        AppDisposalOutcome outcome;
+        outcome.leftThroughOwner = true;
+        outcome.packagesGone = {"vim", "vim-runtime"};
+        outcome.packagesKept = std::vector<std::string>(kept, "xxd");
+        out.push_back(AppRemoval::doneText(app, outcome, false));
     }
     for (int gone : {0, 1}) {
         for (int trashed : {0, 1}) {
@@ -170,6 +179,7 @@ Sentences uninstallReviewWords() {
         out.push_back(bar.note);
         out.push_back(bar.action);
     }
+    for (auto& sentence : RemovalPlanWording::sentences()) out.push_back(std::move(sentence));
     return out;
 }
 

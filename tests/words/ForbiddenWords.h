@@ -10,6 +10,7 @@ namespace vantry::words {
 // Macs), macOS, Finder, Dock, Spotlight, Launchpad, System Settings, iCloud,
 // Full Disk Access, Privacy & Security, Time Machine, Apple Intelligence,
 // Siri, Sparkle, Arc, Quick Look (the preview is "Preview"), Liquid Glass,
+// Software Update (the desktop's updater goes by its own name),
 // an app's icon "in the dock" (the app has none to take away), Library as a
 // folder word ("your Library"), the
 // Applications folder, the menu bar, `x-apple.` addresses, the key glyphs
@@ -28,7 +29,7 @@ inline QStringList forbiddenWordsIn(const QString& text) {
     static const QRegularExpression pattern(QStringLiteral(
         "\\b(?:Macs?|macOS|Finder|Dock|Spotlight|Launchpad|System Settings|iCloud|Full Disk Access"
         "|Privacy & Security|Time Machine|Apple Intelligence|Siri|Sparkle|Arc|Bin|Startup Disk|launchd"
-        "|Quick Look|Liquid Glass|(?i:icons? in the dock)"
+        "|Quick Look|Liquid Glass|Software Update|(?i:icons? in the dock)"
         "|(?i:login items?|background items?)|put in the Trash)\\b"
         // A check id: one of the checks' group words, a dot, a lower-case
         // word; a unit or file name ("network.target") is not one.

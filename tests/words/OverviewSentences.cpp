@@ -298,8 +298,8 @@ Sentences docketWords() {
     add(backupTask(BackupStatus{BackupStates::Idle{now - std::chrono::hours(24 * 20)}}, now, true));
     for (bool system : {false, true}) {
         add(updatesTask({PendingUpdate{"apt", "2", "apt", system, 10}, PendingUpdate{"vim", {}, "vim", false, {}}},
-                        now, true));
-        add(updatesTask({PendingUpdate{"apt", "2", "apt", system, 10}}, now, true));
+                        now, std::string("GNOME Software")));
+        add(updatesTask({PendingUpdate{"apt", "2", "apt", system, 10}}, now, std::string("GNOME Software")));
     }
     add(temporaryFilesTask(5'000'000, 100));
     FootprintIdentity identity;

@@ -88,6 +88,8 @@ TEST(Words, TheMatcherFindsEachWordAndLeavesLinuxWordsAlone) {
         {"Quick Look 2 Files; Close Quick Look; Flat or Liquid Glass", {"Quick Look", "Quick Look", "Liquid Glass"}},
         {"without an icon in the dock or panel; no Icons in the Dock", {"icon in the dock", "Icons in the Dock"}},
         {"Preview 2 Files; a QuickLook cache; the liquid glass of a lamp; Show pinned apps in the dock", {}},
+        {"Open Software Update; General \u25B8 Software Update", {"Software Update", "Software Update"}},
+        {"Open Software Updater; iPhone Software Updates; a software update", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(forbiddenWordsIn(QString::fromUtf8(c.text)), c.found) << c.text;
 }

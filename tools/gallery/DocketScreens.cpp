@@ -68,7 +68,7 @@ std::vector<DocketTask> recordedTasks() {
                              {"LibreOffice", std::string("24.8"), "libreoffice", false, 312'000'000},
                              {"Linux kernel", std::string("6.1.119"), "linux-image", true, 70'000'000}};
     inputs.updatesReadAt = now();
-    inputs.canOpenUpdateSettings = true;
+    inputs.updaterName = "GNOME Software";
     inputs.backup = std::nullopt;
     inputs.hasOverviewReadings = true;
     return DocketReadings::buildTasks(inputs, now());

@@ -23,7 +23,12 @@ for the programs it runs:
   - every literal absolute path of a program folder ("/usr/bin/gsettings");
   - every name handed to a lookup of programs (findCommand, commandExists,
     locateCommand, locateSystemCommand, resolveProgram, findOnSearchPath,
-    toolOnSearchPath, find and findSystem of the tune-up's tools).
+    toolOnSearchPath, find and findSystem of the tune-up's tools, Qt's
+    QStandardPaths::findExecutable), a literal as it is, a name through its
+    definition (a range-for over a braced list of literals among them),
+    through Qt's string wrappers (QString::fromLatin1(tool));
+  - every address handed to QDesktopServices::openUrl, which Qt opens by
+    running xdg-open outside a sandbox.
 
 It prints how many programs the table lists and how many of them are
 another system's; it exits 1 and names the file, the line and the program
@@ -51,7 +56,14 @@ RUN_CALL = re.compile(
 SYSTEM_CALL = re.compile(r'(?:\bstd::|(?<![\w>:.])::|(?<![\w>:.]))system\s*\(')
 LOOKUP_CALL = re.compile(
     r"(?:\b(?:findCommand|commandExists|resolveProgram|findOnSearchPath|toolOnSearchPath)|"
-    r"\b(?:locateCommand|locateSystemCommand)\s*\(\s*\w+\s*,|\btools\.(?:find|findSystem))\s*\(?")
+    r"\b(?:locateCommand|locateSystemCommand)\s*\(\s*\w+\s*,|\btools\.(?:find|findSystem)|"
+    r"\bQStandardPaths::findExecutable)\s*\(?")
+# Qt hands an address to the desktop's opener, the program xdg-open.
+QT_OPENER = re.compile(r"\bQDesktopServices::openUrl\s*\(")
+QT_OPENER_PROGRAM = "xdg-open"
+# Qt's wrappers of a text, which name what they wrap.
+QT_TEXT = re.compile(r"^(?:QString::fromLatin1|QString::fromUtf8|QString::fromStdString|QStringLiteral|"
+                     r"QLatin1String|QLatin1StringView|QString)\s*\((.*)\)$", re.DOTALL)
 PROGRAM_PATH = re.compile(r'^/(?:usr/)?(?:local/)?s?bin/([A-Za-z0-9_.+-]+)$|^/usr/libexec/(?:[A-Za-z0-9_.+-]+/)*([A-Za-z0-9_.+-]+)$')
 BARE_NAME = re.compile(r"^[a-z][a-z0-9_.+-]*$")
 STRING = re.compile(r'"((?:[^"\\]|\\.)*)"')
@@ -168,8 +180,12 @@ def definitions(name, texts):
     """The literals of the expressions a name is defined with in the given texts: NAME = …;, NAME{…}, NAME(…)."""
     last = re.split(r"\.|->|::", name)[-1]
     pattern = re.compile(r"\b" + re.escape(last) + r"\s*(?:=(?!=)|\{|\()([^;{}]*)")
+    # for (const char* tool : {"xdg-open", "kfmclient"})
+    ranged = re.compile(r"\bfor\s*\([^;:()]*\b" + re.escape(last) + r"\s*:\s*\{([^{}]*)\}")
     found = []
     for text in texts:
+        for match in ranged.finditer(text):
+            found.extend(literal.group(1) for literal in STRING.finditer(match.group(1)))
         for match in pattern.finditer(text):
             expression = match.group(1)
             for literal in STRING.finditer(expression):
@@ -184,9 +200,13 @@ def definitions(name, texts):
 MEMBER_DEFINITIONS = {}
 
 
-def programs_of_argument(argument, own_texts, all_texts):
-    """The programs a run's first argument names; None when it cannot be read."""
+def programs_of_argument(argument, own_texts, all_texts, members=True):
+    """The programs a run's first argument names; None when it cannot be read. `members`: a member's
+    name is read through its defaults anywhere in src/ too."""
     argument = argument.strip()
+    wrapped = QT_TEXT.match(argument)
+    if wrapped:
+        argument = wrapped.group(1).strip()
     if not argument:
         return None
     literals = [match.group(1) for match in STRING.finditer(argument)]
@@ -196,7 +216,7 @@ def programs_of_argument(argument, own_texts, all_texts):
         return programs or None
     if IDENTIFIER.match(argument):
         literals = definitions(argument, own_texts)
-        if not literals and ("." in argument or "->" in argument):
+        if not literals and members and ("." in argument or "->" in argument):
             member = re.split(r"\.|->|::", argument)[-1]
             if member not in MEMBER_DEFINITIONS:
                 MEMBER_DEFINITIONS[member] = definitions(member, all_texts)
@@ -266,9 +286,13 @@ def scan(sources):
                 found.append((source.relative, line_of(text, match.start()), program))
         for match in LOOKUP_CALL.finditer(text):
             argument = first_argument(text, match.end())
-            literal = re.match(r'^"((?:[^"\\]|\\.)*)"$', argument)
-            if literal and program_of(literal.group(1)):
-                found.append((source.relative, line_of(text, match.start()), program_of(literal.group(1))))
+            if not argument or looks_like_declaration(argument):
+                continue
+            # A name looked up that cannot be read is not a run: it is left out.
+            for program in programs_of_argument(argument, own, all_texts, members=False) or []:
+                found.append((source.relative, line_of(text, match.start()), program))
+        for match in QT_OPENER.finditer(text):
+            found.append((source.relative, line_of(text, match.start()), QT_OPENER_PROGRAM))
         for match in STRING.finditer(text):
             path_match = PROGRAM_PATH.match(match.group(1))
             if path_match:

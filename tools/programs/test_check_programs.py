@@ -95,6 +95,12 @@ class CheckProgramsTest(unittest.TestCase):
             "posix_spawnp's program": ("posix_spawnp(&pid, \"zapper\", nullptr, nullptr, argv, environ);", "zapper"),
             "the C library's system()": ("std::system(\"frobnicate --all >/dev/null\");", "frobnicate"),
             "system() without std": ("if (::system(\"zapper -q\") != 0) return;", "zapper"),
+            "Qt's lookup over a braced list": (
+                "for (const char* tool : {\"gsettings\", \"frobnicate\"})\n"
+                "    if (!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return true;",
+                "frobnicate"),
+            "Qt's lookup of a literal": ("QStandardPaths::findExecutable(QStringLiteral(\"zapper\"));", "zapper"),
+            "an address Qt opens": ("QDesktopServices::openUrl(url);", "xdg-open"),
         }
         for name, (code, program) in cases.items():
             with self.subTest(name):
@@ -116,6 +122,18 @@ class CheckProgramsTest(unittest.TestCase):
             }
         """
         status, errors = Tree({"feature/Forms.cpp": code}).check()
+        self.assertEqual(status, 0, errors)
+
+    def test_an_address_opened_with_its_opener_listed_passes(self):
+        code = """
+            bool open(const QUrl& url) {
+                for (const char* tool : {"xdg-open"})
+                    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return false;
+                return QDesktopServices::openUrl(url);
+            }
+        """
+        table = TABLE.replace('{"sh", "dash"},', '{"sh", "dash"},\n{"xdg-open", "xdg-utils"},')
+        status, errors = Tree({"platform/qt/Opener.cpp": code}, table=table).check()
         self.assertEqual(status, 0, errors)
 
     def test_a_commented_out_call_is_not_a_run(self):

@@ -17,6 +17,7 @@
 #include "ui/views/ChipFlow.h"
 #include "ui/views/ClearScrollArea.h"
 #include "ui/views/Hairline.h"
+#include "ui/views/KeptFocus.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 #include "ui/views/ModeStrip.h"
@@ -228,6 +229,8 @@ void DesktopFleetView::rebuild() {
     if (content_)
         for (QScrollArea* scroll : content_->findChildren<QScrollArea*>())
             offsets.push_back(scroll->verticalScrollBar()->value());
+    // The keyboard stays on its control across the rebuild (every snapshot).
+    KeptFocus kept(this);
     for (QWidget* old : {header_, pickers_, content_})
         ChildSwap::retire(old);
     providerPicker_ = nullptr;
@@ -283,6 +286,7 @@ void DesktopFleetView::rebuild() {
     // once, and a press landing in between (the page rebuilds at every
     // snapshot) would find nothing there to take it.
     for (QWidget* fresh : {header_, pickers_, content_}) fresh->show();
+    kept.restore();
     const auto scrolls = content_->findChildren<QScrollArea*>();
     if (!offsets.empty() && offsets.size() == static_cast<std::size_t>(scrolls.size())) {
         QTimer::singleShot(0, content_, [scrolls, offsets] {

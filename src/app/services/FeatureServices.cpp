@@ -91,6 +91,7 @@ DocketService& FeatureServices::docket() {
         sources.cleanSignals = &parts_.clean();
         sources.readsOtherAppData = [] { return ScanScope::current().readsOtherAppData; };
         sources.canOpenSettingsPane = [](SettingsPane pane) { return SettingsPaneOpener::shared().canOpen(pane); };
+        sources.updaterName = [] { return SettingsPaneOpener::shared().updaterName(); };
         DocketReach reach;
         reach.navigate = [self](DesktopSection section) {
             if (self) self->model_.navigate(section);

@@ -32,6 +32,7 @@
 #include "model/services/PowerState.h"
 #include "model/services/SettingsState.h"
 #include "notch/services/NotchFocusReading.h"
+#include "notch/services/LeftoversPageOffers.h"
 #include "notch/services/NotchPanelController.h"
 #include "platform/CommandRunner.h"
 #include "platform/Places.h"
@@ -245,7 +246,7 @@ AppsService& UpkeepServices::apps() {
         };
         // The panel at the top of the screen speaks first; the notification when it cannot.
         parts_.registerAnnouncer(&notchPanel());
-        parts.announcer = parts_.announcers;
+        parts.announcer = &pageOffers();
         parts.looking = [self](const std::vector<LeftoversSubject>& subjects) {
             if (!self) return;
             if (subjects.empty()) {
@@ -327,14 +328,27 @@ NotchPanelController& UpkeepServices::notchPanel() {
         parts.language = [self] {
             return self && self->parts_.localization->selection() ? *self->parts_.localization->selection() : std::string();
         };
-        // One reading of what departed apps left: the panel offers what the Leftovers page offers.
-        parts.leftovers = &model_.disk();
-        parts.lookForLeftovers = [self] {
-            if (self) self->calls_.scanLeftovers();
-        };
         notchPanel_ = std::make_unique<NotchPanelController>(std::move(parts));
     }
     return *notchPanel_;
+}
+
+LeftoversPageOffers& UpkeepServices::pageOffers() {
+    if (!pageOffers_) {
+        QPointer self(this);
+        // One reading of what departed apps left: the panel and the
+        // notification offer what the Leftovers page offers.
+        LeftoversPageOffersParts parts;
+        parts.page = &model_.disk();
+        parts.lookForLeftovers = [self] {
+            if (self) self->calls_.scanLeftovers();
+        };
+        parts.next = parts_.announcers;
+        parts.timers = parts_.panelTimers;
+        parts.removalPermanent = [self] { return self && self->model_.settings().values().appRemovalPermanent; };
+        pageOffers_ = std::make_unique<LeftoversPageOffers>(std::move(parts));
+    }
+    return *pageOffers_;
 }
 
 void UpkeepServices::lookingAtLeftovers(const std::optional<std::vector<LeftoversSubject>>& subjects) {

@@ -29,6 +29,7 @@ class LedgerArtworkStoring;
 class LocalizationManager;
 class MaintenanceService;
 class MotionAnimating;
+class LeftoversPageOffers;
 class NotchPanelController;
 class NotchPanelWindowing;
 class NotificationCenter;
@@ -101,6 +102,8 @@ public:
     // The leftovers panel: the first of the leftovers announcers, shown
     // while a survey looks and when an offer comes.
     NotchPanelController& notchPanel();
+    // What the apps service announces through: the Leftovers page's reading first.
+    LeftoversPageOffers& pageOffers();
     // What the apps service tells of its leftovers survey: the apps it
     // looks at, or nothing when it ended with nothing to say.
     void lookingAtLeftovers(const std::optional<std::vector<LeftoversSubject>>& subjects);
@@ -118,6 +121,8 @@ private:
     std::unique_ptr<MaintenanceService> maintenance_;
     std::unique_ptr<UpdateService> updates_;
     std::unique_ptr<CleanService> clean_;
+    // Outlives the apps service, which announces through it.
+    std::unique_ptr<LeftoversPageOffers> pageOffers_;
     std::unique_ptr<AppsService> apps_;
     std::unique_ptr<CheckupService> checkup_;
     std::unique_ptr<PermissionsService> permissions_;

@@ -4,6 +4,8 @@
 #include "apps/LoginItems.h"
 #include "apps/SessionStartupItems.h"
 #include "apps/services/AppStartupItems.h"
+
+#include "apps/services/AppDisappearanceWatcher.h"
 #include "apps/services/AppsState.h"
 #include "apps/InstalledAppsScan.h"
 #include "base/services/OwnedPause.h"
@@ -40,6 +42,24 @@ AppStartupItems::AppStartupItems(AppsServiceParts& parts, OwnedWork& offMain) : 
 }
 
 // MARK: - Reading the startup list
+
+void AppStartupItems::follow() {
+    if (!parts_.startupWatcher) parts_.startupWatcher = std::make_shared<AppDisappearanceWatcher>();
+    const DesktopApplications::Folders& desktop = *parts_.desktopFolders;
+    std::vector<std::string> folders{desktop.configHome + "/autostart"};
+    for (const auto& folder : desktop.configDirs) folders.push_back(folder + "/autostart");
+    folders.insert(folders.end(), parts_.places->userUnits.begin(), parts_.places->userUnits.end());
+    folders.insert(folders.end(), parts_.places->systemUnits.begin(), parts_.places->systemUnits.end());
+    QPointer self(this);
+    parts_.startupWatcher->start(folders, [self](const std::set<std::string>&) {
+        // Never the first reading: the permission gate and the welcome hold that one.
+        if (self && self->parts_.apps->startupScanned()) self->refresh();
+    });
+}
+
+void AppStartupItems::stopFollowing() {
+    if (parts_.startupWatcher) parts_.startupWatcher->stop();
+}
 
 AppStartupItems::Listing AppStartupItems::parse(CommandRunner& commands, const AppPlaceRoots& places,
                                                            const DesktopApplications::Folders& folders) {

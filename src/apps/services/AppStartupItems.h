@@ -27,6 +27,11 @@ public:
     AppStartupItems(AppsServiceParts& parts, OwnedWork& offMain);
 
     void read();
+    // Watches the autostart folders and the unit folders the list is read
+    // from: once the list has been read, a change there reads it again, so
+    // an entry another program writes shows with the page open.
+    void follow();
+    void stopFollowing();
     // Handed to the permission gate ("apps.startup-items").
     void readThroughGate();
     void refresh();

@@ -254,8 +254,15 @@ void AppsService::refreshIfStale() { refreshIfStale(std::chrono::system_clock::n
 void AppsService::refreshIfStale(Date now) { scan_->refreshIfStale(now); }
 void AppsService::forget(const std::set<std::string>& ids) { scan_->forget(ids); }
 
-void AppsService::startWatching() { departures_->start(); }
-void AppsService::stopWatching() { departures_->stop(); }
+void AppsService::startWatching() {
+    departures_->start();
+    followStartupItems();
+}
+void AppsService::followStartupItems() { startup_->follow(); }
+void AppsService::stopWatching() {
+    departures_->stop();
+    startup_->stopFollowing();
+}
 bool AppsService::isWatching() const { return departures_->isWatching(); }
 void AppsService::departuresChanged(const std::set<std::string>& paths) { departures_->departuresChanged(paths); }
 void AppsService::recheckPendingDepartures() { departures_->recheckPending(); }

@@ -134,7 +134,9 @@ public:
     // Noticing apps that leave (log categories "app-watch" and "app-ledger").
     // The launch reconcile first, then the folder watcher; at quit all of it
     // stops and pending departures are dropped (the next launch finds them).
+    // The startup list's folders are followed with it (followStartupItems).
     void startWatching();
+    void followStartupItems();
     void stopWatching();
     bool isWatching() const;
     // A folder-watch delivery (or, empty, a recheck): weighed one survey at

@@ -145,6 +145,8 @@ struct AppsServiceParts {
     // apps are deleted for good (SettingsState.appRemovalPermanent); and the
     // main window brought forward, on the apps section or as it is.
     std::shared_ptr<AppDirectoryWatching> watcher;
+    // The watch of the folders the startup list is read from (inotify when empty).
+    std::shared_ptr<AppDirectoryWatching> startupWatcher;
     std::shared_ptr<LedgerArtworkStoring> artwork;  // the ledger's icons; none: no icons are kept
     std::vector<std::string> watchedFolders;
     std::string trashFiles;

@@ -83,6 +83,18 @@ QCoro::Task<> FootprintSurveys::run(InstalledApp app, std::set<std::string> sibl
             ledgerLog().error("what the package system keeps of {} could not be read: {} ({})", app.name,
                               outcomeKindName(kept.error()), kept.error().detail);
         }
+        // What its removal takes with it: the plan the review lists and the uninstall runs.
+        auto planning = runOffMain(QualityOfService::userInitiated,
+                                   [app, tools = *reach_.removal] { return AppRemoval::ownerRemovalPlan(app, tools); });
+        auto plan = co_await planning;
+        if (!owner || !reach_.apps->footprintScanning().contains(key)) co_return;
+        if (plan) {
+            found.ownerRemoval = std::move(*plan);
+        } else {
+            found.ownerRemovalUnread = true;
+            ledgerLog().error("what removing {} takes with it could not be read: {} ({})", app.name,
+                              outcomeKindName(plan.error()), plan.error().detail);
+        }
     }
     if (reach_.motion) {
         reach_.motion->animate(MotionKind::quick, [&] { reach_.apps->setFootprint(key, found); });

@@ -51,7 +51,7 @@ public:
 
     // The selected apps that count: installed, in installed order, never this app.
     std::vector<InstalledApp> pickedApps() const;
-    // Their bundles in GB of 2^30 bytes.
+    // Their bundles in GB of 10^9 bytes.
     double pickedGB() const;
     // Opens the review for the apps; nothing for none.
     void beginReview(const std::vector<InstalledApp>& apps);

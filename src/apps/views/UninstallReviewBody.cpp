@@ -1,5 +1,6 @@
 #include "apps/views/UninstallReviewBody.h"
 
+#include "apps/RemovalPlanWording.h"
 #include "base/CountWording.h"
 #include "apps/UninstallReviewWording.h"
 #include "apps/services/AppsState.h"
@@ -312,6 +313,9 @@ void UninstallReviewBody::rebuildCards() {
         auto ordered = fresh.plan.removableItems(app.id);
         for (auto& item : fresh.plan.heldItems(app.id)) ordered.push_back(std::move(item));
         fresh.detail = UninstallWording::leftoverSummary(std::move(ordered));
+        // What its package system's removal takes with it, from the plan the uninstall runs.
+        if (const std::string packages = RemovalPlanWording::rowClause(app); !packages.empty())
+            fresh.detail += (fresh.detail.empty() ? "" : " \u00b7 ") + packages;
         if (found != cards_.end()) {
             // The same card, with what was found for it now.
             fresh.card = found->second.card;
@@ -396,7 +400,7 @@ QWidget* UninstallReviewBody::makeTree(const UninstallApp& app, Card& card) {
         FileTreeRow::Item bundle;
         const auto slash = app.id.find_last_of('/');
         bundle.title = slash == std::string::npos ? app.id : app.id.substr(slash + 1);
-        bundle.detail = "The app";
+        bundle.detail = RemovalPlanWording::bundleDetail(app);
         bundle.path = app.id;
         bundle.symbol = "app.dashed";
         bundle.sizeBytes = app.bundleBytes;
@@ -407,8 +411,16 @@ QWidget* UninstallReviewBody::makeTree(const UninstallApp& app, Card& card) {
         actions.toggle = [] {};
         actions.reveal = revealThroughDisk(this);
         actions.copyText = copyThroughDisk(this);
-        layout->addWidget(guided(new FileTreeRow(std::move(bundle), std::move(actions)), 1, false,
-                                 defaults.empty() && !hasReviews, Color(tokens::surfaceWell), rowHeight));
+        const bool lastRow = defaults.empty() && !hasReviews;
+        layout->addWidget(guided(new FileTreeRow(std::move(bundle), std::move(actions)), 1, false, lastRow,
+                                 Color(tokens::surfaceWell), rowHeight));
+        // Under it, each package apt-get removes with it, as the uninstall runs it.
+        const auto packages = RemovalPlanWording::lines(app);
+        for (std::size_t i = 0; i < packages.size(); ++i) {
+            const auto& line = packages[i];
+            layout->addWidget(guided(new PackagePlanRow(line.package, line.why, line.bytes), 2, !lastRow,
+                                     i + 1 == packages.size(), Color(tokens::surfaceWell), rowHeight));
+        }
     }
 
     if (hasReviews) {

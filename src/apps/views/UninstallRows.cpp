@@ -1,6 +1,7 @@
 #include "apps/views/UninstallRows.h"
 
 #include "apps/FootprintSurfaceCategory.h"
+#include "apps/RemovalPlanWording.h"
 #include "apps/UninstallReviewWording.h"
 #include "apps/views/AppIconArtwork.h"
 #include "apps/views/AppIconStack.h"
@@ -135,7 +136,9 @@ UninstallAppRow::UninstallAppRow(Figures figures, std::function<void()> toggle, 
         });
         layout->addWidget(chip_);
     }
-    const bool chevron = !figures_.scanning && figures_.found != 0;
+    // Something to open: related files, or the packages its removal takes.
+    const bool chevron =
+        !figures_.scanning && (figures_.found != 0 || !RemovalPlanWording::lines(figures_.app).empty());
     metrics_ = new TrailingMetrics(std::nullopt, figures_.scanning ? std::nullopt : std::optional(figures_.bytes),
                                    tokens::inkLabel, chevron ? RowChevron::disclosure(figures_.expanded) : RowChevron::none());
     layout->addWidget(metrics_);
@@ -198,6 +201,44 @@ FileTreeRow* makeReviewFileRow(const UninstallItem& item, bool selected, std::op
     actions.copyText = copyThroughDisk(context);
     return new FileTreeRow(std::move(row), std::move(actions));
 }
+
+// MARK: - Package row
+
+PackagePlanRow::PackagePlanRow(std::string package, std::string why, std::optional<std::int64_t> bytes, QWidget* parent)
+    : QWidget(parent), package_(std::move(package)), why_(std::move(why)), bytes_(bytes) {
+    setFixedHeight(FileTreeRow::kHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* layout = AppsPageParts::row(this, FileTreeRow::kSpacing, QMargins(FileTreeRow::kPaddingX, 0, FileTreeRow::kPaddingX, 0));
+    auto* box = new Checkbox(CheckState::on, [] {});
+    box->setLocked(true);
+    box->setLockedHelp(tr("apt-get removes it with the app."));
+    box->setLabel(viewText(package_));
+    box->setColors(tokens::brand2, tokens::inkMuted);
+    layout->addWidget(box, 0, Qt::AlignVCenter);
+    auto* glyph = new SymbolGlyph("shippingbox", pixelSize(TextStyle::subheadline), tokens::inkMuted);
+    glyph->setBoxWidth(16);
+    layout->addWidget(glyph, 0, Qt::AlignVCenter);
+    auto* texts = new QWidget;
+    auto* column = AppsPageParts::column(texts, 2);
+    auto* name = new KitText(viewText(package_), FontSpec{pixelSize(TextStyle::callout), FontWeight::medium, FontDesign::monospaced},
+                             tokens::inkLabel);
+    name->setElideMode(Qt::ElideMiddle);
+    column->addWidget(name);
+    auto* reason = new KitText(viewText(why_), kCaption, tokens::inkBody);
+    reason->setElideMode(Qt::ElideRight);
+    column->addWidget(reason);
+    layout->addWidget(texts, 1);
+    metrics_ = new TrailingMetrics(std::nullopt, bytes_, tokens::inkLabel, RowChevron::leaf());
+    layout->addWidget(metrics_, 0, Qt::AlignVCenter);
+}
+
+QString PackagePlanRow::accessibleLabel() const {
+    QString label = viewText(package_);
+    if (bytes_) label += ", " + viewText(formatByteCount(*bytes_));
+    return label;
+}
+
+QString PackagePlanRow::accessibleValue() const { return viewText(why_); }
 
 // The services are read when the action runs, not when the row is made.
 std::function<void(const std::string&)> revealThroughDisk(QWidget* context) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace vantry {
@@ -113,6 +114,29 @@ std::function<void(const std::string&)> copyThroughDisk(QWidget* context);
 // Files and Copy Path go to the disk service of the environment.
 FileTreeRow* makeReviewFileRow(const UninstallItem& item, bool selected, std::optional<QString> lockedHelp,
                                std::function<void()> toggle, QWidget* context);
+
+// One package an app's removal takes, in the app's tree: a tick that stays
+// on (apt-get removes it with the app), the package glyph, its name over why
+// it goes, and its size as apt frees it (none where dpkg states none). Read
+// as "<package>, <size>", its value why it goes.
+class PackagePlanRow : public QWidget, public AccessibleControl {
+    Q_OBJECT
+public:
+    PackagePlanRow(std::string package, std::string why, std::optional<std::int64_t> bytes, QWidget* parent = nullptr);
+
+    const std::string& package() const { return package_; }
+    TrailingMetrics* metrics() const { return metrics_; }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::ListItem; }
+    QString accessibleLabel() const override;
+    QString accessibleValue() const override;
+
+private:
+    std::string package_;
+    std::string why_;
+    std::optional<std::int64_t> bytes_;
+    TrailingMetrics* metrics_ = nullptr;
+};
 
 // One app of a running or finished uninstall: the stage glyph, icon, name
 // (a 200-wide column), the stage's line, Show in Files and Try Again for a

@@ -151,7 +151,7 @@ QCoro::Task<> DiskDeveloperSurveys::runClearDotfileCache(QPointer<DiskDeveloperS
         co_return;
     }
     if (outcome.didFree()) {
-        // The measure is GiB; the user reads decimal units.
+        // The measure is GB; the user reads it by the one byte rule.
         const std::string size = formatByteCount(std::llround(outcome.sizeGB * kBytesPerGB));
         self->core_.toast(outcome.recoverable ? "Moved " + name + " cache to Trash \u00B7 " + size
                                         : "Cleared " + name + " cache \u00B7 " + size,

@@ -143,7 +143,7 @@ public:
     void disposeLeftovers(const std::set<std::string>& ids) override { leftovers_.disposeLeftovers(ids); }
     bool leftoverScanRunning() const { return leftovers_.running(); }
 
-    // The used and total space (GiB) of the volume holding the home folder.
+    // The used and total space (GB) of the volume holding the home folder.
     static VolumeUsageGB readHomeVolumeSpace();
     // The folders whose entries are the user's discarded items: the
     // freedesktop Trash's files/ (what ~/.Trash stands for) and the user's

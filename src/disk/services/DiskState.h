@@ -99,11 +99,11 @@ public:
     const std::map<std::string, EnvOrigin>& envOrigins() const { return envOrigins_; }
     void setEnvOrigins(std::map<std::string, EnvOrigin> origins);
 
-    // GiB of the reclaim categories the user has not protected, measured so far.
+    // GB of the reclaim categories the user has not protected, measured so far.
     double cleanableGB() const;
-    // GiB of the node_modules folders of pushed projects untouched for 90 days.
+    // GB of the node_modules folders of pushed projects untouched for 90 days.
     double staleGraveyardGB(Date now = std::chrono::system_clock::now()) const;
-    // GiB of the last leftovers survey's items a receipt or the ledger ties to
+    // GB of the last leftovers survey's items a receipt or the ledger ties to
     // a removed app; 0 without a survey.
     double attributedLeftoverGB() const;
 

@@ -178,8 +178,8 @@ DocketInputs DocketRefresh::inputs() {
     }
     if (sources_.canOpenSettingsPane) {
         in.canOpenBackupSettings = sources_.canOpenSettingsPane(SettingsPane::timeMachine);
-        in.canOpenUpdateSettings = sources_.canOpenSettingsPane(SettingsPane::softwareUpdate);
     }
+    if (sources_.updaterName) in.updaterName = sources_.updaterName();
     if (sources_.clean) {
         in.temporaryBytes = DocketReadings::temporaryBytes(sources_.clean->snapshot(), sources_.clean->plungeLedger());
         in.hasCleanScan = sources_.clean->snapshot().has_value();

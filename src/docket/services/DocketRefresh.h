@@ -41,6 +41,8 @@ struct DocketSources {
     QObject* cleanSignals = nullptr;
     std::function<bool()> readsOtherAppData;  // the scan scope now
     std::function<bool(SettingsPane)> canOpenSettingsPane;
+    // The name of the desktop's updater (what the software update pane opens); none where none is installed.
+    std::function<std::optional<std::string>()> updaterName;
     std::function<Date()> clock;
     std::function<bool(const ProcessToken&)> isAlive;  // a quit or close is over when false
     // The diagnosis of the memory and process readings; the monitoring one.

@@ -22,7 +22,7 @@ void MemoryState::apply(Snapshot reading) {
     const Snapshot& old = snapshot_;
     double seconds = std::chrono::duration<double>(reading.timestamp - old.timestamp).count();
     if (seconds >= 1 && old.totalGB > 0) {
-        double rate = (reading.swapUsedGB - old.swapUsedGB) * 1024 / seconds;
+        double rate = (reading.swapUsedGB - old.swapUsedGB) * 1000 / seconds;
         if (rate < 0) rate = 0;
         setSwapRateMBs(0.5 * rate + 0.5 * swapRateMBs_);
     }

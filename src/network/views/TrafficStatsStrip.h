@@ -11,11 +11,10 @@ namespace vantry {
 class KitText;
 class NetworkTabState;
 
-// The strip under the traffic monitor: the download and upload rates now
-// (1024-based units), how many apps use the network and how many
-// connections are open, and the bytes down and up (1000-based), the rates
-// and bytes being the sums of the app rows above it. Follows the network
-// state.
+// The strip under the traffic monitor: the download and upload rates now,
+// how many apps use the network and how many connections are open, and the
+// bytes down and up (all by the one byte rule), the rates and bytes being
+// the sums of the app rows above it. Follows the network state.
 class TrafficStatsStrip : public QWidget {
     Q_OBJECT
 public:

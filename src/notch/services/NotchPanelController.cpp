@@ -1,9 +1,7 @@
 #include "notch/services/NotchPanelController.h"
 
 #include "base/services/EventLoopTimers.h"
-#include "leftovers/services/LeftoversState.h"
 #include "model/services/SettingsState.h"
-#include "notch/NotchPageReading.h"
 
 #include <QPointer>
 
@@ -25,16 +23,12 @@ struct FocusRace {
 NotchPanelController::NotchPanelController(NotchPanelParts parts, QObject* parent)
     : QObject(parent), parts_(std::move(parts)) {
     if (!parts_.timers) parts_.timers = std::make_shared<EventLoopTimers>();
-    if (parts_.leftovers) {
-        connect(parts_.leftovers, &LeftoversState::leftoversChanged, this, &NotchPanelController::leftoversChanged);
-    }
 }
 
 NotchPanelController::~NotchPanelController() {
     cancel(dismissal_);
     cancel(retreat_);
     cancel(moveTimeout_);
-    cancel(lookEnded_);
     if (watching_ && parts_.window) parts_.window->unwatch();
     if (panel_ && parts_.window) parts_.window->close();
 }
@@ -51,38 +45,7 @@ void NotchPanelController::cancel(SchedulerTimers::Handle& handle) {
 // MARK: - Announcing
 
 void NotchPanelController::announce(const LeftoversOffer& offer, std::function<void(bool shown)> shown) {
-    if (!parts_.leftovers) {
-        considerOffer(offer, std::move(shown));
-        return;
-    }
-    // A newer offer takes the place of one still waiting; the waiting one
-    // reached no one.
-    if (pendingOffer_ && pendingOffer_->shown) pendingOffer_->shown(false);
-    pendingOffer_ = PendingOffer{offer, std::move(shown)};
-    if (parts_.lookForLeftovers) parts_.lookForLeftovers();
-    if (parts_.leftovers->leftoverScanning()) {
-        log("the offer waits for the Leftovers page's look");
-        return;
-    }
-    offerAsThePageReads();
-}
-
-void NotchPanelController::leftoversChanged() {
-    if (!pendingOffer_ || !parts_.leftovers || parts_.leftovers->leftoverScanning() || lookEnded_ != 0) return;
-    lookEnded_ = parts_.timers->startOnce(0, [this] {
-        lookEnded_ = 0;
-        offerAsThePageReads();
-    });
-}
-
-// The look ended (or none could start): the offer goes on as the page reads it now.
-void NotchPanelController::offerAsThePageReads() {
-    if (!pendingOffer_ || !parts_.leftovers) return;
-    PendingOffer pending = std::move(*pendingOffer_);
-    pendingOffer_.reset();
-    const auto& reading = parts_.leftovers->leftoverScan();
-    considerOffer(reading ? asThePageOffers(pending.offer, *reading) : asThePageOffers(pending.offer, LeftoverScan{}),
-                  std::move(pending.shown));
+    considerOffer(offer, std::move(shown));
 }
 
 void NotchPanelController::considerOffer(const LeftoversOffer& offer, std::function<void(bool)> shown) {
@@ -96,16 +59,6 @@ void NotchPanelController::askForAccess(const LeftoversAccessOffer& offer, std::
 }
 
 void NotchPanelController::withdraw(const std::set<std::string>& subjectIDs) {
-    if (pendingOffer_) {
-        const bool concerns = std::ranges::any_of(pendingOffer_->offer.subjects, [&](const LeftoversSubject& subject) {
-            return subjectIDs.contains(subject.id);
-        });
-        if (concerns) {
-            if (pendingOffer_->shown) pendingOffer_->shown(false);
-            pendingOffer_.reset();
-            log("no panel \u2014 the app it was about is back on this computer");
-        }
-    }
     if (considering_ && considering_->concernsAny(subjectIDs)) {
         dropConsideration();
         log("no panel \u2014 the app it was about is back on this computer");

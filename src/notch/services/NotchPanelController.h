@@ -20,7 +20,6 @@
 
 namespace vantry {
 
-class LeftoversState;
 class SettingsState;
 
 // What the panel controller is made from.
@@ -43,11 +42,6 @@ struct NotchPanelParts {
     std::function<void(std::function<void(std::optional<bool>)>)> readFocus;
     // The in-app language override, read when a root is built.
     std::function<std::string()> language;
-    // The Leftovers page's reading, and a look that brings it up to date:
-    // an offer waits for the look and then lists only what that reading
-    // offers (decision 34). None: offers are shown as made.
-    LeftoversState* leftovers = nullptr;
-    std::function<void()> lookForLeftovers;
 };
 
 // Owns the leftovers panel at the top of the screen: shows one announcement
@@ -58,7 +52,8 @@ struct NotchPanelParts {
 // said. Before it speaks it weighs whether it may (Do Not Disturb raced
 // against 3 s, then the reasons to stay silent); every step that may put
 // something up takes a new generation, so only the latest weighing shows.
-// The first member of the leftovers announcers. Main thread.
+// The first member of the leftovers announcers; what it is given is judged
+// already as the Leftovers page offers it (LeftoversPageOffers). Main thread.
 class NotchPanelController : public QObject, public LeftoversAnnouncing {
     Q_OBJECT
 public:
@@ -115,14 +110,7 @@ public:
     NotchPanelRoot makeRoot(const NotchAnnouncement& announcement, const NotchAnchor& anchor) const;
 
 private:
-    // An offer waiting for the Leftovers page's look.
-    struct PendingOffer {
-        LeftoversOffer offer;
-        std::function<void(bool)> shown;
-    };
     void considerOffer(const LeftoversOffer& offer, std::function<void(bool)> shown);
-    void leftoversChanged();
-    void offerAsThePageReads();
     void consider(const NotchAnnouncement& announcement, std::function<void(bool)> shown);
     void weighUp(long generation, const NotchAnnouncement& announcement, std::optional<NotchReading> reading,
                  const std::function<void(bool)>& shown);
@@ -154,10 +142,6 @@ private:
     bool watching_ = false;
     long considered_ = 0;
     std::optional<NotchAnnouncement> considering_;
-    std::optional<PendingOffer> pendingOffer_;
-    // The look ended: its reading is published in the same turn, so the
-    // offer goes on at the next.
-    SchedulerTimers::Handle lookEnded_ = 0;
 };
 
 }  // namespace vantry

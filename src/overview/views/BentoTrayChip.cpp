@@ -13,6 +13,7 @@
 #include "ui/views/ChildSwap.h"
 #include "ui/views/ChipFlow.h"
 #include "ui/views/ContinuousShape.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/GraphicsEffects.h"
 #include "ui/views/KitAnimation.h"
 #include "ui/views/KitColor.h"
@@ -44,6 +45,7 @@ BentoTrayChip::BentoTrayChip(BentoTrayChipActions actions, BentoWidget widget, Q
     : QWidget(parent), actions_(std::move(actions)), widget_(widget) {
     setCursor(Qt::OpenHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    FocusRing::setShape(this, 12);
     setFixedSize(sizeHint());
 }
 
@@ -82,10 +84,6 @@ void BentoTrayChip::paintEvent(QPaintEvent*) {
     const ViewEnvironment& environment = KitEnvironment::of(this);
     const QRectF box = QRectF(rect());
     painter.fillPath(ContinuousShape::roundedRect(box, 12), token(this, tokens::inkLabel.at(0.08)));
-    if (hasFocus()) {
-        painter.setPen(QPen(token(this, tokens::violet), 1.5));
-        painter.drawPath(ContinuousShape::roundedRect(box.adjusted(1, 1, -1, -1), 11));
-    }
     const QColor ink = token(this, tokens::inkLabel);
     double x = 11;
     SymbolImage::paint(painter, QRectF(x, (height() - 16) / 2.0, 16, 16), symbol(widget_), ink);

@@ -13,6 +13,7 @@
 #include "ui/views/ChildSwap.h"
 #include "ui/views/ChipFlow.h"
 #include "ui/views/ContinuousShape.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/GraphicsEffects.h"
 #include "ui/views/KitAnimation.h"
 #include "ui/views/KitColor.h"
@@ -50,6 +51,8 @@ public:
         setText(text);
         setAccessibleName(text);
         setFocusPolicy(Qt::StrongFocus);
+        // The focus is the kit's ring's to show, in the button's own shape.
+        FocusRing::setShape(this, kind_ == Kind::done ? 13 : 7);
         setCursor(Qt::PointingHandCursor);
     }
     void setSelected(bool selected) {
@@ -93,10 +96,6 @@ protected:
                     ink = token(this, tokens::inkBody);
                 }
                 break;
-        }
-        if (hasFocus()) {
-            painter.setPen(QPen(token(this, tokens::violet), 1.5));
-            painter.drawPath(ContinuousShape::roundedRect(box.adjusted(1, 1, -1, -1), kind_ == Kind::done ? 13 : 7));
         }
         painter.setFont(face);
         painter.setPen(ink);

@@ -4,6 +4,7 @@
 #include "overview/views/WidgetShapes.h"
 #include "ui/views/ChildSwap.h"
 #include "ui/views/ContinuousShape.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/KitColor.h"
 #include "ui/views/KitEnvironment.h"
 
@@ -132,6 +133,8 @@ void WidgetCard::paintEvent(QPaintEvent*) {
         QPainter layer(&chrome_);
         paintChrome(layer, environment);
         chromeKey_ = key;
+        // A ring around a control on the card stands off the card's ground.
+        FocusRing::setGrounds(this, {environment.color(look_.groundColor())});
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, chrome_);

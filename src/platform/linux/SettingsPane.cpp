@@ -30,7 +30,7 @@ constexpr std::array<PaneRow, 16> kPanes{{
     {"Notifications", "com.apple.Notifications-Settings.extension"},
     {"Network", "com.apple.Network-Settings.extension"},
     {"General \u25B8 Sharing", "com.apple.Sharing-Settings.extension"},
-    {"General \u25B8 Software Update", "com.apple.Software-Update-Settings.extension"},
+    {"General \u25B8 Software updates", "com.apple.Software-Update-Settings.extension"},
     {"General \u25B8 Backups", "com.apple.Time-Machine-Settings.extension"},
     {"General \u25B8 Date & Time", "com.apple.Date-Time-Settings.extension"},
     {"General \u25B8 Device Management", "com.apple.Profiles-Settings.extension"},
@@ -184,6 +184,12 @@ std::set<std::string> SettingsPaneOpener::parseListing(std::string_view output) 
         if (plain) names.emplace(word);
     }
     return names;
+}
+
+std::optional<std::string> SettingsPaneOpener::updaterName() const {
+    auto updater = updater_.find(environment_.updaterFolders);
+    if (!updater) return std::nullopt;
+    return updater->name;
 }
 
 std::optional<SettingsPanel> SettingsPaneOpener::panel(SettingsPane pane, std::optional<PrivacyAnchor> anchor) const {

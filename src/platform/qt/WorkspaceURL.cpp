@@ -10,9 +10,10 @@ namespace vantry {
 
 bool addressOpenerInstalled(const QUrl& url) {
     // Inside a sandbox Qt asks the desktop portal; elsewhere it hands the
-    // address to the first of these tools it finds.
+    // address to the first of these tools it finds (its third, gnome-open,
+    // no package of this system ships).
     if (QFileInfo::exists(QStringLiteral("/.flatpak-info")) || !qEnvironmentVariableIsEmpty("SNAP")) return true;
-    for (const char* tool : {"xdg-open", "kfmclient", "gnome-open"})
+    for (const char* tool : {"xdg-open", "kfmclient"})
         if (!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return true;
     const bool web = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
     return web && (!qEnvironmentVariableIsEmpty("DEFAULT_BROWSER") || !qEnvironmentVariableIsEmpty("BROWSER"));

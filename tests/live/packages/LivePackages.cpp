@@ -11,8 +11,9 @@
 //
 // With --runtime the fixture's package depends on a runtime package
 // installed as apt installs a dependency (marked automatic), and what apt-get
-// says removing the two takes and frees is written to the file
-// $VANTRY_LIVE_APT_ORACLE names, for the check to read the screen against.
+// says removing the two takes and frees, then dpkg's Installed-Size of each,
+// is written to the file $VANTRY_LIVE_APT_ORACLE names, for the check to
+// read the screen against.
 //
 //   vantry_live_packages --scratch DIR --system-root DIR [--app-name NAME] [--locks-held] [--runtime]
 //                        --uid U --gid G -- APP [ARGUMENTS...]
@@ -141,6 +142,8 @@ void installFixture(const Options& options, const vantry::test::HostCover& cover
     runInto({"/usr/bin/env", "LC_ALL=C", "/usr/bin/apt-get", "-s", "remove", "--autoremove", name}, out);
     (void)::write(out, "\n---\n", 5);
     runInto({"/usr/bin/env", "LC_ALL=C", "/usr/bin/apt-get", "--print-uris", "remove", name, runtime}, out);
+    (void)::write(out, "\n---\n", 5);
+    runInto({"/usr/bin/dpkg-query", "-W", "-f", "${Package}\t${Installed-Size}\n", name, runtime}, out);
     ::close(out);
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "base/Outcome.h"
+#include "model/DebianRemovalPlan.h"
 #include "platform/CommandRunner.h"
 #include "platform/ToolEnding.h"
 
 #include <cstdint>
 #include <expected>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,26 +17,10 @@
 
 namespace vantry {
 
-// What taking away a Debian-packaged app removes, as apt-get's own
-// simulation answers it (decisions 22 and 45). The one plan behind both the
-// app's size on the Installed page and its uninstall, so the figure is what
-// the uninstall frees:
-// - the app's package (the one owning its desktop entry);
-// - the package of the program the entry starts, where removing the first
-//   takes that one too (an entry kept in a "-common" package, as vim's is);
-// - the dependencies those removals leave needed by nothing (apt's
-//   auto-removable packages), but none that was auto-removable before.
-// Anything else the removal would take is another package's: the plan names
-// it, and the uninstall removes nothing. The app's size is apt-get's own "will
-// be freed" figure for removing exactly those packages (removalFreedBytes).
-struct DebianRemovalPlan {
-    std::vector<std::string> packages;  // what `apt-get remove` is given, the app's package first; none: not installed
-    std::vector<std::string> others;    // what the removal would also take that is not the app's
-
-    bool refused() const { return !others.empty(); }
-    friend bool operator==(const DebianRemovalPlan&, const DebianRemovalPlan&) = default;
-};
-
+// How the removal plan of a Debian-packaged app (DebianRemovalPlan) is
+// made from apt-get's own simulations, and what apt-get says it frees: the
+// app's size is apt-get's "will be freed" figure for removing exactly the
+// plan's packages (removalFreedBytes).
 namespace DebianRemovalPlanning {
 
 // How a question is put to a tool: the program (a path), its arguments and
@@ -63,6 +49,21 @@ std::expected<DebianRemovalPlan, Outcome> plan(const Ask& ask, const Tools& tool
 // writes no figure (packages that state no size).
 std::expected<std::int64_t, Outcome> removalFreedBytes(const Ask& ask, const Tools& tools,
                                                        const std::vector<std::string>& packages, const ToolStep& words);
+
+// What each of `packages` (as apt names them) counts for in what removing
+// it frees, as apt counts it: dpkg's Installed-Size in KiB times 1,024,
+// asked of dpkg-query. A package dpkg states no size for is left out.
+// Failed as dpkg-query's run ended; a package it does not know is no failure.
+std::expected<std::map<std::string, std::int64_t>, Outcome> packageBytes(const Ask& ask, const Tools& tools,
+                                                                         const std::vector<std::string>& packages,
+                                                                         const ToolStep& words);
+
+// The sizes of `packages` in the answer of `dpkg-query -W -f
+// '${binary:Package}\t${Installed-Size}\n'`: a name apt qualifies
+// ("libgl1:i386") is the line of that name; a bare one the line of its
+// package that no qualified name of `packages` takes ("libc6:amd64" beside
+// "libc6:i386"), where there is just one.
+std::map<std::string, std::int64_t> statedBytes(std::string_view output, const std::vector<std::string>& packages);
 
 // The packages of the "Remv <package> [...]" lines of an apt-get simulation,
 // as apt names them (":<architecture>" kept where apt writes it); nothing

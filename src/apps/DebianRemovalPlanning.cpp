@@ -1,4 +1,4 @@
-#include "apps/DebianRemovalPlan.h"
+#include "apps/DebianRemovalPlanning.h"
 
 #include "base/Text.h"
 
@@ -110,6 +110,7 @@ std::expected<DebianRemovalPlan, Outcome> plan(const Ask& ask, const Tools& tool
     // Not installed: nothing goes.
     if (ownEntry == withAutoremove->end()) return plan;
     plan.packages.push_back(*ownEntry);
+    plan.ownCount = 1;
 
     Names taken;  // what removing the package alone takes besides it
     Names going;  // what is left needed by nothing once those go
@@ -127,6 +128,7 @@ std::expected<DebianRemovalPlan, Outcome> plan(const Ask& ask, const Tools& tool
     if (!taken.empty()) {
         if (auto owner = programOwner(ask, tools, program, taken)) {
             plan.packages.push_back(*owner);
+            plan.ownCount = 2;
             std::erase(taken, *owner);
         }
         if (!taken.empty()) {
@@ -137,6 +139,48 @@ std::expected<DebianRemovalPlan, Outcome> plan(const Ask& ask, const Tools& tool
     std::ranges::sort(going);
     plan.packages.insert(plan.packages.end(), going.begin(), going.end());
     return plan;
+}
+
+std::map<std::string, std::int64_t> statedBytes(std::string_view output, const Names& packages) {
+    std::vector<std::pair<std::string, std::int64_t>> lines;
+    for (std::string_view line : splitLines(output)) {
+        const auto tab = line.find('\t');
+        if (tab == std::string_view::npos) continue;
+        const auto kib = wholeNumber<std::int64_t>(trimmedView(line.substr(tab + 1)));
+        if (!kib || *kib < 0) continue;
+        lines.emplace_back(std::string(trimmedView(line.substr(0, tab))), *kib * 1024);
+    }
+    std::map<std::string, std::int64_t> sizes;
+    for (const auto& name : packages) {
+        std::vector<std::int64_t> matches;
+        for (const auto& [listed, bytes] : lines) {
+            if (listed == name) {
+                matches = {bytes};
+                break;
+            }
+            // A bare name is its package's line that no qualified name takes.
+            if (name.find(':') == std::string::npos && bareName(listed) == name && !holds(packages, listed))
+                matches.push_back(bytes);
+        }
+        if (matches.size() == 1) sizes[name] = matches.front();
+    }
+    return sizes;
+}
+
+std::expected<std::map<std::string, std::int64_t>, Outcome> packageBytes(const Ask& ask, const Tools& tools,
+                                                                         const Names& packages,
+                                                                         const ToolStep& words) {
+    if (packages.empty()) return std::map<std::string, std::int64_t>{};
+    if (tools.dpkgQuery.empty()) return std::unexpected(Outcome::missing("the package tool dpkg-query"));
+    Names arguments{"-W", "-f", "${binary:Package}\t${Installed-Size}\n"};
+    arguments.insert(arguments.end(), packages.begin(), packages.end());
+    const ShellResult result = ask(tools.dpkgQuery, arguments, tools.seconds);
+    // dpkg-query exits 1 when it knows some of them not, and lists the rest.
+    if (result.exit != 1 || result.out.empty()) {
+        Outcome ended = classifyEnding(words, result);
+        if (!ended.isDone()) return std::unexpected(std::move(ended));
+    }
+    return statedBytes(result.out, packages);
 }
 
 std::expected<std::int64_t, Outcome> removalFreedBytes(const Ask& ask, const Tools& tools, const Names& packages,
