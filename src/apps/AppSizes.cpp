@@ -33,7 +33,10 @@ std::vector<InstalledApp> fillAppSizes(std::vector<InstalledApp> apps, const Rem
     for (const auto& app : apps) {
         if (auto path = measuredPath(app)) paths.push_back(*path);
     }
-    const auto sizes = measurePathSizes(paths);
+    // What removing an app frees is counted as du counts the apps in their
+    // order: an object several apps share by hard links (flatpak keeps one
+    // copy of a file its deploys have alike) once, at the first of them.
+    const auto sizes = measurePathSizesOnce(paths);
     // Entries that share what is measured (one flatpak's several apps) count it once.
     std::set<std::string> counted;
     for (auto& app : apps) {

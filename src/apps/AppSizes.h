@@ -22,8 +22,8 @@ using RemovalSize = std::function<std::optional<std::int64_t>(const InstalledApp
 // snap's file) under the current scan scope; 0 for what cannot be measured.
 // A Debian-packaged app's size is what removing it frees (`removalSize`),
 // else the size its package states. What several apps share (one flatpak's
-// several entries, one package's) counts for the first of them only. Same
-// apps, same order.
+// several entries, one package's, a file two deploys hold by hard links)
+// counts for the first of them only, as du counts them. Same apps, same order.
 std::vector<InstalledApp> fillAppSizes(std::vector<InstalledApp> apps, const RemovalSize& removalSize);
 
 // apt-get's figure for an app's removal plan (DebianRemovalPlan), the tools

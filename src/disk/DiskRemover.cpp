@@ -110,6 +110,7 @@ ReclaimOutcome DiskRemover::reclaim(const std::vector<std::string>& paths, const
     std::int64_t folderTotal = 0;
     long removedCount = 0;
     std::vector<std::string> failed;
+    std::string keptSentence;  // the first folder that stayed for a mount inside it, said as the funnel says it
     for (std::size_t at = 0; at < existing.size(); ++at) {
         const std::string& path = existing[at];
         DisposalFunnel::Request request;
@@ -122,15 +123,24 @@ ReclaimOutcome DiskRemover::reclaim(const std::vector<std::string>& paths, const
             freed += disposal.bytes;
             if (disposal.basis == DisposalFunnel::ByteBasis::estimated) folderTotal += disposal.bytes;
             ++removedCount;
+        } else if (const auto* kept = disposal.keptMount()) {
+            // It stays for the mount inside it. Only what lay beside the
+            // mount left the disk, as the funnel read it back; what the
+            // mount shows is still there, whatever the estimate held.
+            if (kept->basis == DisposalFunnel::ByteBasis::measured) freed += kept->bytesLeft;
+            if (keptSentence.empty()) keptSentence = disposal.failure()->error.userMessage();
+            failed.push_back(path);
         } else {
             failed.push_back(path);
         }
     }
 
-    if (removedCount == 0) {
+    if (removedCount == 0 && freed == 0) {
         log.error("disposal '{}' freed nothing — {} path(s) failed, {} refused (permanent={})", label, failed.size(),
                   screening.refused.size(), permanent);
-        outcome.status = ReclaimOutcome::Failed{"Couldn't remove " + label + " — the files may be in use or protected."};
+        outcome.status = ReclaimOutcome::Failed{
+            keptSentence.empty() ? "Couldn't remove " + label + " — the files may be in use or protected."
+                                 : keptSentence};
         outcome.failedPaths = std::move(failed);
         outcome.refused = std::move(screening.refused);
         return outcome;

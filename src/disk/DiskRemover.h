@@ -25,8 +25,9 @@ public:
     // disposes of those that exist (for good, or to the Trash), writes one
     // audit record when something was freed, and answers the sentence the
     // caller shows. `provenance` says who chose the paths (a removed app's
-    // leftovers the user picked, or a finding). Blocking; never throws; keeps
-    // no state.
+    // leftovers the user picked, or a finding). A folder emptied down to a
+    // mount inside it stays, among the failed paths, and what left beside
+    // the mount counts as freed. Blocking; never throws; keeps no state.
     static ReclaimOutcome reclaim(const std::vector<std::string>& paths, const std::string& label, AuditLog& audit,
                                   bool permanent, const std::vector<std::string>& scope,
                                   DisposalFunnel::Provenance provenance = DisposalFunnel::Provenance::vantryFinding);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantry {
 
@@ -20,5 +21,16 @@ struct PendingUpdate {
     bool security = false;
     friend bool operator==(const PendingUpdate&, const PendingUpdate&) = default;
 };
+
+// What the updates waiting need to download, summed over those whose size
+// is known; nothing when none is.
+inline std::optional<std::int64_t> waitingDownloadBytes(const std::vector<PendingUpdate>& pending) {
+    std::int64_t sum = 0;
+    for (const PendingUpdate& update : pending) {
+        if (update.sizeBytes && *update.sizeBytes > 0) sum += *update.sizeBytes;
+    }
+    if (sum < 1) return std::nullopt;
+    return sum;
+}
 
 }  // namespace vantry

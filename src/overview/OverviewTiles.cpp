@@ -440,13 +440,10 @@ std::string updatesWaitingText(long long count) {
 }
 
 std::optional<std::string> updatesTotalText(const std::vector<PendingUpdate>& pending) {
-    std::int64_t sum = 0;
-    for (const PendingUpdate& update : pending) {
-        if (update.sizeBytes && *update.sizeBytes > 0) sum += *update.sizeBytes;
-    }
-    if (sum < 1) return std::nullopt;
+    const auto sum = waitingDownloadBytes(pending);
+    if (!sum) return std::nullopt;
     // Decimal gigabytes, like every other size the app writes.
-    return formatSizeGB(static_cast<double>(sum) / 1'000'000'000.0);
+    return formatSizeGB(static_cast<double>(*sum) / 1'000'000'000.0);
 }
 
 std::optional<MetricTile> updatesTile(const std::vector<PendingUpdate>& pending, const std::vector<AppUpdate>& apps,

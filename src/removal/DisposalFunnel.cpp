@@ -361,7 +361,12 @@ DisposalFunnel::Measure DisposalFunnel::measure(const Request& request, const Re
     const bool leavesTheDisk = request.lane != CleanDisposal::trash;
     if (target.exists() && !target.isDirectory()) {
         if (!leavesTheDisk) return {target.allocatedBytes, ByteBasis::measured, false};
-        const std::int64_t freed = freedByUnlinking(target.linkCount, target.allocatedBytes);
+        // The names its data has now: an act of the same batch may have
+        // taken one since the door read them, and then this name is the last.
+        std::uint64_t links = target.linkCount;
+        struct stat now {};
+        if (::lstat(target.standard.c_str(), &now) == 0 && target.stillHolds(now)) links = now.st_nlink;
+        const std::int64_t freed = freedByUnlinking(links, target.allocatedBytes);
         return {freed, ByteBasis::measured, freed < target.allocatedBytes};
     }
     if (target.exists() && leavesTheDisk) {

@@ -1,9 +1,16 @@
 #include "apps/AppSizes.h"
 #include "apps/AppsFixture.h"
+#include "platform/CommandRunner.h"
+#include "support/GenProperty.h"
+#include "support/GenTrees.h"
+#include "support/MountSandbox.h"
+#include "support/SandboxMachine.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <sstream>
 
 namespace vantry {
 namespace appSizesTest {
@@ -81,6 +88,69 @@ TEST(AppSizesTest, OneFlatpaksSeveralEntriesCountItsDeployFolderOnce) {
     EXPECT_EQ(filled[0].appBytes, allocated({deployed}));
     EXPECT_GT(filled[0].appBytes, 0);
     EXPECT_EQ(filled[1].appBytes, 0);
+}
+
+// What `du -s -x -B1` says of each folder given in this order: an object of
+// several names at the first folder that holds it.
+std::optional<std::vector<std::int64_t>> duOfEach(const std::vector<std::string>& folders) {
+    // Each line ends in a NUL: a generated name may hold a line feed.
+    std::vector<std::string> arguments{"-s", "-x", "-B1", "-0", "--"};
+    arguments.insert(arguments.end(), folders.begin(), folders.end());
+    const auto result = runCommand("du", arguments, 60.0);
+    if (result.exit != 0) return std::nullopt;
+    std::vector<std::int64_t> each;
+    std::istringstream lines(result.out);
+    for (std::string line; std::getline(lines, line, '\0');) each.push_back(std::stoll(line));
+    return each;
+}
+
+// Flatpak's deploys share a file's one copy by hard links. Over generated
+// trees, each folder at the top a deploy in the Installed list's order, the
+// apps' sizes are du's of those deploys given in that order: every object
+// once, at the first app that holds it, however many names it has in one
+// deploy or across several, never what a disk mounted inside holds.
+TEST(AppSizesTest, FlatpakDeploysSharingFilesAreSizedAsDuCountsThem) {
+    test::SandboxMachine machine;
+    VANTRY_IN_PRIVATE_MOUNTS([&]() -> std::string {
+        auto ground = test::TreeGround::make(machine.home + "/ground", 64u << 20, "deploys");
+        if (!ground) return ground.error();
+        test::TreeShape shape;
+        shape.longLinks = false;  // a link is no object an app's size counts, and du gives a short one no blocks
+        int shared = 0;
+        auto run = test::runProperty("an app's size is du's, each object once", [&] {
+            const auto tree = *test::genTree(shape);
+            RC_ASSERT(ground->materialise(tree).has_value());
+            std::vector<std::string> deploys;
+            std::vector<InstalledApp> apps;
+            for (const auto& folder : tree.folders) {
+                if (folder.path.find('/') != std::string::npos) continue;
+                deploys.push_back(ground->top() + "/" + folder.path);
+                InstalledApp app = appAt(ground->top() + "/exports/" + std::to_string(apps.size()) + ".desktop",
+                                         "org.example.App" + std::to_string(apps.size()));
+                app.owner = AppOwner::flatpakUser;
+                app.contentPath = deploys.back();
+                apps.push_back(std::move(app));
+            }
+            if (deploys.empty()) return;  // a tree of loose files holds no deploy
+            const auto du = duOfEach(deploys);
+            RC_ASSERT(du.has_value());
+            RC_ASSERT(du->size() == deploys.size());
+            const auto filled = AppsScanner::fillAppSizes(apps, {});
+            std::int64_t alone = 0;
+            for (std::size_t at = 0; at < filled.size(); ++at) {
+                RC_LOG() << deploys[at] << ": " << filled[at].appBytes << ", du " << (*du)[at] << "\n";
+                RC_ASSERT(filled[at].appBytes == (*du)[at]);
+                alone += test::diskUsage(deploys[at], true).value_or(-1);
+            }
+            // Some case held an object in two deploys, which du counted once.
+            std::int64_t summed = 0;
+            for (const auto& app : filled) summed += app.appBytes;
+            if (summed < alone) ++shared;
+        });
+        if (run.cases < test::kPropertyCases) return "ran " + std::to_string(run.cases) + " cases";
+        if (run.passed && shared == 0) return "no case had a file two deploys share";
+        return run.report;
+    });
 }
 
 TEST(AppSizesTest, SharedPlacesCountForEveryAppThatListsThem) {

@@ -152,6 +152,29 @@ TEST_F(DiskHomeFixture, ADiskShortOfSpaceOpensWithTheRescue) {
     EXPECT_EQ(calls.back(), "disk.reviewCategories downloads");
 }
 
+// A nearly full disk's banner names what the updates waiting here need, as
+// the page is given it, and names no update when no size is known.
+TEST_F(DiskHomeFixture, ANearlyFullDisksBannerNamesWhatTheUpdatesWaitingNeed) {
+    finishScan(20 * GB);
+    struct Case {
+        std::optional<std::int64_t> waiting;
+        QString says;
+    };
+    for (const Case& c : {Case{30 * GB, "The updates waiting here need about 30 GB to download, more than is left. Apps "
+                                        "also have little room to work in."},
+                          Case{8 * GB, "The updates waiting here need about 8 GB to download. Apps also have little "
+                                       "room to work in."},
+                          Case{std::nullopt, "Apps have little room to work in, and new files may not fit."}}) {
+        SCOPED_TRACE(c.says.toStdString());
+        auto page = std::make_unique<DiskSectionView>(scan, nullptr, [c] { return c.waiting; });
+        show(page);
+        auto* banner = page->findChild<DiskRescueBanner*>();
+        ASSERT_TRUE(banner);
+        EXPECT_EQ(banner->accessibleName(), "This disk is nearly full. 20 GB available. " + c.says);
+        EXPECT_TRUE(test::findText(page.get(), c.says));
+    }
+}
+
 TEST_F(DiskHomeFixture, TheRescuePanelOffersTheFourBiggestThatApplyToTheDisk) {
     DiskLedger full = ledger(100 * GB, GB / 2);
     full.categories = {{DiskCategoryID::photos, 9 * GB, 1 * GB, 1},    {DiskCategoryID::downloads, 9 * GB, 5 * GB, 1},

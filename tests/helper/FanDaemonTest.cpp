@@ -134,7 +134,7 @@ TEST_F(FanDaemonTest, SilentDaemonGivesEveryFallbackAtItsTimeOut) {
     EXPECT_TRUE(await(client->capabilities(0.1)).empty());
     EXPECT_EQ(await(client->pingAsync(0.1)), std::nullopt);
     EXPECT_TRUE(await(client->runMaintenanceAsync({"dns"}, 0.1)).empty());
-    EXPECT_EQ(await(client->fetchSystemConnections(0.1)), std::nullopt);
+    EXPECT_EQ(await(client->fetchSystemConnections(0.1)), SystemConnections{});
     EXPECT_EQ(await(client->removeAsPrivileged({"/Library/Caches/x"}, PrivilegedRemoval::Target::systemCache, true,
                                                0.1)),
               std::nullopt);
@@ -238,12 +238,12 @@ TEST_F(FanDaemonTest, GuardsAnswerWithoutContactingTheDaemon) {
     registration->current = HelperRegistrationStatus::requiresApproval;
     EXPECT_EQ(await(client->removeViaHelper({"/Library/Caches/x"}, PrivilegedRemoval::Target::systemCache)),
               std::nullopt);
-    EXPECT_EQ(await(client->fetchSystemConnections(1)), std::nullopt);
+    EXPECT_EQ(await(client->fetchSystemConnections(1)), SystemConnections{});
     EXPECT_FALSE(await(client->probeReachable(false, 1)));
     EXPECT_EQ(server.connectionsAccepted(), 0);
 
     registration->current = HelperRegistrationStatus::enabled;
-    EXPECT_EQ(await(client->fetchSystemConnections(1)), std::optional<std::string>("dump"));
+    EXPECT_EQ(await(client->fetchSystemConnections(1)), (SystemConnections{"dump", std::nullopt}));
     auto removed = await(client->removeViaHelper({"/Library/Caches/x"}, PrivilegedRemoval::Target::appBundle));
     ASSERT_TRUE(removed);
     auto requests = server.requests();
@@ -380,6 +380,11 @@ TEST_F(FanDaemonTest, EachRefusalIsSaidAsItself) {
         EXPECT_TRUE(ended.isRefusal(who)) << kind;
         ASSERT_TRUE(client->lastRefusal());
         EXPECT_EQ(rawValue(*client->lastRefusal()), kind);
+        // The connection listing carries its own refusal, never an empty listing.
+        const SystemConnections connections = await(client->fetchSystemConnections(5));
+        EXPECT_EQ(connections.listing, std::nullopt) << kind;
+        ASSERT_TRUE(connections.refusal) << kind;
+        EXPECT_EQ(HelperReplies::refusalSentence(*connections.refusal), sentence);
     }
 }
 

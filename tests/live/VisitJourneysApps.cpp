@@ -160,10 +160,13 @@ void busyCore(LiveRun& run, const std::string& folder, bool withCheckup) {
     const pid_t loop = loops.front();
     run.settle(300);
     const std::string program = programOf(loop);
-    const double load = cpuOf(loop);
+    // A machine others keep busy may give the loop its core only after a
+    // while: measured each second until it holds half a core, for at most 20 s.
+    double load = 0;
+    for (int second = 0; second < 20 && load < 50; ++second) load = cpuOf(loop);
     std::printf("live: journeys: the loop (%s, pid %d) uses %.0f%% of a core as /proc counts it\n", program.c_str(), loop,
                 load);
-    if (load < 50) fail(run, "busy core", "the loop got only " + std::to_string(load) + "% of a core; the machine is too busy");
+    if (load < 50) fail(run, "busy core", "the loop got only " + std::to_string(load) + "% of a core in 20 s; the machine is too busy");
     const QString name = QString::fromStdString(program);
     if (run.openPage(QStringLiteral("Overview"))) {
         // Two process scans measure it; the board follows each.
@@ -209,7 +212,19 @@ void busyCore(LiveRun& run, const std::string& folder, bool withCheckup) {
         auto saysBusy = [&](const ScreenMap& target) {
             return showsText(target, [&](const QString& text) { return std::regex_search(text.toStdString(), busyValue); });
         };
+        // It names the busiest process it saw: the loop, or another as busy on a shared machine.
+        auto namesABusyProgram = [&](const ScreenMap& target) {
+            return saysBusy(target) || showsText(target, [](const QString& text) {
+                       return text.contains(QStringLiteral("of one processor core"));
+                   });
+        };
         if (map && ran(*map)) map = waitFor(run, saysBusy, 8000, 800);
+        // A checkup that ran before the loops got their cores reads the
+        // machine as it was then: run again, it reads them, in its own time.
+        if (map && ran(*map) && !namesABusyProgram(*map) && run.press(QStringLiteral("Run Checkup"))) {
+            map = waitFor(run, [&](const ScreenMap& target) { return ran(target) && namesABusyProgram(target); }, 60000,
+                          1000);
+        }
         run.shoot(folder + "checkup-busy-core.png");
         if (!map || !ran(*map)) {
             fail(run, "busy core", "Checkup showed no Running now");
@@ -219,11 +234,7 @@ void busyCore(LiveRun& run, const std::string& folder, bool withCheckup) {
                     fail(run, "busy core", std::string("Checkup's Running now says \"") + nothing + "\" with " + program +
                                                " at " + std::to_string(static_cast<int>(load)) + "%");
             }
-            // It names the busiest process it saw: the loop, or another as busy on a shared machine.
-            const bool namesABusyProgram = saysBusy(*map) || showsText(*map, [](const QString& text) {
-                return text.contains(QStringLiteral("of one processor core"));
-            });
-            if (!namesABusyProgram) fail(run, "busy core", "Checkup's Running now names no program keeping a core busy");
+            if (!namesABusyProgram(*map)) fail(run, "busy core", "Checkup's Running now names no program keeping a core busy");
         }
     }
     for (pid_t pid : loops) end(pid);

@@ -149,7 +149,11 @@ void showKept(LiveRun& run, const std::string& scheme) {
             return;
         }
     }
-    const MappedWidget* show = labelled(*map, QStringLiteral("Show them"));
+    // The last row of the page: below the window's edge once the list is
+    // long or the window small, so the wheel brings it into view first.
+    std::optional<ScreenMap> shown;
+    const MappedWidget* show = steps::scrollTo(
+        run, shown, [](const MappedWidget& widget) { return widget.label() == QStringLiteral("Show them"); }, 8);
     if (!show) {
         fail(run, "nothing was left alone to show, though the mail store is in the home");
         return;
@@ -165,7 +169,12 @@ void showKept(LiveRun& run, const std::string& scheme) {
     if (!after) return;
     if (!reason) fail(run, std::string("the folders left alone do not say \"") + kKeptReason + "\"");
     run.shoot("visits/leftovers/" + scheme + "--kept.png");
-    if (const MappedWidget* fold = labelled(*after, QStringLiteral("Show them"))) run.click(*fold);
+    // Folded again only where it shows: a click off the window lands elsewhere.
+    const MappedWindow* window = after->mainWindow();
+    if (const MappedWidget* fold = labelled(*after, QStringLiteral("Show them"));
+        fold && window && window->rect.contains(fold->centre())) {
+        run.click(*fold);
+    }
     run.settle(300);
 }
 

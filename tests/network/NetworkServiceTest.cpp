@@ -1,5 +1,10 @@
 #include "network/services/NetworkService.h"
 
+#include "helper/FakeHelperServer.h"
+#include "helper/HelperTestSupport.h"
+#include "helper/services/FanDaemon.h"
+#include "network/views/NetworkProtectTable.h"
+
 #include "processes/services/ProcessState.h"
 #include "network/SocketListing.h"
 #include "network/NetworkFixtures.h"
@@ -47,7 +52,7 @@ void writeTcpTable(const std::string& procRoot, const std::vector<std::string>& 
 }
 
 struct ServiceHarness {
-    explicit ServiceHarness(std::string procRoot = "/proc") {
+    explicit ServiceHarness(std::string procRoot = "/proc", FanDaemon* helper = nullptr) {
         test::ensureApp();
         resolver = std::make_shared<ReverseDNS>(2, [this](const std::string& address) {
             ++lookups;
@@ -58,6 +63,7 @@ struct ServiceHarness {
         NetworkServiceParts parts;
         parts.network = &network;
         parts.process = &process;
+        parts.fanDaemon = helper;
         // The traffic counts come from a kernel of the test's own over a fake /proc.
         auto owned = std::make_unique<test::FakeSocketKernel>();
         kernel = owned.get();
@@ -141,7 +147,8 @@ struct ServiceHarness {
 
 // The signals are connected once the service exists.
 struct Harness : ServiceHarness {
-    explicit Harness(std::string procRoot = "/proc") : ServiceHarness(std::move(procRoot)) {
+    explicit Harness(std::string procRoot = "/proc", FanDaemon* helper = nullptr)
+        : ServiceHarness(std::move(procRoot), helper) {
         QObject::connect(service.get(), &NetworkService::socketsPublished, [this] { ++published; });
         QObject::connect(service.get(), &NetworkService::usagePublished, [this] { ++usages; });
         QObject::connect(service.get(), &NetworkService::portCloseFinished, [this] { ++closes; });
@@ -206,6 +213,42 @@ TEST(NetworkServiceTest, ASocketRefreshPublishesSocketsUnixSocketsAndTheNamesOfH
     ASSERT_TRUE(harness.refreshSockets());
     EXPECT_EQ(harness.network.dnsNames(), (std::map<std::string, std::string>{{"198.51.100.4", "mx.example"}}));
     EXPECT_EQ(harness.lookups.load(), 2) << "each address looked up once";
+}
+
+// The helper refuses to read every user's connections (polkit's no, or its
+// own rule): the list is this user's own, and the Connections section says
+// so in the refusal's one sentence; once the helper answers, the words go.
+TEST(NetworkServiceTest, AHelperThatRefusesTheListingIsSaidInTheRefusalsOwnWords) {
+    test::FakeProc proc;
+    proc.process(812, ::getuid(), 110, {801});
+    writeTcpTable(proc.root(), {"00000000:1538 00000000:0000 0A 801"});
+    const std::vector<std::pair<std::string, std::string>> kinds{
+        {"notAuthorized", "Not authorised: the system's policy does not let Vantry's helper do that for you."},
+        {"notPermitted", "Only an administrator may read other users' connections."},
+    };
+    for (const auto& [kind, sentence] : kinds) {
+        SCOPED_TRACE(kind);
+        test::TempFolder place;
+        std::atomic<bool> refusing{true};
+        test::FakeHelperServer helper(place, [&, kind = kind](const DaemonRequest&) {
+            using Action = test::FakeHelperServer::Action;
+            if (refusing) return Action{Action::reply, nlohmann::json{{"refusal", kind}}};
+            return Action{Action::reply, nlohmann::json{{"text", ""}}};
+        });
+        FanDaemon daemon(test::endpointAt(helper.path()), std::make_shared<test::FakeRegistration>());
+        daemon.promptSeconds = 0;
+        Harness harness(proc.root(), &daemon);
+        NetworkProtectTable table(harness.network, 92, 58, 70);
+        EXPECT_EQ(table.refusalText(), QString());
+        ASSERT_TRUE(harness.refreshSockets());
+        EXPECT_EQ(harness.network.sockets().size(), 1u) << "the user's own listener, read without the helper";
+        EXPECT_EQ(harness.network.listingRefusal(), sentence);
+        EXPECT_EQ(table.refusalText().toStdString(), "Only your own connections are listed. " + sentence);
+        refusing = false;
+        ASSERT_TRUE(harness.refreshSockets());
+        EXPECT_EQ(harness.network.listingRefusal(), "");
+        EXPECT_EQ(table.refusalText(), QString());
+    }
 }
 
 // The resolver answers the hosts in use at every refresh, most from its

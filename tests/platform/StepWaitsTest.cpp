@@ -101,6 +101,33 @@ TEST_F(StepWaitsTest, AHookCalledOnAnotherThreadIsHeardOnTheWatchersOwn) {
     QTest::qWait(50);
 }
 
+// A quick act's steps can reach the main thread after its end was told
+// there (its result was in before the act awaited it): such a step says
+// nothing, while the next act of the same key is heard again.
+TEST_F(StepWaitsTest, AStepHeardAfterItsActEndedSaysNothing) {
+    auto hook = waits.hookFor("usb");
+    std::thread chain([&] {
+        hook(step("udisksctl", "unmount Disk usb"));
+        hook(step("udisksctl", "power off Disk usb"));
+    });
+    chain.join();  // both steps wait in the main thread's queue
+    waits.end("usb");
+    QTest::qWait(450);  // past the delay: a step heard late would speak now
+    EXPECT_TRUE(told.empty());
+    EXPECT_FALSE(waits.saying("usb"));
+
+    auto next = waits.hookFor("usb");
+    std::thread again([&] { next(step("udisksctl", "unmount Disk usb")); });
+    again.join();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waits.saying("usb").has_value(); }, 2'000));
+    EXPECT_EQ(waits.saying("usb"), "Waiting for udisksctl to unmount Disk usb\u2026");
+    // An older act's hook called late takes nothing from the act that runs now.
+    std::thread stale([&] { hook(step("udisksctl", "power off Disk usb")); });
+    stale.join();
+    QTest::qWait(50);
+    EXPECT_EQ(waits.saying("usb"), "Waiting for udisksctl to unmount Disk usb\u2026");
+}
+
 }  // namespace
 }  // namespace stepWaitsTest
 }  // namespace vantry

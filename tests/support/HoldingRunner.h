@@ -25,7 +25,9 @@ public:
     std::chrono::milliseconds hold{5000};
     bool endAtLimit = false;
 
-    // The runs a table of acts makes of each: held 5 s (released early),
+    // The runs a table of acts makes of each: held until the test releases
+    // it (never ending on its own first, however slow the machine is to show
+    // the wait; two minutes at most, so a test that stops early never hangs),
     // held far past the run's limit, or answered at once.
     enum class Run { held, pastItsLimit, quick };
     static constexpr Run kRuns[] = {Run::held, Run::pastItsLimit, Run::quick};
@@ -33,7 +35,7 @@ public:
         return run == Run::held ? ", held" : run == Run::quick ? ", quick" : ", past its limit";
     }
     void holdFor(Run run) {
-        hold = run == Run::held    ? std::chrono::milliseconds(5'000)
+        hold = run == Run::held    ? std::chrono::milliseconds(120'000)
                : run == Run::quick ? std::chrono::milliseconds(0)
                                    : std::chrono::milliseconds(600'000);
         endAtLimit = run == Run::pastItsLimit;

@@ -319,7 +319,12 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
             page.enter = scanStartupItems;
             break;
         case DesktopSection::disk:
-            page.make = [](VantryModel& model) -> QWidget* { return new DiskSectionView(model.diskScan(), &model.power()); };
+            page.make = [](VantryModel& model) -> QWidget* {
+                // A disk short of space names what the updates waiting need.
+                const OverviewState* overview = &model.overview();
+                return new DiskSectionView(model.diskScan(), &model.power(),
+                                           [overview] { return waitingDownloadBytes(overview->pendingUpdates()); });
+            };
             // The volume list, and the clean history when none is loaded yet.
             page.enter = [](const AppServices& services, VantryModel&) {
                 if (services.disk) services.disk->refreshVolumes();

@@ -219,7 +219,8 @@ QWidget* DiskHomeView::topBlock(const DiskHomeReadout& readout) {
         column->addWidget(diskCapacityBar(ledger));
         return block;
     }
-    column->addWidget(new DiskRescueBanner(urgency, ledger));
+    column->addWidget(new DiskRescueBanner(urgency, ledger,
+                                           actions_.waitingUpdateBytes ? actions_.waitingUpdateBytes() : std::nullopt));
     column->addWidget(diskCapacityBar(ledger));
     auto openCategory = actions_.onOpenCategory;
     auto service = actions_.service;

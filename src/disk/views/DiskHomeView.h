@@ -44,6 +44,9 @@ public:
         std::function<void()> onOpenReceipt;
         std::function<void()> onOpenEverythingElse;
         std::function<void()> onSortItOut;
+        // What the updates waiting here need to download, for a disk short of
+        // space to say (nothing when no size is known).
+        std::function<std::optional<std::int64_t>()> waitingUpdateBytes;
     };
 
     // What the readout is worked out from, compared cheaply: the ledger, the

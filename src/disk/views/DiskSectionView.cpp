@@ -98,7 +98,16 @@ QString DiskSectionView::titleOf(const DiskRoute& route) {
 }
 
 DiskSectionView::DiskSectionView(DiskScanState& scan, const PowerState* power, QWidget* parent)
-    : QWidget(parent), scan_(scan), power_(power), stack_(new QStackedWidget), scroll_(new ClearScrollArea) {
+    : DiskSectionView(scan, power, {}, parent) {}
+
+DiskSectionView::DiskSectionView(DiskScanState& scan, const PowerState* power,
+                                 std::function<std::optional<std::int64_t>()> waitingUpdateBytes, QWidget* parent)
+    : QWidget(parent),
+      scan_(scan),
+      power_(power),
+      waitingUpdateBytes_(std::move(waitingUpdateBytes)),
+      stack_(new QStackedWidget),
+      scroll_(new ClearScrollArea) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 0);
     column->addWidget(stack_);
@@ -205,6 +214,7 @@ QWidget* DiskSectionView::makeScreen(DiskRootScreen screen) {
             actions.onSortItOut = [self] {
                 if (self) self->push(DiskRoute::decisionPiles());
             };
+            actions.waitingUpdateBytes = waitingUpdateBytes_;
             return new DiskHomeView(scan_, std::move(actions));
         }
     }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -61,6 +62,10 @@ class DiskSectionView : public QWidget {
 public:
     // `power`, when given, tells the freed screen whether the helper is approved.
     explicit DiskSectionView(DiskScanState& scan, const PowerState* power = nullptr, QWidget* parent = nullptr);
+    // `waitingUpdateBytes` tells the home what the updates waiting need to
+    // download, which a disk short of space names.
+    DiskSectionView(DiskScanState& scan, const PowerState* power,
+                    std::function<std::optional<std::int64_t>()> waitingUpdateBytes, QWidget* parent = nullptr);
 
     // The first that holds: a running removal; a finished or stopped one;
     // the picker while `showingPicker`; the failure when the scan failed;
@@ -100,6 +105,7 @@ private:
 
     DiskScanState& scan_;
     const PowerState* power_;
+    std::function<std::optional<std::int64_t>()> waitingUpdateBytes_;
     QStackedWidget* stack_;
     ClearScrollArea* scroll_;
     DiskRootScreen shown_ = DiskRootScreen::scan;

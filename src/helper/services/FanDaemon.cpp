@@ -221,13 +221,13 @@ QCoro::Task<std::vector<MaintenanceResult>> FanDaemon::runMaintenanceAsync(std::
     co_return co_await pending;
 }
 
-QCoro::Task<std::optional<std::string>> FanDaemon::fetchSystemConnections(double timeoutSeconds) {
-    using Text = std::optional<std::string>;
-    if (!isEnabled(status())) co_return Text{};
-    auto pending = call<Text>(DaemonOperation::systemNetworkConnections, json::object(), timeoutSeconds,
-                              {Text{}, [](const std::string&) { return Text{}; },
-                               [](const json& reply) { return HelperReplies::text(reply); }, Text{},
-                               [](DaemonRefusal) { return Text{}; }});
+QCoro::Task<SystemConnections> FanDaemon::fetchSystemConnections(double timeoutSeconds) {
+    using Listing = SystemConnections;
+    if (!isEnabled(status())) co_return Listing{};
+    auto pending = call<Listing>(DaemonOperation::systemNetworkConnections, json::object(), timeoutSeconds,
+                                 {Listing{}, [](const std::string&) { return Listing{}; },
+                                  [](const json& reply) { return Listing{HelperReplies::text(reply), std::nullopt}; },
+                                  Listing{}, [](DaemonRefusal refusal) { return Listing{std::nullopt, refusal}; }});
     co_return co_await pending;
 }
 

@@ -25,6 +25,15 @@ namespace vantry {
 
 using DaemonAnswer = HelperReplies::OkMessage;
 
+// The helper's listing of every user's connections, or why there is none:
+// its refusal when it refused (said with HelperReplies::refusalSentence),
+// else nothing (not enabled, unreachable, late).
+struct SystemConnections {
+    std::optional<std::string> listing;
+    std::optional<DaemonRefusal> refusal;
+    friend bool operator==(const SystemConnections&, const SystemConnections&) = default;
+};
+
 // The handle through which one operation is sent: the live connection and
 // the error callback of that operation.
 class HelperProxy {
@@ -78,7 +87,7 @@ public:
     QCoro::Task<std::optional<std::string>> pingAsync(double timeoutSeconds);
     QCoro::Task<std::vector<MaintenanceResult>> runMaintenanceAsync(std::vector<std::string> taskIDs,
                                                                     double timeoutSeconds);
-    QCoro::Task<std::optional<std::string>> fetchSystemConnections(double timeoutSeconds);
+    QCoro::Task<SystemConnections> fetchSystemConnections(double timeoutSeconds);
     QCoro::Task<std::optional<std::vector<PrivilegedRemovalResult>>> removeAsPrivileged(
         std::vector<std::string> paths, PrivilegedRemoval::Target target, bool permanent, double timeoutSeconds);
     QCoro::Task<bool> probeReachable(bool knownReachable, double timeoutSeconds);

@@ -85,11 +85,17 @@ void NetworkService::refreshSockets() {
 
 QCoro::Task<> NetworkService::runSockets(QPointer<NetworkService> self, std::shared_ptr<const ProcessSnapshot> snapshot) {
     std::optional<std::string> helperListing;
+    std::optional<DaemonRefusal> refusal;
     if (self && self->parts_.fanDaemon) {
         auto fetched = self->parts_.fanDaemon->fetchSystemConnections(kHelperSeconds);
-        helperListing = co_await fetched;
+        SystemConnections answered = co_await fetched;
+        helperListing = std::move(answered.listing);
+        refusal = answered.refusal;
     }
     if (!self) co_return;
+    // Refused, the listing falls back to this user's own sockets: the page
+    // says why, in the one sentence the app has for that refusal.
+    self->parts_.network->setListingRefusal(refusal ? std::string(HelperReplies::refusalSentence(*refusal)) : "");
     auto procRoot = self->parts_.procRoot;
     auto readTcp = self->parts_.tcpSockets;
     auto owners = self->owners_;

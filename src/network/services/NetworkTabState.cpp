@@ -33,6 +33,10 @@ void NetworkTabState::setUnixSockets(std::vector<UnixSocket> sockets) {
     emit unixSocketsChanged();
 }
 
+void NetworkTabState::setListingRefusal(std::string sentence) {
+    if (assignIfChanged(listingRefusal_, std::move(sentence))) emit listingRefusalChanged();
+}
+
 void NetworkTabState::setUsage(std::vector<AppBandwidth> usage) {
     const int apps = static_cast<int>(usage.size());
     const bool changed = assignIfChanged(usage_, std::move(usage));

@@ -41,6 +41,11 @@ public:
     void setDnsName(const std::string& host, const std::string& name);
     const std::vector<UnixSocket>& unixSockets() const { return unixSockets_; }
     void setUnixSockets(std::vector<UnixSocket> sockets);
+    // Why the last refresh lists only this user's own connections: the
+    // helper's refusal to read every user's, as the app says it ("" when it
+    // did not refuse).
+    const std::string& listingRefusal() const { return listingRefusal_; }
+    void setListingRefusal(std::string sentence);
 
     // The per-app traffic of the last usage scan, busiest first.
     const std::vector<AppBandwidth>& usage() const { return usage_; }
@@ -69,6 +74,7 @@ signals:
     void socketsChanged();
     void dnsNamesChanged();
     void unixSocketsChanged();
+    void listingRefusalChanged();
     void usageChanged();
     void historyChanged();
     void usageHistoryChanged();
@@ -78,6 +84,7 @@ private:
     bool scanning_ = false;
     std::map<std::string, std::string> dnsNames_;
     std::vector<UnixSocket> unixSockets_;
+    std::string listingRefusal_;
     std::vector<AppBandwidth> usage_;
     FactReading<int> traffic_{ReadingUnit::count};
     std::shared_ptr<NetworkHistoryStore> history_;

@@ -13,6 +13,7 @@
 #include "ui/views/KitText.h"
 #include "ui/views/SectionLabel.h"
 #include "ui/views/SymbolGlyph.h"
+#include "ui/views/WrappedText.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -51,6 +52,16 @@ NetworkProtectTable::NetworkProtectTable(NetworkTabState& network, double wStatu
     header->addWidget(count_);
     header->addStretch(1);
     column->addLayout(header);
+    // Only this user's connections when the helper refused to read every
+    // user's: said in the refusal's own words, never left as a shorter list.
+    refusal_ = new QWidget;
+    auto* refusalRow = new QHBoxLayout(refusal_);
+    refusalRow->setContentsMargins(0, 0, 0, 0);
+    refusalRow->setSpacing(6);
+    refusalRow->addWidget(new SymbolGlyph("lock.fill", pixelSize(TextStyle::callout), tokens::inkMuted), 0, Qt::AlignTop);
+    refusalText_ = wrappedText({}, styleFont(TextStyle::callout), tokens::inkMuted);
+    refusalRow->addWidget(refusalText_, 1);
+    column->addWidget(refusal_);
     body_ = new QVBoxLayout;
     body_->setContentsMargins(0, 0, 0, 0);
     column->addLayout(body_);
@@ -58,8 +69,22 @@ NetworkProtectTable::NetworkProtectTable(NetworkTabState& network, double wStatu
     connect(&network, &NetworkTabState::usageChanged, this, &NetworkProtectTable::rebuild);
     connect(&network, &NetworkTabState::socketsChanged, this, &NetworkProtectTable::rebuild);
     connect(&network, &NetworkTabState::dnsNamesChanged, this, &NetworkProtectTable::rebuild);
+    connect(&network, &NetworkTabState::listingRefusalChanged, this, &NetworkProtectTable::showRefusal);
+    showRefusal();
     rebuild();
 }
+
+void NetworkProtectTable::showRefusal() {
+    const std::string& refused = network_.listingRefusal();
+    refusalText_->setText(refused.empty()
+                              ? QString()
+                              : tr("Only your own connections are listed.") + QStringLiteral(" ") +
+                                    QString::fromStdString(refused));
+    refusal_->setAccessibleName(refusalText_->text());
+    refusal_->setVisible(!refused.empty());
+}
+
+QString NetworkProtectTable::refusalText() const { return refusal_->isVisibleTo(this) ? refusalText_->text() : QString(); }
 
 std::vector<std::string> NetworkProtectTable::hosts(const AppBandwidth& app, const NetworkTabState& network) {
     const std::set<std::int32_t> pids(app.pids.begin(), app.pids.end());

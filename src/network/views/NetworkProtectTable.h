@@ -17,8 +17,9 @@ class NetworkTabState;
 // The apps that moved bytes in the latest usage scan, busiest first, each
 // with its download and upload rates, the remote hosts it talks to and a bar
 // against the busiest app; read-only, every status "Monitored" (traffic is
-// watched, never allowed or blocked). Follows the network state's usage,
-// sockets and host names.
+// watched, never allowed or blocked). Above them, when the helper refused to
+// read every user's connections, the refusal's sentence. Follows the network
+// state's usage, sockets, host names and that refusal.
 class NetworkProtectTable : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +34,8 @@ public:
     // What is shown now, for tests.
     QString countText() const;
     bool showsEmptyMessage() const;
+    // Why only this user's connections are listed, as shown ("" when it is not shown).
+    QString refusalText() const;
     struct RowTexts {
         QString name;
         QString status;
@@ -45,12 +48,15 @@ public:
 
 private:
     void rebuild();
+    void showRefusal();
 
     NetworkTabState& network_;
     double wStatus_;
     double wRate_;
     double wBar_;
     KitText* count_;
+    QWidget* refusal_;
+    KitText* refusalText_;
     QVBoxLayout* body_;
     QWidget* content_ = nullptr;
     std::vector<RowTexts> shown_;

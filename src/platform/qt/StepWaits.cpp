@@ -24,6 +24,7 @@ void StepWaits::begin(const std::string& key, const ToolStep& step) {
 }
 
 void StepWaits::end(const std::string& key) {
+    acts_.erase(key);
     const auto found = watches_.find(key);
     if (found == watches_.end()) return;
     const bool hadSaid = found->second.said.has_value();
@@ -31,13 +32,20 @@ void StepWaits::end(const std::string& key) {
     if (hadSaid && show_) show_(key, std::nullopt);
 }
 
+void StepWaits::beginOfAct(const std::string& key, const ToolStep& step, std::uint64_t act) {
+    const auto current = acts_.find(key);
+    if (current == acts_.end() || current->second != act) return;
+    begin(key, step);
+}
+
 std::function<void(const ToolStep&)> StepWaits::hookFor(std::string key) {
     QPointer<StepWaits> self(this);
-    return [self, key = std::move(key)](const ToolStep& step) {
+    const std::uint64_t act = acts_[key] = ++actSerial_;
+    return [self, key = std::move(key), act](const ToolStep& step) {
         // A hook runs on the chain's own thread: the watcher is reached on
         // its own, and only while it is there.
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [self, key, step] { if (self) self->begin(key, step); },
+            QCoreApplication::instance(), [self, key, step, act] { if (self) self->beginOfAct(key, step, act); },
             Qt::QueuedConnection);
     };
 }

@@ -36,7 +36,9 @@ public:
     // `key`'s act has ended, or runs no tool now; what it said goes.
     void end(const std::string& key);
     // The hook an engine's chain calls, on its own thread, as each of its
-    // steps begins.
+    // steps begins: one act of `key`, from now until its `end`. A step that
+    // reaches the main thread after its act ended (a quick act's steps can
+    // arrive after the act's end is told) says nothing.
     std::function<void(const ToolStep&)> hookFor(std::string key);
 
     // What `key`'s control is told now (main thread).
@@ -48,10 +50,15 @@ private:
         std::optional<std::string> said;
     };
 
+    void beginOfAct(const std::string& key, const ToolStep& step, std::uint64_t act);
+
     Show show_;
     std::chrono::milliseconds after_;
     std::map<std::string, Watch> watches_;
     std::uint64_t serial_ = 0;
+    // The act each key's hook belongs to now; none once it ended.
+    std::map<std::string, std::uint64_t> acts_;
+    std::uint64_t actSerial_ = 0;
 };
 
 }  // namespace vantry
