@@ -104,9 +104,13 @@ struct ServiceHarness {
         }
     }
 
-    bool refreshSockets() {
+    bool refreshSockets(bool onInterval = false) {
         int before = published;
-        service->refreshSockets();
+        if (onInterval) {
+            service->refreshSocketsOnInterval();
+        } else {
+            service->refreshSockets();
+        }
         return QTest::qWaitFor([&] { return published > before; }, 10'000);
     }
     bool refreshUsage() {
@@ -248,6 +252,43 @@ TEST(NetworkServiceTest, AHelperThatRefusesTheListingIsSaidInTheRefusalsOwnWords
         ASSERT_TRUE(harness.refreshSockets());
         EXPECT_EQ(harness.network.listingRefusal(), "");
         EXPECT_EQ(table.refusalText(), QString());
+    }
+}
+
+// A refusal only a person can change (polkit's no, a dismissed prompt, no
+// agent to show one) is not asked again at the socket job's interval, so a
+// prompt the person closed does not come back every few seconds; opening or
+// rescanning the page asks again. The helper's own rule costs no prompt and
+// is asked at every reading.
+TEST(NetworkServiceTest, ARefusedPromptIsAskedAgainOnlyWhenAPersonAsks) {
+    test::FakeProc proc;
+    proc.process(812, ::getuid(), 110, {801});
+    writeTcpTable(proc.root(), {"00000000:1538 00000000:0000 0A 801"});
+    const std::vector<std::pair<std::string, bool>> kinds{
+        {"dismissed", false}, {"notAuthorized", false}, {"noWayToAsk", false}, {"notPermitted", true}};
+    for (const auto& [kind, askedOnInterval] : kinds) {
+        SCOPED_TRACE(kind);
+        test::TempFolder place;
+        std::atomic<int> asked{0};
+        test::FakeHelperServer helper(place, [&, kind = kind](const DaemonRequest&) {
+            ++asked;
+            return test::FakeHelperServer::Action{test::FakeHelperServer::Action::reply,
+                                                  nlohmann::json{{"refusal", kind}}};
+        });
+        FanDaemon daemon(test::endpointAt(helper.path()), std::make_shared<test::FakeRegistration>());
+        daemon.promptSeconds = 0;
+        Harness harness(proc.root(), &daemon);
+        ASSERT_TRUE(harness.refreshSockets());
+        ASSERT_EQ(asked.load(), 1);
+        const std::string sentence = harness.network.listingRefusal();
+        EXPECT_FALSE(sentence.empty());
+        ASSERT_TRUE(harness.refreshSockets(true));
+        ASSERT_TRUE(harness.refreshSockets(true));
+        EXPECT_EQ(asked.load(), askedOnInterval ? 3 : 1);
+        EXPECT_EQ(harness.network.sockets().size(), 1u) << "the user's own listener, read at every interval";
+        EXPECT_EQ(harness.network.listingRefusal(), sentence) << "the refusal stays said";
+        ASSERT_TRUE(harness.refreshSockets());
+        EXPECT_EQ(asked.load(), askedOnInterval ? 4 : 2) << "a person's rescan asks again";
     }
 }
 

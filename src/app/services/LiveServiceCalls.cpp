@@ -207,7 +207,7 @@ void LiveServiceCalls::stopQuickTools() { host_.featureSide().quickTools().stop(
 bool LiveServiceCalls::networkShouldPoll() { return host_.featureSide().network().shouldPoll(); }
 bool LiveServiceCalls::networkShouldListSockets() { return host_.featureSide().network().shouldListSockets(); }
 
-void LiveServiceCalls::refreshNetworkSockets() { host_.featureSide().network().refreshSockets(); }
+void LiveServiceCalls::refreshNetworkSockets() { host_.featureSide().network().refreshSocketsOnInterval(); }
 
 void LiveServiceCalls::refreshNetworkUsage() { host_.featureSide().network().refreshUsage(); }
 

@@ -76,17 +76,32 @@ void NetworkService::toast(const std::string& text, ToastStyle style, const char
 
 // MARK: - Sockets
 
-void NetworkService::refreshSockets() {
+void NetworkService::refreshSockets() { startSocketListing(true); }
+
+void NetworkService::refreshSocketsOnInterval() { startSocketListing(!helperRefusedAPerson_); }
+
+void NetworkService::startSocketListing(bool askHelper) {
     NetworkTabState& state = *parts_.network;
     if (state.scanning()) return;
     state.setScanning(true);
-    runSockets(QPointer(this), snapshotCopy());
+    runSockets(QPointer(this), snapshotCopy(), askHelper);
 }
 
-QCoro::Task<> NetworkService::runSockets(QPointer<NetworkService> self, std::shared_ptr<const ProcessSnapshot> snapshot) {
+namespace {
+
+bool onlyAPersonChanges(DaemonRefusal refusal) {
+    return refusal == DaemonRefusal::notAuthorized || refusal == DaemonRefusal::dismissed ||
+           refusal == DaemonRefusal::noWayToAsk;
+}
+
+}  // namespace
+
+QCoro::Task<> NetworkService::runSockets(QPointer<NetworkService> self, std::shared_ptr<const ProcessSnapshot> snapshot,
+                                         bool askHelper) {
     std::optional<std::string> helperListing;
     std::optional<DaemonRefusal> refusal;
-    if (self && self->parts_.fanDaemon) {
+    const bool asked = askHelper && self && self->parts_.fanDaemon;
+    if (asked) {
         auto fetched = self->parts_.fanDaemon->fetchSystemConnections(kHelperSeconds);
         SystemConnections answered = co_await fetched;
         helperListing = std::move(answered.listing);
@@ -94,8 +109,12 @@ QCoro::Task<> NetworkService::runSockets(QPointer<NetworkService> self, std::sha
     }
     if (!self) co_return;
     // Refused, the listing falls back to this user's own sockets: the page
-    // says why, in the one sentence the app has for that refusal.
-    self->parts_.network->setListingRefusal(refusal ? std::string(HelperReplies::refusalSentence(*refusal)) : "");
+    // says why, in the one sentence the app has for that refusal. Not asked,
+    // the last refusal's sentence stays.
+    if (asked) {
+        self->helperRefusedAPerson_ = refusal && onlyAPersonChanges(*refusal);
+        self->parts_.network->setListingRefusal(refusal ? std::string(HelperReplies::refusalSentence(*refusal)) : "");
+    }
     auto procRoot = self->parts_.procRoot;
     auto readTcp = self->parts_.tcpSockets;
     auto owners = self->owners_;

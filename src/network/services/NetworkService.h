@@ -84,6 +84,11 @@ public:
     bool shouldListSockets() const;
 
     void refreshSockets() override;
+    // The socket job's reading: as refreshSockets, but once the helper has
+    // refused a listing that asks for an administrator, it is not asked
+    // again until a person opens or rescans the page, so a dismissed prompt
+    // does not come back at every interval.
+    void refreshSocketsOnInterval();
     void refreshUsage() override;
     void closePort(NetworkSocket socket) override;
 
@@ -101,7 +106,9 @@ private:
         std::vector<UnixSocket> unixSockets;
         bool asBefore = false;  // `sockets` are the last listing's
     };
-    static QCoro::Task<> runSockets(QPointer<NetworkService> self, std::shared_ptr<const ProcessSnapshot> snapshot);
+    void startSocketListing(bool askHelper);
+    static QCoro::Task<> runSockets(QPointer<NetworkService> self, std::shared_ptr<const ProcessSnapshot> snapshot,
+                                    bool askHelper);
     static QCoro::Task<> runUsage(QPointer<NetworkService> self, std::shared_ptr<const ProcessSnapshot> snapshot);
     static QCoro::Task<> runClose(QPointer<NetworkService> self, NetworkSocket socket);
     static QCoro::Task<> publishSockets(QPointer<NetworkService> self, SocketListing listing);
@@ -113,6 +120,10 @@ private:
     std::shared_ptr<SocketOwnerMemo> owners_ = std::make_shared<SocketOwnerMemo>();
     // The remote hosts of the sockets published last, once each.
     std::vector<std::string> hosts_;
+    // The helper refused the last listing it was asked for in a way only a
+    // person can change (polkit said no, or its prompt was dismissed or had
+    // no agent to show it).
+    bool helperRefusedAPerson_ = false;
     // Last: the work it hands to a pool reads what it holds.
     OwnedWork offMain_;
 };
