@@ -38,8 +38,7 @@ std::string parentOf(const std::string& path) {
 // one and a name lying directly at a mounted disk's top stay where they are:
 // the funnel stops at another file system and keeps a disk's top level as
 // the disk's structure, and those are rules of their own.
-std::vector<std::string> takenWhole(const GeneratedTree& tree, const std::vector<std::string>& points,
-                                    const std::vector<std::string>& chosen) {
+std::vector<std::string> takenWhole(const std::vector<std::string>& points, const std::vector<std::string>& chosen) {
     std::vector<std::string> taken;
     for (const auto& name : chosen) {
         const bool holdsAMount =
@@ -51,7 +50,7 @@ std::vector<std::string> takenWhole(const GeneratedTree& tree, const std::vector
 }
 
 std::vector<std::string> takenWhole(const GeneratedTree& tree) {
-    return takenWhole(tree, tree.mountPoints(), tree.chosen);
+    return takenWhole(tree.mountPoints(), tree.chosen);
 }
 
 // How the funnel answered, for a failure's log.
@@ -130,7 +129,7 @@ TEST(FreedSpacePropertyTest, WhatTheFunnelCreditsIsWhatLeftTheDisk) {
 // everything in it that neither holds a mount nor lies on one.
 std::vector<std::string> goingByReclaim(const GeneratedTree& tree, const std::vector<std::string>& points,
                                         const std::vector<std::string>& chosen) {
-    auto going = takenWhole(tree, points, chosen);
+    auto going = takenWhole(points, chosen);
     auto onOrHolding = [&](const std::string& name) {
         return std::any_of(points.begin(), points.end(), [&](const std::string& point) {
             return isAtOrUnder(point, name) || isAtOrUnder(name, point);
@@ -221,7 +220,7 @@ TEST(FreedSpacePropertyTest, AReclaimCreditsWhatLeftBesideAKeptMountAndNotTheMou
                 const auto& failed = outcome.failedPaths;
                 RC_ASSERT(std::find(failed.begin(), failed.end(), ground->top() + "/" + name) != failed.end());
             }
-            if (credited > tree.bytesFreedIfRemoved(takenWhole(tree, points, allowed))) ++keptAndCredited;
+            if (credited > tree.bytesFreedIfRemoved(takenWhole(points, allowed))) ++keptAndCredited;
         });
         if (run.cases < test::kPropertyCases) return "ran " + std::to_string(run.cases) + " cases";
         if (run.passed && keptAndCredited == 0) return "no case credited a folder kept for its mount";
