@@ -1,6 +1,7 @@
 #include "apps/UninstallReview.h"
 
 #include "apps/FootprintBlindSpots.h"
+#include "apps/OwnerRemoval.h"
 #include "base/CountWording.h"
 #include "base/TextCase.h"
 #include "files/FootprintSurface.h"
@@ -109,6 +110,8 @@ UninstallReviewPlan UninstallReviewPlan::build(const std::vector<InstalledApp>& 
         entry.bundleBytes = entry.isDeparted ? 0 : app.appBytes;
         entry.isRunning = entry.isDeparted ? false : app.isRunning;
         entry.isCask = app.caskToken.has_value();
+        // As the run will remove it, so the review says what the run does.
+        entry.leavesThroughOwner = OwnerRemoval::leavesThroughOwner(app);
         entry.isPinnedToDock = !pinnedDockTargets({app}, tiles).empty();
         if (auto found = footprints.find(app.id); found != footprints.end() && !entry.isDeparted) {
             entry.ownerKeeps = found->second.keptByOwnerUnread ? OwnerKeeps::unread

@@ -53,6 +53,32 @@ TEST(UninstallReviewTest, ThePlanKeepsOneOfEachAppAndSortsItemsLargestFirstThenB
     EXPECT_EQ(bare.bytesToFree(a.id), 500);
 }
 
+// The review knows which apps leave through their package system as the
+// run does, so its hero never promises the Trash for an app apt-get,
+// flatpak or snap removes for good.
+TEST(UninstallReviewTest, ThePlanSaysWhichAppsLeaveThroughTheirPackageSystem) {
+    struct Case {
+        AppOwner owner;
+        std::string path;
+        bool throughOwner;
+    };
+    const std::vector<Case> cases{
+        {AppOwner::dpkg, "/usr/share/applications/vim.desktop", true},
+        {AppOwner::flatpakUser, "/home/u/.local/share/flatpak/exports/share/applications/org.x.A.desktop", true},
+        {AppOwner::flatpakSystem, "/var/lib/flatpak/exports/share/applications/org.x.B.desktop", true},
+        {AppOwner::snap, "/var/lib/snapd/desktop/applications/c_c.desktop", true},
+        {AppOwner::appImage, "/home/u/Applications/Tool.AppImage", false},
+        {AppOwner::none, "/home/u/.local/share/applications/own.desktop", false},
+    };
+    for (const auto& c : cases) {
+        auto app = installedApp(c.path);
+        app.owner = c.owner;
+        const auto plan = UninstallReviewPlan::build({app}, {}, {}, DisposalPreference::trash, false, {});
+        ASSERT_EQ(plan.apps.size(), 1u);
+        EXPECT_EQ(plan.apps[0].leavesThroughOwner, c.throughOwner) << c.path;
+    }
+}
+
 TEST(UninstallReviewTest, EachHeldItemHasItsReason) {
     struct Case {
         AttributionEvidence evidence;
