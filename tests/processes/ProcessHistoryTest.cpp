@@ -6,30 +6,8 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <deque>
 #include <map>
-#include <new>
-
-// The heap bytes this program holds while a test counts them, as the
-// allocator itself sizes each block.
-namespace {
-std::atomic<bool> countingHeap{false};
-std::atomic<long long> heapBytesHeld{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    void* block = std::malloc(size ? size : 1);
-    if (!block) throw std::bad_alloc();
-    if (countingHeap) heapBytesHeld += static_cast<long long>(malloc_usable_size(block));
-    return block;
-}
-void operator delete(void* block) noexcept {
-    if (block && countingHeap) heapBytesHeld -= static_cast<long long>(malloc_usable_size(block));
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
 
 namespace vantry {
 namespace processHistoryTest {
@@ -208,6 +186,9 @@ VANTRY_PROPERTY(ProcessHistoryProperty, AnswersWhatTheScansSaid, ()) {
 // names seldom change: it holds their figures and each name once, not a copy
 // of every name in every scan.
 TEST(ProcessHistoryTest, NinetyScansOfARestingTableHoldEachNameOnce) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps no count the C library can report";
+#endif
     constexpr int kProcesses = 600;
     constexpr int kScans = 90;
     std::vector<std::shared_ptr<const ProcessSnapshot>> scans;
@@ -224,16 +205,16 @@ TEST(ProcessHistoryTest, NinetyScansOfARestingTableHoldEachNameOnce) {
         scans.push_back(std::make_shared<const ProcessSnapshot>(Date(std::chrono::seconds(10 * scan)), std::move(processes)));
     }
     ProcessHistory history(kScans);
-    heapBytesHeld = 0;
-    countingHeap = true;
+    // The bytes the C library's allocator has handed out and not had back.
+    const auto before = static_cast<long long>(mallinfo2().uordblks);
     for (const auto& scan : scans) history.record(scan);
-    countingHeap = false;
+    const long long held = static_cast<long long>(mallinfo2().uordblks) - before;
     ASSERT_EQ(history.snapshots().size(), static_cast<std::size_t>(kScans));
     // A pid, two figures and a shared name's handle a process a scan, with
     // the allocator's slack; each name once with its count.
     const long long bound = 48LL * kProcesses * kScans + 160LL * kProcesses + 4096LL * kScans;
-    EXPECT_LT(heapBytesHeld.load(), bound);
-    EXPECT_GT(heapBytesHeld.load(), 2LL * sizeof(double) * kProcesses * kScans);
+    EXPECT_LT(held, bound);
+    EXPECT_GT(held, 2LL * sizeof(double) * kProcesses * kScans);
 }
 
 }  // namespace
