@@ -92,9 +92,9 @@ std::optional<DiagnosisFinding> cpuRunaway(const ProcessSnapshot& snapshot, cons
     const TrackedProcess* best = nullptr;
     double bestRise = 0;
     for (const auto& p : snapshot.processes()) {
-        auto old = base.byPid.find(p.pid);
-        if (old == base.byPid.end()) continue;
-        double rise = p.cpuPct - old->second.cpuPct;
+        const HistoricalProcess* old = base.find(p.pid);
+        if (!old) continue;
+        double rise = p.cpuPct - old->cpuPct;
         if (rise >= 20 && (!best || rise > bestRise)) {
             best = &p;
             bestRise = rise;
@@ -115,9 +115,9 @@ std::optional<DiagnosisFinding> memoryGrowth(const ProcessSnapshot& snapshot, co
     const TrackedProcess* best = nullptr;
     double bestGrowth = 0;
     for (const auto& p : snapshot.processes()) {
-        auto old = base.byPid.find(p.pid);
-        if (old == base.byPid.end()) continue;
-        double growth = p.footprintGB - old->second.footprintGB;
+        const HistoricalProcess* old = base.find(p.pid);
+        if (!old) continue;
+        double growth = p.footprintGB - old->footprintGB;
         if (growth >= 1.0 && (!best || growth > bestGrowth)) {
             best = &p;
             bestGrowth = growth;

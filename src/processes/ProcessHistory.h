@@ -9,22 +9,27 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 namespace vantry {
 
-// One process as the history keeps it.
+// One process as the history keeps it: a few words each, its name shared
+// with the scan before while it stays the same, so ninety scans of a full
+// table hold little more than their figures.
 struct HistoricalProcess {
+    std::int32_t pid = 0;
     double footprintGB = 0;
     double cpuPct = 0;
-    std::string displayName;
-    friend bool operator==(const HistoricalProcess&, const HistoricalProcess&) = default;
+    std::shared_ptr<const std::string> name;
+    const std::string& displayName() const;
 };
 
-// One scan in compact form.
+// One scan in compact form: one record a pid, in pid order.
 struct HistoricalSnapshot {
     Date at{};
-    std::unordered_map<std::int32_t, HistoricalProcess> byPid;
+    std::vector<HistoricalProcess> processes;
+    // The record for `pid`, or nullptr.
+    const HistoricalProcess* find(std::int32_t pid) const;
 };
 
 // The recent past of the process table: the last `capacity` scans in compact
