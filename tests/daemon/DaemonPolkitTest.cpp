@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <link.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -54,6 +55,21 @@ void setAge(const std::string& path, std::chrono::hours age) {
     const timeval stamp{std::chrono::system_clock::to_time_t(when), 0};
     const timeval both[2] = {stamp, stamp};
     ::utimes(path.c_str(), both);
+}
+
+// The project's own libraries this program loaded. A copy of it that
+// another user starts must find them beside it: the build tree may lie in a
+// folder closed to other users (a clone in a private temporary folder).
+std::vector<fs::path> ownLibraries() {
+    std::vector<fs::path> found;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            const fs::path name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.filename().string().starts_with("libvantry_")) static_cast<std::vector<fs::path>*>(data)->push_back(name);
+            return 0;
+        },
+        &found);
+    return found;
 }
 
 // The helper as root, its allowed app a copy of this program, a fan whose
@@ -226,6 +242,10 @@ TEST(DaemonPolkitTest, ConnectingThenRunningTheAppGetsNothingMore) {
         const std::string output = scene.folder / "out-exec";
         std::ofstream(output).flush();
         ::chown(output.c_str(), kMixed.uid, kMixed.uid);
+        const fs::path libraries = fs::path(scene.app).parent_path();
+        for (const auto& library : ownLibraries()) {
+            fs::copy_file(library, libraries / library.filename(), fs::copy_options::overwrite_existing);
+        }
         // The helper waits while the process connects and becomes the app,
         // so its executable check sees the app.
         scene.daemon->signal(SIGSTOP);
@@ -243,10 +263,11 @@ TEST(DaemonPolkitTest, ConnectingThenRunningTheAppGetsNothingMore) {
                                      {"args", kRemoveRotatedLog.args}}});
             const std::string env[] = {"VANTRY_PROBE_ASK=" + ask.dump(), "VANTRY_PROBE_SOCKET=-",
                                        "VANTRY_PROBE_OUT=" + output, "VANTRY_PROBE_UID=0", "VANTRY_PROBE_GID=0",
-                                       "VANTRY_PROBE_FD=" + std::to_string(fd), "VANTRY_PROBE_HOLD=0"};
-            char* envp[8];
-            for (int index = 0; index < 7; ++index) envp[index] = const_cast<char*>(env[index].c_str());
-            envp[7] = nullptr;
+                                       "VANTRY_PROBE_FD=" + std::to_string(fd), "VANTRY_PROBE_HOLD=0",
+                                       "LD_LIBRARY_PATH=" + libraries.string()};
+            char* envp[9];
+            for (int index = 0; index < 8; ++index) envp[index] = const_cast<char*>(env[index].c_str());
+            envp[8] = nullptr;
             char* argv[] = {const_cast<char*>(scene.app.c_str()), nullptr};
             ::execve(scene.app.c_str(), argv, envp);
             ::_exit(127);
