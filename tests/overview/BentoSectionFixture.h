@@ -24,6 +24,7 @@
 #include "overview/views/WidgetUnavailable.h"
 #include "support/TestEnvironment.h"
 #include "ui/views/KitAnimation.h"
+#include "ui/views/KeyboardFocus.h"
 #include "ui/views/KitEnvironment.h"
 #include "ui/views/KitText.h"
 
@@ -52,6 +53,9 @@ protected:
     BentoSectionTest() {
         test::ensureApp();
         AppDefaults::store().removeAll();
+        // The board as a pointer user meets it: a key an earlier test pressed
+        // leaves the focus ring showing, and its paints are not the board's.
+        KeyboardFocus::setFocusVisible(false);
         UErrorCode status = U_ZERO_ERROR;
         calendar.reset(icu::Calendar::createInstance(status));
         now = std::chrono::system_clock::now();
