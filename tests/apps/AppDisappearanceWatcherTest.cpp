@@ -4,6 +4,7 @@
 #include "platform/Places.h"
 #include "removal/DisposalFunnel.h"
 #include "support/FixturePrefix.h"
+#include "support/GenProperty.h"
 #include "support/MountSandbox.h"
 #include "support/PrivatePackageSystem.h"
 #include "support/TestEnvironment.h"
@@ -207,6 +208,52 @@ TEST_F(WatchFixture, AFolderMadeAfterTheStartOrMadeAgainIsWatchedFromThen) {
     tree.write("flatpak/exports/share/applications/org.example.Back.desktop");
     ASSERT_TRUE(waitFor(exports + "/org.example.Back.desktop"));
     EXPECT_EQ(watcher->watchedDirectories(), (std::vector<std::string>{exports, later, apps}));
+}
+
+// Another program makes the awaited folder's levels while the watch is
+// moving down to them: whatever the pauses between its levels, once the
+// folder is there it is watched and what lands in it is delivered.
+TEST(AwaitedFolderRaceTest, AFolderMadeLevelByLevelWhileTheWatchMovesDownIsWatchedOnceThere) {
+    test::ensureApp();
+    const auto run = test::runProperty("AwaitedFolderMadeDuringTheDescent", [] {
+        const int depth = *rc::gen::inRange(1, 24);
+        const auto pauses = *rc::gen::container<std::vector<int>>(depth, rc::gen::inRange(0, 60));
+        const bool withEntry = *rc::gen::arbitrary<bool>();
+        test::TempFolder tree;
+        std::string target = tree.path();
+        for (int level = 0; level < depth; ++level) target += "/l" + std::to_string(level);
+        Paths delivered;
+        AppDisappearanceWatcher watcher(1ms);
+        watcher.start({target}, [&](const Paths& paths) { delivered.insert(paths.begin(), paths.end()); });
+        RC_ASSERT(watcher.watching());
+        std::atomic<bool> made = false;
+        std::thread maker([&] {
+            std::string level = tree.path();
+            for (int index = 0; index < depth; ++index) {
+                level += "/l" + std::to_string(index);
+                fs::create_directory(level);
+                std::this_thread::sleep_for(std::chrono::microseconds(pauses[index]));
+            }
+            if (withEntry) std::ofstream(target + "/Tool.desktop") << "[Desktop Entry]\n";
+            made = true;
+        });
+        // The events are read as they come, not every few milliseconds, so
+        // the watch moves down while the levels are still being made.
+        const auto spin = [](const auto& done) {
+            for (const auto until = std::chrono::steady_clock::now() + 3s; std::chrono::steady_clock::now() < until;) {
+                QCoreApplication::processEvents();
+                if (done()) return true;
+            }
+            return false;
+        };
+        const bool watched = spin([&] { return made && watcher.watchedDirectories() == std::vector<std::string>{target}; });
+        maker.join();
+        RC_ASSERT(watched);
+        RC_ASSERT(spin([&] { return delivered.contains(target); }));
+        tree.write(fs::path(target).lexically_relative(tree.path()).string() + "/Later.desktop");
+        RC_ASSERT(spin([&] { return delivered.contains(target + "/Later.desktop"); }));
+    });
+    EXPECT_TRUE(run.passed) << run.report;
 }
 
 TEST_F(WatchFixture, ASecondStartReplacesTheFirstAndStopEndsDeliveries) {

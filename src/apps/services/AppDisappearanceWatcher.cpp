@@ -36,6 +36,8 @@ constexpr std::uint32_t kMask = IN_CREATE | IN_CLOSE_WRITE | IN_DELETE | IN_MOVE
 constexpr std::uint32_t kAdminMask = IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE | IN_ONLYDIR;
 // Above a missing folder: what is made or moved in, and the folder itself going.
 constexpr std::uint32_t kAboveMask = IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+// Looks down to an awaited folder while its levels are being made.
+constexpr int kLooks = 64;
 
 std::string joined(const std::string& folder, const char* name) {
     if (folder.ends_with('/')) return folder + name;
@@ -100,26 +102,7 @@ void AppDisappearanceWatcher::followMissing(bool appeared) {
     std::vector<std::string> still;
     std::set<int> needed;
     for (const auto& folder : missing_) {
-        if (const int wd = ::inotify_add_watch(fd_, folder.c_str(), kMask | IN_MASK_ADD); wd >= 0) {
-            folders_[wd] = folder;
-            watchLog().debug("{} appeared: watched from now", folder);
-            if (appeared) {
-                // What it holds already arrived with it.
-                pending_.insert(folder);
-                pendingAny_ = true;
-            }
-            continue;
-        }
-        still.push_back(folder);
-        // The nearest folder above that is there: a folder made in it may lead to this one.
-        for (auto above = std::filesystem::path(folder).parent_path(); !above.empty(); above = above.parent_path()) {
-            if (const int up = ::inotify_add_watch(fd_, above.c_str(), kAboveMask | IN_MASK_ADD); up >= 0) {
-                ancestors_[up] = above.string();
-                needed.insert(up);
-                break;
-            }
-            if (above == above.root_path()) break;
-        }
+        if (!awaitFrom(folder, appeared, needed)) still.push_back(folder);
     }
     missing_ = std::move(still);
     for (auto it = ancestors_.begin(); it != ancestors_.end();) {
@@ -131,6 +114,42 @@ void AppDisappearanceWatcher::followMissing(bool appeared) {
         if (!folders_.contains(it->first) && it->first != adminWatch_) ::inotify_rm_watch(fd_, it->first);
         it = ancestors_.erase(it);
     }
+}
+
+bool AppDisappearanceWatcher::awaitFrom(const std::string& folder, bool appeared, std::set<int>& needed) {
+    // A level made below the folder above between its failed watch and that
+    // folder's watch brings no event: looked for again, a bounded number of
+    // times (a level made and removed over and over must not hold the loop).
+    for (int look = 0; look < kLooks; ++look) {
+        if (const int wd = ::inotify_add_watch(fd_, folder.c_str(), kMask | IN_MASK_ADD); wd >= 0) {
+            folders_[wd] = folder;
+            watchLog().debug("{} appeared: watched from now", folder);
+            if (appeared) {
+                // What it holds already arrived with it.
+                pending_.insert(folder);
+                pendingAny_ = true;
+            }
+            return true;
+        }
+        bool belowMissing = errno == ENOENT;
+        std::filesystem::path below = folder;
+        int up = -1;
+        // The nearest folder above that is there: a folder made in it may lead to this one.
+        for (auto above = below.parent_path(); !above.empty() && above != below;
+             below = above, above = above.parent_path()) {
+            if (up = ::inotify_add_watch(fd_, above.c_str(), kAboveMask | IN_MASK_ADD); up >= 0) {
+                ancestors_[up] = above.string();
+                break;
+            }
+            belowMissing = errno == ENOENT;
+        }
+        std::error_code error;
+        if (look == kLooks - 1 || !belowMissing || !std::filesystem::is_directory(below, error)) {
+            if (up >= 0) needed.insert(up);
+            return false;
+        }
+    }
+    return false;
 }
 
 void AppDisappearanceWatcher::stop() {

@@ -79,6 +79,9 @@ private:
     // when `appeared`), else the nearest folder above it; drops the watches
     // above that nothing waits on any more.
     void followMissing(bool appeared);
+    // Watches `folder`, or the nearest folder above it that is there (its
+    // watch put in `needed`); true when the folder itself is watched.
+    bool awaitFrom(const std::string& folder, bool appeared, std::set<int>& needed);
 
     std::chrono::milliseconds latency_;
     int fd_ = -1;
