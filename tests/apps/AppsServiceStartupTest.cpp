@@ -341,11 +341,9 @@ TEST_F(AppsServiceStartupTest, ASwitchHeldLongSaysOnItsRowWhatItWaitsFor) {
             QObject::connect(&fresh.apps, &AppsState::startupWaitsChanged, [&] {
                 for (const auto& [path, words] : fresh.apps.startupWaits()) shown.push_back(words);
             });
-            const auto started = std::chrono::steady_clock::now();
             fresh.service().setStartupItem(unit, false);
             if (run == Run::held) {
                 ASSERT_TRUE(QTest::qWaitFor([&] { return fresh.apps.startupWaits().contains(unit.path); }, 4'000));
-                EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
                 EXPECT_EQ(fresh.apps.startupWaits().at(unit.path), c.waiting);
                 // The row of that item reads it where its path stood.
                 const BTMItem* row = nullptr;

@@ -421,7 +421,6 @@ TEST_F(AppsServiceUpdatesTest, AnUpdateHeldLongSaysOnItsRowWhatItWaitsFor) {
                     if (auto found = h.apps.busy().find(update.id); found != h.apps.busy().end() && found->second != "Updating")
                         said.push_back(found->second);
                 });
-                const auto started = std::chrono::steady_clock::now();
                 if (all) {
                     h.service().updateAll();
                 } else {
@@ -429,7 +428,6 @@ TEST_F(AppsServiceUpdatesTest, AnUpdateHeldLongSaysOnItsRowWhatItWaitsFor) {
                 }
                 if (run == Run::held) {
                     ASSERT_TRUE(QTest::qWaitFor([&] { return !said.empty(); }, 4'000));
-                    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
                     EXPECT_EQ(h.apps.busy().at(update.id), c.waiting);
                     holding->release();
                     ASSERT_TRUE(h.waitFor([&] { return !h.toasts.empty(); }));

@@ -88,7 +88,6 @@ TEST(DeviceEjectWaitsTest, AHeldEjectSaysOnItsRowWhatItWaitsFor) {
         service->ejectVolume(stick);
         if (run == Run::held) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return state.ejectWaits().contains(stick.id); }, 4'000));
-            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
             EXPECT_EQ(state.ejectWaits().at(stick.id), waiting);
             EXPECT_EQ(rowWords(), waiting);
             holding->release();

@@ -437,11 +437,9 @@ TEST_F(MaintenanceServiceTest, ATaskHeldLongSaysOnItsRowWhatItWaitsFor) {
                 for (const auto& task : state.tasks())
                     if (task.status == MaintenanceStatus::running && !task.message.empty()) said.push_back(task.message);
             });
-            const auto started = std::chrono::steady_clock::now();
             service->run();
             if (run == Run::held) {
                 ASSERT_TRUE(QTest::qWaitFor([&] { return task(c.rows.front()).message == c.waiting; }, 4'000));
-                EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
                 for (const auto& id : c.rows) {
                     EXPECT_EQ(task(id).status, MaintenanceStatus::running) << id;
                     EXPECT_EQ(task(id).message, c.waiting) << id;

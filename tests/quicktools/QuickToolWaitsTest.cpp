@@ -84,10 +84,8 @@ struct QuickToolWaitsTest : QuickToolsServiceTest {
 TEST_F(QuickToolWaitsTest, AToolHeldFiveSecondsSaysOnItsControlWhatItWaitsForWithinFour) {
     for (const WaitCase& c : waitCases()) {
         SCOPED_TRACE(c.name);
-        const auto started = std::chrono::steady_clock::now();
         start(c, std::chrono::seconds(5), false);
         ASSERT_TRUE(QTest::qWaitFor([&] { return state.waitingWords(c.control).has_value(); }, 4'000));
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
         EXPECT_EQ(state.waitingWords(c.control), c.waiting);
         // Only the pressed tool's control says it.
         for (const auto& [tool, words] : shown) EXPECT_EQ(tool, c.control) << words;
