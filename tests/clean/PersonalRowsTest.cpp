@@ -1,10 +1,10 @@
 #include "KeptHomeFixture.h"
 
-#include "platform/FileIdentity.h"
 #include "platform/Log.h"
 #include "removal/DisposalFunnel.h"
 #include "support/CleanFleetRun.h"
 #include "support/EntryExists.h"
+#include "support/RowHome.h"
 
 #include <gtest/gtest.h>
 
@@ -36,12 +36,8 @@ bool inside(const std::string& path, const std::string& folder) {
 // the look when the path names something.
 Funnel::Disposal dispose(const std::string& path, CleanDisposal lane, Funnel::Provenance provenance,
                          const Funnel::Context& context) {
-    Funnel::Request request;
-    request.path = path;
-    request.lane = lane;
-    request.provenance = provenance;
-    request.expectedIdentity = FileIdentity::read(path);
-    return Funnel::dispose(request, context);
+    // The look read what it offers; the Disk page and "Your files" need that.
+    return Funnel::dispose(test::requestFor(path, lane, provenance, true), context);
 }
 
 // Every removal of `path` (by each provenance and lane) refused; "" when so.

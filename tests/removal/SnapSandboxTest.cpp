@@ -4,10 +4,10 @@
 // caches go as any cache; a browser's snap, which holds its profiles, never
 // goes whole. Each case on a home of its own; what must hold is read back
 // from the files.
-#include "platform/FileIdentity.h"
 #include "removal/DisposalFunnel.h"
 #include "support/EntryExists.h"
 #include "support/MountSandbox.h"
+#include "support/RowHome.h"
 #include "support/SentinelActs.h"
 #include "support/SentinelFiles.h"
 #include "support/SentinelHome.h"
@@ -32,13 +32,8 @@ using test::SentinelHome;
 
 Funnel::Disposal dispose(const std::string& path, CleanDisposal lane, Funnel::Provenance provenance,
                          const Funnel::Context& context) {
-    Funnel::Request request;
-    request.path = path;
-    request.lane = lane;
-    request.provenance = provenance;
     // The look read what it offers; the Disk page and "Your files" need that.
-    request.expectedIdentity = FileIdentity::read(path);
-    return Funnel::dispose(request, context);
+    return Funnel::dispose(test::requestFor(path, lane, provenance, true), context);
 }
 
 // Runs `body` on a fresh home with the snaps, a link to the snap's folder in
