@@ -1,4 +1,5 @@
 #include "platform/RouteEvents.h"
+#include "platform/linux/NetlinkFraming.h"
 
 #include <arpa/inet.h>
 #include <linux/if_addr.h>
@@ -22,25 +23,16 @@ constexpr std::size_t kRouteAttributeHeader = sizeof(rtattr);
 // Larger than any one notice the kernel sends for a link, address or route.
 constexpr std::size_t kDatagramRoom = 64 * 1024;
 
-constexpr std::size_t routeAligned(std::size_t length) { return (length + 3) & ~std::size_t{3}; }
-
-template <class T>
-T routeCopied(const std::uint8_t* bytes) {
-    T value;
-    std::memcpy(&value, bytes, sizeof(T));
-    return value;
-}
-
-// The attributes after a message's fixed part, each handed to `visit` as
+// The attributes after a message's fixed header, each handed to `visit` as
 // (type, payload, payload length); stops at one whose length does not fit.
 template <class Visit>
 void forEachAttribute(const std::uint8_t* bytes, std::size_t length, Visit visit) {
     std::size_t offset = 0;
     while (offset + kRouteAttributeHeader <= length) {
-        const auto header = routeCopied<rtattr>(bytes + offset);
+        const auto header = netlink::readAt<rtattr>(bytes + offset);
         if (header.rta_len < kRouteAttributeHeader || header.rta_len > length - offset) return;
         visit(header.rta_type, bytes + offset + kRouteAttributeHeader, header.rta_len - kRouteAttributeHeader);
-        offset += routeAligned(header.rta_len);
+        offset += netlink::align4(header.rta_len);
     }
 }
 
@@ -58,13 +50,13 @@ std::string routeAddressText(int family, const std::uint8_t* bytes, std::size_t 
 
 std::optional<RouteEvent> linkEvent(std::uint16_t type, const std::uint8_t* payload, std::size_t length) {
     if (length < sizeof(ifinfomsg)) return std::nullopt;
-    const auto info = routeCopied<ifinfomsg>(payload);
+    const auto info = netlink::readAt<ifinfomsg>(payload);
     RouteEvent event;
     event.kind = type == RTM_DELLINK ? RouteEvent::Kind::linkRemoved : RouteEvent::Kind::linkChanged;
     event.index = info.ifi_index;
     event.up = (info.ifi_flags & IFF_UP) != 0;
     bool wireless = false;
-    const std::size_t fixed = routeAligned(sizeof(ifinfomsg));
+    const std::size_t fixed = netlink::align4(sizeof(ifinfomsg));
     if (length > fixed) {
         forEachAttribute(payload + fixed, length - fixed, [&](std::uint16_t kind, const std::uint8_t* value, std::size_t size) {
             if (kind == IFLA_IFNAME) event.interface = routeNameOf(value, size);
@@ -80,13 +72,13 @@ std::optional<RouteEvent> linkEvent(std::uint16_t type, const std::uint8_t* payl
 
 std::optional<RouteEvent> addressEvent(std::uint16_t type, const std::uint8_t* payload, std::size_t length) {
     if (length < sizeof(ifaddrmsg)) return std::nullopt;
-    const auto info = routeCopied<ifaddrmsg>(payload);
+    const auto info = netlink::readAt<ifaddrmsg>(payload);
     RouteEvent event;
     event.kind = type == RTM_DELADDR ? RouteEvent::Kind::addressRemoved : RouteEvent::Kind::addressAdded;
     event.index = static_cast<int>(info.ifa_index);
     event.prefixLength = info.ifa_prefixlen;
     std::string local, peer;
-    const std::size_t fixed = routeAligned(sizeof(ifaddrmsg));
+    const std::size_t fixed = netlink::align4(sizeof(ifaddrmsg));
     if (length > fixed) {
         forEachAttribute(payload + fixed, length - fixed, [&](std::uint16_t kind, const std::uint8_t* value, std::size_t size) {
             if (kind == IFA_LOCAL) local = routeAddressText(info.ifa_family, value, size);
@@ -102,16 +94,16 @@ std::optional<RouteEvent> addressEvent(std::uint16_t type, const std::uint8_t* p
 
 std::optional<RouteEvent> routeEvent(std::uint16_t type, const std::uint8_t* payload, std::size_t length) {
     if (length < sizeof(rtmsg)) return std::nullopt;
-    const auto info = routeCopied<rtmsg>(payload);
+    const auto info = netlink::readAt<rtmsg>(payload);
     if (info.rtm_dst_len != 0 || info.rtm_type != RTN_UNICAST) return std::nullopt;
     RouteEvent event;
     event.kind = type == RTM_DELROUTE ? RouteEvent::Kind::defaultRouteRemoved : RouteEvent::Kind::defaultRouteAdded;
     std::uint32_t table = info.rtm_table;
-    const std::size_t fixed = routeAligned(sizeof(rtmsg));
+    const std::size_t fixed = netlink::align4(sizeof(rtmsg));
     if (length > fixed) {
         forEachAttribute(payload + fixed, length - fixed, [&](std::uint16_t kind, const std::uint8_t* value, std::size_t size) {
-            if (kind == RTA_OIF && size >= 4) event.index = static_cast<int>(routeCopied<std::uint32_t>(value));
-            else if (kind == RTA_TABLE && size >= 4) table = routeCopied<std::uint32_t>(value);
+            if (kind == RTA_OIF && size >= 4) event.index = static_cast<int>(netlink::readAt<std::uint32_t>(value));
+            else if (kind == RTA_TABLE && size >= 4) table = netlink::readAt<std::uint32_t>(value);
         });
     }
     // The kernel's tables of local and broadcast routes are not the path.
@@ -124,11 +116,11 @@ std::optional<RouteEvent> routeEvent(std::uint16_t type, const std::uint8_t* pay
 void readRouteEvents(const std::uint8_t* bytes, std::size_t length, std::vector<RouteEvent>& into) {
     std::size_t offset = 0;
     while (offset + kRouteMessageHeader <= length) {
-        const auto header = routeCopied<nlmsghdr>(bytes + offset);
+        const auto header = netlink::readAt<nlmsghdr>(bytes + offset);
         if (header.nlmsg_len < kRouteMessageHeader || header.nlmsg_len > length - offset) return;
         const std::uint8_t* payload = bytes + offset + kRouteMessageHeader;
         const std::size_t payloadLength = header.nlmsg_len - kRouteMessageHeader;
-        offset += routeAligned(header.nlmsg_len);
+        offset += netlink::align4(header.nlmsg_len);
         std::optional<RouteEvent> event;
         switch (header.nlmsg_type) {
             case RTM_NEWLINK:
