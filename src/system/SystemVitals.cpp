@@ -166,6 +166,14 @@ DiskReading SystemVitals::refreshDisk() {
     return lastDisk_;
 }
 
+std::string SystemVitals::refreshLink() {
+    std::lock_guard guard(serial_);
+    readLink();
+    return lastLink_;
+}
+
+void SystemVitals::readLink() { lastLink_ = linkKindName(readLinkEvidence(sources_.root)).value_or(""); }
+
 std::optional<double> SystemVitals::readTemperatureDomain(SMC::TempDomain& domain) {
     auto reading = smc_.readGroup(domain.active.empty() ? domain.all : domain.active);
     if (!reading) {
@@ -285,7 +293,7 @@ VitalsSnapshot SystemVitals::sample() {
     snapshot.netUpBps = up;
     snapshot.netDownBps = down;
 
-    if (isDue(VitalsDomain::link)) lastLink_ = linkKindName(readLinkEvidence(root)).value_or("");
+    if (isDue(VitalsDomain::link)) readLink();
     snapshot.netLink = lastLink_;
 
     if (isDue(VitalsDomain::thermal)) lastThermal_ = readThermal();

@@ -119,6 +119,8 @@ public:
     virtual ~VitalsSampling() = default;
     virtual VitalsSnapshot sample() = 0;
     virtual DiskReading refreshDisk() = 0;
+    // Reads the link's kind again now, for the samples after it too.
+    virtual std::string refreshLink() = 0;
 };
 
 // Takes the vitals. Serialised: a sample and a disk refresh never overlap.
@@ -143,6 +145,7 @@ public:
 
     VitalsSnapshot sample() override;
     DiskReading refreshDisk() override;
+    std::string refreshLink() override;
 
     std::uint64_t tick() const;
 
@@ -185,6 +188,7 @@ private:
 
     Date now() const;
     DiskReading readDisk();
+    void readLink();
     Thermal readThermal();
     std::optional<double> readTemperatureDomain(SMC::TempDomain& domain);
     struct Throttle {

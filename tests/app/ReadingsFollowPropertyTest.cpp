@@ -13,6 +13,8 @@
 #include "model/services/PowerState.h"
 #include "model/services/QuickToolsState.h"
 #include "monitoring/services/MonitoringCoordinator.h"
+#include "monitoring/services/NetworkPathFollow.h"
+#include "system/services/VitalsState.h"
 #include "network/services/NetworkService.h"
 #include "network/services/NetworkTabState.h"
 #include "overview/LinuxSoftwareUpdates.h"
@@ -25,6 +27,8 @@
 #include "support/FixtureAptState.h"
 #include "support/GenProperty.h"
 #include "support/HoldingRunner.h"
+#include "support/PrivateNetwork.h"
+#include "support/RouteActs.h"
 #include "support/TestEnvironment.h"
 #include "tweaks/DesktopSession.h"
 #include "tweaks/services/SystemServices.h"
@@ -85,12 +89,16 @@ protected:
         startEnergy();
         startTweaks();
         startUpdates();
+        startPath();
         later.start();
         if (HasFatalFailure()) return;
     }
 
     void TearDown() override {
         later.stop();
+        pathWatch.reset();
+        pathFollow.reset();
+        net.run([&] { acts.reset(); });
         if (apt) apt->release();
         coordinator.reset();
         harness.release();
@@ -294,6 +302,49 @@ protected:
         std::ofstream(partial) << text;
         ASSERT_EQ(std::rename(partial.c_str(), (aptRoot / kList).c_str()), 0);
     }
+    // The link: a veth pair in a private namespace whose route table the
+    // vitals' sampler reads (its /sys a fixture saying vr0 is wired), its
+    // changes learned from rtnetlink. Where no namespace can be made the
+    // link steps change nothing and the link shows none.
+    void startPath() {
+        if (!net.made()) return;
+        pathRoot.mkdir("proc");
+        pathRoot.symlink("proc/net", "/proc/" + std::to_string(::getpid()) + "/task/" + std::to_string(net.tid()) + "/net");
+        pathRoot.write("sys/class/net/vr0/type", "1\n");
+        std::unique_ptr<RouteEventWatch> opened;
+        int made = -1;
+        net.run([&] {
+            acts = std::make_unique<test::RouteActs>();
+            opened = RouteEventWatch::open();
+            made = acts->addVethPair("vr0", "vr0p");
+        });
+        ASSERT_TRUE(opened && made == 0);
+        SystemVitals::Sources sources;
+        sources.root = pathRoot.path();
+        sources.readBattery = [] { return std::optional<BatteryInfo>(); };
+        pathFollow = std::make_unique<NetworkPathFollow>(NetworkPathFollow::Parts{
+            std::make_shared<SystemVitals>(sources), &model.vitals(), [](const std::string&) { return false; }, {}});
+        pathWatch = std::make_unique<NetworkPathWatch>([&opened](int*) { return std::move(opened); });
+        QObject::connect(pathWatch.get(), &NetworkPathWatch::changed, pathFollow.get(), &NetworkPathFollow::pathChanged);
+    }
+    void changeLink(const Step& step, Truth& truth) {
+        if (!acts) return;
+        if (auto* s = std::get_if<LinkSet>(&step)) {
+            int answer = 0;
+            net.run([&] { answer = acts->setUp("vr0", s->up); });
+            RC_ASSERT(answer == 0);
+            truth.linkUp = s->up;
+            if (!s->up) truth.routed = false;
+        } else if (auto* s = std::get_if<LinkRouted>(&step)) {
+            // A route goes only out of a link that is up.
+            if (s->routed == truth.routed || (s->routed && !truth.linkUp)) return;
+            int answer = 0;
+            net.run([&] { answer = acts->defaultRoute("vr0", s->routed); });
+            RC_ASSERT(answer == 0);
+            truth.routed = s->routed;
+        }
+    }
+
     // The packages the Updates page lists now, each as often as it lists it,
     // and the count its subtitle and the Overview give.
     struct UpdatesShown {
@@ -368,6 +419,10 @@ protected:
                      " entries should be listed; ";
         }
         wrong += later.settle(truth.laterApps);
+        const std::string link = expectedLink(truth);
+        if (!QTest::qWaitFor([&] { return model.vitals().now().netLink == link && !(pathFollow && pathFollow->reading()); },
+                             3'000))
+            wrong += "the link shows \"" + model.vitals().now().netLink + "\", the namespace's is \"" + link + "\"; ";
         const UpdatesShown want = expectedUpdates(truth);
         if (!QTest::qWaitFor([&] { return updatesShown() == want && !coordinator->updatesReading(); }, 10'000)) {
             const UpdatesShown shown = updatesShown();
@@ -411,6 +466,12 @@ protected:
     std::unique_ptr<MonitoringCoordinator> coordinator;
 
     test::InstalledSinceLaunch later;
+
+    test::PrivateNetworkThread net;
+    test::TempFolder pathRoot;
+    std::unique_ptr<test::RouteActs> acts;
+    std::unique_ptr<NetworkPathFollow> pathFollow;
+    std::unique_ptr<NetworkPathWatch> pathWatch;
 };
 
 // Decision 46 over generated sequences of changes made after launch: after
@@ -481,6 +542,8 @@ TEST_F(ReadingsFollow, EveryScreenFollowsWhatItReadsAfterEachChange) {
                     if (truth.laterApps.insert(laterAppName(s->by, s->app)).second) later.install(s->by, s->app);
                 } else if (auto* s = std::get_if<AppRemoved>(&step)) {
                     if (truth.laterApps.erase(laterAppName(s->by, s->app))) later.remove(s->by, s->app);
+                } else if (std::holds_alternative<LinkSet>(step) || std::holds_alternative<LinkRouted>(step)) {
+                    changeLink(step, truth);
                 } else if (std::holds_alternative<LookAgain>(step)) {
                     // Every reading asked afresh with nothing changed answers as it did.
                     energy->refresh();

@@ -43,9 +43,13 @@ struct LookAgain {};
 // An app installed or removed after launch, its entry where its installer puts it.
 struct AppInstalled { Installer by; int app; };
 struct AppRemoved { Installer by; int app; };
+// The wired link of a private network namespace set up or down (down takes
+// its routes with it), and a default route out of it added or removed.
+struct LinkSet { bool up; };
+struct LinkRouted { bool routed; };
 using Step = std::variant<ListenerOpened, ListenerClosed, PortsPressed, DaemonStarted, DaemonStopped,
                           VantryTurnsAnimationsOff, DesktopSetsAnimations, DesktopShowsHiddenFiles, ListsReplaced, LoginEntryWritten,
-                          LoginEntryRemoved, OpensAtLoginOpened, LookAgain, AppInstalled, AppRemoved>;
+                          LoginEntryRemoved, OpensAtLoginOpened, LookAgain, AppInstalled, AppRemoved, LinkSet, LinkRouted>;
 
 inline constexpr int kDevelopmentPorts[] = {3000, 4200, 5173, 8000, 8080, 9229};
 inline constexpr const char* kList = "/var/lib/apt/lists/deb.fixture.invalid_dists_stable_main_binary-amd64_Packages";
@@ -86,6 +90,10 @@ inline std::string describe(const Step& step) {
         std::string operator()(const AppRemoved& s) {
             return "remove " + laterAppName(s.by, s.app) + " (" + installerName(s.by) + ")";
         }
+        std::string operator()(const LinkSet& s) { return s.up ? "set the link up" : "set the link down"; }
+        std::string operator()(const LinkRouted& s) {
+            return s.routed ? "route out of the link by default" : "remove the link's default route";
+        }
     } say;
     return std::visit(say, step);
 }
@@ -119,6 +127,8 @@ inline rc::Gen<Step> steps() {
         {2, gen::map(gen::pair(gen::elementOf(std::vector<Installer>(std::begin(kInstallers), std::end(kInstallers))),
                                gen::inRange(0, kLaterApps)),
                      [](const std::pair<Installer, int>& app) -> Step { return AppRemoved{app.first, app.second}; })},
+        {2, gen::map(gen::arbitrary<bool>(), [](bool up) -> Step { return LinkSet{up}; })},
+        {2, gen::map(gen::arbitrary<bool>(), [](bool routed) -> Step { return LinkRouted{routed}; })},
     });
 }
 
@@ -138,6 +148,9 @@ struct Truth {
     bool loginRead = false;
     // The apps installed after launch, by name.
     std::set<std::string> laterApps;
+    // The namespace's wired link, and a default route out of it.
+    bool linkUp = false;
+    bool routed = false;
 };
 
 inline std::string describe(const Truth& truth) {
@@ -155,6 +168,7 @@ inline std::string describe(const Truth& truth) {
     for (const auto& name : truth.loginEntries) text += " " + name;
     text += ", installed since launch:";
     for (const auto& name : truth.laterApps) text += " " + name;
+    text += truth.linkUp ? (truth.routed ? ", the link up and routed" : ", the link up") : ", the link down";
     return text;
 }
 
@@ -164,6 +178,9 @@ inline std::vector<EnergyMode> expectedModes(const Truth& truth) {
     if (*truth.daemonWithPerformance) return {EnergyMode::automatic, EnergyMode::lowPower, EnergyMode::highPower};
     return {EnergyMode::automatic, EnergyMode::lowPower};
 }
+// The link the vitals show: Ethernet while a default route goes out of the
+// (wired, up) link, else none.
+inline std::string expectedLink(const Truth& truth) { return truth.routed ? "Ethernet" : ""; }
 // Vantry wrote off; its change is its own while the key still holds it.
 inline std::size_t expectedVantryChanges(const Truth& truth) { return truth.vantryChanged && !truth.animationsOn ? 1 : 0; }
 

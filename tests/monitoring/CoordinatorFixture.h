@@ -99,6 +99,8 @@ struct FakeVitals final : VitalsSampling {
         return s;
     }
     DiskReading refreshDisk() override { return disk; }
+    std::string link;
+    std::string refreshLink() override { return link; }
 };
 
 struct CoordinatorFixture : ::testing::Test {

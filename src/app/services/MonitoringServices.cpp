@@ -24,6 +24,7 @@
 #include "model/services/MemoryState.h"
 #include "monitoring/services/MonitoringCoordinator.h"
 #include "monitoring/services/MonitorsService.h"
+#include "monitoring/services/NetworkPathFollow.h"
 #include "processes/services/ProcessState.h"
 #include "system/services/VitalsState.h"
 #include "overview/BackupReading.h"
@@ -237,7 +238,9 @@ MonitoringCoordinator& MonitoringServices::monitoring() {
         parts.overview = &model_.overview();
         addOverviewSources(parts);
         parts.loadRestartReadings = [] { return RestartReadings::takeSaved(AppDefaults::store()); };
+        auto sampler = parts.vitalsSampler;
         monitoring_ = std::make_unique<MonitoringCoordinator>(std::move(parts));
+        followNetworkPath(*monitoring_, std::move(sampler), model_.vitals());
     }
     return *monitoring_;
 }

@@ -8,6 +8,7 @@
 #include "disk/DiskScanner.h"
 #include "disk/DiskScreenshotFinder.h"
 #include "disk/StaleProjectCaches.h"
+#include "disk/services/DiskScanState.h"
 #include "model/AppDefaults.h"
 #include "model/AuditLog.h"
 #include "model/EnvCategory.h"

@@ -186,6 +186,10 @@ public:
     void refreshDiskReading();
     void overviewTick();
     void overviewSlowTick();
+    // Reads Wi-Fi again now, as the overview tick does.
+    void readWiFiAgain() {
+        if (parts_.overview) runWiFi(QPointer(this));
+    }
     // Reads the pending updates again now, or once more after the reading
     // under way (which may have begun before what changed); ends when that
     // reading has.

@@ -1,4 +1,5 @@
 #include "platform/SocketDiag.h"
+#include "platform/linux/NetlinkFraming.h"
 
 #include <linux/inet_diag.h>
 #include <linux/netlink.h>
@@ -32,14 +33,8 @@ static_assert(sizeof(inet_diag_sockid) == std::tuple_size_v<DiagSocketId>);
 constexpr std::size_t kHeader = sizeof(nlmsghdr);
 constexpr std::size_t kAttributeHeader = sizeof(rtattr);
 
-constexpr std::size_t align4(std::size_t length) { return (length + 3) & ~std::size_t{3}; }
-
-template <class T>
-T readAt(const std::uint8_t* bytes) {
-    T value;
-    std::memcpy(&value, bytes, sizeof(T));
-    return value;
-}
+using netlink::align4;
+using netlink::readAt;
 
 // TCP states in which the peer's FIN has come in (kernel numbering).
 constexpr bool finReceived(std::uint8_t state) {
