@@ -55,7 +55,8 @@ struct WatchedNamespace {
     bool ready() const { return net.made() && watch && acts && acts->opened(); }
     // Waits until `count` changes were told, then `after` for any more.
     void settle(std::size_t count, std::chrono::milliseconds after = NetworkPathWatch::kSettle * 2) {
-        QTest::qWaitFor([&] { return told.size() >= count; }, 3000);
+        // What was told is the caller's to check; this only waits for it.
+        static_cast<void>(QTest::qWaitFor([&] { return told.size() >= count; }, 3000));
         QTest::qWait(static_cast<int>(after.count()));
     }
 };
