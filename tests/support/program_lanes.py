@@ -34,6 +34,7 @@ import json
 import os
 import random
 import re
+import shlex
 import shutil
 import signal
 import subprocess
@@ -277,11 +278,11 @@ class Job:
         self.found = found
         return found, None
 
-    def again(self, seed):
+    def again(self):
         """How to run this shard alone, as the lane ran it."""
         shards = f"GTEST_TOTAL_SHARDS={self.shard[1]} GTEST_SHARD_INDEX={self.shard[0]} "
-        rounds = f" --gtest_repeat={self.rounds}" if self.rounds > 1 else ""
-        return f"{shards}{self.program} --gtest_shuffle --gtest_random_seed={seed}{rounds}"
+        # The same filter too: a shard's tests are counted over the tests it leaves in.
+        return shards + shlex.join(a for a in self.command if not a.startswith("--gtest_output="))
 
 
 def command_of(job, entry, seed, build, reads):
@@ -490,7 +491,7 @@ def main(argv):
         print(f"FAILED: {line}")
     for job in done:
         if job.found and job.shard[1] > 1:
-            print(f"again, {job.lane}: {job.name} alone: {job.again(seed)}")
+            print(f"again, {job.lane}: {job.name} alone: {job.again()}")
     for line in cannot:
         print(f"could not run here: {line}")
     if problems or failures:

@@ -279,8 +279,14 @@ class PlanTest(unittest.TestCase):
                 if job.lane == "shuffled":
                     self.assertIn("--gtest_repeat=2", job.command)
                     self.assertIn("--gtest_random_seed=7", job.command)
-        self.assertEqual(planned[1].again(7), "GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=0 /b/test_long "
-                                              "--gtest_shuffle --gtest_random_seed=7 --gtest_repeat=2")
+        self.assertEqual(planned[1].again(), "GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=0 /b/test_long "
+                                             "--gtest_shuffle --gtest_random_seed=7 --gtest_repeat=2")
+        programs["/b/test_long"]["live"] = {"A.T1": "A.T1", "A.T0": "A.T0"}
+        # The shuffled lane alone: 382 s over 4 jobs, test_long's 300 s in shards of up to 96 s.
+        planned = program_lanes.planned_jobs(self.folder, ["shuffled"], programs, 4, 7, False, 2, timings)
+        again = [j.again() for j in planned if j.name == "test_long (shard 2 of 4)"]
+        self.assertEqual(again, ["GTEST_TOTAL_SHARDS=4 GTEST_SHARD_INDEX=1 /b/test_long --gtest_filter=-A.T0:A.T1 "
+                                 "--gtest_shuffle --gtest_random_seed=7 --gtest_repeat=2"])
 
     def test_every_test_runs_in_exactly_one_shard_or_the_lane_names_it(self):
         generator = random.Random(7)
