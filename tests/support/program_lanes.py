@@ -13,7 +13,11 @@ process-wide cache or state it found fresh fails the second time round. The herm
 in vantry_hermetic_run: this machine's desktop entries, packages, units and
 homes covered by an odd machine's (tests/support/HostCover.h and
 FixtureSystem.h); run as root, a test that opens a covered place fails,
-named with what it opened. Both lanes run side by side, --jobs at a time.
+named with what it opened. Both lanes run side by side, --jobs at a time,
+the longest expected first; a long program of the shuffled lane runs as
+GoogleTest shards side by side, each shard one shuffled process its rounds
+over, and every test of it in exactly one shard (tests/support/lane_plan.py).
+Each lane's summary names its programs' seconds, the longest first.
 
 The programs are every GoogleTest program ctest knows, or those named. A test
 ctest labels `live` is left out of both lanes and named with its reason,
@@ -30,11 +34,14 @@ import json
 import os
 import random
 import re
+import shlex
 import shutil
 import signal
 import subprocess
 import sys
 import time
+
+import lane_plan
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
@@ -72,8 +79,9 @@ def programs_of(ctest):
             continue
         gtest_name = filters[0][len("--gtest_filter="):]
         properties = {p["name"]: p["value"] for p in test.get("properties", [])}
-        entry = programs.setdefault(command[0], {"tests": [], "live": {}, "env": {}, "timeout": 0.0})
+        entry = programs.setdefault(command[0], {"tests": [], "live": {}, "env": {}, "timeout": 0.0, "names": {}})
         entry["tests"].append(gtest_name)
+        entry["names"][gtest_name] = test["name"]
         entry["timeout"] = max(entry["timeout"], float(properties.get("TIMEOUT", 0.0)))
         for pair in properties.get("ENVIRONMENT", []):
             key, _, value = pair.partition("=")
@@ -126,7 +134,7 @@ def round_failures(log):
 def failures_of(lane, program, report, log, status, reads=None, rounds=1):
     """Sentences for what failed in one run of a program (run `rounds`
     times over in one process: the report holds the last round alone)."""
-    name = os.path.basename(program)
+    name = os.path.basename(program)  # or a shard's name
     found = []
     try:
         with open(report, encoding="utf-8") as text:
@@ -197,9 +205,16 @@ def read_reads(path):
 
 
 class Job:
-    def __init__(self, lane, program, env, folder, rounds=1):
-        self.lane, self.program, self.env, self.command, self.rounds = lane, program, env, [], rounds
-        base = os.path.join(folder, lane, os.path.basename(program))
+    def __init__(self, lane, program, env, folder, rounds=1, shard=(0, 1)):
+        self.lane, self.program, self.command, self.rounds = lane, program, [], rounds
+        self.shard, self.expected, self.cpu, self.found = shard, 0.0, 0.0, []
+        self.name = os.path.basename(program)
+        self.env = {k: v for k, v in env.items() if k not in ("GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX")}
+        base = os.path.join(folder, lane, self.name)
+        if shard[1] > 1:
+            self.env.update(GTEST_TOTAL_SHARDS=str(shard[1]), GTEST_SHARD_INDEX=str(shard[0]))
+            self.name = f"{self.name} (shard {shard[0] + 1} of {shard[1]})"
+            base += f".{shard[0] + 1}-of-{shard[1]}"
         self.log, self.report, self.reads, self.scratch = base + ".log", base + ".json", base + ".reads", base + ".system"
         self.process, self.started, self.seconds, self.status = None, None, 0.0, None
         self.reader, self.pending, self.test, self.test_started, self.hung = None, "", None, None, None
@@ -228,6 +243,17 @@ class Job:
                                             env=self.env, start_new_session=True)
         self.reader = open(self.log, encoding="utf-8", errors="replace")
 
+    def poll(self):
+        """The program's status once it ended (None before), keeping the CPU
+        seconds it and the children it waited for took."""
+        if self.process.returncode is None:
+            pid, status, usage = os.wait4(self.process.pid, os.WNOHANG)
+            if pid == 0:
+                return None
+            self.process.returncode = os.waitstatus_to_exitcode(status)
+            self.cpu = usage.ru_utime + usage.ru_stime
+        return self.process.returncode
+
     def stop(self):
         try:
             os.killpg(self.process.pid, signal.SIGKILL)
@@ -246,10 +272,17 @@ class Job:
         if self.lane == "hermetic" and self.status == CANNOT:
             return None, log.strip().splitlines()[-1:] or ["vantry_hermetic_run could not make the lane"]
         reads = read_reads(self.reads) if self.lane == "hermetic" else None
-        found = failures_of(self.lane, self.program, self.report, log, self.status, reads, self.rounds)
+        found = failures_of(self.lane, self.name, self.report, log, self.status, reads, self.rounds)
         if self.hung:
             found = [f"{self.lane}: {self.hung}"] + [f for f in found if "without its report" not in f]
+        self.found = found
         return found, None
+
+    def again(self):
+        """How to run this shard alone, as the lane ran it."""
+        shards = f"GTEST_TOTAL_SHARDS={self.shard[1]} GTEST_SHARD_INDEX={self.shard[0]} "
+        # The same filter too: a shard's tests are counted over the tests it leaves in.
+        return shards + shlex.join(a for a in self.command if not a.startswith("--gtest_output="))
 
 
 def command_of(job, entry, seed, build, reads):
@@ -270,24 +303,40 @@ def command_of(job, entry, seed, build, reads):
     return runner + ["--"] + arguments
 
 
-def run_lanes(build, lanes, programs, jobs, seed, timeout, reads, rounds=1):
-    """Runs the jobs; answers (failures, cannot, seconds per lane)."""
+def planned_jobs(build, lanes, programs, jobs, seed, reads, rounds, timings):
+    """Every job of the lanes, cut and ordered by tests/support/lane_plan.py."""
     folder = os.path.join(build, "lanes")
-    timings_path = os.path.join(folder, "seconds.json")
+    costs = lane_plan.ctest_costs(build)
+    expected, caps = {}, {}
+    for lane in lanes:
+        for program, entry in programs.items():
+            lane_rounds = rounds if lane == "shuffled" else 1
+            expected[lane, program] = lane_plan.expected_seconds(lane, program, entry, timings, costs, lane_rounds)
+            if lane == "shuffled":
+                caps[lane, program] = len(lane_plan.runnable(entry))
+    pending = []
+    for (lane, program), count in lane_plan.shard_counts(expected, caps, jobs).items():
+        entry = programs[program]
+        for index in range(count):
+            job = Job(lane, program, dict(os.environ, **entry["env"]), folder, rounds if lane == "shuffled" else 1,
+                      (index, count))
+            job.expected = expected[lane, program] / count
+            job.command = command_of(job, entry, seed, build, reads)
+            pending.append(job)
+    return lane_plan.longest_first(pending, lambda j: j.expected)
+
+
+def run_lanes(build, lanes, programs, jobs, seed, timeout, reads, rounds=1):
+    """Runs the jobs; answers (failures, cannot, seconds per lane, the jobs done)."""
+    folder = os.path.join(build, "lanes")
+    # One round's seconds of each program, as the last run here took them.
+    timings_path = os.path.join(folder, "round-seconds.json")
     try:
         with open(timings_path, encoding="utf-8") as text:
             timings = json.load(text)
     except (OSError, ValueError):
         timings = {}
-    pending = []
-    for lane in lanes:
-        for program, entry in programs.items():
-            job = Job(lane, program, dict(os.environ, **entry["env"]), folder, rounds if lane == "shuffled" else 1)
-            job.command = command_of(job, entry, seed, build, reads)
-            pending.append(job)
-    # The longest first (as last time, else by how many tests), so the lanes end together.
-    pending.sort(key=lambda j: timings.get(f"{j.lane}:{os.path.basename(j.program)}",
-                                           len(programs[j.program]["tests"]) / 5), reverse=True)
+    pending = planned_jobs(build, lanes, programs, jobs, seed, reads, rounds, timings)
     running, done = [], []
     first = {lane: None for lane in lanes}
     last = {lane: 0.0 for lane in lanes}
@@ -299,16 +348,16 @@ def run_lanes(build, lanes, programs, jobs, seed, timeout, reads, rounds=1):
             running.append(job)
         time.sleep(0.1)
         for job in list(running):
-            status = job.process.poll()
+            status = job.poll()
             now = time.monotonic()
             test, since = job.follow(now)
             # One test longer than ctest would let it run alone (and half
             # again, for the load of the lanes) hangs: ended, and named.
             limit = programs[job.program]["timeout"] * 1.5
             if status is None and test and limit and now - since > limit:
-                job.hung = f"{test} ran over {limit:.0f} s (a hang?); {os.path.basename(job.program)} was ended there"
+                job.hung = f"{test} ran over {limit:.0f} s (a hang?); {job.name} was ended there"
             elif status is None and now - job.started > timeout * job.rounds:
-                job.hung = f"{os.path.basename(job.program)} ran over {timeout * job.rounds} s whole; it was ended"
+                job.hung = f"{job.name} ran over {timeout * job.rounds} s whole; it was ended"
             if status is None and not job.hung:
                 continue
             if status is None:
@@ -321,17 +370,46 @@ def run_lanes(build, lanes, programs, jobs, seed, timeout, reads, rounds=1):
             done.append(job)
     failures, cannot = [], []
     for job in done:
-        timings[f"{job.lane}:{os.path.basename(job.program)}"] = round(job.seconds, 1)
         found, refused = job.judge()
         if refused:
-            cannot.extend(f"{job.lane}: {os.path.basename(job.program)}: {line}" for line in refused)
+            cannot.extend(f"{job.lane}: {job.name}: {line}" for line in refused)
         else:
             failures.extend(found)
+    for (lane, program), shards in sorted(by_program(done).items()):
+        timings[f"{lane}:{os.path.basename(program)}"] = round(sum(j.seconds for j in shards) / shards[0].rounds, 1)
+        tests = [lane_plan.reported_tests(j.report) for j in shards]
+        # A shard without its report has failed already, named.
+        if len(shards) > 1 and None not in tests:
+            failures.extend(f"{lane}: {line}" for line in lane_plan.coverage_problems(
+                os.path.basename(program), lane_plan.runnable(programs[program]), tests))
     os.makedirs(folder, exist_ok=True)
     with open(timings_path, "w", encoding="utf-8") as text:
         json.dump(timings, text, indent=1, sort_keys=True)
     seconds = {lane: (last[lane] - first[lane]) if first[lane] else 0.0 for lane in lanes}
-    return failures, cannot, seconds
+    return failures, cannot, seconds, done
+
+
+def by_program(done):
+    """{(lane, program): its jobs, shard by shard}."""
+    groups = {}
+    for job in sorted(done, key=lambda j: j.shard):
+        groups.setdefault((job.lane, job.program), []).append(job)
+    return groups
+
+
+def lane_times(done, lane):
+    """The lane's programs with the seconds of each job, the longest first:
+    the one first is the lane's critical path."""
+    groups = [shards for (job_lane, _), shards in by_program(done).items() if job_lane == lane]
+    groups.sort(key=lambda shards: (-max(j.seconds for j in shards), shards[0].program))
+    words = []
+    for shards in groups:
+        name = os.path.basename(shards[0].program)
+        if len(shards) == 1:
+            words.append(f"{name} {shards[0].seconds:.0f} s")
+        else:
+            words.append(f"{name} {len(shards)} shards {'/'.join(f'{j.seconds:.0f}' for j in shards)} s")
+    return ", ".join(words)
 
 
 def ctest_programs(build):
@@ -347,7 +425,7 @@ def plant(build, program, timeout):
         print("skipped: recording what the tests open needs root")
         return SKIP
     entry = {"tests": [PLANTED_TEST], "live": {}, "env": {"QT_QPA_PLATFORM": "offscreen"}, "timeout": 60.0}
-    failures, cannot, _ = run_lanes(build, ["hermetic"], {os.path.realpath(program): entry}, 1, 0, timeout, True)
+    failures, cannot, _, _ = run_lanes(build, ["hermetic"], {os.path.realpath(program): entry}, 1, 0, timeout, True)
     for line in cannot + failures:
         print(line)
     if cannot:
@@ -393,15 +471,27 @@ def main(argv):
         print(f"shuffled lane: seed {seed} (--seed {seed} repeats the order), {max(1, arguments.repeat)} rounds")
     if "hermetic" in lanes and not reads:
         print("hermetic lane: not root, so what the tests open is not recorded; only their results count")
-    failures, cannot, seconds = run_lanes(build, lanes, programs, max(1, arguments.jobs), seed, arguments.timeout,
-                                          reads, max(1, arguments.repeat))
+    jobs = max(1, arguments.jobs)
+    began = time.monotonic()
+    failures, cannot, seconds, done = run_lanes(build, lanes, programs, jobs, seed, arguments.timeout,
+                                                reads, max(1, arguments.repeat))
+    span = time.monotonic() - began
     tests = sum(len(e["tests"]) - len(e["live"]) for e in programs.values())
     for lane in lanes:
         lane_failures = [f for f in failures if f.startswith(lane + ":")]
-        print(f"{lane} lane: {len(programs)} programs whole, {tests} tests, {len(lane_failures)} failed, "
+        split = sorted({os.path.basename(j.program) for j in done if j.lane == lane and j.shard[1] > 1})
+        whole = f" ({', '.join(split)} in shards)" if split else " whole"
+        print(f"{lane} lane: {len(programs)} programs{whole}, {tests} tests, {len(lane_failures)} failed, "
               f"{seconds[lane]:.0f} s (logs in {os.path.join(build, 'lanes', lane)})")
+        print(f"{lane} lane, the longest first: {lane_times(done, lane)}")
+    cpu = sum(j.cpu for j in done)
+    print(f"lanes: {jobs} jobs at a time on {os.cpu_count()} cores kept {cpu / max(span, 1e-9):.1f} cores busy "
+          f"over {span:.0f} s (load average {os.getloadavg()[0]:.1f} at the end)")
     for line in problems + failures:
         print(f"FAILED: {line}")
+    for job in done:
+        if job.found and job.shard[1] > 1:
+            print(f"again, {job.lane}: {job.name} alone: {job.again()}")
     for line in cannot:
         print(f"could not run here: {line}")
     if problems or failures:

@@ -3,13 +3,16 @@
 logs and records of what a test opened."""
 import json
 import os
+import random
 import shutil
 import sys
 import tempfile
+import time
 import unittest
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import lane_plan  # noqa: E402
 import program_lanes  # noqa: E402
 
 
@@ -182,6 +185,156 @@ class JudgingTest(unittest.TestCase):
         self.write_report([("A.Passes", None)])
         self.assertEqual(program_lanes.failures_of("hermetic", "/b/test_a", self.report, "", 3),
                          ["hermetic: test_a ended (status 3) with no failed test"])
+
+
+class PlanTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+
+    def tearDown(self):
+        shutil.rmtree(self.folder)
+
+    def test_a_whole_run_leaves_out_live_and_disabled_tests(self):
+        entry = {"tests": ["A.Runs", "A.DISABLED_Waits", "DISABLED_B.Waits", "P/A.Runs/0", "P/DISABLED_A.Waits/0",
+                           "A.ReadsTheMachine", "A.NotDISABLED_"], "live": {"A.ReadsTheMachine": "A.ReadsTheMachine"}}
+        self.assertEqual(lane_plan.runnable(entry), ["A.Runs", "P/A.Runs/0", "A.NotDISABLED_"])
+
+    def test_the_cost_data_ctest_keeps_gives_each_tests_seconds_and_stops_at_the_failed_ones(self):
+        os.makedirs(os.path.join(self.folder, "Testing", "Temporary"))
+        with open(os.path.join(self.folder, "Testing", "Temporary", "CTestCostData.txt"), "w") as out:
+            out.write("A.Quick 1 0.25\nP/A.Slow/0 3 12.5\nbroken line\n---\nA.Failed\n")
+        self.assertEqual(lane_plan.ctest_costs(self.folder), {"A.Quick": 0.25, "P/A.Slow/0": 12.5})
+        self.assertEqual(lane_plan.ctest_costs(os.path.join(self.folder, "none")), {})
+
+    def test_a_jobs_seconds_come_as_last_time_else_from_ctests_costs_else_from_its_count_of_tests(self):
+        tests = [f"A.T{n}" for n in range(4)]
+        entry = {"tests": tests + ["A.Live"], "live": {"A.Live": "A.Live"}, "names": {t: "c." + t for t in tests}}
+        costs = {"c.A.T0": 1.0, "c.A.T1": 1.5, "c.A.T2": 2.0, "c.A.T3": 3.5}
+        cases = [
+            # (what, recorded rounds, ctest's costs, rounds, seconds)
+            ("recorded, one round", {"shuffled:test_a": 30.0}, costs, 2, 60.0),
+            ("ctest's costs less the process start each paid", {}, costs, 2, 10.0),
+            ("half the costs known, scaled to the rest", {}, {"c.A.T0": 1.0, "c.A.T1": 2.0}, 1, 3.0),
+            ("too few costs known", {}, {"c.A.T0": 1.0}, 1, 1.0),
+            ("nothing known", {}, {}, 2, 2.0),
+        ]
+        for what, timings, known, rounds, seconds in cases:
+            with self.subTest(what):
+                self.assertAlmostEqual(lane_plan.expected_seconds("shuffled", "/b/test_a", entry, timings, known,
+                                                                  rounds), seconds)
+
+    def test_a_long_program_is_split_only_as_far_as_the_lanes_end_needs(self):
+        generator = random.Random(43)
+        for case in range(500):
+            jobs = generator.randint(1, 20)
+            expected, caps = {}, {}
+            for n in range(generator.randint(1, 30)):
+                seconds = generator.choice([0.5, 5.0, 40.0]) * generator.uniform(0.2, 30.0)
+                if generator.random() < 0.5:
+                    expected["shuffled", n] = seconds
+                    caps["shuffled", n] = generator.randint(1, 40)
+                else:
+                    expected["hermetic", n] = seconds
+            counts = lane_plan.shard_counts(expected, caps, jobs)
+            # What no lane can end before: its share of the work, the longest
+            # job that cannot be split, a minute.
+            bound = max([sum(expected.values()) / jobs, lane_plan.FLOOR] +
+                        [s for k, s in expected.items() if caps.get(k, 1) == 1])
+            with self.subTest(case=case, jobs=jobs, expected=expected, caps=caps):
+                self.assertEqual(set(counts), set(expected))
+                for key, count in counts.items():
+                    most = min(caps.get(key, 1), jobs)
+                    self.assertTrue(1 <= count <= most, (key, count))
+                    if count < most:
+                        self.assertLessEqual(expected[key] / count, bound * (1 + 1e-9), key)
+                    if count > 1:
+                        self.assertGreater(expected[key] / (count - 1), bound, key)
+
+    def test_the_jobs_start_the_longest_first_and_a_shard_is_a_process_of_its_own(self):
+        tests = [f"A.T{n}" for n in range(6)]
+        programs = {f"/b/test_{name}": {"tests": tests, "live": {}, "env": {"QT_QPA_PLATFORM": "offscreen"},
+                                        "timeout": 60.0} for name in ("long", "mid", "short")}
+        timings = {"shuffled:test_long": 150.0, "shuffled:test_mid": 40.0, "shuffled:test_short": 1.0,
+                   "hermetic:test_long": 200.0, "hermetic:test_mid": 70.0, "hermetic:test_short": 2.0}
+        os.environ["GTEST_TOTAL_SHARDS"], os.environ["GTEST_SHARD_INDEX"] = "9", "8"
+        try:
+            planned = program_lanes.planned_jobs(self.folder, ["shuffled", "hermetic"], programs, 4, 7, False, 2,
+                                                 timings)
+        finally:
+            del os.environ["GTEST_TOTAL_SHARDS"], os.environ["GTEST_SHARD_INDEX"]
+        # 654 s over 4 jobs is 164 s each, and the hermetic test_long takes 200 s whole: shards of up to 200 s.
+        self.assertEqual([(j.lane, j.name, j.expected) for j in planned], [
+            ("hermetic", "test_long", 200.0),
+            ("shuffled", "test_long (shard 1 of 2)", 150.0), ("shuffled", "test_long (shard 2 of 2)", 150.0),
+            ("shuffled", "test_mid", 80.0), ("hermetic", "test_mid", 70.0),
+            ("shuffled", "test_short", 2.0), ("hermetic", "test_short", 2.0)])
+        shards = {(j.lane, j.name): (j.env.get("GTEST_TOTAL_SHARDS"), j.env.get("GTEST_SHARD_INDEX")) for j in planned}
+        self.assertEqual(shards[("shuffled", "test_long (shard 1 of 2)")], ("2", "0"))
+        self.assertEqual(shards[("shuffled", "test_long (shard 2 of 2)")], ("2", "1"))
+        self.assertEqual({v for k, v in shards.items() if "shard" not in k[1]}, {(None, None)})
+        self.assertEqual(len({j.log for j in planned} | {j.report for j in planned}), 2 * len(planned))
+        for job in planned:
+            with self.subTest(job=job.name, lane=job.lane):
+                self.assertEqual(job.env["QT_QPA_PLATFORM"], "offscreen")
+                if job.lane == "shuffled":
+                    self.assertIn("--gtest_repeat=2", job.command)
+                    self.assertIn("--gtest_random_seed=7", job.command)
+        self.assertEqual(planned[1].again(), "GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=0 /b/test_long "
+                                             "--gtest_shuffle --gtest_random_seed=7 --gtest_repeat=2")
+        programs["/b/test_long"]["live"] = {"A.T1": "A.T1", "A.T0": "A.T0"}
+        # The shuffled lane alone: 382 s over 4 jobs, test_long's 300 s in shards of up to 96 s.
+        planned = program_lanes.planned_jobs(self.folder, ["shuffled"], programs, 4, 7, False, 2, timings)
+        again = [j.again() for j in planned if j.name == "test_long (shard 2 of 4)"]
+        self.assertEqual(again, ["GTEST_TOTAL_SHARDS=4 GTEST_SHARD_INDEX=1 /b/test_long --gtest_filter=-A.T0:A.T1 "
+                                 "--gtest_shuffle --gtest_random_seed=7 --gtest_repeat=2"])
+
+    def test_every_test_runs_in_exactly_one_shard_or_the_lane_names_it(self):
+        generator = random.Random(7)
+        for case in range(300):
+            expected = [f"S{generator.randint(0, 5)}.T{n}" for n in range(generator.randint(1, 60))]
+            count = generator.randint(1, 8)
+            shards = [[] for _ in range(count)]
+            dropped, twice, extra = set(), set(), {f"X.Other{n}" for n in range(generator.choice([0, 0, 2]))}
+            for test in expected:
+                fault = generator.random()
+                if fault < 0.05:
+                    dropped.add(test)
+                    continue
+                places = generator.sample(range(count), 2 if fault < 0.1 and count > 1 else 1)
+                if len(places) == 2:
+                    twice.add(test)
+                for place in places:
+                    shards[place].append(test)
+            for test in extra:
+                shards[generator.randrange(count)].append(test)
+            for tests in shards:
+                generator.shuffle(tests)
+            wanted = sorted([f"{t} of test_a ran in no shard of {count}" for t in dropped] +
+                            [f"{t} of test_a ran in 2 shards of {count}" for t in twice]) + \
+                sorted(f"{t} ran in test_a's shards, not among the tests the lane runs" for t in extra)
+            with self.subTest(case=case):
+                self.assertEqual(lane_plan.coverage_problems("test_a", expected, shards), wanted)
+
+    def test_a_report_names_the_tests_that_ran_in_it(self):
+        report = os.path.join(self.folder, "report.json")
+        with open(report, "w", encoding="utf-8") as out:
+            json.dump({"testsuites": [
+                {"name": "A", "testsuite": [{"name": "Ran", "status": "RUN", "result": "COMPLETED"},
+                                            {"name": "DISABLED_Not", "status": "NOTRUN", "result": "SUPPRESSED"},
+                                            {"name": "Skipped", "status": "RUN", "result": "SKIPPED"}]},
+                {"name": "P/B", "testsuite": [{"name": "Ran/0", "status": "RUN", "result": "COMPLETED"}]}]}, out)
+        self.assertEqual(lane_plan.reported_tests(report), ["A.Ran", "A.Skipped", "P/B.Ran/0"])
+        self.assertIsNone(lane_plan.reported_tests(os.path.join(self.folder, "none.json")))
+
+    def test_a_job_ended_gives_its_status_and_the_cpu_seconds_it_took(self):
+        job = program_lanes.Job("shuffled", "/b/test_a", {}, self.folder)
+        job.command = [sys.executable, "-c", "import sys\nsum(range(3000000))\nsys.exit(3)"]
+        job.start(self.folder)
+        while job.poll() is None:
+            time.sleep(0.01)
+        job.close()
+        self.assertEqual(job.poll(), 3)
+        self.assertGreater(job.cpu, 0.0)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,107 @@
+"""How the lanes' jobs are cut and ordered (tests/support/program_lanes.py).
+
+Each job's seconds are expected from the last lanes run in this build tree,
+else from ctest's own run of the program's tests one by one (its cost data),
+else from the program's count of tests. A shuffled-lane program longer than
+the lanes can end without it is split into GoogleTest shards (each still one
+shuffled process, its rounds over); the hermetic lane runs each program
+whole. The longest expected job starts first.
+"""
+import collections
+import fnmatch
+import json
+import math
+import os
+
+# A shard shorter than this saves too little to be worth splitting its tests.
+FLOOR = 60.0
+DISABLED = ("DISABLED_*", "*/DISABLED_*")
+
+
+def runnable(entry):
+    """The tests a whole run of the program runs: not `live`, not disabled."""
+    def disabled(name):
+        suite, _, test = name.partition(".")
+        return any(fnmatch.fnmatchcase(half, p) for half in (suite, test) for p in DISABLED)
+    return [t for t in entry["tests"] if t not in entry["live"] and not disabled(t)]
+
+
+def ctest_costs(build):
+    """{ctest name: seconds} from the cost data ctest keeps of its last run."""
+    costs = {}
+    try:
+        with open(os.path.join(build, "Testing", "Temporary", "CTestCostData.txt"), encoding="utf-8") as text:
+            for line in text:
+                if line.startswith("---"):
+                    break
+                fields = line.split()
+                if len(fields) == 3:
+                    try:
+                        costs[fields[0]] = float(fields[2])
+                    except ValueError:
+                        pass
+    except OSError:
+        pass
+    return costs
+
+
+def expected_seconds(lane, program, entry, timings, costs, rounds):
+    """Seconds one job running the program whole in the lane is expected to take."""
+    recorded = timings.get(f"{lane}:{os.path.basename(program)}")
+    if recorded is not None:
+        return float(recorded) * rounds
+    tests = runnable(entry)
+    names = entry.get("names", {})
+    known = [costs[names[t]] for t in tests if names.get(t) in costs]
+    if tests and len(known) * 2 >= len(tests):
+        # ctest starts a process per test: its fastest test is mostly that start.
+        start = min(known)
+        one = (sum(known) - start * len(known)) * len(tests) / len(known) + start
+        return one * rounds
+    return len(entry["tests"]) / 5 * rounds
+
+
+def shard_counts(expected, splittable, jobs):
+    """{job key: shards}. `expected` holds every job's seconds; `splittable`
+    the most shards each splittable job may take. A job is split as far as
+    the lanes' end needs: no shard longer than the longest job that cannot be
+    split, the work shared over the jobs, or FLOOR, whichever is longest."""
+    fixed = max((s for key, s in expected.items() if splittable.get(key, 1) <= 1), default=0.0)
+    target = max(sum(expected.values()) / max(1, jobs), fixed, FLOOR)
+    counts = {}
+    for key, seconds in expected.items():
+        most = max(1, min(splittable.get(key, 1), jobs))
+        counts[key] = min(most, max(1, math.ceil(seconds / target - 1e-9)))
+    return counts
+
+
+def longest_first(jobs, expected_of):
+    """The jobs in the order they start: the longest expected first."""
+    return sorted(jobs, key=expected_of, reverse=True)
+
+
+def reported_tests(report):
+    """The tests a gtest report says ran (or were skipped while running), or
+    None when there is no readable report."""
+    try:
+        with open(report, encoding="utf-8") as text:
+            data = json.load(text)
+    except (OSError, ValueError):
+        return None
+    return [f"{suite['name']}.{case['name']}" for suite in data.get("testsuites", [])
+            for case in suite.get("testsuite", []) if case.get("status", "RUN") == "RUN"]
+
+
+def coverage_problems(name, expected, shards):
+    """Sentences for each test of `expected` that ran in no shard or in more
+    than one, and each that ran but is not expected; `shards` holds each
+    shard's tests as its report names them."""
+    seen = collections.Counter(t for tests in shards for t in tests)
+    problems = []
+    for test in sorted(set(expected)):
+        if seen[test] != 1:
+            where = "no shard" if seen[test] == 0 else f"{seen[test]} shards"
+            problems.append(f"{test} of {name} ran in {where} of {len(shards)}")
+    for test in sorted(set(seen) - set(expected)):
+        problems.append(f"{test} ran in {name}'s shards, not among the tests the lane runs")
+    return problems
