@@ -186,8 +186,9 @@ TEST(UninstallEndingSandboxTest, DpkgsLocksHeldSayAnotherInstallIsRunning) {
 void holdThePlan(int seconds) {
     const ShellResult copied = runCommand("/bin/cp", {"-p", "/usr/bin/apt-get", "/usr/bin/apt-get.real"}, 30.0);
     if (!copied.succeeded()) throw test::SandboxSkip{"apt-get could not be set aside: " + copied.err};
-    test::writeScript("/usr/bin/apt-get", "if [ \"$1\" = -s ]; then sleep " + std::to_string(seconds) +
-                                              "; fi\nexec /usr/bin/apt-get.real \"$@\"");
+    // The plan's wait ends with it when its limit ends the plan.
+    test::writeScript("/usr/bin/apt-get", "if [ \"$1\" = -s ]; then trap 'kill $!; exit 143' TERM; sleep " +
+                                              std::to_string(seconds) + " & wait $!; fi\nexec /usr/bin/apt-get.real \"$@\"");
 }
 
 TEST(UninstallEndingSandboxTest, APlanPastItsLimitSaysWhatWasWaitedForAndHowLong) {
@@ -196,12 +197,14 @@ TEST(UninstallEndingSandboxTest, APlanPastItsLimitSaysWhatWasWaitedForAndHowLong
     VANTRY_IN_PRIVATE_MOUNTS([&] {
         const Fixture fixture = installFixture(scratch, "tfive-plan");
         test::writeScript("/usr/bin/pkexec", "exec \"$@\"");
-        holdThePlan(30);
+        // Held far past the limit, so only the limit can have ended it, however
+        // loaded the machine.
+        holdThePlan(300);
         test::SandboxChecks check;
         const InstalledApp app = appOf(fixture);
         const auto started = std::chrono::steady_clock::now();
         const Result result = uninstall(app, 2);
-        check(std::chrono::steady_clock::now() - started < std::chrono::seconds(20), "the limit ended the plan");
+        check(std::chrono::steady_clock::now() - started < std::chrono::seconds(120), "the limit ended the plan");
         checkSaid(result, app, fixture,
                   "apt-get took longer than 2 seconds to plan the removal of Tfive Fixture, so nothing was removed.",
                   "apt-get took longer than 2 seconds to plan the removal of Tfive Fixture", check);
