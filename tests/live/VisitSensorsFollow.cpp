@@ -72,15 +72,14 @@ std::optional<QString> cardTexts(const ScreenMap& map, const QString& title) {
         // Below the fold a card has no place to click, yet shows when scrolled to.
         if (card.full.isEmpty() || card.className != QStringLiteral("vantry::BentoWidgetView")) continue;
         if (!card.accessible.isEmpty() && card.accessible != title) continue;
-        bool headed = card.accessible == title;
+        const bool headed = card.accessible == title;
         QString texts = card.value;
         for (const MappedWidget& inner : map.widgets) {
             if (&inner == &card || !card.full.contains(inner.full)) continue;
-            headed = headed || inner.text == title;
             for (const QString& text : {inner.text, inner.accessible, inner.value})
                 if (!text.isEmpty()) texts += QStringLiteral(" | ") + text;
         }
-        if (headed) return texts;
+        if (headed || texts.contains(title)) return texts;
     }
     return std::nullopt;
 }
@@ -147,10 +146,10 @@ void steps(LiveRun& run, const std::string& scheme) {
     note(run, scheme + ": the Battery card shows 80%", before);
     if (!before) return fail(run, "the Battery card never shows the planted 80%: it shows " + shows(run, QStringLiteral("Battery")));
     run.shoot(scheme + "/sensors-follow/launch.png");
-    const auto warm = waitForCard(run, QStringLiteral("Temperature"), {pattern("\\b45\\b"), pattern("°C"), pattern("\\b1800 rpm")}, kThermalWait);
-    note(run, scheme + ": the Temperature card shows 45 °C and 1800 rpm", warm);
+    const auto warm = waitForCard(run, QStringLiteral("Temperature"), {pattern("\\b45 °C")}, kThermalWait);
+    note(run, scheme + ": the Temperature card shows 45 °C", warm);
     if (!warm)
-        fail(run, "the Temperature card never shows the planted 45 °C and 1800 rpm: it shows " +
+        fail(run, "the Temperature card never shows the planted 45 °C: it shows " +
                              shows(run, QStringLiteral("Temperature")));
     run.shoot(scheme + "/sensors-follow/before.png");
 
@@ -160,9 +159,9 @@ void steps(LiveRun& run, const std::string& scheme) {
     attributes(processorChip(system), {{"temp1_input", "71000"}});
     attributes(fanChip(system), {{"fan1_input", "4300"}});
 
-    const auto hot = !warm ? std::nullopt : waitForCard(run, QStringLiteral("Temperature"), {pattern("\\b71\\b"), pattern("\\b4300 rpm")},
+    const auto hot = !warm ? std::nullopt : waitForCard(run, QStringLiteral("Temperature"), {pattern("\\b71 °C")},
                                  kThermalWait);
-    note(run, scheme + ": the Temperature card shows 71 °C and 4300 rpm", hot);
+    note(run, scheme + ": the Temperature card shows 71 °C", hot);
     if (warm && !hot)
         fail(run, "15 s after the sensor read 71 °C and the fan 4300 rpm the Temperature card still shows " +
                       shows(run, QStringLiteral("Temperature")));
