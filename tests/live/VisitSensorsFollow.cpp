@@ -176,13 +176,25 @@ void steps(LiveRun& run, const std::string& scheme) {
         fail(run, "the battery discharges, yet its card still says " + shows(run, QStringLiteral("Battery")));
     run.shoot(scheme + "/sensors-follow/after.png");
 
-    // Taken out: its folder goes, as the kernel's does.
+    // Taken out: its folder goes, as the kernel's does. The board keeps a
+    // card's place with its last reading while it stays on screen; shown
+    // again after another page, it has no battery to show.
     std::error_code error;
     fs::remove_all(battery(system), error);
-    const auto out = waitForCard(run, QStringLiteral("Battery"), {}, kBatteryWait, true);
-    note(run, scheme + ": the Battery card leaves", out);
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<int> out;
+    while (!out && clock.elapsed() <= run.session().scaled(kBatteryWait)) {
+        if (!run.openPage(QStringLiteral("Installed"))) return;
+        run.settle(4000);
+        if (!run.openPage(QStringLiteral("Overview"))) return;
+        if (waitForCard(run, QStringLiteral("Battery"), {}, 1500, true)) out = static_cast<int>(clock.elapsed());
+    }
+    note(run, scheme + ": the Battery card is gone when the Overview shows again", out);
     run.shoot(scheme + "/sensors-follow/battery-out.png");
-    if (!out) fail(run, "45 s after the battery was taken out the Overview still shows " + shows(run, QStringLiteral("Battery")));
+    if (!out)
+        fail(run, "45 s after the battery was taken out the Overview, shown again, still shows " +
+                      shows(run, QStringLiteral("Battery")));
 }
 
 const LiveVisitRegistration registration([] {
