@@ -207,7 +207,9 @@ void visitsRun(LiveRun& run, const std::vector<const LiveVisit*>& visits) {
                 LiveAccessibility::enable(extra);
                 run.setAccessibility(&*accessibility);
             }
-            if (run.begin("visit " + each->name, visitedFixture(), extra)) {
+            LiveFixture fixture = visitedFixture();
+            if (each->system) fixture.systemChanges.push_back(each->system);
+            if (run.begin("visit " + each->name, fixture, extra)) {
                 run.settle(1500);
                 visit(run, *each, "light");
                 if (each->bothSchemes) {

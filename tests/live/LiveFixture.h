@@ -16,6 +16,8 @@ struct LiveFixture {
     std::map<std::string, bool> preferences;
     // Runs after the files are made, inside the home (a link, a removal...).
     std::vector<std::function<void(const std::filesystem::path& home)>> changes;
+    // Runs after the system is made, inside it (a battery, a sensor chip).
+    std::vector<std::function<void(const std::filesystem::path& system)>> systemChanges;
 
     // Every feature flag on, the welcome already seen.
     static LiveFixture standard();

@@ -265,6 +265,7 @@ bool LiveSession::runAsApp(QProcess& process, std::string& problem) const {
     test::HostCover cover;
     try {
         cover = test::planHostCover(systemRoot().string());
+        test::coverSysfsClasses(cover, systemRoot().string(), {"power_supply", "hwmon"});
     } catch (const std::exception& failure) {
         problem = std::string("cannot plan the app's system of its own: ") + failure.what();
         return false;
@@ -364,6 +365,7 @@ bool LiveSession::freshHome(const LiveFixture& fixture, std::string& problem) {
     // start finds it as it was made.
     fs::remove_all(systemRoot(), error);
     if (!LiveFixture::buildSystem(systemRoot(), problem)) return false;
+    for (const auto& change : fixture.systemChanges) change(systemRoot());
     fs::permissions(home(), fs::perms::owner_all, error);
     own(home(), user_);
     fs::remove(probeSocket(), error);

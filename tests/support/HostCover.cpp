@@ -105,6 +105,25 @@ HostCover planHostCover(const std::string& fixture, const std::vector<std::strin
     return cover;
 }
 
+void coverSysfsClasses(HostCover& cover, const std::string& fixture, const std::vector<std::string>& classes) {
+    const std::string place = "/sys/class";
+    if (!std::filesystem::is_directory(place)) return;
+    std::error_code error;
+    for (const std::string& name : classes) {
+        std::filesystem::create_directories(fixture + place + "/" + name, error);
+        if (!std::filesystem::is_directory(fixture + place + "/" + name))
+            throw std::runtime_error("the fixture's " + place + "/" + name + " is not a folder");
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(place, error)) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(classes.begin(), classes.end(), name) != classes.end()) continue;
+        std::filesystem::create_directories(fixture + entry.path().string(), error);
+        cover.binds.push_back({entry.path().string(), fixture + entry.path().string(), false});
+    }
+    cover.binds.push_back({fixture + place, place, true});
+    cover.covered.push_back(place);
+}
+
 const char* bindHostCover(const HostCover& cover) {
     for (const HostCover::Bind& bind : cover.binds) {
         const unsigned long flags = MS_BIND | (bind.recursive ? MS_REC : 0);

@@ -46,6 +46,12 @@ struct HostCover {
 // cover. Throws std::runtime_error when the fixture cannot be completed.
 HostCover planHostCover(const std::string& fixture, const std::vector<std::string>& keep = {});
 
+// Adds to `cover` the kernel's device classes named (power_supply, hwmon)
+// as `fixture` holds them at <fixture>/sys/class/<name>, made empty where it
+// lacks them, even where the machine has none: /sys/class is covered by the
+// fixture's, every other class of the machine's bound into it as it is.
+void coverSysfsClasses(HostCover& cover, const std::string& fixture, const std::vector<std::string>& classes);
+
 // In the calling process: a mount and host-name namespace of its own (as an
 // ordinary user, a user namespace mapping it to itself first), mounts made
 // private, every bind made, the host name set. Answers nullptr when all
