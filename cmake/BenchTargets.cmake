@@ -44,6 +44,11 @@ if(VANTRY_BUILD_BENCH)
     set_target_properties(vantry_overview_probe PROPERTIES AUTOMOC ON)
     target_link_libraries(vantry_overview_probe PRIVATE vantry_views Qt6::Test)
   endif()
+  # The floor the resting bench sets the app beside: a window, a few labels,
+  # a ticking widget and a status item on Qt Widgets alone, none of our layers.
+  add_executable(vantry_bare_window_probe ${PROJECT_SOURCE_DIR}/bench/probe/BareWindowProbe.cpp)
+  target_link_libraries(vantry_bare_window_probe PRIVATE Qt6::Widgets)
+  set_target_properties(vantry_bare_window_probe PROPERTIES BUILD_RPATH "")
 endif()
 
 if(VANTRY_BUILD_FUZZ)
