@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -137,12 +138,29 @@ void note(LiveRun& run, const std::string& what, std::optional<int> took) {
                 took ? (" after " + std::to_string(*took) + " ms").c_str() : " never");
 }
 
+// The board keeps a card's place, and a widget it found without one out,
+// while it stays on screen: what changed in between shows when the
+// Overview is shown again after another page. The ms until `seen` held.
+std::optional<int> onTheOverviewShownAgain(LiveRun& run, const std::function<std::optional<int>()>& seen) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() <= run.session().scaled(kBatteryWait)) {
+        if (!run.openPage(QStringLiteral("Installed"))) return std::nullopt;
+        run.settle(4000);
+        if (!run.openPage(QStringLiteral("Overview"))) return std::nullopt;
+        if (seen()) return static_cast<int>(clock.elapsed());
+    }
+    return std::nullopt;
+}
+
 void steps(LiveRun& run, const std::string& scheme) {
     const fs::path system = run.session().systemRoot();
     // The dark pass finds the battery the light pass took out: put back.
     plant(system);
     if (!run.openPage(QStringLiteral("Overview"))) return;
-    const auto before = waitForCard(run, QStringLiteral("Battery"), {pattern("\\b80%")}, kBatteryWait);
+    auto before = waitForCard(run, QStringLiteral("Battery"), {pattern("\\b80%")}, 5000);
+    if (!before)
+        before = onTheOverviewShownAgain(run, [&] { return waitForCard(run, QStringLiteral("Battery"), {pattern("\\b80%")}, 1500); });
     note(run, scheme + ": the Battery card shows 80%", before);
     if (!before) return fail(run, "the Battery card never shows the planted 80%: it shows " + shows(run, QStringLiteral("Battery")));
     run.shoot(scheme + "/sensors-follow/launch.png");
@@ -176,20 +194,10 @@ void steps(LiveRun& run, const std::string& scheme) {
         fail(run, "the battery discharges, yet its card still says " + shows(run, QStringLiteral("Battery")));
     run.shoot(scheme + "/sensors-follow/after.png");
 
-    // Taken out: its folder goes, as the kernel's does. The board keeps a
-    // card's place with its last reading while it stays on screen; shown
-    // again after another page, it has no battery to show.
+    // Taken out: its folder goes, as the kernel's does.
     std::error_code error;
     fs::remove_all(battery(system), error);
-    QElapsedTimer clock;
-    clock.start();
-    std::optional<int> out;
-    while (!out && clock.elapsed() <= run.session().scaled(kBatteryWait)) {
-        if (!run.openPage(QStringLiteral("Installed"))) return;
-        run.settle(4000);
-        if (!run.openPage(QStringLiteral("Overview"))) return;
-        if (waitForCard(run, QStringLiteral("Battery"), {}, 1500, true)) out = static_cast<int>(clock.elapsed());
-    }
+    const auto out = onTheOverviewShownAgain(run, [&] { return waitForCard(run, QStringLiteral("Battery"), {}, 1500, true); });
     note(run, scheme + ": the Battery card is gone when the Overview shows again", out);
     run.shoot(scheme + "/sensors-follow/battery-out.png");
     if (!out)
