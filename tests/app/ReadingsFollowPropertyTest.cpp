@@ -25,6 +25,7 @@
 #include "support/FixtureAptState.h"
 #include "support/GenProperty.h"
 #include "support/HoldingRunner.h"
+#include "support/FakeAwakeLauncher.h"
 #include "support/TestEnvironment.h"
 #include "tweaks/DesktopSession.h"
 #include "tweaks/services/SystemServices.h"
@@ -192,6 +193,7 @@ protected:
         tools.finder = &system->finder();
         tools.family = DesktopFamily::gnome;
         tools.commands = std::make_shared<test::FakeCommandRunner>();
+        tools.watchLauncher = std::make_shared<test::FakeAwakeLauncher>();
         tools.bus = *connection;
         quickTools = std::make_unique<QuickToolsService>(std::move(tools));
         quickTools->refreshSwitchStates();
