@@ -186,6 +186,12 @@ std::string mismatch(const QuickToolsState& state, Truth& truth) {
 // last; nothing but the server's events and the watch's restarts make it
 // read again.
 TEST_F(SoundServerFollowTest, TheSwitchFollowsTheServerAfterLaunch) {
+    // The first failure as it was seen, in case its shrinks pass.
+    std::string firstFailure;
+    auto fail = [&firstFailure](const std::string& text) {
+        if (firstFailure.empty()) firstFailure = text;
+        RC_FAIL(text);
+    };
     auto run = test::runProperty(
         "the microphone follows the sound server",
         [&] {
@@ -216,7 +222,7 @@ TEST_F(SoundServerFollowTest, TheSwitchFollowsTheServerAfterLaunch) {
                     },
                     5000);
             };
-            if (!settled()) RC_FAIL(said + "\n  " + wrong);
+            if (!settled()) fail(said + "\n  " + wrong);
             for (const Step& step : sequence) {
                 said += describe(step) + "; ";
                 if (auto* s = std::get_if<OutsideSets>(&step)) {
@@ -246,13 +252,13 @@ TEST_F(SoundServerFollowTest, TheSwitchFollowsTheServerAfterLaunch) {
                         truth.volume = s->mute ? 0 : std::max(truth.saved, 10);
                     }
                     // Every act ends in one toast: none of its runs is left to land later.
-                    if (!QTest::qWaitFor([&] { return toasts > before; }, 5000)) RC_FAIL(said + "\n  the act did not end");
+                    if (!QTest::qWaitFor([&] { return toasts > before; }, 5000)) fail(said + "\n  the act did not end");
                 }
-                if (!settled()) RC_FAIL(said + "\n  " + wrong);
+                if (!settled()) fail(said + "\n  " + wrong);
             }
         },
         500);
-    EXPECT_TRUE(run.passed) << run.report;
+    EXPECT_TRUE(run.passed) << run.report << "\nfirst seen: " << firstFailure;
 }
 
 // Counts the volume reads, answering 40 % unless told another.

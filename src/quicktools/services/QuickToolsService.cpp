@@ -149,7 +149,7 @@ QuickToolsService::QuickToolsService(QuickToolsServiceParts parts, QObject* pare
     // A mute from the desktop's sound menu, or a server that comes or goes,
     // reaches the switch as the server tells of it.
     soundWatch_ = std::make_unique<SoundServerWatch>(parts_.watchLauncher ? parts_.watchLauncher : parts_.launcher,
-                                                     [this] { micAgainTask(QPointer(this)); },
+                                                     [this] { return micAgainTask(QPointer(this)); },
                                                      parts_.soundWatchTiming);
     soundWatch_->start();
     // A file chooser's Ctrl+H or the desktop's own settings set the key
@@ -461,6 +461,30 @@ QCoro::Task<> QuickToolsService::hiddenFilesTask(QPointer<QuickToolsService> sel
     self->toast(show ? "Hidden files shown in Files" : "Hidden files hidden", ToastStyle::info, "eye");
 }
 
+// MARK: - Microphone
+
+void QuickToolsService::setMicMuted(bool mute) { micTask(QPointer(this), mute, savedInputVolume_); }
+
+QCoro::Task<> QuickToolsService::micTask(QPointer<QuickToolsService> self, bool mute, int saved) {
+    if (!self) co_return;
+    auto commands = self->parts_.commands;
+    self->stepBegins(QuickToolID::mic, QuickToolOutcomes::micStep(mute));
+    auto changing = self->offMain_.run(QualityOfService::userInitiated,
+                               [commands, mute, saved] { return applyMicMute(*commands, mute, saved); });
+    const MicChange change = co_await changing;
+    if (!self) co_return;
+    self->stepsEnd(QuickToolID::mic);
+    self->noteMicEnding(change.outcome);
+    if (!change.took) {
+        self->toast(QuickToolOutcomes::micSentence(change.outcome, mute), ToastStyle::error, "exclamationmark.triangle");
+        co_return;
+    }
+    if (mute) self->savedInputVolume_ = change.remember;
+    self->parts_.state->setMicMuted(mute);
+    self->toast(mute ? "Microphone muted (system input)" : "Microphone unmuted", ToastStyle::info,
+                mute ? "mic.slash.fill" : "mic.fill");
+}
+
 // MARK: - Presentation mode
 
 void QuickToolsService::setPresentationMode(bool on) {
@@ -548,6 +572,19 @@ QCoro::Task<> QuickToolsService::refreshTask(QPointer<QuickToolsService> self) {
     self->parts_.state->setAbsentTools(self->absentTools(hidden.present));
     self->parts_.state->setHiddenFilesShown(QuickToolReplies::hiddenFilesShown(hidden.value));
     self->showVolume(volume);
+}
+
+void QuickToolsService::showVolume(const VolumeReading& volume) {
+    noteMicEnding(volume.outcome);
+    if (volume.percent && *volume.percent >= 0) parts_.state->setMicMuted(*volume.percent == 0);
+}
+
+QCoro::Task<> QuickToolsService::micAgainTask(QPointer<QuickToolsService> self) {
+    if (!self) co_return;
+    auto commands = self->parts_.commands;
+    auto asking = self->offMain_.run(QualityOfService::utility, [commands] { return readVolume(*commands); });
+    const VolumeReading volume = co_await asking;
+    if (self) self->showVolume(volume);
 }
 
 QCoro::Task<> QuickToolsService::hiddenFilesAgainTask(QPointer<QuickToolsService> self) {

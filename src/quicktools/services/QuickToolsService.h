@@ -164,9 +164,7 @@ private:
     static QCoro::Task<> presentationTask(QPointer<QuickToolsService> self, bool on, bool dnd, bool mic,
                                           bool clearClipboard, int saved);
     static QCoro::Task<> refreshTask(QPointer<QuickToolsService> self);
-    // The volume read again as the sound server tells of a change: one read
-    // at a time, and one more when asked meanwhile, so an older answer never
-    // lands after a newer one.
+    // The volume read again as the sound server tells of a change.
     static QCoro::Task<> micAgainTask(QPointer<QuickToolsService> self);
     static QCoro::Task<> hiddenFilesAgainTask(QPointer<QuickToolsService> self);
 
@@ -180,8 +178,6 @@ private:
     // Each start's number, so a late portal answer or exit of an earlier child is ignored.
     std::uint64_t awakeGeneration_ = 0;
     std::optional<QString> inhibitHandle_;
-    bool micReading_ = false;
-    bool micReadAsked_ = false;
     std::unique_ptr<SoundServerWatch> soundWatch_;
     // What the desktop's Do Not Disturb key held before presentation mode
     // turned it on, in the desktop's form (none inside: it was unset).

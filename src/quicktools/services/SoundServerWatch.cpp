@@ -3,8 +3,6 @@
 #include "platform/Log.h"
 #include "quicktools/QuickToolReplies.h"
 
-#include <QPointer>
-
 #include <algorithm>
 
 namespace vantry {
@@ -16,8 +14,8 @@ const Log& watchLog() {
 }
 }  // namespace
 
-SoundServerWatch::SoundServerWatch(std::shared_ptr<AwakeChildLauncher> launcher, std::function<void()> readAgain,
-                                   Timing timing, QObject* parent)
+SoundServerWatch::SoundServerWatch(std::shared_ptr<AwakeChildLauncher> launcher,
+                                   std::function<QCoro::Task<>()> readAgain, Timing timing, QObject* parent)
     : QObject(parent),
       launcher_(std::move(launcher)),
       readAgain_(std::move(readAgain)),
@@ -25,9 +23,7 @@ SoundServerWatch::SoundServerWatch(std::shared_ptr<AwakeChildLauncher> launcher,
       nextWait_(timing.firstRetry) {
     gather_.setSingleShot(true);
     gather_.setInterval(timing_.gathering);
-    connect(&gather_, &QTimer::timeout, this, [this] {
-        if (readAgain_) readAgain_();
-    });
+    connect(&gather_, &QTimer::timeout, this, [this] { read(QPointer(this)); });
     retry_.setSingleShot(true);
     connect(&retry_, &QTimer::timeout, this, [this] { launch(true); });
 }
@@ -37,6 +33,20 @@ SoundServerWatch::~SoundServerWatch() {
 }
 
 void SoundServerWatch::start() { launch(false); }
+
+QCoro::Task<> SoundServerWatch::read(QPointer<SoundServerWatch> self) {
+    if (!self || !self->readAgain_) co_return;
+    if (self->reading_) {
+        self->askedAgain_ = true;
+        co_return;
+    }
+    self->reading_ = true;
+    do {
+        self->askedAgain_ = false;
+        co_await self->readAgain_();
+    } while (self && self->askedAgain_);
+    if (self) self->reading_ = false;
+}
 
 void SoundServerWatch::launch(bool readOnStart) {
     if (!launcher_ || child_) return;

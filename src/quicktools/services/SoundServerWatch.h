@@ -2,7 +2,9 @@
 
 #include "quicktools/services/AwakeChildLauncher.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
@@ -13,7 +15,8 @@ namespace vantry {
 
 // Follows the sound server through `pactl subscribe`, a child that lives as
 // long as the app: each event on a source or on the server asks for the
-// microphone to be read again, a burst of them once. The server may start
+// microphone to be read again, a burst of them once, one read at a time
+// (one more when asked meanwhile, so the last answer is the newest). The server may start
 // or stop, and pactl be installed, after launch: a child that ends (no
 // server, the server gone) or cannot start (no pactl) is tried again after
 // a wait that doubles up to its longest, and every new child or ending asks
@@ -31,8 +34,8 @@ public:
         std::chrono::milliseconds settled{30'000};
     };
 
-    SoundServerWatch(std::shared_ptr<AwakeChildLauncher> launcher, std::function<void()> readAgain, Timing timing,
-                     QObject* parent = nullptr);
+    SoundServerWatch(std::shared_ptr<AwakeChildLauncher> launcher, std::function<QCoro::Task<>()> readAgain,
+                     Timing timing, QObject* parent = nullptr);
     ~SoundServerWatch() override;
 
     // Starts the first child; nothing is read for it (the launch reads the switches).
@@ -45,9 +48,12 @@ private:
     void ended();
     void tryAgainLater();
     void line(const std::string& text);
+    static QCoro::Task<> read(QPointer<SoundServerWatch> self);
 
     std::shared_ptr<AwakeChildLauncher> launcher_;
-    std::function<void()> readAgain_;
+    std::function<QCoro::Task<>()> readAgain_;
+    bool reading_ = false;
+    bool askedAgain_ = false;
     Timing timing_;
     std::unique_ptr<AwakeChild> child_;
     std::chrono::steady_clock::time_point startedAt_;
