@@ -40,8 +40,6 @@ public:
 
     // Starts the first child; nothing is read for it (the launch reads the switches).
     void start();
-    // A child runs now.
-    bool following() const { return child_ != nullptr; }
 
 private:
     void launch(bool readOnStart);
