@@ -18,7 +18,6 @@ namespace vantry {
 
 namespace {
 
-constexpr const char* kListsFolder = "/var/lib/apt/lists";
 constexpr const char* kAutoMarks = "/var/lib/apt/extended_states";
 // A removal plan asks apt a few questions for each packaged app.
 constexpr std::size_t kKeptRemovalAnswers = 1024;
@@ -81,7 +80,7 @@ bool packageRunUnderway(const std::string& adminFolder) {
 std::optional<PackageStateStamp> PackageStateStamp::read() {
     PackageStateStamp stamp;
     bool any = false;
-    const std::string lists = SystemRoot::resolve(kListsFolder);
+    const std::string lists = aptListsFolder();
     struct stat status {};
     if (::stat(lists.c_str(), &status) == 0) {
         any = true;
@@ -180,12 +179,6 @@ void PackageStateMemo::save() const {
     if (const auto slash = file_.rfind('/'); slash != std::string::npos && slash > 0) makeFolders(file_.substr(0, slash));
     // Invalid UTF-8 in a tool's output is replaced, never thrown on.
     (void)writeFileAtomically(file_, json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-}
-
-std::vector<std::string> aptRootOptions() {
-    const std::string root = SystemRoot::root();
-    if (root.empty()) return {};
-    return {"-o", "Dir=" + root + "/"};
 }
 
 bool PackageStateMemo::changed() {

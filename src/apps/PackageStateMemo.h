@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CommandRunner.h"
+#include "platform/PackageFolders.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -14,7 +15,7 @@
 namespace vantry {
 
 // How the package state stood: the modification times of apt's package
-// lists (the folder /var/lib/apt/lists and its newest file), of dpkg's
+// lists (the folder apt keeps them in, aptListsFolder, and its newest file), of dpkg's
 // status file and of apt's record of what was installed automatically
 // (/var/lib/apt/extended_states; each with its size and inode: both are
 // renamed into place), read through SystemRoot. What apt says about
@@ -46,11 +47,6 @@ struct PackageStateStamp {
 // the status-new it may leave: dpkg writes and renames that only under its
 // lock). Nothing is made or locked here.
 bool packageRunUnderway(const std::string& adminFolder);
-
-// The options that point apt at the system root's package state ("-o
-// Dir=<root>/"), so a test's fixture lists and status are what apt reads;
-// none for the machine's own "/". Placed before apt's command word.
-std::vector<std::string> aptRootOptions();
 
 // apt's answers while the package state stands: a tool run through it runs
 // only when the package state changed since the same program with the same

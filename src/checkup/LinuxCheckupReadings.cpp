@@ -8,6 +8,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/AutostartEntries.h"
 #include "platform/HostKernel.h"
+#include "platform/PackageFolders.h"
 #include "platform/RootStorage.h"
 #include "platform/SystemdUnitFiles.h"
 #include "system/ThermalCaps.h"
@@ -148,9 +149,8 @@ std::vector<std::string> parseSecurityUpgrades(std::string_view output) {
     return names;
 }
 
-Probed<Date> packageListsFetched(std::string_view root) {
+Probed<Date> packageListsFetched(std::string_view root, const std::string& lists) {
     const std::string stamp = underRoot(root, "/var/lib/apt/periodic/update-success-stamp");
-    const std::string lists = underRoot(root, "/var/lib/apt/lists");
     std::optional<timespec> newest;
     auto consider = [&newest](const std::string& path) {
         struct stat info {};
@@ -159,7 +159,7 @@ Probed<Date> packageListsFetched(std::string_view root) {
     };
     consider(stamp);
     if (!exists(lists)) {
-        if (!newest) return std::unexpected(ProbeError::toolMissing("/var/lib/apt/lists"));
+        if (!newest) return std::unexpected(ProbeError::toolMissing(lists));
     }
     for (const auto& name : folderNames(lists))
         if (name != "lock" && name != "partial" && name != "auxfiles") consider(lists + "/" + name);
@@ -419,7 +419,7 @@ StartupTarget startupTarget(const std::string& path, const std::function<bool(co
 
 Probed<SecurityUpdates> securityUpdates(const CheckupProbes& probes, std::string_view root,
                                         const std::function<Probed<std::int64_t>()>& firmwareUpgrades) {
-    auto fetched = packageListsFetched(root);
+    auto fetched = packageListsFetched(root, aptListsFolder());
     if (!fetched) return std::unexpected(fetched.error());
     SecurityUpdates updates;
     updates.listsFetched = *fetched;

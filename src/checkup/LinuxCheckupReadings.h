@@ -57,9 +57,10 @@ struct SecurityUpdates {
 };
 // The packages of `apt list --upgradable` whose suite is a security one.
 std::vector<std::string> parseSecurityUpgrades(std::string_view output);
-// The newest list under /var/lib/apt/lists (or apt's success stamp);
-// `toolMissing` without apt's lists.
-Probed<Date> packageListsFetched(std::string_view root);
+// The newest list in `lists` (apt's lists folder, aptListsFolder in the
+// product), or apt's success stamp under `root`; `toolMissing` without
+// apt's lists.
+Probed<Date> packageListsFetched(std::string_view root, const std::string& lists);
 // When the lists arrived and which security upgrades apt lists (through the
 // probes), with the firmware's upgrades as `firmwareUpgrades` counts them.
 Probed<SecurityUpdates> securityUpdates(const CheckupProbes& probes, std::string_view root,

@@ -5,6 +5,7 @@
 #include "platform/AreaLogs.h"
 #include "platform/FileStatus.h"
 #include "platform/Log.h"
+#include "platform/PackageFolders.h"
 #include "platform/SystemRoot.h"
 #include "platform/ToolEnding.h"
 
@@ -15,8 +16,8 @@ namespace vantry {
 namespace {
 
 std::optional<Date> listsRefreshedAt() {
-    for (const char* place : {LinuxSoftwareUpdates::kRefreshStamp, LinuxSoftwareUpdates::kListsFolder}) {
-        if (auto status = FileStatus::read(SystemRoot::resolve(place), true)) return status->modified;
+    for (const std::string& place : {SystemRoot::resolve(LinuxSoftwareUpdates::kRefreshStamp), aptListsFolder()}) {
+        if (auto status = FileStatus::read(place, true)) return status->modified;
     }
     return std::nullopt;
 }

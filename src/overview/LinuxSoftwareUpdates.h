@@ -33,9 +33,9 @@ public:
     static constexpr const char* kApt = "/usr/bin/apt";
     static constexpr const char* kAptGet = "/usr/bin/apt-get";
     static constexpr const char* kAptCache = "/usr/bin/apt-cache";
-    // Touched by the daily refresh of the package lists; else the lists' folder.
+    // Touched by the daily refresh of the package lists; else the lists'
+    // folder where apt keeps them (aptListsFolder).
     static constexpr const char* kRefreshStamp = "/var/lib/apt/periodic/update-success-stamp";
-    static constexpr const char* kListsFolder = "/var/lib/apt/lists";
 
     struct Parts {
         std::shared_ptr<CommandRunner> runner = systemCommandRunner();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantry {
 
@@ -24,5 +26,22 @@ bool flatpakUserInstallationExists();
 // snapd's state folder (desktop entries, snap images): "/var/lib/snapd"
 // under $SNAPPY_GLOBAL_ROOT when set, else under `root`.
 std::string snapdStateFolder(std::string_view root = "");
+
+// The options that point apt at the system root's package state ("-o
+// Dir=<root>/"), so a test's fixture lists and status are what apt reads;
+// none for the machine's own "/". Placed before apt's command word.
+std::vector<std::string> aptRootOptions();
+
+// The folder apt reads its package lists from, as apt is configured:
+// Dir::State::lists as `apt-config shell` gives it (so APT_CONFIG and
+// /etc/apt/apt.conf.d are followed), apt pointed at the system root as
+// every apt run of the app is. Asked once per root and APT_CONFIG in a
+// run; where apt-config does not answer, "/var/lib/apt/lists" under the
+// root. No trailing slash.
+std::string aptListsFolder();
+
+// The value `apt-config shell NAME ...` gives NAME in its output (NAME='...'
+// with each ' written '\''); nothing when the output sets no such name.
+std::optional<std::string> aptConfigShellValue(std::string_view output, std::string_view name);
 
 }  // namespace vantry

@@ -19,6 +19,7 @@ inline constexpr KnownProgram kKnownPrograms[] = {
     // Packages and the administrator prompt
     {"apt", "apt"},
     {"apt-cache", "apt"},
+    {"apt-config", "apt"},
     {"apt-get", "apt"},
     {"apt-mark", "apt"},
     {"dpkg", "dpkg"},

@@ -25,6 +25,11 @@ namespace SystemdUnitFiles {
 // (aliases). An unreadable folder gives nothing.
 std::vector<StartupItem> list(const std::string& folder, StartupItem::Kind kind);
 
+// The folders directly in a unit folder whose links enable units: its
+// .wants/, .requires/ and .upholds/ folders (where `systemctl enable` puts
+// its links), sorted. A missing or unreadable folder holds none.
+std::vector<std::string> linkFolders(const std::string& unitFolder);
+
 // Whether a unit file is the system's own: it lies, or resolves, under
 // /usr/lib or /lib (reached through the system root).
 bool isShippedBySystem(const std::string& path);

@@ -31,6 +31,19 @@ std::optional<std::string> defaultRouteInterface(std::string_view routeTable) {
     return best;
 }
 
+bool soundEventTouchesInput(std::string_view line) {
+    constexpr std::string_view kEvent = "Event '";
+    constexpr std::string_view kOn = "' on ";
+    if (!line.starts_with(kEvent)) return false;
+    const std::size_t on = line.find(kOn, kEvent.size());
+    if (on == std::string_view::npos) return false;
+    const std::string_view kind = line.substr(kEvent.size(), on - kEvent.size());
+    if (kind != "new" && kind != "change" && kind != "remove") return false;
+    std::string_view facility = line.substr(on + kOn.size());
+    facility = facility.substr(0, facility.find(' '));
+    return facility == "source" || facility == "server";
+}
+
 std::optional<int> sourceVolumePercent(std::string_view pactlText) {
     for (std::size_t percent = pactlText.find('%'); percent != std::string_view::npos;
          percent = pactlText.find('%', percent + 1)) {

@@ -11,6 +11,12 @@ namespace vantry {
 // What the quick tools make of the answers of the tools and files they read.
 namespace QuickToolReplies {
 
+// Whether a line of `pactl subscribe` ("Event 'change' on source #1") tells
+// of something that can move the default source's volume: any event on a
+// source (not a source-output, a stream's) or on the server (its default
+// source). Anything else, or a line of another shape, does not.
+bool soundEventTouchesInput(std::string_view line);
+
 // The interface of the IPv4 default route in /proc/net/route text: the
 // entry with destination 00000000 and mask 00000000 that is up (flag 1),
 // with the lowest metric (the first of equals). Lines that do not parse

@@ -27,6 +27,7 @@
 #include "support/FixtureAptState.h"
 #include "support/GenProperty.h"
 #include "support/HoldingRunner.h"
+#include "support/FakeAwakeLauncher.h"
 #include "support/PrivateNetwork.h"
 #include "support/RouteActs.h"
 #include "support/TestEnvironment.h"
@@ -200,6 +201,7 @@ protected:
         tools.finder = &system->finder();
         tools.family = DesktopFamily::gnome;
         tools.commands = std::make_shared<test::FakeCommandRunner>();
+        tools.watchLauncher = std::make_shared<test::FakeAwakeLauncher>();
         tools.bus = *connection;
         quickTools = std::make_unique<QuickToolsService>(std::move(tools));
         quickTools->refreshSwitchStates();
@@ -214,6 +216,36 @@ protected:
     void writeLoginEntry(int entry) {
         appsTemp.write("home/.config/autostart/vantry-fixture-later-" + std::to_string(entry) + ".desktop",
                        "[Desktop Entry]\nType=Application\nName=" + loginEntryName(entry) + "\nExec=/usr/bin/true\n");
+    }
+    // User units in the apps service's home, switched as systemctl does it:
+    // a link beside them in default.target.wants/.
+    std::string unitFolder() const { return appsTemp / "home/.config/systemd/user"; }
+    void writeUnits() {
+        for (int unit = 0; unit < kUnits; ++unit)
+            appsTemp.write("home/.config/systemd/user/" + unitName(unit),
+                           "[Unit]\nDescription=Fixture\n[Service]\nExecStart=/usr/bin/true\n[Install]\n"
+                           "WantedBy=default.target\n");
+    }
+    void enableUnit(int unit) {
+        const std::filesystem::path wants = unitFolder() + "/default.target.wants";
+        std::filesystem::create_directories(wants);
+        std::filesystem::create_symlink("../" + unitName(unit), wants / unitName(unit));
+    }
+    void disableUnit(int unit) {
+        const std::filesystem::path wants = unitFolder() + "/default.target.wants";
+        std::filesystem::remove(wants / unitName(unit));
+        if (std::filesystem::is_empty(wants)) std::filesystem::remove(wants);
+    }
+    std::set<std::string> unitsListedEnabled() const {
+        std::set<std::string> names;
+        for (const BTMItem& item : model.apps().startupItems())
+            if (item.name.starts_with("vantry-fixture-later-") && item.enabled) names.insert(item.name);
+        return names;
+    }
+    static std::set<std::string> unitNames(const std::set<int>& units) {
+        std::set<std::string> names;
+        for (int unit : units) names.insert(unitName(unit));
+        return names;
     }
     std::set<std::string> loginListed() const {
         std::set<std::string> names;
@@ -267,6 +299,7 @@ protected:
         // No updater that could apply them here: the packages wait all the same.
         harness.parts.updateSources.debianTools = [] { return std::optional<AppUpdateFeeds::LinuxUpdaters>(); };
         harness.parts.readSystemUpdates = [this] { return coordinator->readUpdatesAgain(); };
+        writeUnits();
         harness.service();
         // As the app does at launch: the startup list's folders are followed once it has been read.
         harness.service().followStartupItems();
@@ -411,12 +444,20 @@ protected:
         if (!QTest::qWaitFor([&] { return model.quickTools().hiddenFilesShown() == truth.hiddenShown; }, 3'000))
             wrong += std::string("the hidden files switch is ") + (model.quickTools().hiddenFilesShown() ? "on" : "off") +
                      ", the key says " + (truth.hiddenShown ? "shown" : "not shown") + "; ";
-        if (!QTest::qWaitFor([&] { return !model.apps().startupScanning() && loginListed() == truth.loginShown; },
-                             5'000)) {
+        if (!QTest::qWaitFor(
+                [&] {
+                    return !model.apps().startupScanning() && loginListed() == truth.loginShown &&
+                           unitsListedEnabled() == truth.unitsShownEnabled;
+                },
+                5'000)) {
             std::string listed;
             for (const auto& name : loginListed()) listed += "\"" + name + "\" ";
             wrong += "Opens at login lists [" + listed + "], " + std::to_string(truth.loginShown.size()) +
                      " entries should be listed; ";
+            std::string enabled;
+            for (const auto& name : unitsListedEnabled()) enabled += "\"" + name + "\" ";
+            wrong += "units shown enabled [" + enabled + "], " + std::to_string(truth.unitsShownEnabled.size()) +
+                     " should be; ";
         }
         wrong += later.settle(truth.laterApps);
         const std::string link = expectedLink(truth);
@@ -534,10 +575,17 @@ TEST_F(ReadingsFollow, EveryScreenFollowsWhatItReadsAfterEachChange) {
                     std::filesystem::remove(loginEntryPath(s->entry));
                     truth.loginEntries.erase(loginEntryName(s->entry));
                     if (truth.loginRead) truth.loginShown = truth.loginEntries;
+                } else if (auto* s = std::get_if<UnitEnabled>(&step)) {
+                    if (truth.unitsEnabled.insert(s->unit).second) enableUnit(s->unit);
+                    if (truth.loginRead) truth.unitsShownEnabled = unitNames(truth.unitsEnabled);
+                } else if (auto* s = std::get_if<UnitDisabled>(&step)) {
+                    if (truth.unitsEnabled.erase(s->unit)) disableUnit(s->unit);
+                    if (truth.loginRead) truth.unitsShownEnabled = unitNames(truth.unitsEnabled);
                 } else if (std::holds_alternative<OpensAtLoginOpened>(step)) {
                     harness.service().readStartupItems();
                     truth.loginRead = true;
                     truth.loginShown = truth.loginEntries;
+                    truth.unitsShownEnabled = unitNames(truth.unitsEnabled);
                 } else if (auto* s = std::get_if<AppInstalled>(&step)) {
                     if (truth.laterApps.insert(laterAppName(s->by, s->app)).second) later.install(s->by, s->app);
                 } else if (auto* s = std::get_if<AppRemoved>(&step)) {
@@ -551,6 +599,7 @@ TEST_F(ReadingsFollow, EveryScreenFollowsWhatItReadsAfterEachChange) {
                     harness.service().readStartupItems();
                     truth.loginRead = true;
                     truth.loginShown = truth.loginEntries;
+                    truth.unitsShownEnabled = unitNames(truth.unitsEnabled);
                     pressed = true;
                     ports = pressPorts();
                 }

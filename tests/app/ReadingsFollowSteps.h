@@ -39,6 +39,11 @@ struct ListsReplaced { std::set<int> newer; };  // the fixture packages the list
 struct LoginEntryWritten { int entry; };
 struct LoginEntryRemoved { int entry; };
 struct OpensAtLoginOpened {};
+// `systemctl --user enable` or `disable` in a terminal: the unit's link in
+// default.target.wants/, that folder made by the first enable and gone with
+// the last link.
+struct UnitEnabled { int unit; };
+struct UnitDisabled { int unit; };
 struct LookAgain {};
 // An app installed or removed after launch, its entry where its installer puts it.
 struct AppInstalled { Installer by; int app; };
@@ -49,7 +54,8 @@ struct LinkSet { bool up; };
 struct LinkRouted { bool routed; };
 using Step = std::variant<ListenerOpened, ListenerClosed, PortsPressed, DaemonStarted, DaemonStopped,
                           VantryTurnsAnimationsOff, DesktopSetsAnimations, DesktopShowsHiddenFiles, ListsReplaced, LoginEntryWritten,
-                          LoginEntryRemoved, OpensAtLoginOpened, LookAgain, AppInstalled, AppRemoved, LinkSet, LinkRouted>;
+                          LoginEntryRemoved, OpensAtLoginOpened, UnitEnabled, UnitDisabled, LookAgain, AppInstalled,
+                          AppRemoved, LinkSet, LinkRouted>;
 
 inline constexpr int kDevelopmentPorts[] = {3000, 4200, 5173, 8000, 8080, 9229};
 inline constexpr const char* kList = "/var/lib/apt/lists/deb.fixture.invalid_dists_stable_main_binary-amd64_Packages";
@@ -57,6 +63,8 @@ inline constexpr int kPackages = 2;
 inline constexpr int kLoginEntries = 3;
 inline std::string loginEntryName(int entry) { return "Later Sync " + std::to_string(entry); }
 inline constexpr const char* kAppName = "vtt6app Fixture";
+inline constexpr int kUnits = 2;
+inline std::string unitName(int unit) { return "vantry-fixture-later-" + std::to_string(unit) + ".service"; }
 inline std::string describe(const Step& step) {
     struct {
         std::string operator()(const ListenerOpened& s) { return "listen on " + std::to_string(s.port); }
@@ -83,6 +91,8 @@ inline std::string describe(const Step& step) {
             return "remove the login entry " + loginEntryName(s.entry);
         }
         std::string operator()(const OpensAtLoginOpened&) { return "open Opens at login"; }
+        std::string operator()(const UnitEnabled& s) { return "enable " + unitName(s.unit) + " in a terminal"; }
+        std::string operator()(const UnitDisabled& s) { return "disable " + unitName(s.unit) + " in a terminal"; }
         std::string operator()(const LookAgain&) { return "look again with nothing changed"; }
         std::string operator()(const AppInstalled& s) {
             return "install " + laterAppName(s.by, s.app) + " (" + installerName(s.by) + ")";
@@ -120,6 +130,8 @@ inline rc::Gen<Step> steps() {
         {2, gen::map(gen::inRange(0, kLoginEntries), [](int n) -> Step { return LoginEntryWritten{n}; })},
         {1, gen::map(gen::inRange(0, kLoginEntries), [](int n) -> Step { return LoginEntryRemoved{n}; })},
         {2, gen::just<Step>(OpensAtLoginOpened{})},
+        {2, gen::map(gen::inRange(0, kUnits), [](int n) -> Step { return UnitEnabled{n}; })},
+        {2, gen::map(gen::inRange(0, kUnits), [](int n) -> Step { return UnitDisabled{n}; })},
         {1, gen::just<Step>(LookAgain{})},
         {3, gen::map(gen::pair(gen::elementOf(std::vector<Installer>(std::begin(kInstallers), std::end(kInstallers))),
                                gen::inRange(0, kLaterApps)),
@@ -146,6 +158,10 @@ struct Truth {
     // folders change.
     std::set<std::string> loginShown;
     bool loginRead = false;
+    // The units linked into default.target.wants/, and what the list shows
+    // enabled: read on opening, and after that as their folders change.
+    std::set<int> unitsEnabled;
+    std::set<std::string> unitsShownEnabled;
     // The apps installed after launch, by name.
     std::set<std::string> laterApps;
     // The namespace's wired link, and a default route out of it.
@@ -166,6 +182,8 @@ inline std::string describe(const Truth& truth) {
     for (int index : truth.newer) text += " " + std::to_string(index);
     text += ", login entries:";
     for (const auto& name : truth.loginEntries) text += " " + name;
+    text += ", units enabled:";
+    for (int unit : truth.unitsEnabled) text += " " + unitName(unit);
     text += ", installed since launch:";
     for (const auto& name : truth.laterApps) text += " " + name;
     text += truth.linkUp ? (truth.routed ? ", the link up and routed" : ", the link up") : ", the link down";

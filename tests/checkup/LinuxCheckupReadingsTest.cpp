@@ -123,7 +123,8 @@ TEST(LinuxCheckupReadingsTest, SecurityUpgradesAndTheListsAge) {
               (std::vector<std::string>{"apt", "openssl"}));
 
     TempFolder root;
-    EXPECT_EQ(Linux::packageListsFetched(root.path()).error().kind, ProbeError::Kind::toolMissing);
+    const std::string lists = root / "var/lib/apt/lists";
+    EXPECT_EQ(Linux::packageListsFetched(root.path(), lists).error().kind, ProbeError::Kind::toolMissing);
     auto older = root.write("var/lib/apt/lists/deb.debian.org_dists_bookworm_InRelease", "x");
     auto newer = root.write("var/lib/apt/lists/deb.debian.org_dists_bookworm-security_InRelease", "x");
     root.write("var/lib/apt/lists/lock", "");
@@ -134,7 +135,7 @@ TEST(LinuxCheckupReadingsTest, SecurityUpgradesAndTheListsAge) {
     setTime(older, 1'700'000'000);
     setTime(newer, 1'700'086'400);
     setTime(root / "var/lib/apt/lists/lock", 1'800'000'000);  // the lock is no list
-    EXPECT_EQ(Linux::packageListsFetched(root.path()).value(), Date(seconds(1'700'086'400)));
+    EXPECT_EQ(Linux::packageListsFetched(root.path(), lists).value(), Date(seconds(1'700'086'400)));
 }
 
 TEST(LinuxCheckupReadingsTest, ThermalZonesAndThrottleCounters) {

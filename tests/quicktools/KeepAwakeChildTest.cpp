@@ -135,6 +135,12 @@ public:
         if (program != "sleep") return nullptr;
         return real_.launch(program, arguments, std::move(exited));
     }
+    // No sound server's watch here: the microphone is not what these tests follow.
+    std::unique_ptr<AwakeChild> launchReading(const std::string&, const std::vector<std::string>&,
+                                              std::function<void(const std::string&)>,
+                                              std::function<void(AwakeChildEnd)>) override {
+        return nullptr;
+    }
 
 private:
     ProcessAwakeChildLauncher real_;

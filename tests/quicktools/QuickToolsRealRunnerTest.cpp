@@ -5,6 +5,7 @@
 #include "quicktools/services/QuickToolsService.h"
 
 #include "model/services/QuickToolsState.h"
+#include "support/FakeAwakeLauncher.h"
 #include "support/TestEnvironment.h"
 
 #include <QTest>
@@ -69,6 +70,8 @@ struct QuickToolsRealRunnerTest : ::testing::Test {
             toasts.push_back(text);
         };
         parts.commands = std::make_shared<SystemCommandRunner>();
+        // The sound server's watch is not what these tests follow.
+        parts.watchLauncher = std::make_shared<test::FakeAwakeLauncher>();
         parts.bus = QDBusConnection(QStringLiteral("real-runner-without-a-bus"));
         return std::make_unique<QuickToolsService>(std::move(parts));
     }

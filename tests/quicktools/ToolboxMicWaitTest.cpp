@@ -10,6 +10,7 @@
 #include "platform/AtomicFile.h"
 #include "quicktools/views/QuickToolControl.h"
 #include "quicktools/views/QuickToolFace.h"
+#include "support/FakeAwakeLauncher.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewQueries.h"
 #include "ui/views/ControlPillButton.h"
@@ -72,6 +73,8 @@ struct ToolboxMicWaitTest : ::testing::Test {
             toasts.push_back(text);
         };
         parts.commands = std::make_shared<SystemCommandRunner>();
+        // The sound server's watch is not what these tests follow.
+        parts.watchLauncher = std::make_shared<test::FakeAwakeLauncher>();
         parts.bus = QDBusConnection(QStringLiteral("toolbox-mic-wait-without-a-bus"));
         service = std::make_unique<QuickToolsService>(std::move(parts));
         world.services.quickTools = service.get();

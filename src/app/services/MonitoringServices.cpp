@@ -33,6 +33,7 @@
 #include "overview/services/OverviewState.h"
 #include "platform/CommandRunner.h"
 #include "platform/OwnFolders.h"
+#include "platform/PackageFolders.h"
 #include "platform/PreferenceDomain.h"
 #include "platform/SystemRoot.h"
 #include "platform/qt/FirmwareUpdates.h"
@@ -282,7 +283,7 @@ void MonitoringServices::addOverviewSources(MonitoringCoordinatorParts& parts) {
     const std::string admin = AppDisappearanceWatcher::systemAdminFolder();
     packageState->holdDuringPackageRuns(admin);
     parts.packageStateWatch = std::move(packageState);
-    parts.packageStateFolders = {SystemRoot::resolve(LinuxSoftwareUpdates::kListsFolder), admin};
+    parts.packageStateFolders = {aptListsFolder(), admin};
 }
 
 MonitorsService& MonitoringServices::monitors() {

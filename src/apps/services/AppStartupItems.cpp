@@ -12,6 +12,7 @@
 #include "base/services/OwnedWork.h"
 #include "platform/AutostartEntries.h"
 #include "platform/SettingsPane.h"
+#include "platform/SystemdUnitFiles.h"
 #include "platform/qt/StepWaits.h"
 #include "helper/services/FanDaemon.h"
 #include "base/TextCase.h"
@@ -19,6 +20,8 @@
 #include "platform/Log.h"
 #include "base/services/LocalizedText.h"
 #include "model/services/PowerState.h"
+
+#include <QTimer>
 
 #include <algorithm>
 
@@ -45,19 +48,43 @@ AppStartupItems::AppStartupItems(AppsServiceParts& parts, OwnedWork& offMain) : 
 
 void AppStartupItems::follow() {
     if (!parts_.startupWatcher) parts_.startupWatcher = std::make_shared<AppDisappearanceWatcher>();
+    following_ = true;
+    watchStartupFolders();
+}
+
+std::vector<std::string> AppStartupItems::startupFolders() const {
     const DesktopApplications::Folders& desktop = *parts_.desktopFolders;
     std::vector<std::string> folders{desktop.configHome + "/autostart"};
     for (const auto& folder : desktop.configDirs) folders.push_back(folder + "/autostart");
-    folders.insert(folders.end(), parts_.places->userUnits.begin(), parts_.places->userUnits.end());
-    folders.insert(folders.end(), parts_.places->systemUnits.begin(), parts_.places->systemUnits.end());
+    for (const auto* units : {&parts_.places->userUnits, &parts_.places->systemUnits}) {
+        for (const auto& folder : *units) {
+            folders.push_back(folder);
+            // `systemctl enable` links into these, not into the unit folder.
+            for (auto& links : SystemdUnitFiles::linkFolders(folder)) folders.push_back(std::move(links));
+        }
+    }
+    return folders;
+}
+
+void AppStartupItems::watchStartupFolders() {
+    followed_ = startupFolders();
     QPointer self(this);
-    parts_.startupWatcher->start(folders, [self](const std::set<std::string>&) {
+    parts_.startupWatcher->start(followed_, [self](const std::set<std::string>&) {
+        if (!self) return;
+        // A links folder made or removed since (the first unit enabled for a
+        // target) is watched from now on, once this delivery is done.
+        if (self->startupFolders() != self->followed_) {
+            QTimer::singleShot(0, self.data(), [self] {
+                if (self && self->following_) self->watchStartupFolders();
+            });
+        }
         // Never the first reading: the permission gate and the welcome hold that one.
-        if (self && self->parts_.apps->startupScanned()) self->refresh();
+        if (self->parts_.apps->startupScanned()) self->refresh();
     });
 }
 
 void AppStartupItems::stopFollowing() {
+    following_ = false;
     if (parts_.startupWatcher) parts_.startupWatcher->stop();
 }
 

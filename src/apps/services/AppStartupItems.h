@@ -28,8 +28,10 @@ public:
 
     void read();
     // Watches the autostart folders and the unit folders the list is read
-    // from: once the list has been read, a change there reads it again, so
-    // an entry another program writes shows with the page open.
+    // from, with the unit folders' .wants/ (.requires/, .upholds/) folders
+    // as they come and go: once the list has been read, a change there reads
+    // it again, so an entry another program writes, or a unit enabled or
+    // disabled in a terminal, shows with the page open.
     void follow();
     void stopFollowing();
     // Handed to the permission gate ("apps.startup-items").
@@ -51,6 +53,9 @@ public:
                          const DesktopApplications::Folders& folders);
 
 private:
+    // The folders follow() watches, as they are now.
+    std::vector<std::string> startupFolders() const;
+    void watchStartupFolders();
     // parse over copies of the service's sources, for a background job.
     std::function<Listing()> reader() const;
     // A startup item its own app manages: opens that app, else its own
@@ -74,6 +79,8 @@ private:
     OwnedWork& offMain_;
     // The switches of background items running now, by unit file path.
     StepWaits* switchWaits_ = nullptr;
+    std::vector<std::string> followed_;
+    bool following_ = false;
 };
 
 }  // namespace vantry

@@ -1,10 +1,15 @@
 #include "platform/PackageFolders.h"
 
+#include "platform/CommandRunner.h"
 #include "platform/OwnFolders.h"
+#include "platform/SystemRoot.h"
 
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace vantry {
 
@@ -40,6 +45,59 @@ bool flatpakUserInstallationExists() {
 std::string snapdStateFolder(std::string_view root) {
     const char* global = variable("SNAPPY_GLOBAL_ROOT");
     return withoutTrailingSlash(global ? std::string(global) : std::string(root)) + "/var/lib/snapd";
+}
+
+std::vector<std::string> aptRootOptions() {
+    const std::string root = SystemRoot::root();
+    if (root.empty()) return {};
+    return {"-o", "Dir=" + root + "/"};
+}
+
+std::optional<std::string> aptConfigShellValue(std::string_view output, std::string_view name) {
+    const std::string start = std::string(name) + "='";
+    for (std::size_t at = 0; at < output.size();) {
+        std::size_t end = output.find('\n', at);
+        if (end == std::string_view::npos) end = output.size();
+        std::string_view line = output.substr(at, end - at);
+        at = end + 1;
+        if (!line.starts_with(start) || !line.ends_with('\'') || line.size() < start.size() + 1) continue;
+        std::string_view quoted = line.substr(start.size(), line.size() - start.size() - 1);
+        std::string value;
+        for (std::size_t index = 0; index < quoted.size(); ++index) {
+            if (quoted.substr(index).starts_with("'\\''")) {
+                value += '\'';
+                index += 3;
+            } else if (quoted[index] == '\'') {
+                break;  // not apt-config's quoting
+            } else {
+                value += quoted[index];
+            }
+        }
+        return value;
+    }
+    return std::nullopt;
+}
+
+std::string aptListsFolder() {
+    const std::string root = SystemRoot::root();
+    const char* config = std::getenv("APT_CONFIG");
+    std::pair<std::string, std::string> key{root, config ? config : ""};
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, std::string>, std::string> asked;
+    {
+        std::lock_guard lock(mutex);
+        if (auto found = asked.find(key); found != asked.end()) return found->second;
+    }
+    std::vector<std::string> arguments = aptRootOptions();
+    arguments.insert(arguments.end(), {"shell", "LISTS", "Dir::State::lists/d"});
+    const ShellResult result = systemCommandRunner()->runToRead("apt-config", arguments, 20);
+    std::optional<std::string> folder;
+    if (result.succeeded()) folder = aptConfigShellValue(result.out, "LISTS");
+    if (!folder || !folder->starts_with('/')) folder = SystemRoot::resolve("/var/lib/apt/lists");
+    std::string answer = withoutTrailingSlash(*folder);
+    if (answer.empty()) answer = "/";
+    std::lock_guard lock(mutex);
+    return asked.try_emplace(std::move(key), std::move(answer)).first->second;
 }
 
 }  // namespace vantry

@@ -146,6 +146,20 @@ std::vector<StartupItem> list(const std::string& folder, StartupItem::Kind kind)
     return items;
 }
 
+std::vector<std::string> linkFolders(const std::string& unitFolder) {
+    std::vector<std::string> folders;
+    std::error_code error;
+    for (auto it = fs::directory_iterator(unitFolder, error); !error && it != fs::directory_iterator();
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!name.ends_with(".wants") && !name.ends_with(".requires") && !name.ends_with(".upholds")) continue;
+        std::error_code kind;
+        if (it->is_directory(kind)) folders.push_back(it->path().string());
+    }
+    std::sort(folders.begin(), folders.end());
+    return folders;
+}
+
 bool startsByItsLinks(const std::string& path) {
     const fs::path unit(path);
     const std::string name = unit.filename().string();
@@ -153,18 +167,14 @@ bool startsByItsLinks(const std::string& path) {
     const auto at = name.find("@.");
     const std::string stem = at == std::string::npos ? name : name.substr(0, at + 1);
     const std::string suffix = at == std::string::npos ? std::string() : name.substr(at + 1);
-    std::error_code error;
-    for (auto it = fs::directory_iterator(unit.parent_path(), error); !error && it != fs::directory_iterator();
-         it.increment(error)) {
-        const std::string folder = it->path().filename().string();
-        if (!folder.ends_with(".wants") && !folder.ends_with(".requires") && !folder.ends_with(".upholds")) continue;
+    for (const fs::path folder : linkFolders(unit.parent_path().string())) {
         if (at == std::string::npos) {
             std::error_code missing;
-            if (fs::is_symlink(it->path() / name, missing) || fs::exists(it->path() / name, missing)) return true;
+            if (fs::is_symlink(folder / name, missing) || fs::exists(folder / name, missing)) return true;
             continue;
         }
         std::error_code inner;
-        for (auto link = fs::directory_iterator(it->path(), inner); !inner && link != fs::directory_iterator();
+        for (auto link = fs::directory_iterator(folder, inner); !inner && link != fs::directory_iterator();
              link.increment(inner)) {
             const std::string linked = link->path().filename().string();
             if (linked.starts_with(stem) && linked.ends_with(suffix) && linked.size() > name.size()) return true;

@@ -1,6 +1,7 @@
 #include "quicktools/services/AwakeChildLauncher.h"
 
 #include "platform/CommandRunner.h"
+#include "platform/Subprocess.h"
 
 #include <QPointer>
 #include <QProcess>
@@ -37,11 +38,9 @@ private:
     QPointer<QProcess> process_;
 };
 
-}  // namespace
-
-std::unique_ptr<AwakeChild> ProcessAwakeChildLauncher::launch(const std::string& program,
-                                                             const std::vector<std::string>& arguments,
-                                                             std::function<void(AwakeChildEnd)> exited) {
+std::unique_ptr<AwakeChild> start(const std::string& program, const std::vector<std::string>& arguments,
+                                  std::function<void(const std::string&)> line,
+                                  std::function<void(AwakeChildEnd)> exited) {
     const auto resolved = resolveProgram(program);
     if (!resolved) return nullptr;
     const QString path = QString::fromStdString(*resolved);
@@ -51,8 +50,21 @@ std::unique_ptr<AwakeChild> ProcessAwakeChildLauncher::launch(const std::string&
     process->setProgram(path);
     process->setArguments(list);
     process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
+    if (line) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        process->setProcessEnvironment(environment);
+        QObject::connect(process, &QProcess::readyReadStandardOutput, process, [process, line] {
+            while (process->canReadLine()) {
+                QByteArray text = process->readLine();
+                if (text.endsWith('\n')) text.chop(1);
+                line(sanitizeUtf8(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))));
+            }
+        });
+    } else {
+        process->setStandardOutputFile(QProcess::nullDevice());
+    }
     // The child holds something for the app only while the app lives: when
     // the app ends, however it ends, the kernel sends the child SIGTERM (and
     // systemd-inhibit passes its end on to what it runs). A parent gone
@@ -75,6 +87,21 @@ std::unique_ptr<AwakeChild> ProcessAwakeChildLauncher::launch(const std::string&
                          if (exited) exited({status == QProcess::CrashExit, code});
                      });
     return std::make_unique<ProcessAwakeChild>(process);
+}
+
+}  // namespace
+
+std::unique_ptr<AwakeChild> ProcessAwakeChildLauncher::launch(const std::string& program,
+                                                             const std::vector<std::string>& arguments,
+                                                             std::function<void(AwakeChildEnd)> exited) {
+    return start(program, arguments, nullptr, std::move(exited));
+}
+
+std::unique_ptr<AwakeChild> ProcessAwakeChildLauncher::launchReading(const std::string& program,
+                                                                    const std::vector<std::string>& arguments,
+                                                                    std::function<void(const std::string&)> line,
+                                                                    std::function<void(AwakeChildEnd)> exited) {
+    return start(program, arguments, std::move(line), std::move(exited));
 }
 
 }  // namespace vantry

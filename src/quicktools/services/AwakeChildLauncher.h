@@ -29,15 +29,24 @@ struct AwakeChildEnd {
     bool failed() const { return !signalled && code != 0; }
 };
 
-// Starts Keep Awake children: the program as the command runner resolves
-// it, with its arguments as given; each child ends when the app ends.
-// `exited` runs on the main thread, with how it ended, when the child ends
-// by itself. Nothing when the child could not be started.
+// Starts the quick tools' long-lived children (Keep Awake's, and the sound
+// server's watch): the program as the command runner resolves it, with its
+// arguments as given; each child ends when the app ends. `exited` runs on
+// the main thread, with how it ended, when the child ends by itself.
+// Nothing when the child could not be started.
 class AwakeChildLauncher {
 public:
     virtual ~AwakeChildLauncher() = default;
     virtual std::unique_ptr<AwakeChild> launch(const std::string& program, const std::vector<std::string>& arguments,
                                                std::function<void(AwakeChildEnd)> exited) = 0;
+    // The same for a child whose output is followed: `line` runs on the main
+    // thread with each line it prints (its newline dropped), and the child
+    // speaks untranslated (LC_ALL is C.UTF-8) so its lines read alike on
+    // every desktop.
+    virtual std::unique_ptr<AwakeChild> launchReading(const std::string& program,
+                                                      const std::vector<std::string>& arguments,
+                                                      std::function<void(const std::string&)> line,
+                                                      std::function<void(AwakeChildEnd)> exited) = 0;
 };
 
 // The launcher of real processes (QProcess), each in a process group of its
@@ -49,6 +58,9 @@ class ProcessAwakeChildLauncher final : public AwakeChildLauncher {
 public:
     std::unique_ptr<AwakeChild> launch(const std::string& program, const std::vector<std::string>& arguments,
                                        std::function<void(AwakeChildEnd)> exited) override;
+    std::unique_ptr<AwakeChild> launchReading(const std::string& program, const std::vector<std::string>& arguments,
+                                              std::function<void(const std::string&)> line,
+                                              std::function<void(AwakeChildEnd)> exited) override;
 };
 
 }  // namespace vantry

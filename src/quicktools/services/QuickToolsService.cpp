@@ -146,6 +146,12 @@ QuickToolsService::QuickToolsService(QuickToolsServiceParts parts, QObject* pare
     Outcome missing = Outcome::missing("pactl");
     missing.tool = "pactl";
     noteMicEnding(findTool("pactl") ? Outcome::succeeded() : missing);
+    // A mute from the desktop's sound menu, or a server that comes or goes,
+    // reaches the switch as the server tells of it.
+    soundWatch_ = std::make_unique<SoundServerWatch>(parts_.watchLauncher ? parts_.watchLauncher : parts_.launcher,
+                                                     [this] { return micAgainTask(QPointer(this)); },
+                                                     parts_.soundWatchTiming);
+    soundWatch_->start();
     // A file chooser's Ctrl+H or the desktop's own settings set the key
     // with the switch on screen: it follows as the desktop tells of it.
     if (parts_.tweaks) parts_.tweaks->followDesktop(this, [this] { hiddenFilesAgainTask(QPointer(this)); });
@@ -564,9 +570,21 @@ QCoro::Task<> QuickToolsService::refreshTask(QPointer<QuickToolsService> self) {
     const VolumeReading volume = co_await asking;
     if (!self) co_return;
     self->parts_.state->setAbsentTools(self->absentTools(hidden.present));
-    self->noteMicEnding(volume.outcome);
     self->parts_.state->setHiddenFilesShown(QuickToolReplies::hiddenFilesShown(hidden.value));
-    if (volume.percent && *volume.percent >= 0) self->parts_.state->setMicMuted(*volume.percent == 0);
+    self->showVolume(volume);
+}
+
+void QuickToolsService::showVolume(const VolumeReading& volume) {
+    noteMicEnding(volume.outcome);
+    if (volume.percent && *volume.percent >= 0) parts_.state->setMicMuted(*volume.percent == 0);
+}
+
+QCoro::Task<> QuickToolsService::micAgainTask(QPointer<QuickToolsService> self) {
+    if (!self) co_return;
+    auto commands = self->parts_.commands;
+    auto asking = self->offMain_.run(QualityOfService::utility, [commands] { return readVolume(*commands); });
+    const VolumeReading volume = co_await asking;
+    if (self) self->showVolume(volume);
 }
 
 QCoro::Task<> QuickToolsService::hiddenFilesAgainTask(QPointer<QuickToolsService> self) {

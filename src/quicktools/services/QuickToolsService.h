@@ -13,6 +13,7 @@
 #include "privileged/MaintenanceResult.h"
 #include "quicktools/services/AwakeChildLauncher.h"
 #include "quicktools/services/MicrophoneVolume.h"
+#include "quicktools/services/SoundServerWatch.h"
 #include "quicktools/services/QuickToolsServicing.h"
 #include "tweaks/DesktopTweakKeys.h"
 #include "tweaks/PreferenceValue.h"
@@ -64,6 +65,9 @@ struct QuickToolsServiceParts {
     std::function<std::optional<std::string>(const std::string&)> findTool;
     // Keep Awake's children; real processes when empty.
     std::shared_ptr<AwakeChildLauncher> launcher;
+    // The sound server's watch (`pactl subscribe`); `launcher` when empty.
+    std::shared_ptr<AwakeChildLauncher> watchLauncher;
+    SoundServerWatch::Timing soundWatchTiming;
     // Where the desktop portal is asked; the session bus when empty.
     std::optional<QDBusConnection> bus;
     // This process, for the child that ends with it; getpid() when empty.
@@ -139,6 +143,9 @@ private:
     // The microphone switch stays on show without pactl or a sound server,
     // saying why it cannot act.
     void noteMicEnding(const Outcome& outcome);
+    // A read of the volume on show: why the switch cannot act, and muted
+    // when it reads 0; a failed read leaves the switch as it was.
+    void showVolume(const VolumeReading& volume);
     std::optional<std::string> findTool(const std::string& tool) const;
     void startKeepAwake(bool usePortal);
     void awakeChildExited(std::uint64_t generation, AwakeChildEnd end);
@@ -157,6 +164,8 @@ private:
     static QCoro::Task<> presentationTask(QPointer<QuickToolsService> self, bool on, bool dnd, bool mic,
                                           bool clearClipboard, int saved);
     static QCoro::Task<> refreshTask(QPointer<QuickToolsService> self);
+    // The volume read again as the sound server tells of a change.
+    static QCoro::Task<> micAgainTask(QPointer<QuickToolsService> self);
     static QCoro::Task<> hiddenFilesAgainTask(QPointer<QuickToolsService> self);
 
     QuickToolsServiceParts parts_;
@@ -169,6 +178,7 @@ private:
     // Each start's number, so a late portal answer or exit of an earlier child is ignored.
     std::uint64_t awakeGeneration_ = 0;
     std::optional<QString> inhibitHandle_;
+    std::unique_ptr<SoundServerWatch> soundWatch_;
     // What the desktop's Do Not Disturb key held before presentation mode
     // turned it on, in the desktop's form (none inside: it was unset).
     std::optional<std::optional<PreferenceValue>> doNotDisturbBefore_;
