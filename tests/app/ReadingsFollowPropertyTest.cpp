@@ -1,4 +1,5 @@
 #include "app/InstalledSinceLaunch.h"
+#include "app/ListingNetwork.h"
 #include "app/ReadingsFollowSteps.h"
 #include "apps/AppsServiceTestSupport.h"
 #include "helper/PowerProfilesStandIn.h"
@@ -59,20 +60,6 @@ using V = PreferenceValue;
 using test::packagedApp;
 using test::Installer;
 using test::laterAppName;
-
-// The network service forwards listings to the real one; a close is recorded
-// only, so the listener stays as the test made it.
-class ListingNetwork final : public NetworkServicing {
-public:
-    explicit ListingNetwork(NetworkService& real) : real_(real) {}
-    void refreshSockets() override { real_.refreshSockets(); }
-    void refreshUsage() override { real_.refreshUsage(); }
-    void closePort(NetworkSocket socket) override { closed.push_back(std::move(socket)); }
-    std::vector<NetworkSocket> closed;
-
-private:
-    NetworkService& real_;
-};
 
 // The sources under one roof: the desktop's real gsettings and dconf on a
 // private session bus (which also carries the stand-in power profile daemon),
@@ -240,11 +227,6 @@ protected:
         std::set<std::string> names;
         for (const BTMItem& item : model.apps().startupItems())
             if (item.name.starts_with("vantry-fixture-later-") && item.enabled) names.insert(item.name);
-        return names;
-    }
-    static std::set<std::string> unitNames(const std::set<int>& units) {
-        std::set<std::string> names;
-        for (int unit : units) names.insert(unitName(unit));
         return names;
     }
     std::set<std::string> loginListed() const {
@@ -569,23 +551,20 @@ TEST_F(ReadingsFollow, EveryScreenFollowsWhatItReadsAfterEachChange) {
                 } else if (auto* s = std::get_if<LoginEntryWritten>(&step)) {
                     writeLoginEntry(s->entry);
                     truth.loginEntries.insert(loginEntryName(s->entry));
-                    // Once read, the list follows its folders.
-                    if (truth.loginRead) truth.loginShown = truth.loginEntries;
+                    truth.startupFoldersChanged();
                 } else if (auto* s = std::get_if<LoginEntryRemoved>(&step)) {
                     std::filesystem::remove(loginEntryPath(s->entry));
                     truth.loginEntries.erase(loginEntryName(s->entry));
-                    if (truth.loginRead) truth.loginShown = truth.loginEntries;
+                    truth.startupFoldersChanged();
                 } else if (auto* s = std::get_if<UnitEnabled>(&step)) {
                     if (truth.unitsEnabled.insert(s->unit).second) enableUnit(s->unit);
-                    if (truth.loginRead) truth.unitsShownEnabled = unitNames(truth.unitsEnabled);
+                    truth.startupFoldersChanged();
                 } else if (auto* s = std::get_if<UnitDisabled>(&step)) {
                     if (truth.unitsEnabled.erase(s->unit)) disableUnit(s->unit);
-                    if (truth.loginRead) truth.unitsShownEnabled = unitNames(truth.unitsEnabled);
+                    truth.startupFoldersChanged();
                 } else if (std::holds_alternative<OpensAtLoginOpened>(step)) {
                     harness.service().readStartupItems();
-                    truth.loginRead = true;
-                    truth.loginShown = truth.loginEntries;
-                    truth.unitsShownEnabled = unitNames(truth.unitsEnabled);
+                    truth.startupListRead();
                 } else if (auto* s = std::get_if<AppInstalled>(&step)) {
                     if (truth.laterApps.insert(laterAppName(s->by, s->app)).second) later.install(s->by, s->app);
                 } else if (auto* s = std::get_if<AppRemoved>(&step)) {
@@ -597,9 +576,7 @@ TEST_F(ReadingsFollow, EveryScreenFollowsWhatItReadsAfterEachChange) {
                     energy->refresh();
                     (void)coordinator->readUpdatesAgain();
                     harness.service().readStartupItems();
-                    truth.loginRead = true;
-                    truth.loginShown = truth.loginEntries;
-                    truth.unitsShownEnabled = unitNames(truth.unitsEnabled);
+                    truth.startupListRead();
                     pressed = true;
                     ports = pressPorts();
                 }

@@ -65,6 +65,11 @@ inline std::string loginEntryName(int entry) { return "Later Sync " + std::to_st
 inline constexpr const char* kAppName = "vtt6app Fixture";
 inline constexpr int kUnits = 2;
 inline std::string unitName(int unit) { return "vantry-fixture-later-" + std::to_string(unit) + ".service"; }
+inline std::set<std::string> unitNames(const std::set<int>& units) {
+    std::set<std::string> names;
+    for (int unit : units) names.insert(unitName(unit));
+    return names;
+}
 inline std::string describe(const Step& step) {
     struct {
         std::string operator()(const ListenerOpened& s) { return "listen on " + std::to_string(s.port); }
@@ -167,6 +172,18 @@ struct Truth {
     // The namespace's wired link, and a default route out of it.
     bool linkUp = false;
     bool routed = false;
+
+    // Opens at login read now: it lists what its folders hold.
+    void startupListRead() {
+        loginRead = true;
+        startupFoldersChanged();
+    }
+    // Once read, the list follows its folders.
+    void startupFoldersChanged() {
+        if (!loginRead) return;
+        loginShown = loginEntries;
+        unitsShownEnabled = unitNames(unitsEnabled);
+    }
 };
 
 inline std::string describe(const Truth& truth) {
