@@ -419,7 +419,7 @@ StartupTarget startupTarget(const std::string& path, const std::function<bool(co
 
 Probed<SecurityUpdates> securityUpdates(const CheckupProbes& probes, std::string_view root,
                                         const std::function<Probed<std::int64_t>()>& firmwareUpgrades) {
-    auto fetched = packageListsFetched(root, aptListsFolder());
+    auto fetched = packageListsFetched(root, aptListsFolder(root));
     if (!fetched) return std::unexpected(fetched.error());
     SecurityUpdates updates;
     updates.listsFetched = *fetched;

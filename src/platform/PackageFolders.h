@@ -31,6 +31,8 @@ std::string snapdStateFolder(std::string_view root = "");
 // Dir=<root>/"), so a test's fixture lists and status are what apt reads;
 // none for the machine's own "/". Placed before apt's command word.
 std::vector<std::string> aptRootOptions();
+// The same for another root: a checkup's or a fixture's.
+std::vector<std::string> aptRootOptions(std::string_view root);
 
 // The folder apt reads its package lists from, as apt is configured:
 // Dir::State::lists as `apt-config shell` gives it (so APT_CONFIG and
@@ -39,6 +41,8 @@ std::vector<std::string> aptRootOptions();
 // run; where apt-config does not answer, "/var/lib/apt/lists" under the
 // root. No trailing slash.
 std::string aptListsFolder();
+// The same for apt pointed at `root` ("" or "/" for the machine's own).
+std::string aptListsFolder(std::string_view root);
 
 // The value `apt-config shell NAME ...` gives NAME in its output (NAME='...'
 // with each ' written '\''); nothing when the output sets no such name.

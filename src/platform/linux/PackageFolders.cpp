@@ -47,10 +47,12 @@ std::string snapdStateFolder(std::string_view root) {
     return withoutTrailingSlash(global ? std::string(global) : std::string(root)) + "/var/lib/snapd";
 }
 
-std::vector<std::string> aptRootOptions() {
-    const std::string root = SystemRoot::root();
-    if (root.empty()) return {};
-    return {"-o", "Dir=" + root + "/"};
+std::vector<std::string> aptRootOptions() { return aptRootOptions(SystemRoot::root()); }
+
+std::vector<std::string> aptRootOptions(std::string_view root) {
+    const std::string bare = withoutTrailingSlash(std::string(root));
+    if (bare.empty()) return {};
+    return {"-o", "Dir=" + bare + "/"};
 }
 
 std::optional<std::string> aptConfigShellValue(std::string_view output, std::string_view name) {
@@ -78,8 +80,10 @@ std::optional<std::string> aptConfigShellValue(std::string_view output, std::str
     return std::nullopt;
 }
 
-std::string aptListsFolder() {
-    const std::string root = SystemRoot::root();
+std::string aptListsFolder() { return aptListsFolder(SystemRoot::root()); }
+
+std::string aptListsFolder(std::string_view under) {
+    const std::string root = withoutTrailingSlash(std::string(under));
     const char* config = std::getenv("APT_CONFIG");
     std::pair<std::string, std::string> key{root, config ? config : ""};
     static std::mutex mutex;
@@ -88,12 +92,12 @@ std::string aptListsFolder() {
         std::lock_guard lock(mutex);
         if (auto found = asked.find(key); found != asked.end()) return found->second;
     }
-    std::vector<std::string> arguments = aptRootOptions();
+    std::vector<std::string> arguments = aptRootOptions(root);
     arguments.insert(arguments.end(), {"shell", "LISTS", "Dir::State::lists/d"});
     const ShellResult result = systemCommandRunner()->runToRead("apt-config", arguments, 20);
     std::optional<std::string> folder;
     if (result.succeeded()) folder = aptConfigShellValue(result.out, "LISTS");
-    if (!folder || !folder->starts_with('/')) folder = SystemRoot::resolve("/var/lib/apt/lists");
+    if (!folder || !folder->starts_with('/')) folder = root + "/var/lib/apt/lists";
     std::string answer = withoutTrailingSlash(*folder);
     if (answer.empty()) answer = "/";
     std::lock_guard lock(mutex);
