@@ -1,5 +1,6 @@
 #include "overview/LinuxSoftwareUpdates.h"
 #include "support/FakeCommandRunner.h"
+#include "support/OwnAptLists.h"
 #include "support/TestEnvironment.h"
 #include "system/LogLines.h"
 
@@ -42,21 +43,8 @@ Version: 4.8.3+ds-1
 Size: 3000000
 )";
 
-// apt's configuration names lists of the test's own, so asking apt where
-// they are never opens this machine's.
-struct OwnAptLists {
-    test::TempFolder temp;
-    std::unique_ptr<test::ScopedEnv> config;
-    OwnAptLists() {
-        temp.mkdir("apt.conf.d");
-        config = std::make_unique<test::ScopedEnv>(
-            "APT_CONFIG", temp.write("apt.conf", "Dir::Etc::Parts \"" + temp / "apt.conf.d" +
-                                                     "\";\nDir::State::lists \"" + temp / "lists" + "/\";\n"));
-    }
-};
-
 TEST(LinuxSoftwareUpdatesTest, PackagesAndFirmware) {
-    OwnAptLists lists;
+    test::OwnAptLists lists;
     auto runner = std::make_shared<test::FakeCommandRunner>();
     std::optional<std::vector<FirmwareUpgrade>> firmware;
     LinuxSoftwareUpdates::Parts parts;
@@ -289,7 +277,7 @@ public:
 };
 
 TEST(LinuxSoftwareUpdatesTest, ReadersAskingAtOnceRunThePackageQueryOnce) {
-    OwnAptLists lists;
+    test::OwnAptLists lists;
     auto apt = std::make_shared<SlowApt>();
     const PackageStateStamp stamp{1, 2, 3, 4, 5};
     auto memo = std::make_shared<PackageStateMemo>("", [stamp] { return std::optional(stamp); });

@@ -88,10 +88,7 @@ TEST(PortalOnASessionBus, ChangesReachOpenWindowsThroughTheBus) {
     ASSERT_FALSE(runner.isEmpty()) << "dbus-run-session comes with dbus-daemon (scripts/bootstrap)";
     QProcess child;
     child.setProcessChannelMode(QProcess::MergedChannels);
-    // A sharded run would hand its shard to the child, which then runs nothing.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     child.setProcessEnvironment(environment);
     child.start(runner, {"--", QFile::symLinkTarget("/proc/self/exe"),
                          "--gtest_also_run_disabled_tests", "--gtest_filter=PortalOnASessionBus.DISABLED_InsideASessionBus"});

@@ -146,8 +146,6 @@ std::map<std::pair<std::string, std::int64_t>, std::string> sentencesUnder(const
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* each : {"LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LC_CTYPE"})
         environment.remove(QString::fromLatin1(each));
-    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     environment.insert(QString::fromLatin1(variable), QString::fromLatin1(value));
     child.setProcessEnvironment(environment);
     child.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
