@@ -19,6 +19,7 @@
 #include "support/FakeCommandRunner.h"
 #include "support/FakeNotificationCenter.h"
 #include "support/FakeNotchWindow.h"
+#include "support/OwnAptLists.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -273,6 +274,9 @@ struct DelegateHarness {
         delegate->didFinishLaunching();
     }
 
+    // First made, last gone: every service the delegate makes asks apt
+    // where lists of the harness's own are.
+    OwnAptLists aptLists;
     TempFolder folder;
     std::vector<std::string> callLog;
     FakeApplication application;

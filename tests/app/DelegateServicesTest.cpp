@@ -52,7 +52,6 @@
 #include "app/services/PermissionCoordinator.h"
 #include "app/services/PermissionsService.h"
 #include "app/services/PermissionsState.h"
-#include "support/OwnAptLists.h"
 #include "support/SleepingChild.h"
 #include "tweaks/services/SystemServices.h"
 
@@ -239,7 +238,6 @@ TEST_F(DelegateTest, TheDocketServiceFillsTheModelsDocketAndActsOnTheModel) {
 // The monitoring coordinator's overview pass writes the model's overview
 // state, and the stored baselines come back with the settings.
 TEST_F(DelegateTest, TheOverviewPassFillsTheModelsOverview) {
-    const test::OwnAptLists lists;
     DelegateHarness harness;
     auto& coordinator = harness.delegate->monitoring();
     auto& overview = harness.model().overview();
