@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -90,5 +91,21 @@ struct PackageGiveBack {
 // left. A size unknown (now or then) gives back, as before it was measured.
 bool givesBackAfterPackages(std::optional<ResidentSize> now, std::optional<std::size_t> left,
                             const PackageGiveBack& limits);
+
+// At rest nothing settles to say when: what the periodic readings touch
+// builds up a few MB of mapped pages over an hour. They go back once the
+// whole resident size has reached `ceiling` and the file pages have grown
+// `fileGrowth` past what the last give-back left (below that, what would go
+// is the rest's own working set, which faults straight back in), and no
+// sooner than `spacing` after the last give-back. Nothing before a first
+// give-back, nor when the size cannot be read.
+struct RestGiveBack {
+    std::size_t fileGrowth = 0;
+    std::size_t ceiling = 0;
+    std::chrono::seconds spacing{0};
+};
+
+bool givesBackAtRest(std::optional<ResidentSize> now, std::optional<std::size_t> left,
+                     std::chrono::seconds sinceLast, const RestGiveBack& limits);
 
 }  // namespace vantry

@@ -384,6 +384,33 @@ TEST(LaunchPages, GivesBackAfterPackagesOnceFilePagesHaveGrownOrTheWholeHasReach
     for (const auto& c : cases) EXPECT_EQ(givesBackAfterPackages(c.now, c.left, limits), c.givesBack) << c.what;
 }
 
+TEST(LaunchPages, GivesBackAtRestOnlyAtTheCeilingOnceFilePagesHaveGrownAndNotTooSoon) {
+    constexpr std::size_t mb = 1024 * 1024;
+    using std::chrono::seconds;
+    const RestGiveBack limits{1 * mb, 46 * mb, seconds(300)};
+    struct Case {
+        const char* what;
+        std::optional<ResidentSize> now;
+        std::optional<std::size_t> left;
+        seconds since;
+        bool givesBack;
+    };
+    const std::vector<Case> cases = {
+        {"below the ceiling, grown a lot", ResidentSize{45 * mb, 30 * mb}, 20 * mb, seconds(900), false},
+        {"at the ceiling, grown by the least", ResidentSize{46 * mb, 21 * mb}, 20 * mb, seconds(300), true},
+        {"above the ceiling, grown less than the least (the heap grew)", ResidentSize{49 * mb, 20 * mb + mb / 2},
+         20 * mb, seconds(900), false},
+        {"above the ceiling, grown, but too soon after the last", ResidentSize{49 * mb, 25 * mb}, 20 * mb,
+         seconds(299), false},
+        {"above the ceiling, shrunk since (the kernel reclaimed some)", ResidentSize{47 * mb, 12 * mb}, 20 * mb,
+         seconds(900), false},
+        {"no give-back yet (the launch has not settled)", ResidentSize{60 * mb, 40 * mb}, std::nullopt,
+         seconds(900), false},
+        {"the size unreadable now", std::nullopt, 20 * mb, seconds(900), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(givesBackAtRest(c.now, c.left, c.since, limits), c.givesBack) << c.what;
+}
+
 TEST(LaunchPages, StatmIsReadAsResidentAndFilePages) {
     constexpr std::size_t page = 4096;
     struct Case {

@@ -235,12 +235,6 @@ int VantryApp::run(int argc, char** argv) {
             if (AppURL::routeFor(argument)) delegate.handleURL(argument);
         }
     });
-    // What launch and each round of work freed goes back to the system, not
-    // kept by the allocator while the app rests.
-    QTimer trim;
-    trim.setInterval(kReturnFreedMemoryInterval);
-    QObject::connect(&trim, &QTimer::timeout, [] { returnFreedMemory(); });
-    trim.start();
     // Pages only the launch ran or read go back once it has settled, and
     // again once no window shows (closed to the tray, or the main window
     // minimised): what the app uses from then on faults back in from the
@@ -248,16 +242,31 @@ int VantryApp::run(int argc, char** argv) {
     // What the last give-back left of the file pages: a round of package
     // changes that faulted in less on top gives nothing back.
     auto leftByGiveBack = std::make_shared<std::optional<std::size_t>>();
-    auto giveBackPages = [&launch, leftByGiveBack](std::string_view moment) {
+    auto lastGiveBack = std::make_shared<std::chrono::steady_clock::time_point>();
+    auto giveBackPages = [&launch, leftByGiveBack, lastGiveBack](std::string_view moment) {
         const auto started = std::chrono::steady_clock::now();
         returnFreedMemory();
         auto released = releaseLaunchPages();
         const auto left = residentSize();
         *leftByGiveBack = left ? std::optional(left->files) : std::nullopt;
+        *lastGiveBack = std::chrono::steady_clock::now();
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
         launch.info("{}: gave back {} kB of mapped pages from {} mappings in {} ms.", moment,
                     released.residentBytes / 1024, released.mappings, took.count());
     };
+    // What launch and each round of work freed goes back to the system, not
+    // kept by the allocator while the app rests; what the rest's readings
+    // faulted in goes back too once the app has reached its ceiling.
+    QTimer trim;
+    trim.setInterval(kReturnFreedMemoryInterval);
+    QObject::connect(&trim, &QTimer::timeout, [giveBackPages, leftByGiveBack, lastGiveBack] {
+        returnFreedMemory();
+        const auto since = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - *lastGiveBack);
+        if (givesBackAtRest(residentSize(), *leftByGiveBack, since,
+                            {kRestGiveBackGrowth, kRestGiveBackCeiling, kRestGiveBackSpacing}))
+            giveBackPages("resting at the ceiling");
+    });
+    trim.start();
     // A package change faults in what its reactions run and read (the survey
     // of the installed apps, apt for the updates reading, which the launch
     // and the slow pass run too): it goes back once they have all settled,

@@ -211,4 +211,11 @@ bool givesBackAfterPackages(std::optional<ResidentSize> now, std::optional<std::
     return now->files >= *left && now->files - *left >= limits.fileGrowth;
 }
 
+bool givesBackAtRest(std::optional<ResidentSize> now, std::optional<std::size_t> left,
+                     std::chrono::seconds sinceLast, const RestGiveBack& limits) {
+    if (!now || !left) return false;
+    if (sinceLast < limits.spacing || now->total < limits.ceiling) return false;
+    return now->files >= *left && now->files - *left >= limits.fileGrowth;
+}
+
 }  // namespace vantry
