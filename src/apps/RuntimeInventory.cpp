@@ -15,7 +15,17 @@ namespace vantry::AppsScanner {
 
 namespace {
 
-std::string firstLine(std::string_view text) { return std::string(text.substr(0, text.find('\n'))); }
+// The first line that says something: perl begins its version with a blank one.
+std::string firstLine(std::string_view text) {
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        if (!trimmedView(line).empty()) return std::string(line);
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return {};
+}
 
 // rustup's proxies (rustc, cargo … linked to rustup) write rustup's settings
 // into the home the first time they run, and with no toolchain chosen they

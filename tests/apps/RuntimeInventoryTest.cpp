@@ -64,6 +64,20 @@ TEST(RuntimeInventoryTest, FoundRuntimesWithVersionPathAndSource) {
     EXPECT_EQ(runner.calls().size(), 12u + 5u);
 }
 
+// perl's version comes after a blank first line; what perl 5.36 prints, with
+// the version its own $^V gives.
+TEST(RuntimeInventoryTest, AVersionAfterABlankFirstLineIsRead) {
+    FakeCommandRunner runner;
+    test::answerLocate(runner, "perl", "/srv/tools/perl");
+    runner.answer("/srv/tools/perl", {"--version"},
+                  test::output("\nThis is perl 5, version 36, subversion 0 (v5.36.0) built for "
+                               "x86_64-linux-gnu-thread-multi\n(with 60 registered patches, see perl -V for more "
+                               "detail)\n\nCopyright 1987-2022, Larry Wall\n"));
+    const auto runtimes = AppsScanner::detectRuntimes(runner);
+    ASSERT_EQ(runtimes.size(), 1u);
+    EXPECT_EQ(runtimes[0].version, "5.36.0");
+}
+
 // A program the shell finds in a system folder is read through the system
 // root (its link leads the source), and is shown and run by the path the
 // shell gave; one in the home is read where it is.
