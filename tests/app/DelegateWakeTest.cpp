@@ -4,6 +4,7 @@
 #include "model/services/MemoryState.h"
 #include "model/services/PowerState.h"
 #include "model/services/SettingsState.h"
+#include "overview/services/OverviewState.h"
 #include "monitoring/services/MemoryService.h"
 #include "processes/services/ProcessService.h"
 #include "processes/services/ProcessState.h"
@@ -50,8 +51,11 @@ TEST_F(DelegateTest, WakeReappliesAForcedFanModeOnlyWithTheHelperEnabled) {
         DelegateHarness harness;
         harness.model().power().setFanMode(c.mode);
         harness.model().power().setFanDaemonState(c.helper);
+        QSignalSpy asked(&harness.model().overview(), &OverviewState::awakeAsked);
         harness.delegate->systemDidWake();
         EXPECT_EQ(harness.calls->contains("fans.applyMode(" + std::to_string(int(c.mode)) + ")"), c.reapplied);
+        // The sleep just ended reaches the awake hours.
+        EXPECT_EQ(asked.size(), 1);
         EXPECT_EQ(harness.calls->log.back(), "energy.refresh");
     }
 }

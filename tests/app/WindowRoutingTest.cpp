@@ -4,6 +4,7 @@
 #include "disk/services/DiskState.h"
 #include "model/AppDefaults.h"
 #include "model/services/SettingsState.h"
+#include "overview/services/OverviewState.h"
 
 #include <QSignalSpy>
 
@@ -169,7 +170,10 @@ TEST_F(RoutingTest, UncoveringTheMainWindowRefreshesOnce) {
 }
 
 TEST_F(RoutingTest, ThePopoverOpeningRecordsItAndRefreshes) {
+    QSignalSpy awakeAsked(&harness.model().overview(), &OverviewState::awakeAsked);
     harness.delegate->popoverDidOpen();
+    // Its board shows the awake hours: the power log is read again.
+    EXPECT_EQ(awakeAsked.size(), 1);
     EXPECT_TRUE(harness.model().popoverVisible);
     EXPECT_EQ(crumbs().back().subject, Breadcrumb::Subject::menuBar);
     EXPECT_EQ(harness.callLog, (std::vector<std::string>{"memory.refresh", "permissions.refreshAllThenSettle",

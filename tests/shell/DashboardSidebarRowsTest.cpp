@@ -27,7 +27,10 @@
 #include "quicktools/views/ToolboxSection.h"
 #include "support/RecordingQuickTools.h"
 
+#include "overview/services/OverviewState.h"
+
 #include <QAbstractButton>
+#include <QSignalSpy>
 #include <algorithm>
 #include <QTest>
 
@@ -89,6 +92,29 @@ TEST(DesktopDashboardView, TheSidebarsToolsRowOpensTheToolsPageWhichRefreshesEac
     open(DesktopSection::toolbox);
     EXPECT_EQ(count(tools.calls, "refreshSwitchStates"), 2);
     EXPECT_EQ(count(dashboard.fake.calls, "network.refreshSockets"), 2);
+}
+
+// Each opening of the Overview or the Running page has the power log read
+// again: the awake hours they show follow a sleep since the last look.
+TEST(DesktopDashboardView, TheOverviewAndRunningPagesAskForTheAwakeHoursAtEachOpening) {
+    Dashboard dashboard;
+    dashboard.show();
+    QSignalSpy asked(&dashboard.model.overview(), &OverviewState::awakeAsked);
+    const auto open = [&](DesktopSection section) {
+        dashboard.model.navigate(section);
+        QApplication::processEvents();
+        EXPECT_EQ(dashboard.model.desktopSection(), section);
+    };
+    open(DesktopSection::devices);
+    const auto before = asked.size();
+    open(DesktopSection::dashboard);
+    EXPECT_EQ(asked.size(), before + 1);
+    open(DesktopSection::devices);
+    EXPECT_EQ(asked.size(), before + 1) << "a page without the hours asks nothing";
+    open(DesktopSection::dashboard);
+    EXPECT_EQ(asked.size(), before + 2);
+    open(DesktopSection::appsRunning);
+    EXPECT_EQ(asked.size(), before + 3);
 }
 
 TEST(DesktopDashboardView, TheSidebarsCleanRowOpensTheCleanPage) {

@@ -25,6 +25,7 @@
 #include "network/NetworkHistoryStore.h"
 #include "network/NetworkUsageScanner.h"
 #include "network/services/NetworkTabState.h"
+#include "overview/services/OverviewState.h"
 #include "base/services/LocalizedText.h"
 #include "processes/ProcessHistory.h"
 #include "ui/ValueFormatting.h"
@@ -330,6 +331,8 @@ void AppLifecycle::systemDidWake() {
         calls_.applyFanMode(power.fanMode());
     }
     calls_.refreshEnergy();
+    // The sleep just ended is in the power log now.
+    model_.overview().askAwakeReading();
 }
 
 void AppLifecycle::appDidBecomeActive() {

@@ -241,6 +241,8 @@ MonitoringCoordinator& MonitoringServices::monitoring() {
         parts.loadRestartReadings = [] { return RestartReadings::takeSaved(AppDefaults::store()); };
         auto sampler = parts.vitalsSampler;
         monitoring_ = std::make_unique<MonitoringCoordinator>(std::move(parts));
+        QObject::connect(&model_.overview(), &OverviewState::awakeAsked, monitoring_.get(),
+                         &MonitoringCoordinator::readAwakeAgain);
         followNetworkPath(*monitoring_, std::move(sampler), model_.vitals());
     }
     return *monitoring_;

@@ -14,10 +14,11 @@ const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
 
 }  // namespace
 
-SleepNotifications::SleepNotifications(QObject* parent) : QObject(parent) {
-    QDBusConnection bus = QDBusConnection::systemBus();
-    if (!bus.isConnected()) return;
-    watching_ = bus.connect(kService, kPath, kManager, QStringLiteral("PrepareForSleep"), this,
+SleepNotifications::SleepNotifications(QObject* parent) : SleepNotifications(QDBusConnection::systemBus(), parent) {}
+
+SleepNotifications::SleepNotifications(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {
+    if (!bus_.isConnected()) return;
+    watching_ = bus_.connect(kService, kPath, kManager, QStringLiteral("PrepareForSleep"), this,
                             SLOT(prepareForSleep(bool)));
     if (watching_) takeInhibitor();
 }
@@ -26,7 +27,7 @@ void SleepNotifications::takeInhibitor() {
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kManager, QStringLiteral("Inhibit"));
     call << QStringLiteral("sleep") << QStringLiteral("Vantry")
          << QStringLiteral("Resuming paused processes before sleep") << QStringLiteral("delay");
-    QDBusReply<QDBusUnixFileDescriptor> reply = QDBusConnection::systemBus().call(call, QDBus::Block, 2000);
+    QDBusReply<QDBusUnixFileDescriptor> reply = bus_.call(call, QDBus::Block, 2000);
     inhibitor_ = reply.isValid() ? reply.value() : QDBusUnixFileDescriptor();
 }
 

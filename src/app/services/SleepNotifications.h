@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
 
@@ -14,6 +15,8 @@ class SleepNotifications : public QObject {
     Q_OBJECT
 public:
     explicit SleepNotifications(QObject* parent = nullptr);
+    // The login manager on another bus (a test's own).
+    explicit SleepNotifications(QDBusConnection bus, QObject* parent = nullptr);
 
     bool watching() const { return watching_; }
 
@@ -27,6 +30,7 @@ private slots:
 private:
     void takeInhibitor();
 
+    QDBusConnection bus_;
     bool watching_ = false;
     QDBusUnixFileDescriptor inhibitor_;
 };

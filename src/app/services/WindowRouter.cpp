@@ -11,6 +11,7 @@
 #include "apps/services/AppsState.h"
 #include "disk/services/DiskState.h"
 #include "model/services/SettingsState.h"
+#include "overview/services/OverviewState.h"
 
 namespace vantry {
 
@@ -113,6 +114,8 @@ void WindowRouter::popoverDidOpen() {
     calls_.refreshMemory(false);
     calls_.refreshAndSettlePermissions();
     calls_.scanProcesses(QualityOfService::userInitiated);
+    // Its board shows today's awake hours.
+    model_.overview().askAwakeReading();
 }
 
 void WindowRouter::dashboardDidAppear() {

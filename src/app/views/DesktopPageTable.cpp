@@ -68,6 +68,12 @@ void scanStartupItems(const AppServices& services, VantryModel& model) {
     if (services.apps && !model.needsOnboarding()) services.apps->readStartupItems();
 }
 
+// The overview shows today's awake hours: each opening reads the power log again.
+void enterOverview(const AppServices& services, VantryModel& model) {
+    scanStartupItems(services, model);
+    model.overview().askAwakeReading();
+}
+
 // The updates page checks by itself once per run, and not during a check.
 void checkUpdatesOnce(const AppServices& services, VantryModel& model) {
     AppsState& apps = model.apps();
@@ -312,7 +318,7 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
     switch (section) {
         case DesktopSection::dashboard:
             page.make = [](VantryModel& model) -> QWidget* { return new OverviewGrid(model); };
-            page.enter = scanStartupItems;
+            page.enter = enterOverview;
             break;
         case DesktopSection::startup:
             page.make = makeStartupPage;
@@ -378,7 +384,11 @@ DesktopPage DesktopPageTable::page(DesktopSection section) {
                 return new DesktopDevicesView(model.devices(), Places::current().home());
             };
             break;
-        case DesktopSection::appsRunning: page.make = makeRunningPage; break;
+        case DesktopSection::appsRunning:
+            page.make = makeRunningPage;
+            // Who kept the machine awake today is among what it weighs.
+            page.enter = [](const AppServices&, VantryModel& model) { model.overview().askAwakeReading(); };
+            break;
         case DesktopSection::network:
             page.make = [](VantryModel& model) -> QWidget* {
                 return new DesktopNetworkView(model.network(), model.process(), model.vitals());

@@ -17,7 +17,6 @@
 #include "platform/SystemRoot.h"
 #include "platform/VolumeCapacity.h"
 #include "platform/WindowServer.h"
-#include "system/JournalPowerLog.h"
 #include "system/PowerLog.h"
 #include "system/StorageHistory.h"
 
@@ -50,6 +49,8 @@ MonitoringCoordinator::MonitoringCoordinator(MonitoringCoordinatorParts parts, Q
     : QObject(parent), parts_(std::move(parts)),
       bench_({this, &offMain_, parts_.overview, parts_.downloadsFolders, parts_.picturesFolders,
               [this] { emit benchRead(); }}),
+      awake_({this, &offMain_, parts_.overview, parts_.powerLog, parts_.commands, [this] { return makeCalendar(); },
+              parts_.runningAppNames, [this] { emit awakeRead(); }}),
       updatesPaced_({parts_.updatesShare, parts_.updatesLongestWaitSeconds}, [this] { return now(); },
                     [this] { readUpdates(); }) {}
 
@@ -398,10 +399,7 @@ void MonitoringCoordinator::overviewTick() {
     if (!parts_.overview) return;
     runOverviewReading(QPointer(this));
     runWiFi(QPointer(this));
-    if (awakeReadingDue(parts_.overview->awakeReadAt(), std::chrono::system_clock::now(), awakeReading_)) {
-        awakeReading_ = true;
-        runAwake(QPointer(this), parts_.runningAppNames ? parts_.runningAppNames() : std::map<std::string, std::string>{});
-    }
+    awake_.readIfDue();
     if (parts_.vitals) {
         auto concerns = OverviewBaselines::todaysConcerns(parts_.vitals->now(), parts_.memory->snapshot());
         if (!concerns.empty()) runBaselines(QPointer(this), std::move(concerns));
@@ -519,30 +517,6 @@ QCoro::Task<> MonitoringCoordinator::runWiFi(QPointer<MonitoringCoordinator> sel
     if (!self || !self->parts_.overview) co_return;
     self->parts_.overview->recordWiFi(std::move(reading));
     emit self->wifiRead();
-}
-
-QCoro::Task<> MonitoringCoordinator::runAwake(QPointer<MonitoringCoordinator> self,
-                                              std::map<std::string, std::string> names) {
-    auto log = self->parts_.powerLog;
-    if (!log) {
-        // The journal keeps sleep and wake here.
-        JournalPowerLog::Parts journal;
-        if (self->parts_.commands) journal.runner = self->parts_.commands;
-        log = self->parts_.powerLog = std::make_shared<JournalPowerLog>(std::move(journal));
-    }
-    std::shared_ptr<icu::Calendar> calendar = self->makeCalendar();
-    auto pending = self->offMain_.run(QualityOfService::utility, [log, calendar, names = std::move(names)] {
-        PowerLogReading reading = log->read();
-        if (!calendar) return std::optional<std::vector<AwakeHour>>{};
-        return AwakeDay::hours(reading, std::chrono::system_clock::now(), *calendar, names);
-    });
-    auto hours = co_await pending;
-    if (!self) co_return;
-    self->awakeReading_ = false;
-    if (!self->parts_.overview) co_return;
-    self->parts_.overview->setAwake(std::move(hours));
-    self->parts_.overview->setAwakeReadAt(std::chrono::system_clock::now());
-    emit self->awakeRead();
 }
 
 QCoro::Task<> MonitoringCoordinator::runBaselines(QPointer<MonitoringCoordinator> self,

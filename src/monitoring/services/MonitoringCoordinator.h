@@ -17,6 +17,7 @@
 #include "monitoring/OrphanDetector.h"
 #include "monitoring/OverviewReadings.h"
 #include "monitoring/RestartReceipt.h"
+#include "monitoring/services/AwakeReader.h"
 #include "monitoring/services/BenchReader.h"
 #include "monitoring/services/OverviewReadingsSink.h"
 #include "monitoring/services/PacedListings.h"
@@ -190,6 +191,9 @@ public:
     void readWiFiAgain() {
         if (parts_.overview) runWiFi(QPointer(this));
     }
+    // What shows the awake history opened, or the machine woke: the power
+    // log is read again now, or once more after the reading under way.
+    void readAwakeAgain() { awake_.readAgain(); }
     // Reads the pending updates again now, or once more after the reading
     // under way (which may have begun before what changed); ends when that
     // reading has.
@@ -209,7 +213,7 @@ public:
     bool processScanRunning() const { return processScanRunning_; }
     bool vitalsSampling() const { return vitalsSampling_; }
     bool autopilotRunning() const { return autopilotRunning_; }
-    bool awakeReading() const { return awakeReading_; }
+    bool awakeReading() const { return awake_.reading(); }
     bool updatesReading() const { return updatesReading_; }
     bool benchReading() const { return bench_.reading(); }
     long processScanTick() const { return processScanTick_; }
@@ -262,7 +266,6 @@ private:
     static QCoro::Task<> runDisk(QPointer<MonitoringCoordinator> self);
     static QCoro::Task<> runOverviewReading(QPointer<MonitoringCoordinator> self);
     static QCoro::Task<> runWiFi(QPointer<MonitoringCoordinator> self);
-    static QCoro::Task<> runAwake(QPointer<MonitoringCoordinator> self, std::map<std::string, std::string> names);
     static QCoro::Task<> runModelName(QPointer<MonitoringCoordinator> self);
     static QCoro::Task<> runStorageHistory(QPointer<MonitoringCoordinator> self);
     static QCoro::Task<> runBaselines(QPointer<MonitoringCoordinator> self, std::map<std::string, double> concerns);
@@ -292,11 +295,11 @@ private:
     // When each listed orphan was found, on `now()`'s clock: its age before a
     // sweep may end it.
     std::map<std::int32_t, double> orphanFoundAt_;
-    bool awakeReading_ = false;
     bool updatesReading_ = false;
     bool updatesAgain_ = false;
     bool packageStateWatched_ = false;
     BenchReader bench_;
+    AwakeReader awake_;
     PacedListings updatesPaced_;
     bool restartReceiptSettled_ = false;
     Log processLog_{"process"};

@@ -63,6 +63,9 @@ public:
     void setAwake(std::optional<std::vector<AwakeHour>> hours) override;
     std::optional<Date> awakeReadAt() const override { return awakeReadAt_; }
     void setAwakeReadAt(std::optional<Date> at) override;
+    // What shows the hours came on screen, or the machine woke: the power
+    // log is to be read again (`awakeAsked`, which the coordinator follows).
+    void askAwakeReading() { emit awakeAsked(); }
     // Follows `overviewChanged` (the sleep holders) and `awakeChanged`.
     void followAwakeReadings(QObject* receiver, std::function<void()> changed) override;
 
@@ -124,6 +127,7 @@ signals:
     void overviewChanged();
     void baselinesChanged();
     void awakeChanged();
+    void awakeAsked();
     void storageHistoryChanged();
     void macModelChanged();
     void updatesChanged();
