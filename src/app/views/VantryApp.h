@@ -44,10 +44,10 @@ public:
     static constexpr std::size_t kPackageGiveBackCeiling = 40 * 1024 * 1024;
     // At rest, the pages the periodic readings fault in go back once the
     // app holds 46 MB and they have grown 1 MB since the last give-back, at
-    // most every 5 minutes: the app stays under 50 MB at rest.
+    // most every 2 minutes: the app stays under 50 MB at rest.
     static constexpr std::size_t kRestGiveBackGrowth = 1024 * 1024;
     static constexpr std::size_t kRestGiveBackCeiling = 46 * 1024 * 1024;
-    static constexpr std::chrono::seconds kRestGiveBackSpacing{300};
+    static constexpr std::chrono::seconds kRestGiveBackSpacing{120};
 };
 
 }  // namespace vantry
