@@ -34,7 +34,8 @@ def ctest_costs(build):
             for line in text:
                 if line.startswith("---"):
                     break
-                fields = line.split()
+                # A parameterised test's name holds spaces ("... # GetParam() = a b").
+                fields = line.rsplit(None, 2)
                 if len(fields) == 3:
                     try:
                         costs[fields[0]] = float(fields[2])

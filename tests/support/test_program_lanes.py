@@ -201,9 +201,22 @@ class PlanTest(unittest.TestCase):
 
     def test_the_cost_data_ctest_keeps_gives_each_tests_seconds_and_stops_at_the_failed_ones(self):
         os.makedirs(os.path.join(self.folder, "Testing", "Temporary"))
-        with open(os.path.join(self.folder, "Testing", "Temporary", "CTestCostData.txt"), "w") as out:
-            out.write("A.Quick 1 0.25\nP/A.Slow/0 3 12.5\nbroken line\n---\nA.Failed\n")
-        self.assertEqual(lane_plan.ctest_costs(self.folder), {"A.Quick": 0.25, "P/A.Slow/0": 12.5})
+        path = os.path.join(self.folder, "Testing", "Temporary", "CTestCostData.txt")
+        generator = random.Random(11)
+        for case in range(200):
+            # ctest's names of parameterised tests carry their parameter's words.
+            written, lines = {}, []
+            for n in range(generator.randint(0, 12)):
+                name = generator.choice(["A.T{n}", "fit.P/A.T/{n}", "P/A.T/{n}  # GetParam() = settings 4MiB",
+                                         "P/A.T/{n}  # GetParam() = (1, \"a b\")"]).format(n=n)
+                written[name] = round(generator.uniform(0, 400), generator.randint(0, 6))
+                lines.append(f"{name} {generator.randint(0, 9)} {written[name]}")
+            lines.insert(generator.randint(0, len(lines)), "broken line")
+            failed = [f"F.Failed{n}  # GetParam() = x 1 2" for n in range(generator.randint(0, 3))]
+            with open(path, "w", encoding="utf-8") as out:
+                out.write("\n".join(lines + ["---"] + failed) + "\n")
+            with self.subTest(case=case, lines=lines):
+                self.assertEqual(lane_plan.ctest_costs(self.folder), written)
         self.assertEqual(lane_plan.ctest_costs(os.path.join(self.folder, "none")), {})
 
     def test_a_jobs_seconds_come_as_last_time_else_from_ctests_costs_else_from_its_count_of_tests(self):
