@@ -5,10 +5,10 @@ else from ctest's own run of the program's tests one by one (its cost data),
 else from the program's count of tests. A program longer than the lanes can
 end without it is split into shards, in either lane: each still one whole
 run of its tests (shuffled, its rounds over, or in one hermetic cover), its
-tests named in a filter of its own and dealt by ctest's seconds of each, the
-longest first onto the shard with the least, so one shard does not get the
-slow tests that sit side by side in the program. The longest expected job
-starts first.
+tests named in a filter of its own and dealt by their seconds (as the last
+lanes run's reports give them, else ctest's), the longest first onto the
+shard with the least, so one shard does not get the slow tests that sit side
+by side in the program. The longest expected job starts first.
 """
 import collections
 import fnmatch
@@ -65,11 +65,42 @@ def expected_seconds(lane, program, entry, timings, costs, rounds):
     return len(entry["tests"]) / 5 * rounds
 
 
-def test_seconds(entry, costs):
-    """{test: seconds} of each runnable test, as ctest took it alone less the
-    process start each paid; a test ctest has no seconds for takes the mean
-    of the known (a tenth of a second when none is known)."""
+def reported_seconds(reports):
+    """{test: seconds} as the newest of these gtest reports that ran each test
+    took it (a shuffled run's report holds its last round)."""
+    def written(path):
+        try:
+            return os.path.getmtime(path)
+        except OSError:
+            return 0.0
+    seconds = {}
+    for report in sorted(reports, key=written):
+        try:
+            with open(report, encoding="utf-8") as text:
+                data = json.load(text)
+        except (OSError, ValueError):
+            continue
+        for suite in data.get("testsuites", []):
+            for case in suite.get("testsuite", []):
+                if case.get("status", "RUN") == "RUN" and str(case.get("time", "")).endswith("s"):
+                    try:
+                        seconds[f"{suite['name']}.{case['name']}"] = float(case["time"][:-1])
+                    except ValueError:
+                        pass
+    return seconds
+
+
+def test_seconds(entry, costs, reported=None):
+    """{test: seconds} of each runnable test: as the last lanes run took it in
+    the program (`reported`), else as ctest took it alone less the process
+    start each paid (alone, a test can take a fraction of what it takes among
+    the others, or several times it); a test with no seconds takes the mean of
+    the known (a tenth of a second when none is known)."""
     tests = runnable(entry)
+    ran = {t: reported[t] for t in tests if t in (reported or {})}
+    if ran:
+        mean = sum(ran.values()) / len(ran)
+        return {t: ran.get(t, mean) for t in tests}
     names = entry.get("names", {})
     known = {t: costs[names[t]] for t in tests if names.get(t) in costs}
     start = min(known.values(), default=0.0)

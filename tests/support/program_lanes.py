@@ -31,6 +31,7 @@ Exit: 0 when every lane passed, 1 when one failed, 77 when, not as root, a
 lane could not be made here (or --plant without root): said, never silent.
 """
 import argparse
+import glob
 import json
 import os
 import random
@@ -328,7 +329,10 @@ def planned_jobs(build, lanes, programs, jobs, seed, reads, rounds, timings):
     pending = []
     for (lane, program), count in lane_plan.shard_counts(expected, caps, jobs).items():
         entry = programs[program]
-        seconds = lane_plan.test_seconds(entry, costs)
+        name = os.path.basename(program)
+        reports = glob.glob(os.path.join(folder, lane, glob.escape(name) + ".json")) + \
+            glob.glob(os.path.join(folder, lane, glob.escape(name) + ".*-of-*.json"))
+        seconds = lane_plan.test_seconds(entry, costs, lane_plan.reported_seconds(reports))
         shards = lane_plan.deal(seconds, count)
         total = sum(seconds.values())
         for index, tests in enumerate(shards):

@@ -325,6 +325,15 @@ class PlanTest(unittest.TestCase):
         planned = program_lanes.planned_jobs(self.folder, ["shuffled"], programs, 4, 7, False, 2, timings)
         self.assertEqual(sorted(self.flags_of(j) for j in planned if j.program == "/b/test_long"),
                          [f"--gtest_filter=A.T{n}\n" for n in range(2, 6)])
+        # Once the lanes ran it, a program's tests are dealt by the seconds its reports give them.
+        os.makedirs(os.path.join(self.folder, "lanes", "shuffled"), exist_ok=True)
+        with open(os.path.join(self.folder, "lanes", "shuffled", "test_long.2-of-4.json"), "w") as out:
+            json.dump({"testsuites": [{"name": "A", "testsuite": [
+                {"name": f"T{n}", "status": "RUN", "time": f"{s}s"} for n, s in [(2, 9.0), (3, 1.0), (4, 1.5), (5, 2.0)]]}]},
+                out)
+        planned = program_lanes.planned_jobs(self.folder, ["shuffled"], programs, 2, 7, False, 2, timings)
+        self.assertEqual(sorted(self.flags_of(j) for j in planned if j.program == "/b/test_long"),
+                         ["--gtest_filter=A.T2\n", "--gtest_filter=A.T3:A.T4:A.T5\n"])
         programs["/b/test_short"]["live"] = {"A.T1": "A.T1", "A.T0": "A.T0"}
         planned = program_lanes.planned_jobs(self.folder, ["hermetic"], programs, 4, 7, False, 2, timings)
         self.assertEqual([j.command[j.command.index("--"):] for j in planned if j.program == "/b/test_short"],
@@ -425,6 +434,39 @@ class PlanTest(unittest.TestCase):
                 sorted(f"{t} ran in test_a's shards, not among the tests the lane runs" for t in extra)
             with self.subTest(case=case):
                 self.assertEqual(lane_plan.coverage_problems("test_a", expected, shards), wanted)
+
+    def test_a_tests_seconds_are_as_the_newest_report_that_ran_it_took_it(self):
+        generator = random.Random(37)
+        for case in range(100):
+            reports, newest = [], {}
+            for n in range(generator.randint(0, 5)):
+                path = os.path.join(self.folder, f"test_a.{n}.json")
+                suites = {}
+                for test in generator.sample([f"S{s}.T{t}" for s in range(3) for t in range(8)], generator.randint(0, 12)):
+                    suite, _, name = test.partition(".")
+                    ran = generator.random() < 0.8
+                    seconds = round(generator.uniform(0, 50), 3)
+                    suites.setdefault(suite, []).append({"name": name, "status": "RUN" if ran else "NOTRUN",
+                                                         "time": f"{seconds}s"})
+                    if ran:
+                        newest[test] = seconds
+                with open(path, "w", encoding="utf-8") as out:
+                    json.dump({"testsuites": [{"name": k, "testsuite": v} for k, v in suites.items()]}, out)
+                # Written in this order, a second apart.
+                os.utime(path, (1000.0 + case * 10 + n, 1000.0 + case * 10 + n))
+                reports.append(path)
+            generator.shuffle(reports)
+            if generator.random() < 0.3:
+                broken = os.path.join(self.folder, "broken.json")
+                with open(broken, "w", encoding="utf-8") as out:
+                    out.write("{ not json")
+                reports.append(broken)
+            with self.subTest(case=case):
+                self.assertEqual(lane_plan.reported_seconds(reports + [os.path.join(self.folder, "none.json")]), newest)
+        entry = {"tests": ["A.T0", "A.T1", "A.T2", "A.Live"], "live": {"A.Live": "A.Live"}, "names": {}}
+        # A program the last lanes ran takes their seconds, a test new since the mean of the others.
+        self.assertEqual(lane_plan.test_seconds(entry, {}, {"A.T0": 3.0, "A.T1": 5.0, "B.Gone": 9.0}),
+                         {"A.T0": 3.0, "A.T1": 5.0, "A.T2": 4.0})
 
     def test_a_report_names_the_tests_that_ran_in_it(self):
         report = os.path.join(self.folder, "report.json")
