@@ -151,9 +151,10 @@ if(VANTRY_BUILD_TESTS)
   endif()
   # Both run cpack in the same build folder, whose staging tree cpack
   # rewrites: run side by side, one packed the other's half-written files.
+  # Their cost (about their seconds) starts the pair early, not last.
   foreach(check package lintian)
     add_test(NAME install.${check} COMMAND bash ${_check} ${check} ${CMAKE_BINARY_DIR} ${_stage} ${_package_build})
     set_tests_properties(install.${check} PROPERTIES FIXTURES_REQUIRED "${_package_fixtures}" SKIP_RETURN_CODE 77
-                                                     TIMEOUT 300 RESOURCE_LOCK vantry_cpack)
+                                                     TIMEOUT 300 RESOURCE_LOCK vantry_cpack COST 20)
   endforeach()
 endif()

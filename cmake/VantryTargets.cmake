@@ -316,7 +316,7 @@ if(VANTRY_BUILD_TESTS)
                      --tests $<TARGET_FILE:test_notch>
                              "LeftoversJourneyTest.*:LeftoversSecondDepartureSandboxTest.*:InstalledListFollowsSandboxTest.*"
                      --tests $<TARGET_FILE:test_disk> "LeftoverReceiptSandboxTest.*")
-    set_tests_properties(hostile.dpkg-locks-held PROPERTIES LABELS hostile SKIP_RETURN_CODE 77 TIMEOUT 900)
+    set_tests_properties(hostile.dpkg-locks-held PROPERTIES LABELS hostile SKIP_RETURN_CODE 77 TIMEOUT 900 COST 25)
   endif()
   # The same check as a build step that every test program's compile waits
   # for: a clash stops the build with the check's words, before the
@@ -557,17 +557,20 @@ if(VANTRY_BUILD_TESTS)
   vantry_glob(_fit_tests ${PROJECT_SOURCE_DIR}/tests/fit/*.cpp ${PROJECT_SOURCE_DIR}/tests/fit/*.h)
   add_executable(test_fit ${_fit_tests})
   target_link_libraries(test_fit PRIVATE vantry_test_support vantry_gallery_screens)
+  # Each of these renders every screen, some twenty seconds apiece: their
+  # cost starts them before the many short tests registered ahead of them.
   gtest_discover_tests(test_fit
     TEST_PREFIX "fit."
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 COST 20)
   # The hostile host: long-named desktop entries laid over the machine's
   # /usr/share/applications in a private mount namespace, and the fit check
   # run there; no screen draws them.
   add_test(NAME hostile.fit COMMAND test_fit --gtest_also_run_disabled_tests
                                              --gtest_filter=HostileHost.DISABLED_FitCheckOverPlantedEntries)
-  set_tests_properties(hostile.fit PROPERTIES LABELS hostile ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
+  set_tests_properties(hostile.fit PROPERTIES LABELS hostile ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900
+                                              COST 45)
   # Every screen reads only the gallery's computer and writes only in the
   # gallery's folder, seen in the gallery's file calls; a planted rule that
   # its own reading breaks fails the check, and the check's rules are held
@@ -582,7 +585,10 @@ if(VANTRY_BUILD_TESTS)
                    --gallery $<TARGET_FILE:vantry_gallery> --plant overview$)
   set_tests_properties(gallery.host-reads.plant PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
   # The whole gallery under strace: minutes, and many more in the sanitizer build.
-  set_tests_properties(gallery.host-reads PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 3600)
+  # Its cost (about its seconds) starts it among the first on a fresh clone,
+  # which has no seconds of ctest's own: registered last, it would start last
+  # and end a minute or two after everything else.
+  set_tests_properties(gallery.host-reads PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 3600 COST 110)
 endif()
 
 # The whole-program lanes, after every program's tests are registered.

@@ -2,10 +2,13 @@
 
 Each job's seconds are expected from the last lanes run in this build tree,
 else from ctest's own run of the program's tests one by one (its cost data),
-else from the program's count of tests. A shuffled-lane program longer than
-the lanes can end without it is split into GoogleTest shards (each still one
-shuffled process, its rounds over); the hermetic lane runs each program
-whole. The longest expected job starts first.
+else from the program's count of tests. A program longer than the lanes can
+end without it is split into shards, in either lane: each still one whole
+run of its tests (shuffled, its rounds over, or in one hermetic cover), its
+tests named in a filter of its own and dealt by their seconds (as the last
+lanes run's reports give them, else ctest's), the longest first onto the
+shard with the least, so one shard does not get the slow tests that sit side
+by side in the program. The longest expected job starts first.
 """
 import collections
 import fnmatch
@@ -34,7 +37,8 @@ def ctest_costs(build):
             for line in text:
                 if line.startswith("---"):
                     break
-                fields = line.split()
+                # A parameterised test's name holds spaces ("... # GetParam() = a b").
+                fields = line.rsplit(None, 2)
                 if len(fields) == 3:
                     try:
                         costs[fields[0]] = float(fields[2])
@@ -59,6 +63,72 @@ def expected_seconds(lane, program, entry, timings, costs, rounds):
         one = (sum(known) - start * len(known)) * len(tests) / len(known) + start
         return one * rounds
     return len(entry["tests"]) / 5 * rounds
+
+
+def reported_seconds(reports):
+    """{test: seconds} as the newest of these gtest reports that ran each test
+    took it (a shuffled run's report holds its last round)."""
+    def written(path):
+        try:
+            return os.path.getmtime(path)
+        except OSError:
+            return 0.0
+    seconds = {}
+    for report in sorted(reports, key=written):
+        try:
+            with open(report, encoding="utf-8") as text:
+                data = json.load(text)
+        except (OSError, ValueError):
+            continue
+        for suite in data.get("testsuites", []):
+            for case in suite.get("testsuite", []):
+                if case.get("status", "RUN") == "RUN" and str(case.get("time", "")).endswith("s"):
+                    try:
+                        seconds[f"{suite['name']}.{case['name']}"] = float(case["time"][:-1])
+                    except ValueError:
+                        pass
+    return seconds
+
+
+def test_seconds(entry, costs, reported=None):
+    """{test: seconds} of each runnable test: as the last lanes run took it in
+    the program (`reported`), else as ctest took it alone less the process
+    start each paid (alone, a test can take a fraction of what it takes among
+    the others, or several times it); a test with no seconds takes the mean of
+    the known (a tenth of a second when none is known)."""
+    tests = runnable(entry)
+    ran = {t: reported[t] for t in tests if t in (reported or {})}
+    if ran:
+        mean = sum(ran.values()) / len(ran)
+        return {t: ran.get(t, mean) for t in tests}
+    names = entry.get("names", {})
+    known = {t: costs[names[t]] for t in tests if names.get(t) in costs}
+    start = min(known.values(), default=0.0)
+    alone = {t: s - start for t, s in known.items()}
+    mean = sum(alone.values()) / len(alone) if alone else 0.1
+    return {t: alone.get(t, mean) for t in tests}
+
+
+# What a GoogleTest filter reads as more than a name's own letters.
+FILTER_SIGNS = set("*?:-")
+
+
+def deal(seconds, count):
+    """The tests of `seconds` ({test: seconds}) in `count` shards, or in one
+    when a name cannot stand in a filter as itself: the longest first, each
+    onto the shard with the fewest seconds so far, so no shard exceeds the
+    even share by more than its longest test. Of shards with equal seconds the
+    one with the fewest tests takes it, so tests of no seconds fill every
+    shard: none is left with an empty filter, a process for nothing."""
+    if count <= 1 or not seconds or any(FILTER_SIGNS & set(t) for t in seconds):
+        return [sorted(seconds)]
+    shards = [[] for _ in range(min(count, len(seconds)))]
+    loads = [0.0] * len(shards)
+    for test in sorted(seconds, key=lambda t: (-seconds[t], t)):
+        least = min(range(len(shards)), key=lambda n: (loads[n], len(shards[n]), n))
+        shards[least].append(test)
+        loads[least] += seconds[test]
+    return [sorted(tests) for tests in shards]
 
 
 def shard_counts(expected, splittable, jobs):

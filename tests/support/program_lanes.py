@@ -14,9 +14,10 @@ in vantry_hermetic_run: this machine's desktop entries, packages, units and
 homes covered by an odd machine's (tests/support/HostCover.h and
 FixtureSystem.h); run as root, a test that opens a covered place fails,
 named with what it opened. Both lanes run side by side, --jobs at a time,
-the longest expected first; a long program of the shuffled lane runs as
-GoogleTest shards side by side, each shard one shuffled process its rounds
-over, and every test of it in exactly one shard (tests/support/lane_plan.py).
+the longest expected first; a long program of either lane runs as shards side
+by side, each one whole run of the tests its filter names (shuffled its rounds
+over, or in one hermetic cover), and every test of it in exactly one shard
+(tests/support/lane_plan.py).
 Each lane's summary names its programs' seconds, the longest first.
 
 The programs are every GoogleTest program ctest knows, or those named. A test
@@ -30,6 +31,7 @@ Exit: 0 when every lane passed, 1 when one failed, 77 when, not as root, a
 lane could not be made here (or --plant without root): said, never silent.
 """
 import argparse
+import glob
 import json
 import os
 import random
@@ -205,17 +207,20 @@ def read_reads(path):
 
 
 class Job:
-    def __init__(self, lane, program, env, folder, rounds=1, shard=(0, 1)):
+    def __init__(self, lane, program, env, folder, rounds=1, shard=(0, 1), tests=None):
         self.lane, self.program, self.command, self.rounds = lane, program, [], rounds
-        self.shard, self.expected, self.cpu, self.found = shard, 0.0, 0.0, []
+        self.shard, self.tests, self.expected, self.cpu, self.found = shard, tests, 0.0, 0.0, []
         self.name = os.path.basename(program)
+        # The lane chooses each shard's tests itself: a shard of the caller's
+        # environment would cut them again.
         self.env = {k: v for k, v in env.items() if k not in ("GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX")}
         base = os.path.join(folder, lane, self.name)
         if shard[1] > 1:
-            self.env.update(GTEST_TOTAL_SHARDS=str(shard[1]), GTEST_SHARD_INDEX=str(shard[0]))
             self.name = f"{self.name} (shard {shard[0] + 1} of {shard[1]})"
             base += f".{shard[0] + 1}-of-{shard[1]}"
         self.log, self.report, self.reads, self.scratch = base + ".log", base + ".json", base + ".reads", base + ".system"
+        # A shard's filter, in a file: a program's names outgrow one argument.
+        self.flags = base + ".flags"
         self.process, self.started, self.seconds, self.status = None, None, 0.0, None
         self.reader, self.pending, self.test, self.test_started, self.hung = None, "", None, None, None
 
@@ -231,12 +236,20 @@ class Job:
                 self.test = None
         return self.test, self.test_started
 
+    def write_flags(self):
+        """A shard's filter, naming each of its tests, where its command reads it."""
+        if self.tests is not None:
+            os.makedirs(os.path.dirname(self.flags), exist_ok=True)
+            with open(self.flags, "w", encoding="utf-8") as flags:
+                flags.write("--gtest_filter=" + ":".join(self.tests) + "\n")
+
     def start(self, cwd):
         os.makedirs(os.path.dirname(self.log), exist_ok=True)
         for stale in (self.report, self.reads):
             if os.path.exists(stale):
                 os.remove(stale)
         shutil.rmtree(self.scratch, ignore_errors=True)
+        self.write_flags()
         self.started = time.monotonic()
         with open(self.log, "w", encoding="utf-8") as log:
             self.process = subprocess.Popen(self.command, stdout=log, stderr=subprocess.STDOUT, cwd=cwd,
@@ -279,16 +292,16 @@ class Job:
         return found, None
 
     def again(self):
-        """How to run this shard alone, as the lane ran it."""
-        shards = f"GTEST_TOTAL_SHARDS={self.shard[1]} GTEST_SHARD_INDEX={self.shard[0]} "
-        # The same filter too: a shard's tests are counted over the tests it leaves in.
-        return shards + shlex.join(a for a in self.command if not a.startswith("--gtest_output="))
+        """How to run this shard alone, as the lane ran it (its filter in its flags file)."""
+        return shlex.join(a for a in self.command if not a.startswith("--gtest_output="))
 
 
 def command_of(job, entry, seed, build, reads):
     """The program's whole run in the job's lane."""
     arguments = [job.program, f"--gtest_output=json:{job.report}"]
-    if entry["live"]:
+    if job.tests is not None:
+        arguments.append(f"--gtest_flagfile={job.flags}")
+    elif entry["live"]:
         arguments.append("--gtest_filter=-" + ":".join(sorted(entry["live"])))
     if job.lane == "shuffled":
         again = [f"--gtest_repeat={job.rounds}"] if job.rounds > 1 else []
@@ -312,15 +325,21 @@ def planned_jobs(build, lanes, programs, jobs, seed, reads, rounds, timings):
         for program, entry in programs.items():
             lane_rounds = rounds if lane == "shuffled" else 1
             expected[lane, program] = lane_plan.expected_seconds(lane, program, entry, timings, costs, lane_rounds)
-            if lane == "shuffled":
-                caps[lane, program] = len(lane_plan.runnable(entry))
+            caps[lane, program] = len(lane_plan.runnable(entry))
     pending = []
     for (lane, program), count in lane_plan.shard_counts(expected, caps, jobs).items():
         entry = programs[program]
-        for index in range(count):
+        name = os.path.basename(program)
+        reports = glob.glob(os.path.join(folder, lane, glob.escape(name) + ".json")) + \
+            glob.glob(os.path.join(folder, lane, glob.escape(name) + ".*-of-*.json"))
+        seconds = lane_plan.test_seconds(entry, costs, lane_plan.reported_seconds(reports))
+        shards = lane_plan.deal(seconds, count)
+        total = sum(seconds.values())
+        for index, tests in enumerate(shards):
             job = Job(lane, program, dict(os.environ, **entry["env"]), folder, rounds if lane == "shuffled" else 1,
-                      (index, count))
-            job.expected = expected[lane, program] / count
+                      (index, len(shards)), tests if len(shards) > 1 else None)
+            share = sum(seconds[t] for t in tests) / total if total > 0 else 1 / len(shards)
+            job.expected = expected[lane, program] * share
             job.command = command_of(job, entry, seed, build, reads)
             pending.append(job)
     return lane_plan.longest_first(pending, lambda j: j.expected)

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The lanes runner's rules, held to written ctest listings, gtest reports,
 logs and records of what a test opened."""
+import fnmatch
 import json
 import os
 import random
@@ -187,6 +188,12 @@ class JudgingTest(unittest.TestCase):
                          ["hermetic: test_a ended (status 3) with no failed test"])
 
 
+def filtered(positive, tests):
+    """The tests GoogleTest runs under a filter of these positive patterns
+    (`*` and `?` as in a shell; an empty filter runs none)."""
+    return [t for t in tests if any(fnmatch.fnmatchcase(t, p) for p in positive.split(":") if p)]
+
+
 class PlanTest(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp()
@@ -201,9 +208,22 @@ class PlanTest(unittest.TestCase):
 
     def test_the_cost_data_ctest_keeps_gives_each_tests_seconds_and_stops_at_the_failed_ones(self):
         os.makedirs(os.path.join(self.folder, "Testing", "Temporary"))
-        with open(os.path.join(self.folder, "Testing", "Temporary", "CTestCostData.txt"), "w") as out:
-            out.write("A.Quick 1 0.25\nP/A.Slow/0 3 12.5\nbroken line\n---\nA.Failed\n")
-        self.assertEqual(lane_plan.ctest_costs(self.folder), {"A.Quick": 0.25, "P/A.Slow/0": 12.5})
+        path = os.path.join(self.folder, "Testing", "Temporary", "CTestCostData.txt")
+        generator = random.Random(11)
+        for case in range(200):
+            # ctest's names of parameterised tests carry their parameter's words.
+            written, lines = {}, []
+            for n in range(generator.randint(0, 12)):
+                name = generator.choice(["A.T{n}", "fit.P/A.T/{n}", "P/A.T/{n}  # GetParam() = settings 4MiB",
+                                         "P/A.T/{n}  # GetParam() = (1, \"a b\")"]).format(n=n)
+                written[name] = round(generator.uniform(0, 400), generator.randint(0, 6))
+                lines.append(f"{name} {generator.randint(0, 9)} {written[name]}")
+            lines.insert(generator.randint(0, len(lines)), "broken line")
+            failed = [f"F.Failed{n}  # GetParam() = x 1 2" for n in range(generator.randint(0, 3))]
+            with open(path, "w", encoding="utf-8") as out:
+                out.write("\n".join(lines + ["---"] + failed) + "\n")
+            with self.subTest(case=case, lines=lines):
+                self.assertEqual(lane_plan.ctest_costs(self.folder), written)
         self.assertEqual(lane_plan.ctest_costs(os.path.join(self.folder, "none")), {})
 
     def test_a_jobs_seconds_come_as_last_time_else_from_ctests_costs_else_from_its_count_of_tests(self):
@@ -250,43 +270,143 @@ class PlanTest(unittest.TestCase):
                     if count > 1:
                         self.assertGreater(expected[key] / (count - 1), bound, key)
 
+    def flags_of(self, job):
+        job.write_flags()
+        with open(job.flags, encoding="utf-8") as text:
+            return text.read()
+
     def test_the_jobs_start_the_longest_first_and_a_shard_is_a_process_of_its_own(self):
         tests = [f"A.T{n}" for n in range(6)]
         programs = {f"/b/test_{name}": {"tests": tests, "live": {}, "env": {"QT_QPA_PLATFORM": "offscreen"},
-                                        "timeout": 60.0} for name in ("long", "mid", "short")}
+                                        "timeout": 60.0, "names": {t: t for t in tests}}
+                    for name in ("long", "mid", "short")}
         timings = {"shuffled:test_long": 150.0, "shuffled:test_mid": 40.0, "shuffled:test_short": 1.0,
                    "hermetic:test_long": 200.0, "hermetic:test_mid": 70.0, "hermetic:test_short": 2.0}
+        # Alone less the half second each process start took: 0, 6, 3, 2, 2 and 1 s.
+        os.makedirs(os.path.join(self.folder, "Testing", "Temporary"))
+        with open(os.path.join(self.folder, "Testing", "Temporary", "CTestCostData.txt"), "w") as out:
+            out.write("".join(f"A.T{n} 1 {s}\n" for n, s in enumerate([0.5, 6.5, 3.5, 2.5, 2.5, 1.5])))
         os.environ["GTEST_TOTAL_SHARDS"], os.environ["GTEST_SHARD_INDEX"] = "9", "8"
         try:
             planned = program_lanes.planned_jobs(self.folder, ["shuffled", "hermetic"], programs, 4, 7, False, 2,
                                                  timings)
         finally:
             del os.environ["GTEST_TOTAL_SHARDS"], os.environ["GTEST_SHARD_INDEX"]
-        # 654 s over 4 jobs is 164 s each, and the hermetic test_long takes 200 s whole: shards of up to 200 s.
-        self.assertEqual([(j.lane, j.name, j.expected) for j in planned], [
-            ("hermetic", "test_long", 200.0),
+        # 654 s over 4 jobs is 164 s each: test_long in two shards in either lane, dealt 6+1+0 and 3+2+2
+        # (every other test would give 5 and 9), the rest whole.
+        self.assertEqual([(j.lane, j.name, round(j.expected, 6)) for j in planned], [
             ("shuffled", "test_long (shard 1 of 2)", 150.0), ("shuffled", "test_long (shard 2 of 2)", 150.0),
+            ("hermetic", "test_long (shard 1 of 2)", 100.0), ("hermetic", "test_long (shard 2 of 2)", 100.0),
             ("shuffled", "test_mid", 80.0), ("hermetic", "test_mid", 70.0),
             ("shuffled", "test_short", 2.0), ("hermetic", "test_short", 2.0)])
-        shards = {(j.lane, j.name): (j.env.get("GTEST_TOTAL_SHARDS"), j.env.get("GTEST_SHARD_INDEX")) for j in planned}
-        self.assertEqual(shards[("shuffled", "test_long (shard 1 of 2)")], ("2", "0"))
-        self.assertEqual(shards[("shuffled", "test_long (shard 2 of 2)")], ("2", "1"))
-        self.assertEqual({v for k, v in shards.items() if "shard" not in k[1]}, {(None, None)})
-        self.assertEqual(len({j.log for j in planned} | {j.report for j in planned}), 2 * len(planned))
+        for job in planned[:4]:
+            self.assertIn(f"--gtest_flagfile={job.flags}", job.command)
+        self.assertEqual([self.flags_of(j) for j in planned[:4]], 2 * ["--gtest_filter=A.T0:A.T1:A.T5\n",
+                                                                     "--gtest_filter=A.T2:A.T3:A.T4\n"])
+        self.assertFalse(any(a.startswith("--gtest_flagfile") for j in planned[4:] for a in j.command))
+        self.assertEqual({(j.env.get("GTEST_TOTAL_SHARDS"), j.env.get("GTEST_SHARD_INDEX")) for j in planned},
+                         {(None, None)})
+        files = [f for j in planned for f in (j.log, j.report, j.flags, j.scratch, j.reads)]
+        self.assertEqual(len(set(files)), len(files))
         for job in planned:
             with self.subTest(job=job.name, lane=job.lane):
                 self.assertEqual(job.env["QT_QPA_PLATFORM"], "offscreen")
                 if job.lane == "shuffled":
                     self.assertIn("--gtest_repeat=2", job.command)
                     self.assertIn("--gtest_random_seed=7", job.command)
-        self.assertEqual(planned[1].again(), "GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=0 /b/test_long "
+                else:
+                    runner = job.command[:job.command.index("--")]
+                    self.assertEqual(runner[:3], [os.path.join(self.folder, "vantry_hermetic_run"), "--scratch", job.scratch])
+        self.assertEqual(planned[0].again(), f"/b/test_long --gtest_flagfile={planned[0].flags} "
                                              "--gtest_shuffle --gtest_random_seed=7 --gtest_repeat=2")
         programs["/b/test_long"]["live"] = {"A.T1": "A.T1", "A.T0": "A.T0"}
-        # The shuffled lane alone: 382 s over 4 jobs, test_long's 300 s in shards of up to 96 s.
+        # The shuffled lane alone: 382 s over 4 jobs, test_long's 300 s in shards of up to 96 s, each one
+        # of the four tests it runs; whole, a program leaves its live tests out.
         planned = program_lanes.planned_jobs(self.folder, ["shuffled"], programs, 4, 7, False, 2, timings)
-        again = [j.again() for j in planned if j.name == "test_long (shard 2 of 4)"]
-        self.assertEqual(again, ["GTEST_TOTAL_SHARDS=4 GTEST_SHARD_INDEX=1 /b/test_long --gtest_filter=-A.T0:A.T1 "
-                                 "--gtest_shuffle --gtest_random_seed=7 --gtest_repeat=2"])
+        self.assertEqual(sorted(self.flags_of(j) for j in planned if j.program == "/b/test_long"),
+                         [f"--gtest_filter=A.T{n}\n" for n in range(2, 6)])
+        # Once the lanes ran it, a program's tests are dealt by the seconds its reports give them.
+        os.makedirs(os.path.join(self.folder, "lanes", "shuffled"), exist_ok=True)
+        with open(os.path.join(self.folder, "lanes", "shuffled", "test_long.2-of-4.json"), "w") as out:
+            json.dump({"testsuites": [{"name": "A", "testsuite": [
+                {"name": f"T{n}", "status": "RUN", "time": f"{s}s"} for n, s in [(2, 9.0), (3, 1.0), (4, 1.5), (5, 2.0)]]}]},
+                out)
+        planned = program_lanes.planned_jobs(self.folder, ["shuffled"], programs, 2, 7, False, 2, timings)
+        self.assertEqual(sorted(self.flags_of(j) for j in planned if j.program == "/b/test_long"),
+                         ["--gtest_filter=A.T2\n", "--gtest_filter=A.T3:A.T4:A.T5\n"])
+        programs["/b/test_short"]["live"] = {"A.T1": "A.T1", "A.T0": "A.T0"}
+        planned = program_lanes.planned_jobs(self.folder, ["hermetic"], programs, 4, 7, False, 2, timings)
+        self.assertEqual([j.command[j.command.index("--"):] for j in planned if j.program == "/b/test_short"],
+                         [["--", "/b/test_short", f"--gtest_output=json:{planned[-1].report}", "--gtest_filter=-A.T0:A.T1"]])
+
+    def test_a_programs_tests_are_dealt_each_into_one_shard_and_no_shard_takes_more_than_its_share(self):
+        generator = random.Random(29)
+        for case in range(400):
+            names = {f"S{generator.randint(0, 4)}.T{n}" for n in range(generator.randint(1, 50))}
+            if generator.random() < 0.3:
+                names |= {f"P/S.T/{n}" for n in range(generator.randint(1, 9))}
+            seconds = {t: generator.choice([0.0, 0.01, 1.0, 30.0]) * generator.random() for t in names}
+            count = generator.randint(1, 12)
+            shards = lane_plan.deal(seconds, count)
+            with self.subTest(case=case, count=count, seconds=seconds):
+                self.assertEqual(len(shards), min(count, len(names)))
+                # Each test matched by exactly one shard's filter, as GoogleTest reads a filter.
+                ran = [filtered(":".join(tests), sorted(names)) for tests in shards]
+                self.assertEqual(lane_plan.coverage_problems("test", names, ran), [])
+                self.assertEqual(sorted(t for tests in shards for t in tests), sorted(names))
+                self.assertTrue(all(shards), shards)
+                # The even share, give or take the longest test.
+                share = sum(seconds.values()) / len(shards) + max(seconds.values())
+                for tests in shards:
+                    self.assertLessEqual(sum(seconds[t] for t in tests), share * (1 + 1e-9) + 1e-12)
+        # A name a filter would read as a pattern or a list is never cut apart.
+        for odd in ["A.T*", "A.T?", "A-B.T", "A.T:x"]:
+            with self.subTest(odd=odd):
+                self.assertEqual(lane_plan.deal({"A.T1": 1.0, "A.T2": 2.0, odd: 3.0}, 3), [sorted(["A.T1", "A.T2", odd])])
+
+    def test_every_planned_shard_names_its_tests_and_together_the_runnable_ones_once(self):
+        generator = random.Random(31)
+        os.makedirs(os.path.join(self.folder, "Testing", "Temporary"))
+        for case in range(60):
+            programs, timings, costs, plain = {}, {}, [], {}
+            for p in range(generator.randint(1, 6)):
+                program = f"/b/test_{p}"
+                tests, live = [], {}
+                for n in range(generator.randint(1, 40)):
+                    kind = generator.choices(["plain", "live", "disabled"], [8, 1, 1])[0]
+                    name = {"plain": f"S.T{n}", "live": f"S.Live{n}", "disabled": f"S.DISABLED_T{n}"}[kind]
+                    tests.append(name)
+                    if kind == "live":
+                        live[name] = name
+                    if kind == "plain":
+                        plain.setdefault(program, set()).add(name)
+                    if generator.random() < 0.7:
+                        costs.append(f"{name}  # GetParam() = {p} x 1 {generator.uniform(0.02, 40):.3f}")
+                programs[program] = {"tests": tests, "live": live, "env": {}, "timeout": 60.0,
+                                     "names": {t: f"{t}  # GetParam() = {p} x" for t in tests}}
+                for lane in ("shuffled", "hermetic"):
+                    if generator.random() < 0.7:
+                        timings[f"{lane}:test_{p}"] = generator.uniform(0.1, 300)
+            with open(os.path.join(self.folder, "Testing", "Temporary", "CTestCostData.txt"), "w") as out:
+                out.write("\n".join(costs) + "\n")
+            jobs = generator.randint(1, 16)
+            planned = program_lanes.planned_jobs(self.folder, ["shuffled", "hermetic"], programs, jobs, 5, False, 2,
+                                                 timings)
+            with self.subTest(case=case, jobs=jobs):
+                for (lane, program), shards in program_lanes.by_program(planned).items():
+                    if len(shards) == 1:
+                        self.assertFalse(any(a.startswith("--gtest_flagfile") for a in shards[0].command))
+                        continue
+                    ran = []
+                    for job in shards:
+                        self.assertIn(f"--gtest_flagfile={job.flags}", job.command)
+                        flags = self.flags_of(job)
+                        self.assertTrue(flags.startswith("--gtest_filter=") and flags.endswith("\n"), flags)
+                        # GoogleTest never runs a disabled test unless told to.
+                        ran.append(filtered(flags[len("--gtest_filter="):-1],
+                                            [t for t in programs[program]["tests"] if ".DISABLED_" not in t]))
+                    self.assertEqual(lane_plan.coverage_problems("test", plain.get(program, set()), ran), [])
+                    self.assertLessEqual(len(shards), min(jobs, len(plain[program])))
 
     def test_every_test_runs_in_exactly_one_shard_or_the_lane_names_it(self):
         generator = random.Random(7)
@@ -314,6 +434,39 @@ class PlanTest(unittest.TestCase):
                 sorted(f"{t} ran in test_a's shards, not among the tests the lane runs" for t in extra)
             with self.subTest(case=case):
                 self.assertEqual(lane_plan.coverage_problems("test_a", expected, shards), wanted)
+
+    def test_a_tests_seconds_are_as_the_newest_report_that_ran_it_took_it(self):
+        generator = random.Random(37)
+        for case in range(100):
+            reports, newest = [], {}
+            for n in range(generator.randint(0, 5)):
+                path = os.path.join(self.folder, f"test_a.{n}.json")
+                suites = {}
+                for test in generator.sample([f"S{s}.T{t}" for s in range(3) for t in range(8)], generator.randint(0, 12)):
+                    suite, _, name = test.partition(".")
+                    ran = generator.random() < 0.8
+                    seconds = round(generator.uniform(0, 50), 3)
+                    suites.setdefault(suite, []).append({"name": name, "status": "RUN" if ran else "NOTRUN",
+                                                         "time": f"{seconds}s"})
+                    if ran:
+                        newest[test] = seconds
+                with open(path, "w", encoding="utf-8") as out:
+                    json.dump({"testsuites": [{"name": k, "testsuite": v} for k, v in suites.items()]}, out)
+                # Written in this order, a second apart.
+                os.utime(path, (1000.0 + case * 10 + n, 1000.0 + case * 10 + n))
+                reports.append(path)
+            generator.shuffle(reports)
+            if generator.random() < 0.3:
+                broken = os.path.join(self.folder, "broken.json")
+                with open(broken, "w", encoding="utf-8") as out:
+                    out.write("{ not json")
+                reports.append(broken)
+            with self.subTest(case=case):
+                self.assertEqual(lane_plan.reported_seconds(reports + [os.path.join(self.folder, "none.json")]), newest)
+        entry = {"tests": ["A.T0", "A.T1", "A.T2", "A.Live"], "live": {"A.Live": "A.Live"}, "names": {}}
+        # A program the last lanes ran takes their seconds, a test new since the mean of the others.
+        self.assertEqual(lane_plan.test_seconds(entry, {}, {"A.T0": 3.0, "A.T1": 5.0, "B.Gone": 9.0}),
+                         {"A.T0": 3.0, "A.T1": 5.0, "A.T2": 4.0})
 
     def test_a_report_names_the_tests_that_ran_in_it(self):
         report = os.path.join(self.folder, "report.json")
