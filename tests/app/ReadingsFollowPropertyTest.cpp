@@ -453,7 +453,7 @@ protected:
             };
             wrong += "Updates lists [" + names(shown.listed) + "] up to date [" + names(shown.upToDate) +
                      "] of a count of " + std::to_string(shown.counted) + (shown.outdated ? " (outdated)" : "") +
-                     ", apt offers [" + names(want.listed) + "] up to date [" + names(want.upToDate) + "]; ";
+                     ", apt and flatpak offer [" + names(want.listed) + "] up to date [" + names(want.upToDate) + "]; ";
         }
         return wrong;
     }
