@@ -283,6 +283,9 @@ void updatedOutside(LiveRun& run, Watch& watch, int before) {
         run.settle(500);
     }
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - updated);
+    // The list once its rows have moved into place.
+    run.settle(1500);
+    if (said == std::pair{before - 1, before - 1}) said = watch.count("updates-outside-settled");
     run.need(said == std::pair{before - 1, before - 1},
              std::string("the Updates page and its badge counting ") + std::to_string(before - 1) + " within 8 s of " +
                  app + " updated outside Vantry (they count " + std::to_string(said.first) + " and " +
