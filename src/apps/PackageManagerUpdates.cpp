@@ -3,6 +3,7 @@
 #include "base/Text.h"
 #include "platform/Log.h"
 #include "platform/PackageFolders.h"
+#include "platform/SystemRoot.h"
 #include "processes/CommandPresence.h"
 
 #include <nlohmann/json.hpp>
@@ -45,6 +46,30 @@ AppUpdate inPlaceUpdate(std::string id, std::string name, std::string current, s
     update.inPlace = true;
     update.upgrade = std::move(upgrade);
     return update;
+}
+
+// The lines of flatpak's "<application>\t<column>" listings whose first
+// column is an application id (not a heading, not a warning).
+std::vector<std::pair<std::string, std::string>> idColumns(std::string_view output) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (std::string_view line : lines(output)) {
+        const auto tab = line.find('\t');
+        std::string id = trimmed(line.substr(0, tab));
+        if (!isFlatpakID(id)) continue;
+        rows.emplace_back(std::move(id), tab == std::string_view::npos ? std::string() : trimmed(line.substr(tab + 1)));
+    }
+    return rows;
+}
+
+const char* installationOption(bool user) { return user ? "--user" : "--system"; }
+
+// What an installation has deployed, read before its updates so a build
+// changed in between shows as changed; nothing when flatpak does not say.
+std::optional<std::vector<FlatpakDeployed>> deployedApps(CommandRunner& runner, const std::string& flatpak, bool user) {
+    const auto listed =
+        runner(flatpak, {"list", installationOption(user), "--app", "--columns=application,active"}, kListingSeconds);
+    if (!listed.succeeded()) return std::nullopt;
+    return parseFlatpakDeployed(listed.out);
 }
 
 }  // namespace
@@ -127,15 +152,14 @@ bool isSecuritySuite(std::string_view suites) {
 
 std::vector<FlatpakUpgrade> parseFlatpakUpdates(std::string_view output) {
     std::vector<FlatpakUpgrade> upgrades;
-    for (std::string_view line : lines(output)) {
-        const auto tab = line.find('\t');
-        FlatpakUpgrade upgrade;
-        upgrade.id = trimmed(line.substr(0, tab));
-        if (!isFlatpakID(upgrade.id)) continue;  // a heading, a warning
-        if (tab != std::string_view::npos) upgrade.version = trimmed(line.substr(tab + 1));
-        upgrades.push_back(std::move(upgrade));
-    }
+    for (auto& [id, version] : idColumns(output)) upgrades.push_back({std::move(id), std::move(version)});
     return upgrades;
+}
+
+std::vector<FlatpakDeployed> parseFlatpakDeployed(std::string_view output) {
+    std::vector<FlatpakDeployed> deployed;
+    for (auto& [id, build] : idColumns(output)) deployed.push_back({std::move(id), std::move(build)});
+    return deployed;
 }
 
 std::optional<LinuxUpdaters> debianUpdaters(CommandRunner& runner) {
@@ -175,7 +199,8 @@ std::vector<AppUpdate> debianUpdates(const std::vector<PendingUpdate>& packages,
 }
 
 std::vector<AppUpdate> flatpakUpdates(const std::vector<FlatpakUpgrade>& upgrades, bool userInstallation,
-                                      const std::vector<DesktopApp>& apps, const LinuxUpdaters& tools) {
+                                      const std::vector<DesktopApp>& apps, const LinuxUpdaters& tools,
+                                      const std::vector<FlatpakDeployed>& deployed) {
     const AppOwner owner = userInstallation ? AppOwner::flatpakUser : AppOwner::flatpakSystem;
     const std::string installation = userInstallation ? "user" : "system";
     std::vector<AppUpdate> updates;
@@ -189,8 +214,44 @@ std::vector<AppUpdate> flatpakUpdates(const std::vector<FlatpakUpgrade>& upgrade
         updates.push_back(inPlaceUpdate("flatpak:" + installation + ":" + upgrade.id, std::move(name),
                                         std::move(current), upgrade.version.empty() ? kDash : upgrade.version,
                                         "Flatpak", {tools.flatpak, "update", "-y", "--" + installation, upgrade.id}));
+        if (auto build = std::ranges::find(deployed, upgrade.id, &FlatpakDeployed::id); build != deployed.end())
+            updates.back().installedBuild = build->build;
     }
     return updates;
+}
+
+std::string flatpakInstallationFolder(bool userInstallation) {
+    return userInstallation ? flatpakUserFolder() : flatpakSystemFolder(SystemRoot::root());
+}
+
+std::optional<std::vector<AppUpdate>> followedFlatpakUpdates(
+    CommandRunner& runner, bool userInstallation, const std::vector<AppUpdate>& listed,
+    const std::function<std::vector<DesktopApp>()>& desktopApps) {
+    LinuxUpdaters tools;
+    tools.flatpak = locateCommand(runner, "flatpak");
+    if (!tools.flatpak.starts_with('/') || !flatpakInstallationExists(flatpakInstallationFolder(userInstallation)))
+        return std::vector<AppUpdate>{};
+    const auto deployed = deployedApps(runner, tools.flatpak, userInstallation);
+    if (!deployed) return std::nullopt;
+    const auto cached = runner(tools.flatpak,
+                               {"remote-ls", installationOption(userInstallation), "--updates", "--app", "--cached",
+                                "--columns=application,version"},
+                               kListingSeconds);
+    if (cached.succeeded()) {
+        const std::vector<DesktopApp> apps = desktopApps ? desktopApps() : std::vector<DesktopApp>{};
+        return flatpakUpdates(parseFlatpakUpdates(cached.out), userInstallation, apps, tools, *deployed);
+    }
+    // No cache to read: an update stays while its app is installed at the
+    // build it was offered over (any build, where that was not told).
+    const std::string prefix = std::string("flatpak:") + (userInstallation ? "user:" : "system:");
+    std::vector<AppUpdate> still;
+    for (const AppUpdate& update : listed) {
+        if (!update.id.starts_with(prefix)) continue;
+        const auto now = std::ranges::find(*deployed, update.id.substr(prefix.size()), &FlatpakDeployed::id);
+        if (now == deployed->end()) continue;
+        if (update.installedBuild.empty() || now->build == update.installedBuild) still.push_back(update);
+    }
+    return still;
 }
 
 PackageManagerScan packageManagerUpdates(CommandRunner& runner,
@@ -210,13 +271,14 @@ PackageManagerScan packageManagerUpdates(CommandRunner& runner,
     if (!tools.flatpak.starts_with('/')) return scan;
     const std::vector<DesktopApp> apps = desktopApps ? desktopApps() : std::vector<DesktopApp>{};
     for (bool user : {true, false}) {
-        // Asking remote-ls of a user installation that is not there makes it.
-        if (user && !flatpakUserInstallationExists()) continue;
+        // Asking flatpak of an installation that is not there makes it.
+        if (!flatpakInstallationExists(flatpakInstallationFolder(user))) continue;
+        const auto deployed = deployedApps(runner, tools.flatpak, user);
         auto listed = runner(tools.flatpak,
-                             {"remote-ls", user ? "--user" : "--system", "--updates", "--app",
-                              "--columns=application,version"},
+                             {"remote-ls", installationOption(user), "--updates", "--app", "--columns=application,version"},
                              kListingSeconds);
-        append(flatpakUpdates(parseFlatpakUpdates(listed.out), user, apps, tools));
+        append(flatpakUpdates(parseFlatpakUpdates(listed.out), user, apps, tools,
+                              deployed.value_or(std::vector<FlatpakDeployed>{})));
     }
     return scan;
 }

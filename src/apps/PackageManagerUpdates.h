@@ -88,15 +88,40 @@ std::optional<LinuxUpdaters> debianUpdaters(CommandRunner& runner);
 std::vector<AppUpdate> debianUpdates(const std::vector<PendingUpdate>& packages,
                                      const std::vector<InstalledApp>& installed, const LinuxUpdaters& tools);
 
+// One line of `flatpak list --app --columns=application,active`: an
+// installed app and the build (commit) deployed.
+struct FlatpakDeployed {
+    std::string id;
+    std::string build;
+    friend bool operator==(const FlatpakDeployed&, const FlatpakDeployed&) = default;
+};
+std::vector<FlatpakDeployed> parseFlatpakDeployed(std::string_view output);
+
 // The flatpak apps of one installation with an update, named after their
-// desktop application when the inventory has one, upgraded by
-// `flatpak update -y --user|--system <id>`.
+// desktop application when the inventory has one, each with the build
+// `deployed` names for it, upgraded by `flatpak update -y --user|--system <id>`.
 std::vector<AppUpdate> flatpakUpdates(const std::vector<FlatpakUpgrade>& upgrades, bool userInstallation,
-                                      const std::vector<DesktopApp>& apps, const LinuxUpdaters& tools);
+                                      const std::vector<DesktopApp>& apps, const LinuxUpdaters& tools,
+                                      const std::vector<FlatpakDeployed>& deployed = {});
+
+// The folder of flatpak's user or system installation (the system root's).
+std::string flatpakInstallationFolder(bool userInstallation);
+
+// One installation's updates read again after it changed, never fetched:
+// what flatpak's cache of its remotes offers (`remote-ls --updates
+// --cached`). flatpak drops a remote's cache after an update or an
+// uninstall; then what can be told without fetching: the updates in
+// `listed` whose app is still installed at the build it was read at.
+// None when flatpak is not there or its installation is not made; nothing
+// (`listed` stays) when flatpak does not answer what is installed.
+// `desktopApps` is read only when flatpak answers.
+std::optional<std::vector<AppUpdate>> followedFlatpakUpdates(
+    CommandRunner& runner, bool userInstallation, const std::vector<AppUpdate>& listed,
+    const std::function<std::vector<DesktopApp>()>& desktopApps);
 
 // Asks Homebrew and flatpak, one after the other (each presence check 5 s,
-// each listing 120 s); flatpak's user installation only where it exists, so
-// a reading never makes one. `desktopApps` is read only when flatpak is
+// each listing 120 s); a flatpak installation only where it exists, so a
+// reading never makes one, what it has installed read just before. `desktopApps` is read only when flatpak is
 // there. A tool that is missing or fails gives no updates.
 PackageManagerScan packageManagerUpdates(CommandRunner& runner,
                                          const std::function<std::vector<DesktopApp>()>& desktopApps);

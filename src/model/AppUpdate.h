@@ -21,6 +21,9 @@ struct AppUpdate {
     std::vector<std::string> upgrade;
     // A URL when it contains "://", else a file path.
     std::optional<std::string> openPath;
+    // The build installed when the update was read, where its source names
+    // one (flatpak's active commit); "" where it does not.
+    std::string installedBuild;
 
     friend bool operator==(const AppUpdate&, const AppUpdate&) = default;
 };

@@ -17,10 +17,12 @@ std::string flatpakSystemFolder(std::string_view root = "");
 // flatpak's user installation: $FLATPAK_USER_DIR when set, else
 // $XDG_DATA_HOME/flatpak (~/.local/share/flatpak).
 std::string flatpakUserFolder();
-// Whether the user's installation has been made: its repo/ is a folder.
-// flatpak's commands that change or fetch (remote-ls, update, uninstall)
-// make the installation when it is not there, so a reading asks them of
-// the user's installation only when this holds.
+// Whether the installation at `folder` has been made: its repo/ is a
+// folder. flatpak's commands (remote-ls, list, update, uninstall) make the
+// installation when it is not there, so a reading asks them of an
+// installation only when this holds.
+bool flatpakInstallationExists(const std::string& folder);
+// The same for the user's installation.
 bool flatpakUserInstallationExists();
 
 // snapd's state folder (desktop entries, snap images): "/var/lib/snapd"

@@ -276,7 +276,13 @@ protected:
         parts.packageStateFolders = {aptRoot / "var/lib/apt/lists", aptRoot / "var/lib/dpkg"};
         coordinator = std::make_unique<MonitoringCoordinator>(std::move(parts));
         harness.parts.apps = &model.apps();
-        harness.parts.updateSources.packageManagers = [] { return PackageManagerScan{}; };
+        // flatpak is the stand-in on the search path, its installations followed as the app follows them.
+        harness.parts.updateSources.packageManagers = [] {
+            return AppUpdateFeeds::packageManagerUpdates(*systemCommandRunner(), {});
+        };
+        harness.parts.updateSources.flatpakInstallation = [](bool user, const std::vector<AppUpdate>& listed) {
+            return AppUpdateFeeds::followedFlatpakUpdates(*systemCommandRunner(), user, listed, {});
+        };
         harness.parts.updateSources.bundles = [] { return std::vector<InstalledBundle>{}; };
         // No updater that could apply them here: the packages wait all the same.
         harness.parts.updateSources.debianTools = [] { return std::optional<AppUpdateFeeds::LinuxUpdaters>(); };
@@ -360,16 +366,6 @@ protected:
         }
     }
 
-    // The packages the Updates page lists now, each as often as it lists it,
-    // and the count its subtitle and the Overview give.
-    struct UpdatesShown {
-        std::multiset<std::string> listed;
-        std::set<std::string> upToDate;
-        std::size_t counted = 0;
-        bool outdated = false;
-        bool collecting = false;
-        friend bool operator==(const UpdatesShown&, const UpdatesShown&) = default;
-    };
     UpdatesShown updatesShown() const {
         UpdatesShown shown;
         const auto& reading = model.apps().updatesWaiting().reading();
@@ -392,7 +388,8 @@ protected:
             shown.listed.insert(index == 0 ? kAppName : fixture.packages[static_cast<std::size_t>(index)]);
         shown.upToDate = {"Atlas"};
         if (!truth.newer.contains(0)) shown.upToDate.insert(kAppName);
-        shown.counted = truth.newer.size();
+        for (const auto& id : truth.flatpak.listed()) shown.listed.insert(id.substr(id.rfind(':') + 1));
+        shown.counted = truth.newer.size() + truth.flatpak.listed().size();
         return shown;
     }
 
@@ -456,7 +453,7 @@ protected:
             };
             wrong += "Updates lists [" + names(shown.listed) + "] up to date [" + names(shown.upToDate) +
                      "] of a count of " + std::to_string(shown.counted) + (shown.outdated ? " (outdated)" : "") +
-                     ", apt offers [" + names(want.listed) + "] up to date [" + names(want.upToDate) + "]; ";
+                     ", apt and flatpak offer [" + names(want.listed) + "] up to date [" + names(want.upToDate) + "]; ";
         }
         return wrong;
     }
@@ -479,6 +476,7 @@ protected:
     std::unique_ptr<DesktopSystemView> ledgerView;
     std::unique_ptr<QuickToolsService> quickTools;
 
+    test::FlatpakStandIn flatpak;  // before the system root, which sets its own system installation
     test::TempFolder aptRoot;
     test::FixtureAptState fixture;
     std::string newerList;
@@ -569,6 +567,10 @@ TEST_F(ReadingsFollow, EveryScreenFollowsWhatItReadsAfterEachChange) {
                     if (truth.laterApps.insert(laterAppName(s->by, s->app)).second) later.install(s->by, s->app);
                 } else if (auto* s = std::get_if<AppRemoved>(&step)) {
                     if (truth.laterApps.erase(laterAppName(s->by, s->app))) later.remove(s->by, s->app);
+                } else if (auto* s = std::get_if<FlatpakActed>(&step)) {
+                    const bool taken = truth.flatpak.apply(s->act);
+                    RC_ASSERT(flatpak.perform(s->act, truth.flatpak) == taken);
+                    truth.flatpak.settled();
                 } else if (std::holds_alternative<LinkSet>(step) || std::holds_alternative<LinkRouted>(step)) {
                     changeLink(step, truth);
                 } else if (std::holds_alternative<LookAgain>(step)) {

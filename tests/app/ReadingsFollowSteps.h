@@ -4,6 +4,7 @@
 // what the sources hold after them.
 #include "app/InstalledSinceLaunch.h"
 #include "model/EnergyMode.h"
+#include "support/FlatpakStandIn.h"
 #include "support/GenProperty.h"
 
 #include <cstddef>
@@ -52,10 +53,13 @@ struct AppRemoved { Installer by; int app; };
 // its routes with it), and a default route out of it added or removed.
 struct LinkSet { bool up; };
 struct LinkRouted { bool routed; };
+// flatpak used in a terminal on the user's installation: an install, an
+// update, an uninstall, a listing, or a build published at the remote.
+struct FlatpakActed { test::flatpakacts::Act act; };
 using Step = std::variant<ListenerOpened, ListenerClosed, PortsPressed, DaemonStarted, DaemonStopped,
                           VantryTurnsAnimationsOff, DesktopSetsAnimations, DesktopShowsHiddenFiles, ListsReplaced, LoginEntryWritten,
                           LoginEntryRemoved, OpensAtLoginOpened, UnitEnabled, UnitDisabled, LookAgain, AppInstalled,
-                          AppRemoved, LinkSet, LinkRouted>;
+                          AppRemoved, LinkSet, LinkRouted, FlatpakActed>;
 
 inline constexpr int kDevelopmentPorts[] = {3000, 4200, 5173, 8000, 8080, 9229};
 inline constexpr const char* kList = "/var/lib/apt/lists/deb.fixture.invalid_dists_stable_main_binary-amd64_Packages";
@@ -109,6 +113,7 @@ inline std::string describe(const Step& step) {
         std::string operator()(const LinkRouted& s) {
             return s.routed ? "route out of the link by default" : "remove the link's default route";
         }
+        std::string operator()(const FlatpakActed& s) { return "flatpak: " + test::flatpakacts::describe(s.act); }
     } say;
     return std::visit(say, step);
 }
@@ -146,6 +151,7 @@ inline rc::Gen<Step> steps() {
                      [](const std::pair<Installer, int>& app) -> Step { return AppRemoved{app.first, app.second}; })},
         {2, gen::map(gen::arbitrary<bool>(), [](bool up) -> Step { return LinkSet{up}; })},
         {2, gen::map(gen::arbitrary<bool>(), [](bool routed) -> Step { return LinkRouted{routed}; })},
+        {3, gen::map(test::flatpakacts::acts(false), [](test::flatpakacts::Act act) -> Step { return FlatpakActed{act}; })},
     });
 }
 
@@ -172,6 +178,8 @@ struct Truth {
     // The namespace's wired link, and a default route out of it.
     bool linkUp = false;
     bool routed = false;
+    // The stand-in flatpak's installations, remote and cache.
+    test::flatpakacts::State flatpak;
 
     // Opens at login read now: it lists what its folders hold.
     void startupListRead() {
@@ -204,8 +212,21 @@ inline std::string describe(const Truth& truth) {
     text += ", installed since launch:";
     for (const auto& name : truth.laterApps) text += " " + name;
     text += truth.linkUp ? (truth.routed ? ", the link up and routed" : ", the link up") : ", the link down";
+    text += ", flatpak updates:";
+    for (const auto& id : truth.flatpak.listed()) text += " " + id;
     return text;
 }
+
+// The packages the Updates page lists now, each as often as it lists it,
+// and the count its subtitle and the Overview give.
+struct UpdatesShown {
+    std::multiset<std::string> listed;
+    std::set<std::string> upToDate;
+    std::size_t counted = 0;
+    bool outdated = false;
+    bool collecting = false;
+    friend bool operator==(const UpdatesShown&, const UpdatesShown&) = default;
+};
 
 // What each screen should show for a truth.
 inline std::vector<EnergyMode> expectedModes(const Truth& truth) {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +87,26 @@ TEST_F(WatchFixture, CreationsDeletionsRenamesAndMovesToTheTrashAreDelivered) {
     // Nothing inside a bundle is watched: only the folders' own entries.
     for (const auto& path : everything()) {
         EXPECT_TRUE(fs::path(path).parent_path() == apps || fs::path(path).parent_path() == trash) << path;
+    }
+}
+
+// flatpak marks an installation changed by setting its `.changed`'s times
+// in place: a change only to a watch that follows touches, and the file
+// itself is what changed.
+TEST_F(WatchFixture, AFileTouchedInPlaceIsAChangeOnlyWhereTouchesAreFollowed) {
+    const std::string marker = tree.write("Applications/.changed");
+    for (bool touches : {false, true}) {
+        SCOPED_TRACE(touches ? "following touches" : "not following touches");
+        deliveries.clear();
+        watcher = std::make_unique<AppDisappearanceWatcher>(50ms);
+        if (touches) watcher->followTouches();
+        watcher->start({apps}, [this](const Paths& paths) { deliveries.push_back(paths); });
+        ASSERT_TRUE(watcher->watching());
+        ASSERT_EQ(::utimensat(AT_FDCWD, marker.c_str(), nullptr, 0), 0);
+        // A write after the touch shows the watch answers at all, and where the touch would have come.
+        tree.write("Applications/later");
+        ASSERT_TRUE(waitFor(apps + "/later"));
+        EXPECT_EQ(everything().contains(marker), touches);
     }
 }
 

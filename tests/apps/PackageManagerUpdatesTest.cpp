@@ -184,36 +184,68 @@ TEST(PackageManagerUpdatesTest, EveryInstalledToolIsAskedInOrder) {
     }
 }
 
-// flatpak's remote-ls makes the user's installation when it is not there:
-// it is asked of the user's installation only where that has its repo/,
-// at $FLATPAK_USER_DIR or under $XDG_DATA_HOME, and nothing is made.
-TEST(PackageManagerUpdatesTest, TheUsersInstallationIsAskedOnlyWhereItIs) {
+// flatpak's remote-ls and list make an installation when it is not there:
+// each is asked of an installation only where that has its repo/ (the
+// user's at $FLATPAK_USER_DIR or under $XDG_DATA_HOME, the system's at
+// $FLATPAK_SYSTEM_DIR), and nothing is made.
+TEST(PackageManagerUpdatesTest, AnInstallationIsAskedOnlyWhereItIs) {
     test::TempFolder data;
+    test::TempFolder system;
     test::ScopedEnv dataHome("XDG_DATA_HOME", data.path());
     test::ScopedEnv noUserDir("FLATPAK_USER_DIR", "");
+    test::ScopedEnv systemDir("FLATPAK_SYSTEM_DIR", system / "flatpak");
     struct Case {
         const char* made;  // what of the installation is there, "" for nothing
         bool asked;
     };
-    for (const Case c : {Case{"", false}, Case{"flatpak", false}, Case{"flatpak/repo", true}}) {
-        SCOPED_TRACE(c.made);
-        std::error_code ignored;
-        std::filesystem::remove_all(data / "flatpak", ignored);
-        if (*c.made) data.mkdir(c.made);
-        FakeCommandRunner runner;
-        answerLocate(runner, "flatpak", "/usr/bin/flatpak");
-        runner.answer("/usr/bin/flatpak", {"remote-ls", "--user", "--updates", "--app", "--columns=application,version"},
-                      output("org.gnome.Calculator\t46.1\n"));
-        runner.answer("/usr/bin/flatpak", {"remote-ls", "--system", "--updates", "--app", "--columns=application,version"},
-                      output("org.gnome.Maps\t47\n"));
-        const auto scan = packageManagerUpdates(runner, [] { return std::vector<DesktopApp>{}; });
-        bool askedUser = false;
-        for (const auto& call : runner.calls())
-            askedUser = askedUser || (call.executable == "/usr/bin/flatpak" && call.arguments.at(1) == "--user");
-        EXPECT_EQ(askedUser, c.asked);
-        EXPECT_EQ(scan.updates.size(), c.asked ? 2u : 1u) << "the system's installation is asked either way";
-        EXPECT_EQ(std::filesystem::exists(data / "flatpak/repo"), c.asked) << "nothing is made";
+    for (bool user : {true, false}) {
+        const test::TempFolder& base = user ? data : system;
+        const test::TempFolder& other = user ? system : data;
+        std::filesystem::create_directories(other / "flatpak/repo");
+        for (const Case c : {Case{"", false}, Case{"flatpak", false}, Case{"flatpak/repo", true}}) {
+            SCOPED_TRACE(std::string(user ? "user: " : "system: ") + c.made);
+            std::error_code ignored;
+            std::filesystem::remove_all(base / "flatpak", ignored);
+            if (*c.made) std::filesystem::create_directories(base / c.made);
+            FakeCommandRunner runner;
+            answerLocate(runner, "flatpak", "/usr/bin/flatpak");
+            runner.answer("/usr/bin/flatpak",
+                          {"remote-ls", "--user", "--updates", "--app", "--columns=application,version"},
+                          output("org.gnome.Calculator\t46.1\n"));
+            runner.answer("/usr/bin/flatpak",
+                          {"remote-ls", "--system", "--updates", "--app", "--columns=application,version"},
+                          output("org.gnome.Maps\t47\n"));
+            const auto scan = packageManagerUpdates(runner, [] { return std::vector<DesktopApp>{}; });
+            bool asked = false;
+            for (const auto& call : runner.calls())
+                asked = asked || (call.executable == "/usr/bin/flatpak" && call.arguments.at(1) == (user ? "--user" : "--system"));
+            EXPECT_EQ(asked, c.asked);
+            EXPECT_EQ(scan.updates.size(), c.asked ? 2u : 1u) << "the other installation is asked either way";
+            EXPECT_EQ(std::filesystem::exists(base / "flatpak/repo"), c.asked) << "nothing is made";
+            if (!c.asked)
+                EXPECT_EQ(followedFlatpakUpdates(runner, user, {}, {}), std::optional(std::vector<AppUpdate>{}))
+                    << "an installation not made has no updates to follow";
+            EXPECT_EQ(std::filesystem::exists(base / "flatpak/repo"), c.asked) << "nothing is made by a follow";
+        }
     }
+}
+
+// What a follow tells without flatpak's answer: flatpak gone, no updates it
+// could apply; flatpak not saying what is installed, the list as it was.
+TEST(PackageManagerUpdatesTest, AFollowWithoutFlatpaksAnswer) {
+    test::TempFolder user;
+    user.mkdir("repo");
+    test::ScopedEnv userDir("FLATPAK_USER_DIR", user.path());
+    AppUpdate listed;
+    listed.id = "flatpak:user:org.gnome.Maps";
+    listed.installedBuild = "0a1b2c3d4e5f";
+    FakeCommandRunner gone;
+    EXPECT_EQ(followedFlatpakUpdates(gone, true, {listed}, {}), std::optional(std::vector<AppUpdate>{}));
+    FakeCommandRunner silent;
+    answerLocate(silent, "flatpak", "/usr/bin/flatpak");
+    EXPECT_EQ(followedFlatpakUpdates(silent, true, {listed}, {}), std::nullopt);
+    for (const auto& call : silent.calls())
+        EXPECT_TRUE(call.executable == "/bin/sh" || call.arguments.front() == "list") << "nothing fetched or read past it";
 }
 
 TEST(PackageManagerUpdatesTest, DebianUpdatesNeedTheProgramsThatApplyThemFromTheSystemsFolders) {

@@ -74,7 +74,7 @@ void AppDisappearanceWatcher::start(const std::vector<std::string>& directories,
         if (std::ranges::find(order_, folder) != order_.end()) continue;
         order_.push_back(folder);
         // Added to a watch of the same folder: one folder may be watched for two reasons.
-        const int wd = ::inotify_add_watch(fd, folder.c_str(), kMask | IN_MASK_ADD);
+        const int wd = ::inotify_add_watch(fd, folder.c_str(), folderMask() | IN_MASK_ADD);
         if (wd >= 0) {
             folders_[wd] = folder;
             continue;
@@ -121,7 +121,7 @@ bool AppDisappearanceWatcher::awaitFrom(const std::string& folder, bool appeared
     // folder's watch brings no event: looked for again, a bounded number of
     // times (a level made and removed over and over must not hold the loop).
     for (int look = 0; look < kLooks; ++look) {
-        if (const int wd = ::inotify_add_watch(fd_, folder.c_str(), kMask | IN_MASK_ADD); wd >= 0) {
+        if (const int wd = ::inotify_add_watch(fd_, folder.c_str(), folderMask() | IN_MASK_ADD); wd >= 0) {
             folders_[wd] = folder;
             watchLog().debug("{} appeared: watched from now", folder);
             if (appeared) {
@@ -227,6 +227,8 @@ void AppDisappearanceWatcher::readEvents() {
     // and what a package run holds for its end.
     if (pendingAny_ && (held_ ? adminMoved : !window_->isActive())) flush();
 }
+
+std::uint32_t AppDisappearanceWatcher::folderMask() const { return touches_ ? kMask | IN_ATTRIB : kMask; }
 
 bool AppDisappearanceWatcher::heldByPackageRun() const {
     return adminWatch_ >= 0 && packageRunUnderway(adminFolder_);

@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <map>
@@ -61,6 +62,10 @@ public:
     void holdDuringPackageRuns(std::string adminFolder);
     // The one the system's dpkg keeps ($DPKG_ADMINDIR through SystemRoot).
     static std::string systemAdminFolder();
+    // A file whose times or mode are set in place is a change too (flatpak
+    // marks an installation changed by touching its `.changed`); taken at
+    // the next start.
+    void followTouches() { touches_ = true; }
 
     void start(const std::vector<std::string>& directories,
                std::function<void(const std::set<std::string>&)> onChange) override;
@@ -75,6 +80,7 @@ private:
     void flush();
     void deliver(const std::set<std::string>& paths);
     bool heldByPackageRun() const;
+    std::uint32_t folderMask() const;
     // Watches each missing folder that exists now (handed over as changed
     // when `appeared`), else the nearest folder above it; drops the watches
     // above that nothing waits on any more.
@@ -96,6 +102,7 @@ private:
     bool pendingAll_ = false;
     bool pendingAny_ = false;
     std::string adminFolder_;
+    bool touches_ = false;
     int adminWatch_ = -1;
     bool held_ = false;
 };

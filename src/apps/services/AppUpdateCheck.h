@@ -20,6 +20,10 @@ using FeedFetch = std::function<QCoro::Task<std::optional<std::string>>(const Ap
 // What one check reads. The apps service passes the machine's; tests their own.
 struct CheckSources {
     std::function<PackageManagerScan()> packageManagers;
+    // One flatpak installation's updates read again after it changed, never
+    // fetched (followedFlatpakUpdates); none: the installations are not followed.
+    std::function<std::optional<std::vector<AppUpdate>>(bool user, const std::vector<AppUpdate>& listed)>
+        flatpakInstallation;
     // What applies a Debian app's update (its package's); none offers none.
     std::function<std::optional<LinuxUpdaters>()> debianTools;
     std::function<std::vector<InstalledBundle>()> bundles;

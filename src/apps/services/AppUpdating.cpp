@@ -9,6 +9,7 @@
 #include "base/services/LocalizedText.h"
 #include "platform/ToolEnding.h"
 #include "apps/UpdateReadBack.h"
+#include "apps/services/FlatpakUpdatesFollow.h"
 
 #include <QFileInfo>
 
@@ -58,6 +59,8 @@ ToastStyle failureStyle(const UpdateReadBack::UpdateEnding& ending) {
 AppUpdating::AppUpdating(AppsServiceParts& parts, OwnedWork& offMain, StepWaits& stepWaits)
     : parts_(parts), offMain_(offMain), stepWaits_(stepWaits) {}
 
+AppUpdating::~AppUpdating() = default;
+
 ShellResult AppUpdating::runUpgrade(CommandRunner& commands, const AppUpdate& update, double timeoutSeconds) {
     if (update.upgrade.empty() || !update.upgrade.front().starts_with('/')) {
         return ShellResult{"", "This update has no command to run.", -1};
@@ -75,7 +78,17 @@ void AppUpdating::check() {
         followingSystem_ = true;
         connect(&apps->updatesWaiting(), &UpdatesWaiting::systemChanged, this, &AppUpdating::followSystemUpdates);
         connect(apps, &AppsState::installedChanged, this, &AppUpdating::followSystemUpdates);
+        flatpak_ = std::make_unique<FlatpakUpdatesFollow>(FlatpakUpdatesFollow::Parts{
+            .apps = apps,
+            .offMain = &offMain_,
+            .watcher = parts_.flatpakWatcher,
+            .read = parts_.updateSources.flatpakInstallation,
+            .quiet = parts_.timings.flatpakQuiet,
+            .longest = parts_.timings.flatpakLongest,
+        });
+        flatpak_->start();
     }
+    flatpak_->checkBegins();
     apps->setUpdatesChecking(true);
     runCheck(QPointer(this), apps->ignoredUpdates());
 }
@@ -98,6 +111,7 @@ QCoro::Task<> AppUpdating::runCheck(QPointer<AppUpdating> self, std::set<std::st
     self->parts_.apps->setUpdates(self->withPackageApps(std::move(updates)));
     self->parts_.apps->setUpdatesChecking(false);
     self->parts_.apps->setUpdatesChecked(true);
+    self->flatpak_->checkEnded();
 }
 
 std::vector<AppUpdate> AppUpdating::withPackageApps(std::vector<AppUpdate> updates) const {

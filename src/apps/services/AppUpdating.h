@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 
 namespace vantry {
 
+class FlatpakUpdatesFollow;
 class OwnedWork;
 class StepWaits;
 
@@ -25,6 +27,7 @@ public:
     static constexpr const char* kIgnoredKey = "vantry.ignoredUpdates.v1";
 
     AppUpdating(AppsServiceParts& parts, OwnedWork& offMain, StepWaits& stepWaits);
+    ~AppUpdating() override;
 
     void check();
     void update(const AppUpdate& update);
@@ -56,6 +59,8 @@ private:
     // What applies Debian updates, as the last check found it.
     std::optional<AppUpdateFeeds::LinuxUpdaters> debianTools_;
     bool followingSystem_ = false;
+    // From the first check on, flatpak's installations are followed.
+    std::unique_ptr<FlatpakUpdatesFollow> flatpak_;
 };
 
 }  // namespace vantry

@@ -1,6 +1,7 @@
 #include "apps/services/AppsService.h"
 
 #include "apps/services/AppArrivals.h"
+#include "apps/services/AppDisappearanceWatcher.h"
 #include "apps/services/AppStartupItems.h"
 #include "apps/services/AppUninstalls.h"
 #include "apps/services/LeftoversAnswerBook.h"
@@ -96,12 +97,26 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
 
     auto& sources = parts_.updateSources;
     if (!sources.packageManagers) {
-        sources.packageManagers = [commands = parts_.commands] {
-            return AppUpdateFeeds::packageManagerUpdates(*commands, [] {
-                const DesktopApplications applications(DesktopApplications::Folders::current().withPackageExports());
-                return DesktopAppInventory::read(applications, DesktopAppSources::current());
-            });
+        const auto desktopApps = [] {
+            const DesktopApplications applications(DesktopApplications::Folders::current().withPackageExports());
+            return DesktopAppInventory::read(applications, DesktopAppSources::current());
         };
+        sources.packageManagers = [commands = parts_.commands, desktopApps] {
+            return AppUpdateFeeds::packageManagerUpdates(*commands, desktopApps);
+        };
+        // The machine's flatpak is read: its installations are followed too.
+        if (!sources.flatpakInstallation) {
+            sources.flatpakInstallation = [commands = parts_.commands, desktopApps](bool user,
+                                                                                   const std::vector<AppUpdate>& listed) {
+                return AppUpdateFeeds::followedFlatpakUpdates(*commands, user, listed, desktopApps);
+            };
+        }
+    }
+    if (sources.flatpakInstallation && !parts_.flatpakWatcher) {
+        // What the watch gathers after a first change comes within the follow's quiet time: one read.
+        auto watcher = std::make_shared<AppDisappearanceWatcher>(parts_.timings.flatpakQuiet / 2);
+        watcher->followTouches();
+        parts_.flatpakWatcher = std::move(watcher);
     }
     if (!sources.debianTools) {
         sources.debianTools = [commands = parts_.commands] { return AppUpdateFeeds::debianUpdaters(*commands); };

@@ -147,6 +147,9 @@ struct AppsServiceParts {
     std::shared_ptr<AppDirectoryWatching> watcher;
     // The watch of the folders the startup list is read from (inotify when empty).
     std::shared_ptr<AppDirectoryWatching> startupWatcher;
+    // The watch of flatpak's installations the updates follow (inotify when
+    // empty and the machine's flatpak is read).
+    std::shared_ptr<AppDirectoryWatching> flatpakWatcher;
     std::shared_ptr<LedgerArtworkStoring> artwork;  // the ledger's icons; none: no icons are kept
     std::vector<std::string> watchedFolders;
     std::string trashFiles;
@@ -176,6 +179,10 @@ struct AppsServiceParts {
         std::chrono::milliseconds quitPoll{100};
         // A step of an uninstall or a switch that runs longer says what it waits for.
         std::chrono::milliseconds waitSaidAfter{3000};
+        // A burst of changes to a flatpak installation is read once it has
+        // been quiet this long, at the latest `flatpakLongest` after it began.
+        std::chrono::milliseconds flatpakQuiet{400};
+        std::chrono::milliseconds flatpakLongest{3000};
     } timings;
 };
 

@@ -37,10 +37,12 @@ std::string flatpakUserFolder() {
     return withoutTrailingSlash(xdgDataHome()) + "/flatpak";
 }
 
-bool flatpakUserInstallationExists() {
+bool flatpakInstallationExists(const std::string& folder) {
     struct stat status {};
-    return ::stat((flatpakUserFolder() + "/repo").c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    return ::stat((folder + "/repo").c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
+
+bool flatpakUserInstallationExists() { return flatpakInstallationExists(flatpakUserFolder()); }
 
 std::string snapdStateFolder(std::string_view root) {
     const char* global = variable("SNAPPY_GLOBAL_ROOT");
