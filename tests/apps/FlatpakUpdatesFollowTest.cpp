@@ -61,8 +61,9 @@ protected:
         harness.service().checkForUpdates();
         ASSERT_TRUE(harness.waitFor([&] { return harness.apps.updatesChecked() && !harness.apps.updatesChecking(); }));
         truth.checked();
-        // The check's own fetch is read from the cache once after it; that passes before the next step.
-        QTest::qWaitFor([&] {
+        // The check's own fetch is read from the cache once after it; that passes before the next step
+        // (the step after compares what each installation was read, so a read missing here fails there).
+        (void)QTest::qWaitFor([&] {
             return std::ranges::all_of(std::array{false, true}, [&](bool user) {
                 return !truth.of(user).made || flatpak.cachedReads(user) > before[user];
             });
@@ -138,7 +139,8 @@ TEST_F(FlatpakUpdatesFollow, TheUpdatesListFollowsEachInstallationAfterEveryBurs
                 truth.settled();
                 std::string wrong = compare();
                 auto wanted = [&](bool user) { return before[user] + (truth.of(user).changed ? 1 : 0); };
-                QTest::qWaitFor([&] { return flatpak.cachedReads(true) >= wanted(true) &&
+                // The counts are compared just below: the wait only gives the reads their time.
+                (void)QTest::qWaitFor([&] { return flatpak.cachedReads(true) >= wanted(true) &&
                                              flatpak.cachedReads(false) >= wanted(false); }, 3'000);
                 // A second read of the same burst would come within the quiet time.
                 QTest::qWait(250);

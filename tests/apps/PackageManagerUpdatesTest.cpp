@@ -222,9 +222,10 @@ TEST(PackageManagerUpdatesTest, AnInstallationIsAskedOnlyWhereItIs) {
             EXPECT_EQ(asked, c.asked);
             EXPECT_EQ(scan.updates.size(), c.asked ? 2u : 1u) << "the other installation is asked either way";
             EXPECT_EQ(std::filesystem::exists(base / "flatpak/repo"), c.asked) << "nothing is made";
-            if (!c.asked)
+            if (!c.asked) {
                 EXPECT_EQ(followedFlatpakUpdates(runner, user, {}, {}), std::optional(std::vector<AppUpdate>{}))
                     << "an installation not made has no updates to follow";
+            }
             EXPECT_EQ(std::filesystem::exists(base / "flatpak/repo"), c.asked) << "nothing is made by a follow";
         }
     }
