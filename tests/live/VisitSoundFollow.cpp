@@ -6,7 +6,8 @@
 // again after it stopped and started, so its end was seen too; the Tools'
 // microphone switch follows the source's volume set to 0 and back by
 // pactl; and the server stopped and started after launch is followed by
-// the switch and by the playing app without a restart.
+// the switch and by the playing app without a restart. A program holding
+// /dev/video0 (on a /dev of its own) is announced as the camera, the same way.
 #include "live/LiveRun.h"
 #include "live/LiveSession.h"
 #include "live/LiveSoundServer.h"
@@ -16,7 +17,15 @@
 
 #include <QElapsedTimer>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -32,7 +41,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kApp = "Lark";
 constexpr int kPlayingWait = 25000;
-constexpr int kMicrophoneWait = 15000;
+// The monitors read the microphone and the camera every 5 s.
+constexpr int kAlertWait = 15000;
 constexpr int kSwitchWait = 10000;
 // The sound watch tries a gone server again after waits doubling from 1 s.
 constexpr int kServerWait = 40000;
@@ -170,28 +180,79 @@ Client recorder(LiveRun& run) {
                      "record");
 }
 
-// The notices "Microphone turned on" the desktop has been handed so far.
-int microphoneNotices(const test::StandInNotificationServer& desktop) {
+// How many notices titled `title` the desktop has been handed so far.
+int notices(const test::StandInNotificationServer& desktop, const QString& title) {
     int count = 0;
-    for (const auto& notice : desktop.notified) count += notice.title == QStringLiteral("Microphone turned on");
+    for (const auto& notice : desktop.notified) count += notice.title == title;
     return count;
 }
 
-// A recorder announced; it stops and, started again, is announced again.
-void recording(LiveRun& run, const std::string& scheme, const test::StandInNotificationServer& desktop, Client& rec) {
-    const int before = microphoneNotices(desktop);
-    rec = recorder(run);
-    const auto told = waitFor(run, kMicrophoneWait, [&] { return microphoneNotices(desktop) > before; });
-    note(run, scheme + ": a recorder is announced", told);
-    if (!told) return fail(run, "Lark records from the microphone and no \"Microphone turned on\" came in 15 s");
-    rec.end();
-    // Two monitor readings with nothing recording, then a recorder again.
+// A device's use announced once `begin` starts it, and again once `end`
+// stopped it and `begin` started it anew: so its end was seen too.
+void announcedTwice(LiveRun& run, const std::string& scheme, const test::StandInNotificationServer& desktop,
+                    const QString& title, const std::string& what, const std::function<void()>& begin,
+                    const std::function<void()>& end) {
+    const int before = notices(desktop, title);
+    begin();
+    const auto told = waitFor(run, kAlertWait, [&] { return notices(desktop, title) > before; });
+    note(run, scheme + ": " + what + " is announced", told);
+    if (!told) return fail(run, what + " began and no \"" + title.toStdString() + "\" came in 15 s");
+    end();
+    // Two monitor readings with the device unused, then used again.
     run.settle(12000);
-    rec = recorder(run);
-    const auto again = waitFor(run, kMicrophoneWait, [&] { return microphoneNotices(desktop) > before + 1; });
-    note(run, scheme + ": a recorder started again after one stopped is announced again", again);
-    if (!again)
-        fail(run, "a recorder stopped and started again was not announced again: the microphone's end was not seen");
+    begin();
+    const auto again = waitFor(run, kAlertWait, [&] { return notices(desktop, title) > before + 1; });
+    note(run, scheme + ": " + what + " begun again after it ended is announced again", again);
+    if (!again) fail(run, what + " ended and began again, and was not announced again: its end was not seen");
+}
+
+// A program of the user's holding a camera open: /dev/video0 on a /dev of
+// its own (a tmpfs in a mount namespace of the holder's alone, the
+// machine's /dev untouched), as its descriptor's link in /proc names it.
+struct CameraHolder {
+    pid_t pid = 0;
+    void end() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        pid = 0;
+    }
+    ~CameraHolder() { end(); }
+};
+
+pid_t holdCamera(const LiveUser& user) {
+    const pid_t child = ::fork();
+    if (child != 0) return child;
+    // Only the kernel is called here: the check's other threads may hold any lock.
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("camera", "/dev", "tmpfs", MS_NOSUID, "mode=0755") != 0)
+        ::_exit(2);
+    const int camera = ::open("/dev/video0", O_RDWR | O_CREAT, 0666);
+    if (camera < 0) ::_exit(3);
+    if (user.separate && (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0))
+        ::_exit(126);
+    // As a program the user started: its /proc entry is the user's to read.
+    ::prctl(PR_SET_DUMPABLE, 1);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    for (;;) ::pause();
+}
+
+void cameraAnnounced(LiveRun& run, const std::string& scheme, const test::StandInNotificationServer& desktop) {
+    CameraHolder holder;
+    const LiveUser user = run.session().user();
+    announcedTwice(
+        run, scheme, desktop, QStringLiteral("Camera turned on"), "a program holding the camera",
+        [&] {
+            run.ring().add("a program of the user's opens /dev/video0");
+            holder.pid = holdCamera(user);
+            run.settle(300);
+            int status = 0;
+            if (holder.pid <= 0 || ::waitpid(holder.pid, &status, WNOHANG) == holder.pid) {
+                holder.pid = 0;
+                fail(run, "the camera's holder did not start (exit " + std::to_string(WEXITSTATUS(status)) + ")");
+            }
+        },
+        [&] { holder.end(); });
 }
 
 void playingFollows(LiveRun& run, const std::string& scheme, Client& rec) {
@@ -282,7 +343,10 @@ void steps(LiveRun& run, const std::string& scheme) {
     // The desktop's notification server, which the alerts are handed to.
     test::StandInNotificationServer desktop(run.session().busAddress());
     Client rec;
-    recording(run, scheme, desktop, rec);
+    announcedTwice(
+        run, scheme, desktop, QStringLiteral("Microphone turned on"), "Lark recording from the microphone",
+        [&] { rec = recorder(run); }, [&] { rec.end(); });
+    cameraAnnounced(run, scheme, desktop);
     playingFollows(run, scheme, rec);
     volumeFollows(run, scheme);
     serverGoesAndComes(run, scheme);
