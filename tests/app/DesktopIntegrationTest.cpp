@@ -367,6 +367,9 @@ TEST_F(DesktopTest, ARelaunchQuitsOnlyOnceTheNewCopyHasStarted) {
         parts.loginItem = harness.loginItem;
         parts.panes = &test::panelessDesktop();
         parts.shortcutBackends = GlobalShortcutRegistrar::Backends{};
+        // The harness's runner and launcher: no tool of this machine (pactl) is run.
+        parts.commands = harness.commands;
+        parts.awakeLauncher = harness.awakeLauncher;
         parts.launch = [&started, c](const std::string& executable, const std::vector<std::string>& arguments) {
             started = arguments;
             started.insert(started.begin(), executable);

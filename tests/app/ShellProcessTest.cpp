@@ -11,6 +11,7 @@
 
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,14 @@ namespace {
 class Probe {
 public:
     explicit Probe(QStringList arguments) {
+        // The delegate it launches finds a pactl of the test's, with no
+        // sound server behind it, before the machine's own.
+        const std::string pactl = tools_.write("pactl", "#!/bin/sh\necho 'Connection failure: Connection refused' >&2\nexit 1\n");
+        ::chmod(pactl.c_str(), 0755);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PATH"), QString::fromStdString(tools_.path()) + QStringLiteral(":") +
+                                                       environment.value(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin")));
+        process_.setProcessEnvironment(environment);
         process_.setProgram(QStringLiteral(VANTRY_SHELL_PROBE));
         process_.setArguments(arguments);
         process_.setProcessChannelMode(QProcess::SeparateChannels);
@@ -48,6 +57,7 @@ public:
     QProcess& process() { return process_; }
 
 private:
+    test::TempFolder tools_;
     QProcess process_;
 };
 

@@ -4,6 +4,7 @@
 #include "live/LiveFixture.h"
 #include "live/LiveRun.h"
 #include "live/LiveSession.h"
+#include "live/LiveSoundServer.h"
 #include "live/LiveSteps.h"
 #include "live/LiveVariants.h"
 #include "live/LiveVisits.h"
@@ -207,6 +208,16 @@ void visitsRun(LiveRun& run, const std::vector<const LiveVisit*>& visits) {
                 LiveAccessibility::enable(extra);
                 run.setAccessibility(&*accessibility);
             }
+            std::optional<LiveSoundServer> sound;
+            if (each->soundServer) {
+                std::string problem;
+                sound.emplace(run.session());
+                if (!sound->start(problem)) {
+                    run.report().fail({"visit " + each->name, "setup", problem, 1, run.ring().last(), {}});
+                    return;
+                }
+                run.setSoundServer(&*sound);
+            }
             LiveFixture fixture = visitedFixture();
             if (each->system) fixture.systemChanges.push_back(each->system);
             if (run.begin("visit " + each->name, fixture, extra)) {
@@ -220,6 +231,7 @@ void visitsRun(LiveRun& run, const std::vector<const LiveVisit*>& visits) {
             }
             run.end();
             run.setAccessibility(nullptr);
+            run.setSoundServer(nullptr);
         });
         run.setLauncher({});
     }

@@ -17,6 +17,7 @@
 namespace vantry::live {
 
 class LiveAccessibility;
+class LiveSoundServer;
 class LiveSession;
 class XDriver;
 
@@ -102,6 +103,9 @@ public:
     // start speaks on an accessibility bus.
     LiveAccessibility* accessibility() { return accessibility_; }
     void setAccessibility(LiveAccessibility* accessibility) { accessibility_ = accessibility; }
+    // The session's sound server, while a visit that asked for one runs.
+    LiveSoundServer* soundServer() { return soundServer_; }
+    void setSoundServer(LiveSoundServer* server) { soundServer_ = server; }
 
     LiveSession& session() { return session_; }
     XDriver& x() { return x_; }
@@ -129,6 +133,7 @@ private:
     QSize windowSize_;
     int revivals_ = 0;
     LiveAccessibility* accessibility_ = nullptr;
+    LiveSoundServer* soundServer_ = nullptr;
     // Each unnamed control fails once a check, not once a start.
     std::set<std::string> unnamedSeen_;
     int starts_ = 0;

@@ -180,6 +180,8 @@ bool LiveSession::makeFolders(const fs::path& app) {
     fs::create_directories(root_ / "wm", error);
     fs::permissions(root_ / "run", fs::perms::owner_all, error);
     own(root_ / "run", user_);
+    // A sound client finding no server never starts one of its own.
+    std::ofstream(soundClientConfig()) << "autospawn = no\n";
     const auto program = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
                          fs::perms::others_exec;
     // The build tree may be closed to the app's user: it runs a copy.
@@ -429,6 +431,9 @@ QProcessEnvironment LiveSession::environment() const {
     environment.insert("DBUS_SESSION_BUS_ADDRESS", address);
     // No system bus: nothing on this machine is asked to act.
     environment.insert("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + run + "/no-system-bus");
+    // The session's own sound server, never this machine's (nor one spawned).
+    environment.insert("PULSE_SERVER", QString::fromStdString("unix:" + soundSocket().string()));
+    environment.insert("PULSE_CLIENTCONFIG", QString::fromStdString(soundClientConfig().string()));
     environment.insert("VANTRY_LIVE_PROBE", QString::fromStdString(probeSocket().string()));
     // Qt's warnings marked as such, so the check tells them from the app's log.
     environment.insert("QT_MESSAGE_PATTERN", QString::fromLatin1(kQtMessagePattern));

@@ -105,6 +105,12 @@ public:
     // The app's runtime folder (XDG_RUNTIME_DIR), the session bus's address.
     std::filesystem::path runtimeFolder() const { return root_ / "run"; }
     const QString& busAddress() const { return busAddress_; }
+    // Where every start's sound clients (pactl) look for the sound server,
+    // and their configuration (no autospawn): the socket of the session's
+    // own server when a visit runs one (LiveSoundServer), else nothing, so
+    // no start reaches this machine's sound.
+    std::filesystem::path soundSocket() const { return root_ / "run/pulse/native"; }
+    std::filesystem::path soundClientConfig() const { return root_ / "pulse-client.conf"; }
     // Makes `path` (and what is under it) the app's user's, as the home is.
     void giveToUser(const std::filesystem::path& path) const;
     // The X display (":5") or the Wayland socket's name.

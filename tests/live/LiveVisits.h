@@ -49,6 +49,9 @@ struct LiveVisit {
     // The start speaks AT-SPI on an accessibility bus of the session's
     // (LiveAccessibility), which the steps read through LiveRun::accessibility.
     bool accessibility = false;
+    // The start finds a sound server of the session's own (LiveSoundServer)
+    // at launch, which the steps reach through LiveRun::soundServer.
+    bool soundServer = false;
     // Adds to the app's system of its own, after it is made for this
     // visit's start alone (a battery, a sensor chip).
     std::function<void(const std::filesystem::path& system)> system;

@@ -4,6 +4,7 @@
 #include "quicktools/services/QuickToolsService.h"
 
 #include "model/services/QuickToolsState.h"
+#include "support/FakeAwakeLauncher.h"
 #include "support/PrivateBus.h"
 #include "support/ProcRecords.h"
 #include "support/TestEnvironment.h"
@@ -298,6 +299,7 @@ TEST_F(KeepAwakeBusTest, WithoutThePortalARealInhibitorIsHeldUntilKeepAwakeEnds)
     QuickToolsServiceParts parts;
     parts.state = &state;
     parts.bus = QDBusConnection(QStringLiteral("keep-awake-without-a-portal"));
+    parts.watchLauncher = std::make_shared<test::FakeAwakeLauncher>();
     auto service = std::make_unique<QuickToolsService>(std::move(parts));
     state.setAwakeConfig({.system = true, .display = false, .duration = AwakeDuration::hour});
     service->setKeepAwake(true);
@@ -335,6 +337,8 @@ TEST(KeepAwakeWithoutLogind, AnInhibitorThatCannotHoldIsSaidToHaveFailed) {
     QuickToolsServiceParts parts;
     parts.state = &state;
     parts.bus = QDBusConnection(QStringLiteral("keep-awake-without-logind"));
+    // Only the inhibitor is real: the sound server's watch runs no pactl of this machine.
+    parts.watchLauncher = std::make_shared<test::FakeAwakeLauncher>();
     parts.showToast = [&](const std::string& text, ToastStyle, std::optional<std::string>) { toasts.push_back(text); };
     parts.postNotification = [&](const std::string& title, const std::string&, const std::string&) {
         notifications.push_back(title);

@@ -16,7 +16,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <variant>
@@ -125,8 +124,16 @@ struct SoundServerFollowTest : ::testing::Test {
         tools = folder.mkdir("tools");
         folder.write("tools/pactl", kServerPactl);
         folder.write("tools/events", "");
-        const char* before = std::getenv("PATH");
-        path = std::make_unique<test::ScopedEnv>("PATH", tools + ":" + (before ? before : "/usr/bin:/bin"));
+        // The stand-in's own tools, and nothing else of the machine's: with
+        // the stand-in taken away, no pactl of this machine is found behind it.
+        const std::string utilities = folder.mkdir("utilities");
+        for (const char* tool : {"dirname", "cat", "wc", "sed", "sleep", "rm"})
+            for (const std::string from : {"/usr/bin/", "/bin/"})
+                if (std::filesystem::exists(from + tool)) {
+                    std::filesystem::create_symlink(from + tool, utilities + "/" + tool);
+                    break;
+                }
+        path = std::make_unique<test::ScopedEnv>("PATH", tools + ":" + utilities);
     }
 
     void setPactl(bool installed) { ::chmod((tools + "/pactl").c_str(), installed ? 0755 : 0644); }

@@ -13,7 +13,7 @@ MonitorsServiceParts MonitorsService::systemParts(std::function<AlertingMonitors
     MonitorsServiceParts parts;
     parts.switches = std::move(switches);
     parts.notifier = systemNotifications();
-    parts.micInUse = [] { return vantry::micInUse(); };
+    parts.micInUse = [commands = systemCommandRunner()] { return vantry::micInUse(*commands); };
     parts.cameraInUse = [] { return vantry::cameraInUse(); };
     parts.accessories = [] { return bluetoothAccessories(); };
     return parts;
