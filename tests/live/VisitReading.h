@@ -9,10 +9,28 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <optional>
 
 namespace vantry::live::visitReading {
+
+// A child running as the owner of `home`, as a program the user started:
+// 0 in the child, its pid in the check. Its /proc entry is the user's to read
+// (a change of user leaves a process undumpable, its descriptors root's).
+inline pid_t forkAsTheHomesOwner(const std::filesystem::path& home) {
+    struct stat owner {};
+    ::stat(home.c_str(), &owner);
+    const pid_t child = ::fork();
+    if (child != 0) return child;
+    if (::setgid(owner.st_gid) != 0 || ::setuid(owner.st_uid) != 0) ::_exit(2);
+    ::prctl(PR_SET_DUMPABLE, 1);
+    return 0;
+}
 
 // Every text the app's windows show or tell a screen reader, once each.
 inline QStringList shownTexts(const ScreenMap& map) {

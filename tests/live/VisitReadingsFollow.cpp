@@ -181,14 +181,7 @@ void listsReplaced(LiveRun& run, const std::string& scheme) {
 
 // A server of the app's user listening on kPort until ended.
 pid_t listenAsTheUser(const fs::path& home) {
-    struct stat owner {};
-    ::stat(home.c_str(), &owner);
-    const pid_t child = ::fork();
-    if (child != 0) return child;
-    if (::setgid(owner.st_gid) != 0 || ::setuid(owner.st_uid) != 0) ::_exit(2);
-    // As a server the user started: its /proc entry is the user's to read
-    // (a change of user leaves a process undumpable, its descriptors root's).
-    ::prctl(PR_SET_DUMPABLE, 1);
+    if (const pid_t child = visitReading::forkAsTheHomesOwner(home); child != 0) return child;
     const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;

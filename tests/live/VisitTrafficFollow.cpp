@@ -12,8 +12,6 @@
 #include <QRegularExpression>
 
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,14 +41,9 @@ constexpr const char* kPump =
     "    while got < len(chunk): got += len(client.recv(65536))\n"
     "    time.sleep(0.03)\n";
 
-// The pump as a program the home's owner started (its /proc entry theirs to read).
+// The pump as a program the home's owner started.
 pid_t pumpAsTheUser(const fs::path& home) {
-    struct stat owner {};
-    ::stat(home.c_str(), &owner);
-    const pid_t child = ::fork();
-    if (child != 0) return child;
-    if (::setgid(owner.st_gid) != 0 || ::setuid(owner.st_uid) != 0) ::_exit(2);
-    ::prctl(PR_SET_DUMPABLE, 1);
+    if (const pid_t child = visitReading::forkAsTheHomesOwner(home); child != 0) return child;
     ::execl("/usr/bin/python3", "python3", "-c", kPump, static_cast<char*>(nullptr));
     ::_exit(127);
 }
