@@ -1,8 +1,8 @@
 #include "platform/qt/NetworkPathWatch.h"
 
-#include <QSocketNotifier>
+#include "base/SystemErrorText.h"
 
-#include <cstring>
+#include <QSocketNotifier>
 
 namespace vantry {
 
@@ -11,7 +11,7 @@ NetworkPathWatch::NetworkPathWatch(Opener open, std::chrono::milliseconds settle
     watch_ = open ? open(&error) : RouteEventWatch::open(&error);
     if (!watch_) {
         log_.notice("rtnetlink cannot be watched here ({}); links and addresses are read at their intervals",
-                    error ? std::strerror(error) : "no socket");
+                    error ? systemErrorText(error) : std::string("no socket"));
         return;
     }
     settle_.setSingleShot(true);
