@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <set>
 
 #include <atomic>
@@ -332,8 +335,14 @@ TEST_F(DevicesServiceTest, AGoneServiceDropsItsResult) {
     std::binary_semaphore gate(0);
     probes->gate = &gate;
     service->scan();
+    // The service going waits for a scan already under way, which waits at
+    // the gate: it opens from elsewhere, whichever way the race went.
+    std::thread opener([&gate] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        gate.release();
+    });
     service.reset();
-    gate.release();
+    opener.join();
     QTest::qWait(100);
     EXPECT_TRUE(state.scanning());  // nobody published
     EXPECT_FALSE(state.scanned());
