@@ -48,3 +48,17 @@ if(VANTRY_LLD AND NOT _vantry_order STREQUAL "")
     set_property(TARGET ${_target} APPEND PROPERTY LINK_DEPENDS ${VANTRY_CODE_ORDER})
   endforeach()
 endif()
+
+# Bound lazily, each first call of a function of another library (Qt, or a
+# layer's into another) looks its name up through every loaded library's
+# symbol tables, and those pages of each stay resident: at rest such first
+# calls come for an hour. Bound when loaded, as Debian builds Qt, the lookups
+# all happen in the launch, whose pages go back once it settles.
+set(_vantry_bound_now vantry)
+if(VANTRY_SHARED_LAYERS)
+  list(APPEND _vantry_bound_now vantry_base vantry_platform vantry_privileged vantry_core vantry_platform_qt
+                                vantry_services vantry_views)
+endif()
+foreach(_target IN LISTS _vantry_bound_now)
+  target_link_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Wl,-z,now>)
+endforeach()
