@@ -21,6 +21,14 @@ foreach(_target IN LISTS _vantry_app_code)
   target_compile_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-ffunction-sections>)
 endforeach()
 
+# What links the app's code: the app, and with shared layers
+# (cmake/BuildTime.cmake) their libraries too.
+set(_vantry_linked_code vantry)
+if(VANTRY_SHARED_LAYERS)
+  list(APPEND _vantry_linked_code vantry_base vantry_platform vantry_privileged vantry_core vantry_platform_qt
+                                  vantry_services vantry_views)
+endif()
+
 find_program(VANTRY_LLD ld.lld)
 set(_vantry_order_lists ${PROJECT_SOURCE_DIR}/tools/layout/rest-order.txt
                         ${PROJECT_SOURCE_DIR}/tools/layout/startup-order.txt)
@@ -37,12 +45,7 @@ if(VANTRY_LLD AND NOT _vantry_order STREQUAL "")
   file(CONFIGURE OUTPUT ${VANTRY_CODE_ORDER} CONTENT "${_vantry_order}" @ONLY)
   # With shared layers (cmake/BuildTime.cmake) the app's code is in their
   # libraries: each is laid out by the same list.
-  set(_vantry_ordered vantry)
-  if(VANTRY_SHARED_LAYERS)
-    list(APPEND _vantry_ordered vantry_base vantry_platform vantry_privileged vantry_core vantry_platform_qt
-                                vantry_services vantry_views)
-  endif()
-  foreach(_target IN LISTS _vantry_ordered)
+  foreach(_target IN LISTS _vantry_linked_code)
     target_link_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-fuse-ld=lld
       -Wl,--symbol-ordering-file=${VANTRY_CODE_ORDER} -Wl,--no-warn-symbol-ordering>)
     set_property(TARGET ${_target} APPEND PROPERTY LINK_DEPENDS ${VANTRY_CODE_ORDER})
@@ -54,11 +57,6 @@ endif()
 # symbol tables, and those pages of each stay resident: at rest such first
 # calls come for an hour. Bound when loaded, as Debian builds Qt, the lookups
 # all happen in the launch, whose pages go back once it settles.
-set(_vantry_bound_now vantry)
-if(VANTRY_SHARED_LAYERS)
-  list(APPEND _vantry_bound_now vantry_base vantry_platform vantry_privileged vantry_core vantry_platform_qt
-                                vantry_services vantry_views)
-endif()
-foreach(_target IN LISTS _vantry_bound_now)
+foreach(_target IN LISTS _vantry_linked_code)
   target_link_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Wl,-z,now>)
 endforeach()
