@@ -19,7 +19,7 @@ TEST_F(ToolsPageTest, TheDeveloperPageShowsTheToolsPageWhenItHasTheToolsState) {
     EXPECT_EQ(qobject_cast<DesktopToolsView*>(developer.content())->tab(), ToolsSubTab::languages);
 }
 
-TEST_F(ToolsPageTest, ComingOnScreenLoadsWhatIsEmptyAndTheRescanFollowsTheTab) {
+TEST_F(ToolsPageTest, EachShowingReadsHomebrewAndDockerAgainAndTheRescanFollowsTheTab) {
     auto view = page();
     view->show();
     EXPECT_EQ(callsAndClear(), (std::vector<std::string>{"disk.scanDeveloperTools"}));
@@ -28,10 +28,18 @@ TEST_F(ToolsPageTest, ComingOnScreenLoadsWhatIsEmptyAndTheRescanFollowsTheTab) {
     EXPECT_EQ(callsAndClear(), (std::vector<std::string>{"refreshBrew"}));
     view->setTab(ToolsSubTab::docker);
     EXPECT_EQ(callsAndClear(), (std::vector<std::string>{"refreshContainers"}));
+    // Held data is read again all the same: a terminal may have changed it.
     state.setContainers({ContainerInstance{"f00", "api", "x", "Up", true, "docker"}});
+    state.setBrewItems({BrewItem{"formula:jq", "jq", "1.7.1", false, false, "1.7.1"}});
     view->setTab(ToolsSubTab::languages);
-    view->setTab(ToolsSubTab::docker);
     EXPECT_TRUE(callsAndClear().empty());
+    view->setTab(ToolsSubTab::docker);
+    EXPECT_EQ(callsAndClear(), (std::vector<std::string>{"refreshContainers"}));
+    view->setTab(ToolsSubTab::homebrew);
+    view->hide();
+    callsAndClear();
+    view->show();
+    EXPECT_EQ(callsAndClear(), (std::vector<std::string>{"refreshBrew"}));
     const std::pair<ToolsSubTab, std::string> rescans[] = {
         {ToolsSubTab::languages, "disk.scanDeveloperTools"},
         {ToolsSubTab::global, "disk.scanDeveloperTools"},

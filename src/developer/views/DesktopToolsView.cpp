@@ -170,13 +170,11 @@ void DesktopToolsView::loadVisibleTab() {
     if (disk_.devTools().empty() && services->disk) services->disk->scanDeveloperTools();
     if (services->apps) services->apps->refreshIfStale();
     if (!services->tools) return;
+    // What Homebrew or Docker hold changes from a terminal, so each showing
+    // of their tab reads them again; the runtimes are read by the page's entry.
     switch (tab_) {
-        case ToolsSubTab::homebrew:
-            if (tools_.brewItems().empty()) services->tools->refreshBrew();
-            break;
-        case ToolsSubTab::docker:
-            if (tools_.containerImages().empty() && tools_.containers().empty()) services->tools->refreshContainers();
-            break;
+        case ToolsSubTab::homebrew: services->tools->refreshBrew(); break;
+        case ToolsSubTab::docker: services->tools->refreshContainers(); break;
         case ToolsSubTab::languages:
         case ToolsSubTab::global: break;
     }
