@@ -3,12 +3,12 @@
 // app says on its own: with it on, an app of the user's put in the Trash
 // brings no panel; switched off again, the next one does. The app reads the
 // setting each time it would speak, so each switch counts at once.
+#include "live/GnomeKeyboard.h"
 #include "live/LiveRun.h"
 #include "live/LiveSession.h"
 #include "live/LiveVisits.h"
 #include "live/VisitReading.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <sys/stat.h>
@@ -64,13 +64,8 @@ bool installAsTheUser(const fs::path& home, const App& app) {
 // The desktop's notification banners set as GNOME's Do Not Disturb switch
 // sets them, through GSettings as the user.
 bool bannersAsTheDesktop(LiveRun& run, bool shown) {
-    QProcess desktop;
-    run.session().runAsUser(desktop);
-    desktop.setProcessEnvironment(run.session().environment());
-    desktop.start(QStringLiteral("gsettings"), {QStringLiteral("set"), QStringLiteral("org.gnome.desktop.notifications"),
-                                                QStringLiteral("show-banners"),
-                                                shown ? QStringLiteral("true") : QStringLiteral("false")});
-    return desktop.waitForFinished(10000) && desktop.exitStatus() == QProcess::NormalExit && desktop.exitCode() == 0;
+    return gsettingsAsTheDesktop(run.session(), QStringLiteral("org.gnome.desktop.notifications"),
+                                 QStringLiteral("show-banners"), shown ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 const MappedWidget* panelOf(const ScreenMap& map) {
@@ -115,19 +110,8 @@ void steps(LiveRun& run, const std::string& scheme) {
     const App* apps = scheme == "light" ? kLight : kDark;
     const std::string folder = scheme + "/focus-follows/";
     // The settings' writer, started on the session bus as the desktop starts it.
-    QProcess writer;
-    run.session().runAsUser(writer);
-    writer.setProcessEnvironment(run.session().environment());
-    writer.start(QStringLiteral("/usr/libexec/dconf-service"), {});
-    struct Stop {
-        QProcess& process;
-        ~Stop() {
-            process.kill();
-            process.waitForFinished(3000);
-        }
-    } stop{writer};
-    if (!run.need(writer.waitForStarted(5000), "focus-follows: dconf's writer started (scripts/bootstrap installs dconf)"))
-        return;
+    DconfWriter writer(run.session());
+    if (!run.need(writer.started(), "focus-follows: dconf's writer started (scripts/bootstrap installs dconf)")) return;
     for (int i = 0; i < 2; ++i)
         if (!run.need(installAsTheUser(home, apps[i]), std::string("focus-follows: ") + apps[i].name + " installed"))
             return;
