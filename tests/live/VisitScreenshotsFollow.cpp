@@ -3,7 +3,10 @@
 // saves them to (named as it names them) make the folder crowded, and a few
 // removed make the count follow; a look again with nothing changed says the
 // same. On KDE, Spectacle's own settings file written by Spectacle (another
-// writer) while the app runs moves the folder and the format the page shows.
+// writer) while the app runs moves the folder and the format the page shows;
+// on another desktop, gnome-screenshot installed after launch and its keys
+// set with gsettings do the same.
+#include "live/GnomeKeyboard.h"
 #include "live/LiveRun.h"
 #include "live/LiveSession.h"
 #include "live/LiveVisits.h"
@@ -12,6 +15,7 @@
 #include <QRegularExpression>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -254,6 +258,75 @@ void settingsFollow(LiveRun& run, const std::string& scheme) {
     run.openPage(QStringLiteral("Overview"));
 }
 
+// gnome-screenshot's settings schema, as its install for the user leaves it
+// under ~/.local/share (the two keys the page reads), compiled as the user.
+bool gnomeScreenshotInstalled(const fs::path& home) {
+    const fs::path schemas = home / ".local/share/glib-2.0/schemas";
+    return asTheHomesOwner(home, [&] {
+        std::error_code error;
+        fs::create_directories(schemas, error);
+        std::ofstream(schemas / "org.gnome.gnome-screenshot.gschema.xml")
+            << "<schemalist>\n  <schema id=\"org.gnome.gnome-screenshot\" path=\"/org/gnome/gnome-screenshot/\">\n"
+               "    <key name=\"auto-save-directory\" type=\"s\"><default>''</default></key>\n"
+               "    <key name=\"default-file-type\" type=\"s\"><default>'png'</default></key>\n"
+               "  </schema>\n</schemalist>\n";
+        const std::string compile = "/usr/bin/glib-compile-schemas '" + schemas.string() + "' 2>/dev/null";
+        return std::system(compile.c_str()) == 0;
+    });
+}
+
+// With gnome-screenshot taking the captures (a desktop that is not GNOME
+// Shell): installed after launch, its keys then set by another writer
+// (gsettings, as its own preferences write them); the page follows on
+// each opening. The format shows in its picker and in the example name.
+void gnomeScreenshotFollows(LiveRun& run, const std::string& scheme) {
+    const fs::path home = run.session().home();
+    const std::string folder = scheme + "/gnome-screenshot-follow/";
+    std::error_code error;
+    fs::remove_all(home / ".local/share/glib-2.0", error);
+    // No tool known: no example name under the folder.
+    auto shown = reopenedShowing(run, QStringLiteral("/Pictures/Screenshots"), QString());
+    run.shoot(folder + "not-installed.png");
+    note(scheme + ": gnome-screenshot not installed, the page shows " + said(shown));
+    if (!run.need(shown && shown->folder.endsWith(QStringLiteral("/Pictures/Screenshots")) && shown->format.isEmpty(),
+                  "gnome-screenshot-follow: without gnome-screenshot the page shows " + said(shown)))
+        return;
+    if (!run.need(gnomeScreenshotInstalled(home), "gnome-screenshot-follow: its schema installed for the user")) return;
+    DconfWriter writer(run.session());
+    if (!run.need(writer.started(), "gnome-screenshot-follow: dconf's writer started")) return;
+    const QString schema = QStringLiteral("org.gnome.gnome-screenshot");
+    const std::string grabs = (home / "Pictures/Grabs").string();
+    fs::create_directories(home / "Pictures/Grabs", error);
+    run.session().giveToUser(home / "Pictures");
+    const bool set =
+        gsettingsAsTheDesktop(run.session(), schema, QStringLiteral("auto-save-directory"),
+                              QString::fromStdString("'file://" + grabs + "'")) &&
+        gsettingsAsTheDesktop(run.session(), schema, QStringLiteral("default-file-type"), QStringLiteral("'jpg'"));
+    if (!run.need(set, "gnome-screenshot-follow: its folder and format set with gsettings")) return;
+    shown = reopenedShowing(run, QStringLiteral("/Pictures/Grabs"), QStringLiteral("jpg"));
+    run.shoot(folder + "set-by-gsettings.png");
+    note(scheme + ": gsettings set Pictures/Grabs in jpg, the page shows " + said(shown));
+    if (!run.need(shown && shown->folder.endsWith(QStringLiteral("/Pictures/Grabs")) && shown->format == QStringLiteral("jpg"),
+                  "gnome-screenshot-follow: its folder and format set with gsettings after launch; opened again the "
+                  "page shows " + said(shown)))
+        return;
+    const auto map = run.screen();
+    const MappedWidget* picker = map ? visitReading::find(*map, [](const MappedWidget& widget) {
+        return widget.className == QStringLiteral("vantry::KitChoiceButton") && widget.accessible == QStringLiteral("Format");
+    }) : nullptr;
+    const QString picked = picker ? (picker->text.isEmpty() ? picker->value : picker->text) : QString();
+    note(scheme + ": the format picker shows \"" + picked.toStdString() + "\"");
+    run.need(picked.startsWith(QStringLiteral("JPEG")),
+             "gnome-screenshot-follow: the format set to jpg; the picker shows \"" + picked.toStdString() + "\"" +
+                 (picker ? " (" + picker->className.toStdString() + ", text \"" + picker->text.toStdString() +
+                               "\", value \"" + picker->value.toStdString() + "\", role " + picker->role.toStdString() + ")"
+                         : std::string(", none found")));
+    const auto again = reopenedShowing(run, shown->folder, shown->format);
+    run.need(again == shown, "gnome-screenshot-follow: opened again with nothing changed, the page showed " + said(shown) +
+                                 " then " + said(again));
+    run.openPage(QStringLiteral("Overview"));
+}
+
 const LiveVisitRegistration counted{LiveVisit{
     .name = "screenshots-follow",
     .steps = countFollows,
@@ -267,6 +340,13 @@ const LiveVisitRegistration spectacle{LiveVisit{
     .bothSchemes = true,
     .environment = [](QProcessEnvironment& environment,
                       const fs::path&) { environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE")); }}};
+
+const LiveVisitRegistration gnomeScreenshot{LiveVisit{
+    .name = "gnome-screenshot-follow",
+    .steps = gnomeScreenshotFollows,
+    .bothSchemes = true,
+    .environment = [](QProcessEnvironment& environment,
+                      const fs::path&) { environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("XFCE")); }}};
 
 }  // namespace
 }  // namespace vantry::live
