@@ -160,8 +160,7 @@ const LiveVisitRegistration registration{LiveVisit{
     .steps = steps,
     .bothSchemes = true,
     .readsInstalledApps = true,
-    .environment = [](QProcessEnvironment& environment,
-                      const fs::path&) { environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME")); }}};
+    .environment = onDesktop(QStringLiteral("GNOME"))}};
 
 }  // namespace
 }  // namespace vantry::live

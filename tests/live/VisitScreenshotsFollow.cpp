@@ -331,22 +331,19 @@ const LiveVisitRegistration counted{LiveVisit{
     .name = "screenshots-follow",
     .steps = countFollows,
     .bothSchemes = true,
-    .environment = [](QProcessEnvironment& environment,
-                      const fs::path&) { environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME")); }}};
+    .environment = onDesktop(QStringLiteral("GNOME"))}};
 
 const LiveVisitRegistration spectacle{LiveVisit{
     .name = "screenshot-settings-follow",
     .steps = settingsFollow,
     .bothSchemes = true,
-    .environment = [](QProcessEnvironment& environment,
-                      const fs::path&) { environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE")); }}};
+    .environment = onDesktop(QStringLiteral("KDE"))}};
 
 const LiveVisitRegistration gnomeScreenshot{LiveVisit{
     .name = "gnome-screenshot-follow",
     .steps = gnomeScreenshotFollows,
     .bothSchemes = true,
-    .environment = [](QProcessEnvironment& environment,
-                      const fs::path&) { environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("XFCE")); }}};
+    .environment = onDesktop(QStringLiteral("XFCE"))}};
 
 }  // namespace
 }  // namespace vantry::live
