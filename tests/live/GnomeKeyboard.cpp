@@ -6,11 +6,6 @@
 
 #include <QProcess>
 
-#include <grp.h>
-#include <sys/prctl.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <fstream>
 
 namespace vantry::live {
@@ -29,6 +24,25 @@ void gnomeKeyboardKeys(const fs::path& home) {
                                                 QString::fromStdString((home / ".config/dconf/user").string()),
                                                 QString::fromStdString(keys.string())});
     fs::remove_all(keys);
+}
+
+DconfWriter::DconfWriter(const LiveSession& session) {
+    session.runAsUser(process_);
+    process_.setProcessEnvironment(session.environment());
+    process_.start(QStringLiteral("/usr/libexec/dconf-service"), {});
+}
+
+DconfWriter::~DconfWriter() {
+    process_.kill();
+    process_.waitForFinished(3000);
+}
+
+bool gsettingsAsTheDesktop(const LiveSession& session, const QString& schema, const QString& key, const QString& value) {
+    QProcess desktop;
+    session.runAsUser(desktop);
+    desktop.setProcessEnvironment(session.environment());
+    desktop.start(QStringLiteral("gsettings"), {QStringLiteral("set"), schema, key, value});
+    return desktop.waitForFinished(10000) && desktop.exitStatus() == QProcess::NormalExit && desktop.exitCode() == 0;
 }
 
 namespace {
@@ -55,22 +69,7 @@ void gnomeKeyboardSteps(LiveRun& run) {
     auto fail = [&run](const std::string& detail) {
         run.report().fail({run.run(), "visit", detail, 1, run.ring().last(), {}});
     };
-    QProcess writer;
-    const LiveUser user = run.session().user();
-    writer.setChildProcessModifier([user] {
-        if (user.separate && (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0))
-            ::_exit(126);
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    });
-    writer.setProcessEnvironment(run.session().environment());
-    writer.start(QStringLiteral("/usr/libexec/dconf-service"), {});
-    struct Stop {
-        QProcess& process;
-        ~Stop() {
-            process.kill();
-            process.waitForFinished(3000);
-        }
-    } stop{writer};
+    DconfWriter writer(run.session());
     if (!run.openPage(QStringLiteral("System"))) return;
     run.settle(1500);
     auto map = run.screen();
@@ -97,16 +96,8 @@ void gnomeKeyboardSteps(LiveRun& run) {
     run.shoot("variants/gnome-keyboard-stepped.png");
     // The desktop (GNOME's own settings, another tool) changes a key Vantry
     // never changed while the settings show: they follow without a reopening.
-    QProcess desktop;
-    desktop.setChildProcessModifier([user] {
-        if (user.separate && (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0))
-            ::_exit(126);
-    });
-    desktop.setProcessEnvironment(run.session().environment());
-    desktop.start(QStringLiteral("gsettings"),
-                  {QStringLiteral("set"), QStringLiteral("org.gnome.desktop.peripherals.keyboard"),
-                   QStringLiteral("repeat-interval"), QStringLiteral("uint32 45")});
-    if (!desktop.waitForFinished(10000) || desktop.exitCode() != 0)
+    if (!gsettingsAsTheDesktop(run.session(), QStringLiteral("org.gnome.desktop.peripherals.keyboard"),
+                               QStringLiteral("repeat-interval"), QStringLiteral("uint32 45")))
         return fail("gsettings could not set the repeat interval as the desktop would");
     bool followed = false;
     for (int waited = 0; waited <= 3000 && !followed; waited += 500) {
@@ -147,15 +138,8 @@ void gnomeKeyboardSteps(LiveRun& run) {
         return now && labelled(*now, QStringLiteral("Turn off Show hidden files")) != nullptr;
     };
     if (hiddenShown()) return fail("the Tools page says hidden files are shown before any file chooser showed them");
-    QProcess chooser;
-    chooser.setChildProcessModifier([user] {
-        if (user.separate && (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0))
-            ::_exit(126);
-    });
-    chooser.setProcessEnvironment(run.session().environment());
-    chooser.start(QStringLiteral("gsettings"), {QStringLiteral("set"), QStringLiteral("org.gtk.Settings.FileChooser"),
-                                                QStringLiteral("show-hidden"), QStringLiteral("true")});
-    if (!chooser.waitForFinished(10000) || chooser.exitCode() != 0)
+    if (!gsettingsAsTheDesktop(run.session(), QStringLiteral("org.gtk.Settings.FileChooser"), QStringLiteral("show-hidden"),
+                               QStringLiteral("true")))
         return fail("gsettings could not set the file chooser's show-hidden as a file chooser would");
     bool shown = false;
     for (int waited = 0; waited <= 3000 && !shown; waited += 500) {

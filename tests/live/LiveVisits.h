@@ -59,6 +59,14 @@ struct LiveVisit {
 
 std::vector<LiveVisit>& liveVisits();
 
+// A visit's environment on the desktop `desktop`, as its session names it
+// (XDG_CURRENT_DESKTOP).
+inline std::function<void(QProcessEnvironment&, const std::filesystem::path&)> onDesktop(const QString& desktop) {
+    return [desktop](QProcessEnvironment& environment, const std::filesystem::path&) {
+        environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), desktop);
+    };
+}
+
 struct LiveVisitRegistration {
     explicit LiveVisitRegistration(LiveVisit visit) { liveVisits().push_back(std::move(visit)); }
 };

@@ -7,6 +7,7 @@
 #include "live/LiveSteps.h"
 #include "live/LiveVisits.h"
 #include "live/ScreenMap.h"
+#include "live/VisitReading.h"
 #include "live/XDriver.h"
 
 #include <sys/stat.h>
@@ -23,6 +24,8 @@ namespace vantry::live {
 namespace {
 
 namespace fs = std::filesystem;
+
+using visitReading::moveToTrash;
 
 constexpr const char* kGoneID = "org.example.Sketchpad";
 constexpr const char* kGoneName = "Sketchpad";
@@ -176,22 +179,6 @@ void showKept(LiveRun& run, const std::string& scheme) {
         run.click(*fold);
     }
     run.settle(300);
-}
-
-// Moves a file into the home's Trash as a file manager does: the item under
-// files/, its record under info/, both the home owner's.
-bool moveToTrash(const fs::path& home, const fs::path& path) {
-    const fs::path trash = home / ".local/share/Trash";
-    struct stat owner {};
-    if (::stat(home.c_str(), &owner) != 0) return false;
-    std::error_code error;
-    fs::create_directories(trash / "files", error);
-    fs::create_directories(trash / "info", error);
-    const fs::path info = trash / "info" / (path.filename().string() + ".trashinfo");
-    writeFile(info, "[Trash Info]\nPath=" + path.string() + "\nDeletionDate=2026-12-28T08:00:00\n");
-    if (::chown(info.c_str(), owner.st_uid, owner.st_gid) != 0) return false;
-    fs::rename(path, trash / "files" / path.filename(), error);
-    return !error;
 }
 
 // The card of the panel whose headline names `words`, if one shows.

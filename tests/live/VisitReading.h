@@ -11,9 +11,11 @@
 
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 
@@ -30,6 +32,33 @@ inline pid_t forkAsTheHomesOwner(const std::filesystem::path& home) {
     if (::setgid(owner.st_gid) != 0 || ::setuid(owner.st_uid) != 0) ::_exit(2);
     ::prctl(PR_SET_DUMPABLE, 1);
     return 0;
+}
+
+// Does `work` as the owner of `home` in a child, as the user's own program
+// would (its files the user's): whether it ran and said it was done.
+inline bool asTheHomesOwner(const std::filesystem::path& home, const std::function<bool()>& work) {
+    const pid_t child = forkAsTheHomesOwner(home);
+    if (child == 0) ::_exit(work() ? 0 : 1);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Moves a file into the home's Trash as a file manager does: the item under
+// files/, its record under info/, both the home owner's.
+inline bool moveToTrash(const std::filesystem::path& home, const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    const fs::path trash = home / ".local/share/Trash";
+    struct stat owner {};
+    if (::stat(home.c_str(), &owner) != 0) return false;
+    std::error_code error;
+    fs::create_directories(trash / "files", error);
+    fs::create_directories(trash / "info", error);
+    const fs::path info = trash / "info" / (path.filename().string() + ".trashinfo");
+    std::ofstream(info) << "[Trash Info]\nPath=" << path.string() << "\nDeletionDate=2026-12-28T08:00:00\n";
+    if (::chown(info.c_str(), owner.st_uid, owner.st_gid) != 0) return false;
+    fs::rename(path, trash / "files" / path.filename(), error);
+    return !error;
 }
 
 // Every text the app's windows show or tell a screen reader, once each.
