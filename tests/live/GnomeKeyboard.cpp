@@ -4,7 +4,9 @@
 #include "live/LiveSession.h"
 #include "live/ScreenReading.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 
 #include <fstream>
 
@@ -26,7 +28,7 @@ void gnomeKeyboardKeys(const fs::path& home) {
     fs::remove_all(keys);
 }
 
-DconfWriter::DconfWriter(const LiveSession& session) {
+DconfWriter::DconfWriter(const LiveSession& session) : session_(session) {
     session.runAsUser(process_);
     process_.setProcessEnvironment(session.environment());
     process_.start(QStringLiteral("/usr/libexec/dconf-service"), {});
@@ -35,6 +37,24 @@ DconfWriter::DconfWriter(const LiveSession& session) {
 DconfWriter::~DconfWriter() {
     process_.kill();
     process_.waitForFinished(3000);
+}
+
+bool DconfWriter::started() {
+    if (!process_.waitForStarted(5000)) return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < session_.scaled(5000) && process_.state() == QProcess::Running) {
+        QProcess ask;
+        session_.runAsUser(ask);
+        ask.setProcessEnvironment(session_.environment());
+        ask.start(QStringLiteral("dbus-send"),
+                  {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=org.freedesktop.DBus"),
+                   QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
+                   QStringLiteral("string:ca.desrt.dconf")});
+        if (ask.waitForFinished(3000) && ask.readAllStandardOutput().contains("boolean true")) return true;
+        QThread::msleep(100);
+    }
+    return false;
 }
 
 bool gsettingsAsTheDesktop(const LiveSession& session, const QString& schema, const QString& key, const QString& value) {
@@ -70,6 +90,7 @@ void gnomeKeyboardSteps(LiveRun& run) {
         run.report().fail({run.run(), "visit", detail, 1, run.ring().last(), {}});
     };
     DconfWriter writer(run.session());
+    if (!writer.started()) return fail("dconf's writer did not take its name on the session bus within 5 s");
     if (!run.openPage(QStringLiteral("System"))) return;
     run.settle(1500);
     auto map = run.screen();

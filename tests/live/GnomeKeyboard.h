@@ -18,9 +18,12 @@ public:
     ~DconfWriter();
     DconfWriter(const DconfWriter&) = delete;
     DconfWriter& operator=(const DconfWriter&) = delete;
-    bool started() { return process_.waitForStarted(5000); }
+    // Once it owns its name on the bus: a write sent before is lost, and
+    // gsettings still ends well.
+    bool started();
 
 private:
+    const LiveSession& session_;
     QProcess process_;
 };
 
