@@ -16,6 +16,12 @@ void AppActivationLog::note(const std::string& path, Date time) {
     trim();
 }
 
+void AppActivationLog::noteNoAppInFront(Date time) {
+    if (!frontmost) return;
+    lastInFront[*frontmost] = time;
+    frontmost.reset();
+}
+
 void AppActivationLog::trim() {
     if (lastInFront.size() <= kCapacity) return;
     std::vector<std::pair<std::string, Date>> entries(lastInFront.begin(), lastInFront.end());

@@ -26,6 +26,9 @@ struct AppActivationLog {
 
     // The app that loses the front is stamped with the moment it lost it.
     void note(const std::string& path, Date time);
+    // The front went to a window that is no app's, or to none: the app that
+    // held it is stamped with that moment and nothing is in front.
+    void noteNoAppInFront(Date time);
     // Keeps the newest kCapacity entries.
     void trim();
 

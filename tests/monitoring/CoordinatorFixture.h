@@ -127,7 +127,7 @@ struct CoordinatorFixture : ::testing::Test {
     bool trackFront = false;
     ProcessAppLookup desktopApp;
     std::optional<std::int32_t> frontPid;
-    std::vector<std::string> fronts;
+    std::vector<std::optional<std::string>> fronts;
 
     std::unique_ptr<MonitoringCoordinator> make(double scanBound = 120) {
         MonitoringCoordinatorParts parts;
@@ -166,7 +166,7 @@ struct CoordinatorFixture : ::testing::Test {
         parts.desktopApp = desktopApp;
         if (trackFront) {
             parts.frontmostPid = [this] { return frontPid; };
-            parts.noteFrontmost = [this](const std::string& path) { fronts.push_back(path); };
+            parts.noteFront = [this](const std::optional<std::string>& path) { fronts.push_back(path); };
         }
         return std::make_unique<MonitoringCoordinator>(std::move(parts));
     }

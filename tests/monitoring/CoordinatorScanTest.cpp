@@ -200,17 +200,20 @@ TEST_F(CoordinatorFixture, EachScanNotesTheAppOwningTheActiveWindow) {
     app.executablePath = "/opt/Foo.app/Contents/MacOS/Foo";
     scanner->tables = {{app, proc(11, "bash")}};
     trackFront = true;
+    popover = true;  // every tick scans
     auto coordinator = make();
     QSignalSpy published(coordinator.get(), &MonitoringCoordinator::scanPublished);
-    // No active window, then a pid without an app, then the app's pid.
+    // No active window, then a pid without an app, then the app's pid, then
+    // a window that is no app's: each scan says which app, if any, is in front.
     for (std::optional<std::int32_t> pid : {std::optional<std::int32_t>(), std::optional<std::int32_t>(11),
-                                            std::optional<std::int32_t>(10)}) {
+                                            std::optional<std::int32_t>(10), std::optional<std::int32_t>(11)}) {
         frontPid = pid;
         coordinator->scanProcesses(QualityOfService::userInitiated);
         while (coordinator->processScanRunning()) published.wait(50);
         clock += MonitoringCoordinator::kFreshScanSeconds;  // each call a tick of its own
     }
-    EXPECT_EQ(fronts, std::vector<std::string>{"/opt/Foo.app"});
+    const std::optional<std::string> none;
+    EXPECT_EQ(fronts, (std::vector<std::optional<std::string>>{none, none, "/opt/Foo.app", none}));
 }
 
 TEST_F(CoordinatorFixture, EachScanIsJudgedAgainstThePreviousRound) {

@@ -197,8 +197,8 @@ MonitoringCoordinator& MonitoringServices::monitoring() {
             }
             return names;
         };
-        parts.noteFrontmost = [self](const std::string& bundlePath) {
-            if (self && self->parts_.noteFrontmost) self->parts_.noteFrontmost(bundlePath);
+        parts.noteFront = [self](const std::optional<std::string>& bundlePath) {
+            if (self && self->parts_.noteFront) self->parts_.noteFront(bundlePath);
         };
         parts.autopilot = autopilot_.get();
         parts.audit = parts_.audit;

@@ -51,8 +51,8 @@ struct MonitoringServicesParts {
     std::function<bool()> uiVisible;
     std::function<void()> evaluateMemoryAlerts;
     std::function<void(double netDownBps, double netUpBps)> vitalsSampled;
-    // The app in front changed; nothing until the launch tracks activations.
-    std::function<void(const std::string& bundlePath)> noteFrontmost;
+    // The app in front at each scan, or none; nothing until the launch tracks activations.
+    std::function<void(const std::optional<std::string>& bundlePath)> noteFront;
     // The cleanup list's sizes, measured again after a free-up.
     std::function<void()> remeasureDisk;
     std::function<void()> helperDidBecomeReachable;

@@ -159,8 +159,8 @@ VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* pare
     watch.uiVisible = [this] { return isUIVisible(); };
     watch.evaluateMemoryAlerts = [this] { evaluateMemoryAlerts(); };
     watch.vitalsSampled = [this](double netDownBps, double netUpBps) { vitalsSampled(netDownBps, netUpBps); };
-    watch.noteFrontmost = [this](const std::string& bundlePath) {
-        if (AppActivationTracker* tracker = lifecycle_->activationTracker()) tracker->noteFrontmost(bundlePath);
+    watch.noteFront = [this](const std::optional<std::string>& bundlePath) {
+        if (AppActivationTracker* tracker = lifecycle_->activationTracker()) tracker->noteFront(bundlePath);
     };
     watch.remeasureDisk = [this] { disk().remeasureCategories(); };
     watch.helperDidBecomeReachable = [this] { helperDidBecomeReachable(); };

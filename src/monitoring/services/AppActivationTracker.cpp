@@ -29,6 +29,17 @@ void AppActivationTracker::noteFrontmost(const std::string& bundlePath) {
     processLog.debug("frontmost is now {}", bundlePath);
 }
 
+void AppActivationTracker::noteFront(const std::optional<std::string>& bundlePath) {
+    if (bundlePath) return noteFrontmost(*bundlePath);
+    if (!state_.activation().frontmost) return;
+    AppActivationLog log = state_.activation();
+    log.noteNoAppInFront(clock_());
+    state_.setActivation(log);
+    log.save(defaults_);
+    static const Log processLog("process");
+    processLog.debug("no app is in front now");
+}
+
 std::optional<std::string> AppActivationTracker::appOfPid(const ProcessSnapshot& snapshot, std::int32_t pid,
                                                           const ProcessAppLookup& desktopApp) {
     const TrackedProcess* process = snapshot.process(pid);

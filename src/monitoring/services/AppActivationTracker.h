@@ -25,6 +25,9 @@ public:
     void start(const std::optional<std::string>& frontmost = std::nullopt);
     // The app already in front again writes nothing.
     void noteFrontmost(const std::string& bundlePath);
+    // The app in front, or none (a window that is no app's, the bare desktop):
+    // the one that held the front is stamped when it loses it either way.
+    void noteFront(const std::optional<std::string>& bundlePath);
 
     // The app a pid runs as: the bundle owning its executable, else the
     // desktop application the lookup names; nothing for a pid the scan

@@ -186,7 +186,7 @@ QCoro::Task<> MonitoringCoordinator::runScan(QPointer<MonitoringCoordinator> sel
     const std::shared_ptr<const ProcessSnapshot> previous = self->parts_.process->sharedSnapshot();
 
     std::function<std::optional<std::int32_t>()> frontmostPid;
-    if (self->parts_.noteFrontmost) {
+    if (self->parts_.noteFront) {
         frontmostPid = self->parts_.frontmostPid ? self->parts_.frontmostPid
                                                  : [] { return activeWindowOwnerPid(); };
     }
@@ -276,9 +276,10 @@ std::shared_ptr<const ProcessSnapshot> MonitoringCoordinator::publishCheap(Cheap
         history->cursor = std::make_shared<const ScanCursor>(std::move(cheap.cursor));
         history->record(shared);
     }
-    if (cheap.frontPid && parts_.noteFrontmost) {
-        if (auto app = AppActivationTracker::appOfPid(raw, *cheap.frontPid, parts_.desktopApp))
-            parts_.noteFrontmost(*app);
+    if (parts_.noteFront) {
+        std::optional<std::string> app;
+        if (cheap.frontPid) app = AppActivationTracker::appOfPid(raw, *cheap.frontPid, parts_.desktopApp);
+        parts_.noteFront(app);
     }
     if (cheap.rankings) {
         state.setSnapshot(raw);

@@ -116,10 +116,10 @@ struct MonitoringCoordinatorParts {
     ProcessAppLookup desktopApp;
     // The app in front, learned at each process scan: the pid owning the
     // active window (off the main thread; the window server's when empty),
-    // and its app handed over on the main thread. Nothing is read while
-    // nobody takes the app.
+    // and its app handed over on the main thread, or none when the window is
+    // no app's or no window is active. Nothing is read while nobody takes it.
     std::function<std::optional<std::int32_t>()> frontmostPid;
-    std::function<void(const std::string& bundlePath)> noteFrontmost;
+    std::function<void(const std::optional<std::string>& bundlePath)> noteFront;
     // Called once a scan round has published: the tables it read and the
     // round it replaced are freed by then, and go back to the system now
     // rather than at the next periodic trim (returnFreedMemory when empty).
