@@ -72,6 +72,26 @@ std::optional<Date> dateIn(const Map& dates, const std::string& key) {
     return found == dates.end() ? std::nullopt : std::optional<Date>(found->second);
 }
 
+// What last use is read from, once per scan or look again.
+struct LastUseReading {
+    AppLastUse lastUse;
+    std::map<std::string, Date> usage;
+    std::map<std::string, Date> activations;
+
+    explicit LastUseReading(const InstalledAppsSources& sources)
+        : lastUse(sources.lastUse),
+          usage(sources.usageDates ? sources.usageDates() : std::map<std::string, Date>{}),
+          activations(sources.activations ? sources.activations() : std::map<std::string, Date>{}) {}
+
+    // A desktop application is read by its desktop id too; a bundle by its
+    // program, identifier and path only.
+    AppUse of(std::string_view desktopId, const std::string& executable, const std::optional<std::string>& identifier,
+              const std::string& path) const {
+        return lastUse.of(desktopId, executable,
+                          latest({identifier ? dateIn(usage, *identifier) : std::nullopt, dateIn(activations, path)}));
+    }
+};
+
 }  // namespace
 
 std::vector<std::string> findAppBundles(const std::vector<std::string>& roots, int maxDepth) {
@@ -139,20 +159,16 @@ std::vector<InstalledApp> scanInstalledApps(const std::vector<std::string>& root
                                            sources.scope().readsOtherAppData, sources.places);
     }
 
-    const auto usage = sources.usageDates ? sources.usageDates() : std::map<std::string, Date>{};
-
     std::vector<DesktopApp> desktopApps;
     if (sources.desktop) desktopApps = DesktopAppInventory::read(*sources.desktop, sources.desktopSources);
 
-    const AppLastUse lastUse(sources.lastUse);
-    const auto activations = sources.activations ? sources.activations() : std::map<std::string, Date>{};
+    const LastUseReading lastUse(sources);
 
     std::vector<InstalledApp> apps;
     std::set<std::string> used;
     for (auto& raw : raws) {
         if (!used.insert(raw.path).second) continue;
-        const AppUse use = lastUse.of("", raw.executable,
-                                      latest({raw.bid ? dateIn(usage, *raw.bid) : std::nullopt, dateIn(activations, raw.path)}));
+        const AppUse use = lastUse.of("", raw.executable, raw.bid, raw.path);
         auto assoc = places.find(raw.path);
         apps.emplace_back(raw.path, raw.name, raw.path, raw.bid, raw.ver, 0, 0,
                           assoc == places.end() ? std::vector<std::string>{} : assoc->second, use.lastUsed,
@@ -169,8 +185,7 @@ std::vector<InstalledApp> scanInstalledApps(const std::vector<std::string>& root
         if (name.empty()) name = desktop.bundleId;
         auto assoc = associatedPaths({desktop.bundleId, name, ownProgramName(desktop)}, listings,
                                      sources.scope().readsOtherAppData, sources.places);
-        const AppUse use = lastUse.of(desktop.bundleId, ownProgram(desktop),
-                                      latest({dateIn(usage, desktop.bundleId), dateIn(activations, path)}));
+        const AppUse use = lastUse.of(desktop.bundleId, ownProgram(desktop), desktop.bundleId, path);
         InstalledApp app(path, name, path, desktop.bundleId, desktop.version, desktop.statedBytes.value_or(0), 0,
                          std::move(assoc), use.lastUsed, desktop.installed, false, running.contains(path),
                          desktop.developer, desktop.broken, std::nullopt);
@@ -185,6 +200,19 @@ std::vector<InstalledApp> scanInstalledApps(const std::vector<std::string>& root
         apps.push_back(std::move(app));
     }
     sortByName(apps);
+    return apps;
+}
+
+std::vector<InstalledApp> lastUseReadAgain(std::vector<InstalledApp> apps, const InstalledAppsSources& sources) {
+    const LastUseReading lastUse(sources);
+    for (InstalledApp& app : apps) {
+        // A desktop application is listed by its entry's path.
+        const bool desktopApp = app.bundlePath.ends_with(".desktop");
+        const AppUse use = lastUse.of(desktopApp ? app.bundleId.value_or("") : std::string(), app.executablePath,
+                                      app.bundleId, app.bundlePath);
+        app.lastUsed = use.lastUsed;
+        app.lastUseMeasured = use.measured;
+    }
     return apps;
 }
 

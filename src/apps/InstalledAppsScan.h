@@ -70,6 +70,12 @@ struct InstalledAppsSources {
 // is left out or left empty.
 std::vector<InstalledApp> scanInstalledApps(const std::vector<std::string>& roots, const InstalledAppsSources& sources);
 
+// The listed apps with their last use read again from the same sources as
+// the scan (the desktop's records, the activation log, access times), the
+// rest as listed: what the list shows when it opens again while its
+// listing is still fresh.
+std::vector<InstalledApp> lastUseReadAgain(std::vector<InstalledApp> apps, const InstalledAppsSources& sources);
+
 // The ".app" bundles under the roots in discovery order, each once: names
 // sorted, hidden names skipped, at most `maxDepth` - 1 folders between a
 // root and a bundle, never into a bundle, a package folder or a link.

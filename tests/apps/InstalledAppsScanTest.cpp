@@ -282,6 +282,23 @@ TEST_F(InstalledAppsScanTest, LastUseIsMeasuredOnlyWhereSomethingRecordsIt) {
     EXPECT_TRUE(find(apps, "seen").lastUseMeasured);
     EXPECT_EQ(find(apps, "unseen").lastUsed, std::nullopt);
     EXPECT_TRUE(find(apps, "unseen").lastUseMeasured);
+
+    // GNOME Shell records uses after the listing: read again, the listed apps
+    // carry the dates it wrote, as a new scan would; read once more, the same.
+    temp.write("home/.local/share/gnome-shell/application_state",
+               "<?xml version=\"1.0\"?>\n<application-state><context id=\"\">"
+               "<application id=\"org.example.seen.desktop\" score=\"3\" last-seen=\"1695000000\"/>"
+               "<application id=\"org.example.unseen.desktop\" score=\"1\" last-seen=\"1680000000\"/>"
+               "</context></application-state>\n");
+    const auto again = AppsScanner::lastUseReadAgain(apps, sources);
+    EXPECT_EQ(find(again, "seen").lastUsed, test::unixSeconds(1'695'000'000));
+    EXPECT_EQ(find(again, "unseen").lastUsed, test::unixSeconds(1'680'000'000));
+    const auto rescanned = AppsScanner::scanInstalledApps({}, sources);
+    for (const char* name : {"seen", "unseen"}) {
+        EXPECT_EQ(find(again, name).lastUsed, find(rescanned, name).lastUsed) << name;
+        EXPECT_EQ(find(again, name).lastUseMeasured, find(rescanned, name).lastUseMeasured) << name;
+        EXPECT_EQ(find(AppsScanner::lastUseReadAgain(again, sources), name).lastUsed, find(again, name).lastUsed) << name;
+    }
 }
 
 TEST_F(InstalledAppsScanTest, RunningAppsAreMarked) {

@@ -4,10 +4,13 @@
 #include "platform/PreferenceDomain.h"
 #include "processes/AppActivationLog.h"
 #include "processes/services/ProcessState.h"
+#include "support/GenProperty.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace vantry {
 namespace appActivationTrackerTest {
@@ -126,6 +129,47 @@ TEST(AppActivationTrackerTest, StartLoadsTheStoredLogAndEachChangeOfFrontIsSaved
     EXPECT_EQ(storedText(defaults, AppActivationLog::kStoreKey), "sentinel");
     EXPECT_EQ(state.activation().lastInFront.at("/opt/A.app"), at(1000));
     defaults.removeAll();
+}
+
+// What the window manager has in front, scan after scan: one of three apps,
+// or a window that is no app's (none). Each app's time is the last moment
+// it came to the front or left it, read off the sequence alone; the stored
+// log, loaded as a relaunch loads it, holds the same times.
+TEST(AppActivationTrackerTest, EachAppKeepsTheMomentItCameToOrLeftTheFront) {
+    const std::vector<std::string> apps{"/opt/A.app", "/usr/share/applications/org.example.B.desktop", "/opt/C.app"};
+    const auto run = test::runProperty("the front's times follow the window manager", [&] {
+        PreferenceDomain defaults("com.dunmarrow.vantry.tests.activation.front");
+        defaults.removeAll();
+        ProcessState state;
+        Date now = at(1000);
+        AppActivationTracker tracker(state, defaults, [&] { return now; });
+        tracker.start();
+        const auto steps = *rc::gen::container<std::vector<int>>(rc::gen::inRange(-1, 3));
+        std::vector<std::optional<std::string>> fronts;
+        std::vector<Date> times;
+        for (int step : steps) {
+            now += std::chrono::seconds(*rc::gen::inRange(1, 600));
+            fronts.push_back(step < 0 ? std::nullopt : std::optional<std::string>(apps[static_cast<std::size_t>(step)]));
+            times.push_back(now);
+            tracker.noteFront(fronts.back());
+        }
+        // By each app: the steps where it went from out of the front to in, or back.
+        std::map<std::string, Date> expected;
+        for (const std::string& app : apps) {
+            bool inFront = false;  // nothing is in front after a load
+            for (std::size_t index = 0; index < fronts.size(); ++index) {
+                const bool here = fronts[index] == app;
+                if (here != inFront) expected[app] = times[index];
+                inFront = here;
+            }
+        }
+        RC_ASSERT(state.activation().lastInFront == expected);
+        RC_ASSERT(state.activation().frontmost == (fronts.empty() ? std::nullopt : fronts.back()));
+        defaults.reloadForTesting();
+        RC_ASSERT(AppActivationLog::load(defaults).lastInFront == expected);
+        defaults.removeAll();
+    });
+    EXPECT_TRUE(run.passed) << run.report;
 }
 
 TEST(AppActivationTrackerTest, APidMapsToItsBundleOrDesktopApplication) {

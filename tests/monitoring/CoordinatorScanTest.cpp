@@ -200,6 +200,7 @@ TEST_F(CoordinatorFixture, EachScanNotesTheAppOwningTheActiveWindow) {
     app.executablePath = "/opt/Foo.app/Contents/MacOS/Foo";
     scanner->tables = {{app, proc(11, "bash")}};
     trackFront = true;
+    popover = true;  // every tick scans
     auto coordinator = make();
     QSignalSpy published(coordinator.get(), &MonitoringCoordinator::scanPublished);
     // No active window, then a pid without an app, then the app's pid, then

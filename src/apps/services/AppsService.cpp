@@ -48,6 +48,10 @@
 
 namespace vantry {
 
+namespace {
+AppsScanner::InstalledAppsSources machineLastUseSources();
+}  // namespace
+
 AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(parent), parts_(std::move(parts)) {
     stepWaits_ = new StepWaits([this](const std::string& key, const std::optional<std::string>& waiting) {
         showStepWait(key, waiting);
@@ -125,6 +129,11 @@ AppsService::AppsService(AppsServiceParts parts, QObject* parent) : QObject(pare
         parts_.surveyApps = installedAppsSurvey(parts_);
     }
     if (!parts_.scanInstalledApps) parts_.scanInstalledApps = installedAppsListing(parts_);
+    if (!parts_.lastUseReadAgain) {
+        parts_.lastUseReadAgain = [](std::vector<InstalledApp> apps) {
+            return AppsScanner::lastUseReadAgain(std::move(apps), machineLastUseSources());
+        };
+    }
     auto& phases = parts_.phases;
     if (!phases.bundleSizes) {
         phases.bundleSizes = [removalSize = AppsScanner::packageRemovalSize(parts_.commands)](std::vector<InstalledApp> apps) {
@@ -393,18 +402,25 @@ AppsService::StartupListing AppsService::parseStartupItems(CommandRunner& comman
 
 namespace {
 
+// Where the machine's scan reads last use: the desktop's records now, and
+// the app's own activation log.
+AppsScanner::InstalledAppsSources machineLastUseSources() {
+    AppsScanner::InstalledAppsSources scan;
+    scan.activations = [] { return AppActivationLog::load(AppDefaults::store()).lastInFront; };
+    return scan;
+}
+
 // The machine's installed apps; `running` is their running bundle paths when
 // the caller walked the processes already.
 std::vector<InstalledApp> listMachineApps(const AppPlaceRoots& places,
                                           const DesktopApplications& desktop, const DesktopAppSources& desktopSources,
                                           const ProcessTable& table, std::optional<std::set<std::string>> running) {
-    AppsScanner::InstalledAppsSources scan;
+    AppsScanner::InstalledAppsSources scan = machineLastUseSources();
     scan.desktop = &desktop;
     scan.processes = &table;
     scan.running = std::move(running);
     scan.desktopSources = desktopSources;
     scan.places = places;
-    scan.activations = [] { return AppActivationLog::load(AppDefaults::store()).lastInFront; };
     return AppsScanner::scanInstalledApps({SystemRoot::resolve("/Applications"),
                                            SystemRoot::resolve("/Applications/Utilities"),
                                            places.home + "/Applications"},

@@ -98,6 +98,9 @@ struct AppsServiceParts {
     // application folders through the system root and the home, and the
     // desktop applications with the package exports, on this machine.
     std::function<std::vector<InstalledApp>()> scanInstalledApps;
+    // The listed apps' last use read again (off the main thread), as the
+    // machine's scan reads it when empty.
+    std::function<std::vector<InstalledApp>(std::vector<InstalledApp>)> lastUseReadAgain;
     // The later phases of the scan (off the main thread); the machine's
     // measurements, developer names and Homebrew casks when empty.
     struct ScanPhases {

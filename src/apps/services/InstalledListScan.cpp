@@ -107,7 +107,31 @@ QCoro::Task<bool> InstalledListScan::readNewDevelopers(QPointer<InstalledListSca
 void InstalledListScan::refreshIfStale(Date now) {
     if (parts_.apps->scanning()) return;
     if (parts_.apps->installed().empty() || !lastScanCompleted_) return refresh();
-    if (std::chrono::duration<double>(now - *lastScanCompleted_).count() >= kStaleSeconds) refresh();
+    if (std::chrono::duration<double>(now - *lastScanCompleted_).count() >= kStaleSeconds) return refresh();
+    // A fresh listing still shows each app's last use as its sources say now.
+    readLastUseAgain(QPointer(this), scanGeneration_, listEpoch_);
+}
+
+QCoro::Task<> InstalledListScan::readLastUseAgain(QPointer<InstalledListScan> self, int generation, int epoch) {
+    if (!self || !self->parts_.lastUseReadAgain) co_return;
+    const std::vector<InstalledApp> listed = self->parts_.apps->installed();
+    auto reading = self->offMain_.run(QualityOfService::userInitiated,
+                                      [read = self->parts_.lastUseReadAgain, listed] { return read(listed); });
+    std::vector<InstalledApp> dated = co_await reading;
+    // A scan or a removal since has the newer list.
+    if (!self || self->scanGeneration_ != generation || self->listEpoch_ != epoch || self->parts_.apps->scanning())
+        co_return;
+    std::vector<InstalledApp> shown = self->parts_.apps->installed();
+    if (shown.size() != dated.size()) co_return;
+    bool changed = false;
+    for (std::size_t index = 0; index < shown.size(); ++index) {
+        if (shown[index].bundlePath != dated[index].bundlePath) co_return;
+        changed = changed || shown[index].lastUsed != dated[index].lastUsed ||
+                  shown[index].lastUseMeasured != dated[index].lastUseMeasured;
+        shown[index].lastUsed = dated[index].lastUsed;
+        shown[index].lastUseMeasured = dated[index].lastUseMeasured;
+    }
+    if (changed) self->parts_.apps->setInstalled(std::move(shown));
 }
 
 std::vector<InstalledApp> InstalledListScan::decorated(std::vector<InstalledApp> apps) const {

@@ -64,6 +64,7 @@ public:
 
 private:
     static QCoro::Task<> runScan(QPointer<InstalledListScan> self, int generation);
+    static QCoro::Task<> readLastUseAgain(QPointer<InstalledListScan> self, int generation, int epoch);
     static QCoro::Task<> runLedgerUpkeep(QPointer<InstalledListScan> self, std::vector<InstalledApp> apps,
                                          int generation, Date date);
 
