@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 
 namespace vantry::live {
 namespace {
@@ -50,6 +51,21 @@ void note(LiveRun& run, const std::string& what, std::optional<int> took) {
     std::printf("live: build-follow: %s\n", said.c_str());
 }
 
+// A build tool of the detector's own list that runs on this machine now
+// (someone else's compile counts as a build too), named for a failure.
+std::string buildsOnThisMachine() {
+    static const std::set<std::string> tools{"make", "gmake", "ninja", "ld", "clang", "clang++", "tsc", "webpack",
+                                             "gradle", "esbuild", "rollup", "jest", "vitest", "buildkitd"};
+    std::string found;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && tools.contains(name))
+            found += (found.empty() ? "" : ", ") + name + " (pid " + entry.path().filename().string() + ")";
+    }
+    return found.empty() ? "nothing of the build tools" : found;
+}
+
 std::optional<int> waitForPhase(LiveRun& run, const QString& phase, int milliseconds) {
     QElapsedTimer clock;
     clock.start();
@@ -75,7 +91,7 @@ void build(LiveRun& run, const std::string& folder) {
     run.shoot(folder + "build-before.png");
     if (!watching) {
         fail(run, "the Build-aware cleaning window never says \"Watching\" before the build: it says " +
-                      phaseShown(run) + " (a build of another on this machine counts as one)");
+                      phaseShown(run) + "; this machine runs " + buildsOnThisMachine());
     } else {
         const fs::path home = run.session().home();
         std::error_code error;
@@ -86,6 +102,9 @@ void build(LiveRun& run, const std::string& folder) {
         note(run, "the Build-aware window says a build runs", running);
         run.shoot(folder + "build-running.png");
         if (!running) fail(run, "25 s after make started the Build-aware window says " + phaseShown(run));
+        // Another build begun meanwhile would say the same: this one must be the one seen.
+        else if (const std::string others = buildsOnThisMachine(); others.find("make (pid " + std::to_string(make)) == std::string::npos)
+            fail(run, "the Build-aware window says a build runs, but make (pid " + std::to_string(make) + ") is not among " + others);
         int status = 0;
         ::waitpid(make, &status, 0);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !fs::exists(project(home) / "wren"))
@@ -93,7 +112,9 @@ void build(LiveRun& run, const std::string& folder) {
         const auto done = waitForPhase(run, QStringLiteral("Watching"), kBuildWait);
         note(run, "the Build-aware window says nothing runs once make ended", done);
         run.shoot(folder + "build-ended.png");
-        if (!done) fail(run, "25 s after make ended the Build-aware window says " + phaseShown(run));
+        if (!done)
+            fail(run, "25 s after make ended the Build-aware window says " + phaseShown(run) + "; this machine runs " +
+                          buildsOnThisMachine());
     }
     if (before) visitReading::closeWindowsOpenedSince(run, *before);
 }
