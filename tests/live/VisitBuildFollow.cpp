@@ -51,6 +51,8 @@ void note(LiveRun& run, const std::string& what, std::optional<int> took) {
     std::printf("live: build-follow: %s\n", said.c_str());
 }
 
+constexpr const char* kNoBuild = "nothing of the build tools";
+
 // A build tool of the detector's own list that runs on this machine now
 // (someone else's compile counts as a build too), named for a failure.
 std::string buildsOnThisMachine() {
@@ -63,7 +65,7 @@ std::string buildsOnThisMachine() {
         if (std::getline(comm, name) && tools.contains(name))
             found += (found.empty() ? "" : ", ") + name + " (pid " + entry.path().filename().string() + ")";
     }
-    return found.empty() ? "nothing of the build tools" : found;
+    return found.empty() ? kNoBuild : found;
 }
 
 std::optional<int> waitForPhase(LiveRun& run, const QString& phase, int milliseconds) {
@@ -109,12 +111,24 @@ void build(LiveRun& run, const std::string& folder) {
         ::waitpid(make, &status, 0);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !fs::exists(project(home) / "wren"))
             fail(run, "the fixture's build did not build (make's status " + std::to_string(status) + ")");
-        const auto done = waitForPhase(run, QStringLiteral("Watching"), kBuildWait);
+        // Within 25 s of the last build on this machine: another's that runs
+        // on after make (a link step of someone's) moves the time on.
+        QElapsedTimer clock, quiet;
+        clock.start();
+        quiet.start();
+        std::optional<int> done;
+        std::string others;
+        while (!done && quiet.elapsed() <= run.session().scaled(kBuildWait) && clock.elapsed() <= 120000) {
+            if (waitForPhase(run, QStringLiteral("Watching"), 0)) done = static_cast<int>(clock.elapsed());
+            if (const std::string now = buildsOnThisMachine(); now != kNoBuild) others = now, quiet.restart();
+            if (!done) run.settle(500);
+        }
         note(run, "the Build-aware window says nothing runs once make ended", done);
         run.shoot(folder + "build-ended.png");
         if (!done)
-            fail(run, "25 s after make ended the Build-aware window says " + phaseShown(run) + "; this machine runs " +
-                          buildsOnThisMachine());
+            fail(run, "25 s after make and the last build on this machine ended (" +
+                          (others.empty() ? std::string("none other") : others) +
+                          ") the Build-aware window says " + phaseShown(run));
     }
     if (before) visitReading::closeWindowsOpenedSince(run, *before);
 }

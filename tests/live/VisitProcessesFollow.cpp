@@ -184,11 +184,8 @@ bool pauseFromTheSheet(LiveRun& run, pid_t kestrel, const std::string& folder) {
         return false;
     }
     run.click(*button);
+    // The sheet stays open beside the page, as a person leaves it.
     run.settle(600);
-    if ((map = run.screen()) && !map->of(QStringLiteral("vantry::AppDetailSheet")).empty()) {
-        run.key(keysym::escape, "Escape");
-        run.settle(500);
-    }
     const fs::path home = run.session().home();
     const auto paused = waitUntil(run, 5000, [&](const ScreenMap& shown) {
         return tilePaused(shown) && registryPids(home).contains(kestrel) && kernelState(kestrel) == 'T';
