@@ -47,7 +47,7 @@ void memory(const AskReadingInputs& in, Cause cause, std::vector<AskReading>& ou
                        pressureLevelWord(snapshot.pressureLevel), "", flowing ? "Comfortable" : "Leaning on the disk",
                        toneWhen(!flowing), DesktopSection::dashboard));
     out.push_back(sized("memory.inUse", AskDomain::memory, "Memory in use", "square.stack.3d.up",
-                        std::max(snapshot.totalGB - snapshot.freeGB - snapshot.cachedGB, 0.0),
+                        snapshot.inUseGB(),
                         "Of " + formatSizeGB(snapshot.totalGB) + " installed", AskTone::neutral,
                         DesktopSection::dashboard));
     if (snapshot.swapUsedGB > 0) {

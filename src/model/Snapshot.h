@@ -3,6 +3,7 @@
 #include "base/Dates.h"
 #include "platform/MemoryCondition.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ struct Snapshot {
     double compressedGB = 0;
     double cachedGB = 0;
     double swapUsedGB = 0;
+    // What free(1) calls used: all but what the system can hand out now.
+    // The free figure (MemAvailable) already counts the cache it can take
+    // back, so the cache is not taken off again.
+    double inUseGB() const { return std::max(totalGB - freeGB, 0.0); }
     MemoryPressureLevel pressureLevel = MemoryPressureLevel::unknown;
     std::vector<Hog> hogs;
     Health health = Health::flowing;

@@ -52,10 +52,7 @@ std::optional<MetricSheetContent::Subject> holder(const std::vector<ConsumerRank
 MetricSheetContent memoryContent(const MetricTile& tile, const MemorySheetReadings& in) {
     const Snapshot& m = in.memory;
     const std::string& locale = in.locale;
-    // The free figure is what the system can hand out now (MemAvailable), so
-    // it already leaves out the cache that can be reclaimed: taking the cache
-    // off again would count it twice and show next to nothing in use.
-    const double used = std::max(m.totalGB - m.freeGB, 0.0);
+    const double used = m.inUseGB();
     const double other = used - (m.appGB + m.wiredGB + m.compressedGB);
     const std::string total = formatSizeGB(m.totalGB, locale);
 

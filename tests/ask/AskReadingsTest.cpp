@@ -40,7 +40,7 @@ TEST(AskReadingsTest, ValuesUnitsAndDetailsAreWrittenByTheirRules) {
     };
     const std::vector<Row> rows{
         {"memory.pressure", "Normal", "", "Comfortable", DesktopSection::dashboard},
-        {"memory.inUse", "10", "GB", "Of " + formatSizeGB(16) + " installed", DesktopSection::dashboard},
+        {"memory.inUse", "12", "GB", "Of " + formatSizeGB(16) + " installed", DesktopSection::dashboard},
         {"memory.swap", "2.5", "GB", "Steady", DesktopSection::dashboard},
         {"memory.holder1", "3.24", "GB", "Running as 3 processes", DesktopSection::appsRunning},
         // Halves round away from zero; "%.1f" rounds the binary value.
@@ -236,7 +236,7 @@ TEST(AskReadingsTest, AttentionFirstKeepsEachGroupsOrderAndCuts) {
 TEST(AskReadingsTest, TheDigestWritesOneLinePerReading) {
     AskReadingInputs in = calmMachine();
     EXPECT_EQ(AskReadings::digest(in, 2),
-              "Memory pressure is Normal \u00B7 Comfortable\nMemory in use is 10 GB \u00B7 Of " + formatSizeGB(16) +
+              "Memory pressure is Normal \u00B7 Comfortable\nMemory in use is 12 GB \u00B7 Of " + formatSizeGB(16) +
                   " installed");
     EXPECT_EQ(AskReadings::digest(AskReadingInputs{}, 4), "");
 }

@@ -7,6 +7,7 @@
 #include "live/LiveRun.h"
 #include "live/LiveSession.h"
 #include "live/LiveVisits.h"
+#include "live/VisitReading.h"
 #include "live/XDriver.h"
 
 #include <QDeadlineTimer>
@@ -25,28 +26,8 @@ void fail(LiveRun& run, const std::string& detail) {
     run.report().fail({run.run(), "visit", "popover: " + detail, 1, run.ring().last(), {}});
 }
 
-// What the desktop runs for one of the entry's actions: the app again, as its
-// user, with the address; the running copy takes it and the second one ends.
 void launchWith(LiveRun& run, const QString& address) {
-    run.ring().add("second launch with " + address.toStdString());
-    QProcess launch;
-    QProcessEnvironment environment = run.session().environment();
-    environment.remove(QStringLiteral("VANTRY_LIVE_PROBE"));  // the running copy answers the probe
-    launch.setProcessEnvironment(environment);
-    launch.setWorkingDirectory(QString::fromStdString(run.session().home().string()));
-    std::string problem;
-    if (!run.session().runAsApp(launch, problem)) {
-        fail(run, problem);
-        return;
-    }
-    launch.setStandardOutputFile(QProcess::nullDevice());
-    launch.setStandardErrorFile(QProcess::nullDevice());
-    launch.start(run.session().program(), {address});
-    if (!launch.waitForFinished(run.session().scaled(15000))) {
-        launch.kill();
-        launch.waitForFinished(3000);
-        fail(run, "the second launch with " + address.toStdString() + " did not end");
-    }
+    if (const std::string problem = visitReading::launchWith(run, address); !problem.empty()) fail(run, problem);
 }
 
 const MappedWindow* popoverOf(const ScreenMap& map) {

@@ -3,12 +3,16 @@
 // What visits read and press on screen by their words: a text waited for,
 // a control found by how its name or text begins.
 #include "live/LiveRun.h"
+#include "live/LiveSession.h"
 #include "live/ScreenReading.h"
 #include "live/XDriver.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <QProcess>
+
+#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,6 +22,8 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace vantry::live::visitReading {
 
@@ -61,6 +67,52 @@ inline bool moveToTrash(const std::filesystem::path& home, const std::filesystem
     return !error;
 }
 
+// `program` with `arguments` as a program the home's owner started, its
+// output to nothing and none of the check's descriptors: its pid. It ends
+// with the check.
+inline pid_t startAsTheHomesOwner(const std::filesystem::path& home, const std::string& program,
+                                  const std::vector<std::string>& arguments) {
+    std::vector<std::string> words{std::filesystem::path(program).filename().string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    if (const pid_t child = forkAsTheHomesOwner(home); child != 0) return child;
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    ::close_range(3, ~0U, 0);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+}
+
+// `kill -s <signal> <pid>` run by the home's owner, as they would end or
+// continue their own program from a terminal; whether kill said it was done.
+inline bool signalAsTheHomesOwner(const std::filesystem::path& home, pid_t pid, const char* signal) {
+    const pid_t kill = startAsTheHomesOwner(home, "/bin/kill", {"-s", signal, std::to_string(pid)});
+    int status = 0;
+    return kill > 0 && ::waitpid(kill, &status, 0) == kill && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// What the desktop runs for one of the entry's actions: the app again, as its
+// user, with the address; the running copy takes it and the second one ends.
+// Empty when it did, else what went wrong.
+inline std::string launchWith(LiveRun& run, const QString& address) {
+    run.ring().add("second launch with " + address.toStdString());
+    QProcess launch;
+    QProcessEnvironment environment = run.session().environment();
+    environment.remove(QStringLiteral("VANTRY_LIVE_PROBE"));  // the running copy answers the probe
+    launch.setProcessEnvironment(environment);
+    launch.setWorkingDirectory(QString::fromStdString(run.session().home().string()));
+    std::string problem;
+    if (!run.session().runAsApp(launch, problem)) return problem;
+    launch.setStandardOutputFile(QProcess::nullDevice());
+    launch.setStandardErrorFile(QProcess::nullDevice());
+    launch.start(run.session().program(), {address});
+    if (launch.waitForFinished(run.session().scaled(15000))) return {};
+    launch.kill();
+    launch.waitForFinished(3000);
+    return "the second launch with " + address.toStdString() + " did not end";
+}
+
 // Every text the app's windows show or tell a screen reader, once each.
 inline QStringList shownTexts(const ScreenMap& map) {
     QStringList texts;
@@ -75,6 +127,15 @@ inline const MappedWidget* find(const ScreenMap& map, const std::function<bool(c
     for (const MappedWidget& widget : map.widgets)
         if (wanted(widget)) return &widget;
     return nullptr;
+}
+
+// The Running page's tile of the app named `name`, whatever it says beside
+// the name; null when none shows.
+inline const MappedWidget* appTile(const ScreenMap& map, const QString& name) {
+    return find(map, [&](const MappedWidget& widget) {
+        return widget.className == QStringLiteral("vantry::AppTileCard") &&
+               (widget.accessible == name || widget.accessible.startsWith(name + QStringLiteral(",")));
+    });
 }
 
 // Closes, as a task bar would, every window that was not on `before`.

@@ -6,6 +6,7 @@
 #include "live/LiveRun.h"
 #include "live/LiveSession.h"
 #include "live/LiveVisits.h"
+#include "live/VisitReading.h"
 #include "live/XDriver.h"
 
 #include <QProcess>
@@ -124,19 +125,6 @@ std::string executableOf(pid_t pid) {
     return fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).string();
 }
 
-const MappedWidget* findWidget(const ScreenMap& map, const std::function<bool(const MappedWidget&)>& wanted) {
-    for (const MappedWidget& widget : map.widgets)
-        if (wanted(widget)) return &widget;
-    return nullptr;
-}
-
-const MappedWidget* tileOf(const ScreenMap& map, const QString& name) {
-    return findWidget(map, [&](const MappedWidget& widget) {
-        return widget.className == QStringLiteral("vantry::AppTileCard") &&
-               (widget.accessible == name || widget.accessible.startsWith(name + QStringLiteral(",")));
-    });
-}
-
 // Every text on screen that offers to pause or quit `name`.
 QStringList offersFor(const ScreenMap& map, const QString& name) {
     QStringList offers;
@@ -160,9 +148,9 @@ std::optional<ScreenMap> openSheet(LiveRun& run, const QString& name, const std:
         if (look > 0) run.settle(500);
         map = run.screen();
         if (!map) return std::nullopt;
-        if (tileOf(*map, name)) break;
+        if (visitReading::appTile(*map, name)) break;
     }
-    const MappedWidget* tile = map ? tileOf(*map, name) : nullptr;
+    const MappedWidget* tile = map ? visitReading::appTile(*map, name) : nullptr;
     if (!tile) return std::nullopt;
     tileShown = true;
     run.click(*tile);
@@ -173,7 +161,7 @@ std::optional<ScreenMap> openSheet(LiveRun& run, const QString& name, const std:
     if (name == kBusName) {
         // The back's own Quit names no app: any inside the turned tile counts.
         const QRect area = tile->rect;
-        if (findWidget(*back, [&](const MappedWidget& widget) {
+        if (visitReading::find(*back, [&](const MappedWidget& widget) {
                 return widget.enabled && widget.label() == QStringLiteral("Quit") && area.contains(widget.centre());
             })) {
             fail(run, "whose process", "the back of the session bus's tile offers Quit");
@@ -181,7 +169,7 @@ std::optional<ScreenMap> openSheet(LiveRun& run, const QString& name, const std:
     }
     const QString more = QStringLiteral("More about %1").arg(name);
     const MappedWidget* details =
-        findWidget(*back, [&](const MappedWidget& widget) { return widget.enabled && widget.label() == more; });
+        visitReading::find(*back, [&](const MappedWidget& widget) { return widget.enabled && widget.label() == more; });
     if (!details) {
         fail(run, "step", "the turned tile of " + name.toStdString() + " has no \"" + more.toStdString() + "\"");
         return std::nullopt;
@@ -246,7 +234,7 @@ void runningPage(LiveRun& run, const std::string& folder) {
 // The "Ended …" line of a freed view in the main window, or empty.
 QString endedLine(const ScreenMap& map) {
     const MappedWindow* window = map.mainWindow();
-    const MappedWidget* line = findWidget(map, [&](const MappedWidget& widget) {
+    const MappedWidget* line = visitReading::find(map, [&](const MappedWidget& widget) {
         return (!window || widget.window == window->index) &&
                (widget.text.startsWith(QStringLiteral("Ended ")) || widget.accessible.startsWith(QStringLiteral("Ended ")));
     });

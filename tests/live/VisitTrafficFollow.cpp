@@ -43,9 +43,7 @@ constexpr const char* kPump =
 
 // The pump as a program the home's owner started.
 pid_t pumpAsTheUser(const fs::path& home) {
-    if (const pid_t child = visitReading::forkAsTheHomesOwner(home); child != 0) return child;
-    ::execl("/usr/bin/python3", "python3", "-c", kPump, static_cast<char*>(nullptr));
-    ::_exit(127);
+    return visitReading::startAsTheHomesOwner(home, "/usr/bin/python3", {"-c", kPump});
 }
 
 // The first size the page shows, its total received ("13.2 MB"), in bytes.
