@@ -60,4 +60,9 @@ std::string spoken(std::string_view plain, const std::vector<std::string>& names
     return heard;
 }
 
+std::string heard(std::string_view sentence, const std::vector<std::string>& names, const std::string& locale) {
+    const Color ink("widget-ink");
+    return spoken(InlineArtwork::inkedText(sentence, {}, ink, ink).text(), names, locale);
+}
+
 }  // namespace vantry::SentenceReading

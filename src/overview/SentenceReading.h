@@ -27,6 +27,11 @@ std::vector<std::size_t> subjectsAt(std::size_t placeholder, std::size_t placeho
 std::string spoken(std::string_view plain, const std::vector<std::string>& names,
                    const std::string& locale = currentLocale());
 
+// A card's marked sentence as read: its emphasis marks gone, then spoken
+// as above. What a card too small for the pictures and the inks shows.
+std::string heard(std::string_view sentence, const std::vector<std::string>& names,
+                  const std::string& locale = currentLocale());
+
 }  // namespace SentenceReading
 
 }  // namespace vantry

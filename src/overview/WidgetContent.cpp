@@ -1,5 +1,7 @@
 #include "overview/WidgetContent.h"
 
+#include "overview/SentenceReading.h"
+
 #include <cmath>
 
 namespace vantry {
@@ -95,7 +97,8 @@ std::optional<std::string> WidgetContent::summary() const {
     using Result = std::optional<std::string>;
     return std::visit(Overloaded{
                           [](const SplitContent& c) -> Result { return c.caption; },
-                          [](const SentenceContent& c) -> Result { return c.sentence; },
+                          // Its marks and picture places are for the full card; a line says it as read.
+                          [](const SentenceContent& c) -> Result { return SentenceReading::heard(c.sentence, c.subjectNames); },
                           [](const ListContent& c) -> Result { return c.totalCaption; },
                           [](const LedgerContent& c) -> Result { return c.subtitle ? c.subtitle : c.whole; },
                           [](const RosterContent& c) -> Result { return c.title; },

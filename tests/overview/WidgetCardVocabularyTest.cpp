@@ -235,6 +235,25 @@ TEST(BentoCardTest, ThePopoverReadsOneFieldPerAccessor) {
     EXPECT_EQ(WidgetContent(roster).title(), std::nullopt);  // the label, absent here
     EXPECT_EQ(WidgetContent(roster).summary(), "3 apps unused");
     EXPECT_EQ(WidgetContent(roster).archetype(), WidgetArchetype::roster);
+
+    // A sentence card's line is the sentence as read: no emphasis marks, no
+    // picture places, each subject named once.
+    const struct {
+        const char* sentence;
+        std::vector<std::string> names;
+        const char* line;
+    } sentences[] = {
+        {"\uFFFC dash is keeping the **processor** busy", {"dash"}, "dash is keeping the processor busy"},
+        {"This computer is **running short of memory**", {}, "This computer is running short of memory"},
+        {"\uFFFC and \uFFFC are *both* busy", {"Mail", "Music"}, "Mail and Music are both busy"},
+        {"Keep 2 * 3 as written", {}, "Keep 2 * 3 as written"},
+    };
+    for (const auto& c : sentences) {
+        SentenceContent sentence;
+        sentence.sentence = c.sentence;
+        sentence.subjectNames = c.names;
+        EXPECT_EQ(WidgetContent(sentence).summary(), c.line) << c.sentence;
+    }
 }
 
 TEST(TileChartTest, ChartsAreEqualOnlyWithEqualPayloads) {

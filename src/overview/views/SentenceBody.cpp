@@ -73,8 +73,7 @@ void SentenceBody::rebuild() {
     sentenceFor_.reset();
     band_ = footBand(band_, c.foot, action_, this);
     // What is heard: the sentence as read (its marks gone), with the subjects' names at their places.
-    const std::string plain = InlineArtwork::inkedText(c.sentence, {}, Color("widget-ink"), Color("widget-ink")).text();
-    setSpoken(QString::fromStdString(SentenceReading::spoken(plain, c.subjectNames)), QString());
+    setSpoken(QString::fromStdString(SentenceReading::heard(c.sentence, c.subjectNames)), QString());
     layOut();
 }
 
