@@ -521,6 +521,31 @@ TEST_F(TileViews, TheDetailSheetActsOnTheScanShownAndFollowsIt) {
     auto heroes = sheet->findChildren<DetailSheetHero*>();
     ASSERT_FALSE(heroes.isEmpty());
     EXPECT_EQ(heroes.back()->accessibleLabel(), "Notes, This app is not running any more.");
+
+    // A desktop app is named by its entry's Name once it has left, not by
+    // its entry's file; a sheet opened after it left has only the file.
+    const std::string entry = "/home/pat/.local/share/applications/org.example.Kestrel.desktop";
+    const ProcessAppLookup kestrel = [&](const TrackedProcess& p) -> std::optional<ProcessApp> {
+        if (p.executablePath == "/home/pat/.local/bin/kestrel") return ProcessApp{entry, "Kestrel"};
+        return std::nullopt;
+    };
+    TrackedProcess running = process(90, 0.2);
+    running.executablePath = "/home/pat/.local/bin/kestrel";
+    state.setSnapshot(ProcessSnapshot(kShownAt, {running}));
+    auto* desktop = new AppDetailSheet(entry, state, [] {}, kestrel);
+    host(desktop, {380, 900});
+    ASSERT_TRUE(desktop->reading());
+    QWidget beside;
+    KitEnvironment::setOverrides(&beside, {.reduceMotion = true, .services = &services});
+    auto* late = new AppDetailSheet(
+        entry, state, [] {}, [](const TrackedProcess&) { return std::optional<ProcessApp>(); }, &beside);
+    state.setSnapshot(ProcessSnapshot(kShownAt, {}));
+    for (const auto& [shown, said] : {std::pair{desktop, "Kestrel, This app is not running any more."},
+                                      std::pair{late, "org.example.Kestrel, This app is not running any more."}}) {
+        const auto named = shown->findChildren<DetailSheetHero*>();
+        ASSERT_FALSE(named.isEmpty());
+        EXPECT_EQ(named.back()->accessibleLabel().toStdString(), said);
+    }
 }
 
 TEST_F(TileViews, MarksHaveTheirSizes) {

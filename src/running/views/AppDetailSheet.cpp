@@ -65,6 +65,7 @@ void AppDetailSheet::refresh() {
     if (body_ && reading == reading_ && content == content_) return;
     reading_ = std::move(reading);
     content_ = std::move(content);
+    if (reading_ && !reading_->name.empty()) shownName_ = reading_->name;
     rebuild();
 }
 
@@ -78,9 +79,10 @@ void AppDetailSheet::rebuild() {
     column_->addWidget(body_);
 
     if (!reading_ || !content_) {
-        // The bundle path alone names the app that left.
-        std::string name = runningAppName(bundlePath_);
-        if (name.ends_with(".desktop")) name.resize(name.size() - 8);
+        // Named as it was while it ran; a sheet opened after it left has
+        // only its entry's path, whose name is its id.
+        std::string name = shownName_.empty() ? runningAppName(bundlePath_) : shownName_;
+        if (shownName_.empty() && name.ends_with(".desktop")) name.resize(name.size() - 8);
         stack->addWidget(new DetailSheetHero(qs(name), tr("This app is not running any more.")));
         stack->addStretch(1);
         return;

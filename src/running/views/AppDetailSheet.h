@@ -50,6 +50,7 @@ private:
     ProcessAppLookup desktopApp_;
     std::optional<AppReading> reading_;
     std::optional<AppDetailContent> content_;
+    std::string shownName_;  // the app's name while it ran, to name it once it left
     QVBoxLayout* column_;
     QWidget* body_ = nullptr;
     QList<DetailSheetAction*> actions_;
