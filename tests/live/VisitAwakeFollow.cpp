@@ -12,6 +12,7 @@
 #include "live/LiveSession.h"
 #include "live/LiveVisits.h"
 #include "live/ScreenReading.h"
+#include "live/UserApps.h"
 #include "live/VisitReading.h"
 #include "support/JournalSleeps.h"
 #include "support/StandInLogin.h"
@@ -23,7 +24,6 @@
 
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,7 +32,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -61,15 +60,7 @@ Date dayStart() {
 
 void prepare(LiveFixture& fixture) {
     fixture.changes.push_back([](const fs::path& home) {
-        const fs::path program = wrenProgram(home);
-        fs::create_directories(program.parent_path());
-        std::error_code error;
-        fs::copy_file("/usr/bin/systemd-inhibit", program, fs::copy_options::overwrite_existing, error);
-        ::chmod(program.c_str(), 0755);
-        const fs::path entry = home / ".local/share/applications/org.example.Wren.desktop";
-        fs::create_directories(entry.parent_path());
-        std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=" << kApp << "\nExec=" << program.string()
-                             << " %f\n";
+        userApps::install(home, "/usr/bin/systemd-inhibit", wrenProgram(home), kApp, "%f");
     });
 }
 
@@ -128,6 +119,27 @@ std::optional<int> waitFor(LiveRun& run, int milliseconds, bool reopen, const st
         run.settle(reopen ? 1500 : 1000);
     }
     return std::nullopt;
+}
+
+// How many sleep inhibitors of `who` in `mode` logind's stand-in lists.
+int listed(test::StandInLogin& login, const char* who, const char* mode) {
+    int count = 0;
+    for (const test::LoginInhibitor& each : login.held())
+        count += each.who == QLatin1String(who) && each.mode == QLatin1String(mode) &&
+                 each.what.split(QLatin1Char(':')).contains(QStringLiteral("sleep"));
+    return count;
+}
+
+// The app's own delay inhibitor, which lets it resume what it paused before
+// the machine sleeps: taken within moments of logind's coming.
+void appDelays(LiveRun& run, test::StandInLogin& login, const std::string& when) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < run.session().scaled(5000) && listed(login, "Vantry", "delay") != 1) run.settle(200);
+    const int held = listed(login, "Vantry", "delay");
+    note(run, when + ": the app holds its delay inhibitor", held == 1 ? std::optional<int>(clock.elapsed()) : std::nullopt);
+    if (held != 1)
+        fail(run, when + ": logind's stand-in lists " + std::to_string(held) + " delay inhibitors of the app's, not one");
 }
 
 // Wren holding a sleep inhibitor through logind, as the user's program:
@@ -270,6 +282,7 @@ void logindGoesAndComes(LiveRun& run, const std::string& scheme, test::StandInLo
     login.start();
     if (!run.need(login.owned(), "awake-follow: logind's stand-in owns its name again")) return;
     run.ring().add("logind's stand-in is back");
+    appDelays(run, login, scheme + ": logind back");
     run.settle(45000);
     reopenOverview(run);
     run.settle(3000);
@@ -301,6 +314,7 @@ void steps(LiveRun& run, const std::string& scheme) {
     test::StandInLogin login(systemBus);
     if (!run.need(login.owned(), "awake-follow: logind's stand-in owns its name")) return;
     run.ring().add("logind's stand-in is up");
+    appDelays(run, login, scheme + ": logind up after launch");
     Holder wren;
     run.ring().add("Wren takes a sleep inhibitor");
     wren.pid = startHolder(run);
@@ -332,7 +346,7 @@ void steps(LiveRun& run, const std::string& scheme) {
     std::printf("live: awake-follow: %s: let go: %s\n", scheme.c_str(), overviewSays(run).toStdString().c_str());
     run.shoot(scheme + "/awake-follow/let-go.png");
     if (!gone) fail(run, "Wren let go and ended, and the Awake card still names it");
-    if (!login.held().isEmpty()) fail(run, "Wren ended and logind's stand-in still lists its inhibitor");
+    if (listed(login, "Wren", "block") > 0) fail(run, "Wren ended and logind's stand-in still lists its inhibitor");
 }
 
 const LiveVisitRegistration registration([] {

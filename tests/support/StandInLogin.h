@@ -7,7 +7,6 @@
 #include "support/RecordedBusService.h"
 
 #include <QDBusArgument>
-#include <QDBusConnectionInterface>
 #include <QDBusMetaType>
 #include <QDBusUnixFileDescriptor>
 
@@ -115,15 +114,22 @@ private:
         int released = -1;  // the pipe's reading end; hung up once the holder's end is closed
     };
 
+    // What the bus knows of a caller: its process, its user.
+    static uint askBus(QDBusConnection& connection, const char* method, const QString& caller) {
+        QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                          QStringLiteral("/org/freedesktop/DBus"),
+                                                          QStringLiteral("org.freedesktop.DBus"), QLatin1String(method));
+        ask << caller;
+        return connection.call(ask, QDBus::Block, 5000).arguments().value(0).toUInt();
+    }
+
     QDBusMessage inhibit(const QDBusMessage& call, QDBusConnection& connection) {
         const QVariantList arguments = call.arguments();
         if (arguments.size() != 4) return call.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("ssss"));
         LoginInhibitor inhibitor{arguments[0].toString(), arguments[1].toString(), arguments[2].toString(),
                                  arguments[3].toString()};
-        if (auto* bus = connection.interface()) {
-            inhibitor.pid = bus->servicePid(call.service()).value();
-            inhibitor.uid = bus->serviceUid(call.service()).value();
-        }
+        inhibitor.pid = askBus(connection, "GetConnectionUnixProcessID", call.service());
+        inhibitor.uid = askBus(connection, "GetConnectionUnixUser", call.service());
         int ends[2];
         if (::pipe2(ends, O_CLOEXEC) != 0) return call.createErrorReply(QDBusError::Failed, QStringLiteral("pipe"));
         QDBusMessage reply = call.createReply(QVariantList{QVariant::fromValue(QDBusUnixFileDescriptor(ends[1]))});
