@@ -192,8 +192,10 @@ struct HeldClock {
 };
 HeldClock gHeld;
 
-// The card's minutes for Wren against the check's clock: a reading lags
-// what it reads by its time to read, so one minute either way.
+// The card's minutes for Wren against the check's clock: the app counts
+// from its first reading that found the inhibitor (seconds after it was
+// taken, once per hold), so the card says the minutes of a little less
+// than the check timed, rounded, and never more.
 void heldAsTimed(LiveRun& run, const std::string& when) {
     const QString says = overviewSays(run);
     const auto shown = wrenMinutes(says);
@@ -201,7 +203,7 @@ void heldAsTimed(LiveRun& run, const std::string& when) {
     std::printf("live: awake-follow: %s: Wren held %.1f min by the check's clock; the card says %s\n", when.c_str(),
                 timed, shown ? (std::to_string(*shown) + " min").c_str() : "no row of Wren");
     if (!shown) return fail(run, when + ": the Awake card shows no row of Wren; the Overview says " + says.toStdString());
-    if (std::abs(*shown - timed) > 1.0)
+    if (*shown < std::lround(timed - 0.4) || *shown > std::lround(timed + 0.05))
         fail(run, when + ": the Awake card says Wren kept the machine awake " + std::to_string(*shown) +
                       " min; it has held its inhibitor " + std::to_string(timed) + " min");
 }
@@ -278,12 +280,12 @@ void logindGoesAndComes(LiveRun& run, const std::string& scheme, test::StandInLo
     run.settle(3000);
     std::printf("live: awake-follow: %s: logind gone: %s\n", scheme.c_str(), overviewSays(run).toStdString().c_str());
     run.shoot(scheme + "/awake-follow/logind-gone.png");
-    run.settle(20000);
+    run.settle(5000);
     login.start();
     if (!run.need(login.owned(), "awake-follow: logind's stand-in owns its name again")) return;
     run.ring().add("logind's stand-in is back");
     appDelays(run, login, scheme + ": logind back");
-    run.settle(45000);
+    run.settle(10000);
     reopenOverview(run);
     run.settle(3000);
     run.shoot(scheme + "/awake-follow/logind-back.png");
@@ -328,7 +330,7 @@ void steps(LiveRun& run, const std::string& scheme) {
     run.shoot(scheme + "/awake-follow/holding.png");
     if (!named) return fail(run, "Wren holds a sleep inhibitor and the Overview does not name it: " +
                                      overviewSays(run).toStdString());
-    run.settle(70000);
+    run.settle(35000);
     reopenOverview(run);
     run.settle(2000);
     run.shoot(scheme + "/awake-follow/held.png");
