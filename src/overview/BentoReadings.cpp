@@ -8,6 +8,7 @@
 #include "model/AppBundlePaths.h"
 #include "overview/OverviewRowReadings.h"
 #include "processes/ProcessRanking.h"
+#include "system/AwakeDay.h"
 #include "ui/ValueFormatting.h"
 
 
@@ -273,11 +274,7 @@ std::string durationText(double hours) {
 Result awakeCard(const std::vector<AwakeHour>& hours, const std::vector<std::pair<std::string, std::string>>& holders,
                  bool allNight, const std::function<std::optional<std::string>(const std::string&)>& accentHex) {
     if (hours.empty() || holders.empty()) return std::nullopt;
-    std::map<std::string, double> totals;
-    for (const AwakeHour& hour : hours) {
-        if (!hour.known) continue;
-        for (const auto& share : hour.holders) totals[share.id] += share.fraction;
-    }
+    const std::map<std::string, double> totals = AwakeDay::heldHours(hours);
     const auto hexOf = [&](const std::string& id) { return accentHex ? accentHex(id) : std::nullopt; };
     RankingContent content;
     content.subject = {"moon", "Awake", false};

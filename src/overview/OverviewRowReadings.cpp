@@ -136,14 +136,10 @@ std::optional<OverviewRowReading> batteryRow(const std::optional<BatteryInfo>& b
 }
 
 std::vector<std::pair<std::string, std::string>> topHolders(const std::vector<AwakeHour>& hours) {
-    std::map<std::string, double> totals;
+    const std::map<std::string, double> totals = AwakeDay::heldHours(hours);
     std::map<std::string, std::string> names;
-    for (const AwakeHour& hour : hours) {
-        for (const AwakeHour::Share& share : hour.holders) {
-            totals[share.id] += share.fraction;
-            names[share.id] = share.name;
-        }
-    }
+    for (const AwakeHour& hour : hours)
+        for (const AwakeHour::Share& share : hour.holders) names[share.id] = share.name;
     std::vector<std::pair<std::string, double>> ranked(totals.begin(), totals.end());
     std::sort(ranked.begin(), ranked.end(), [&](const auto& a, const auto& b) {
         if (a.second != b.second) return a.second > b.second;

@@ -108,7 +108,7 @@ std::optional<std::vector<AwakeHour>> hours(const PowerLogReading& reading, Date
         }
         double span = seconds(windowEnd - *start);
         double ratio = awakeSeconds(events, *start, windowEnd) / span;
-        AwakeHour record{hour, std::clamp(ratio, 0.0, 1.0), {}, true};
+        AwakeHour record{hour, std::clamp(ratio, 0.0, 1.0), {}, true, span};
         if (span > 0 && ratio > 0) {
             struct Kept {
                 const Holder* holder;
@@ -138,6 +138,15 @@ std::optional<std::vector<AwakeHour>> hours(const PowerLogReading& reading, Date
         result.push_back(std::move(record));
     }
     return result;
+}
+
+std::map<std::string, double> heldHours(const std::vector<AwakeHour>& hours) {
+    std::map<std::string, double> totals;
+    for (const AwakeHour& hour : hours) {
+        if (!hour.known) continue;
+        for (const AwakeHour::Share& share : hour.holders) totals[share.id] += share.fraction * hour.seconds / 3600.0;
+    }
+    return totals;
 }
 
 bool awakeAllNight(const std::vector<AwakeHour>& hours) {

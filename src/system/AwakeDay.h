@@ -25,6 +25,8 @@ struct AwakeHour {
     double awake = 0;  // 0-1
     std::vector<Share> holders;  // at most 4, largest first
     bool known = false;  // false for hours to come and hours before the log begins
+    // What the shares are parts of: the whole hour, or up to now in the hour under way.
+    double seconds = 3600;
     friend bool operator==(const AwakeHour&, const AwakeHour&) = default;
 };
 
@@ -49,6 +51,10 @@ struct Holder {
 // when the log is not known. `bundlePaths` maps process names to app paths.
 std::optional<std::vector<AwakeHour>> hours(const PowerLogReading& reading, Date now, const icu::Calendar& calendar,
                                             const std::map<std::string, std::string>& bundlePaths);
+
+// Each holder's time keeping the machine awake over the known hours, in
+// hours, by bundle path: a share counts for the part of its hour it covers.
+std::map<std::string, double> heldHours(const std::vector<AwakeHour>& hours);
 
 // True only when hours 0 to 5 are all known and each at least 0.9 awake.
 bool awakeAllNight(const std::vector<AwakeHour>& hours);

@@ -5,12 +5,13 @@
 #include "processes/services/ProcessState.h"
 #include "support/FakeCommandRunner.h"
 #include "support/GenProperty.h"
+#include "support/JournalSleeps.h"
 #include "support/PrivateBus.h"
+#include "support/StandInLogin.h"
 #include "support/TestEnvironment.h"
 #include "system/JournalPowerLog.h"
 
 #include <QDBusConnection>
-#include <QDBusMessage>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -30,66 +31,20 @@ namespace {
 using namespace std::chrono;
 using test::PrivateBus;
 
-// One sleep, as the journal keeps it: when it began and ended, and which of
-// systemd-sleep and logind wrote its lines (both do on most machines).
-struct Sleep {
-    seconds from{};
-    seconds to{};
-    bool bySleep = true;
-    bool byLogind = true;
-};
+using test::JournalSleep;
 
 // A step after launch: a sleep is written to the journal (or nothing is),
 // then the machine wakes (logind says so) or the user opens the overview.
 struct Step {
-    std::optional<Sleep> written;
+    std::optional<JournalSleep> written;
     bool wake = true;
 };
 
-std::string entry(Date at, const char* identifier, const char* message) {
-    const auto micros = duration_cast<microseconds>(at.time_since_epoch()).count();
-    return "{\"__REALTIME_TIMESTAMP\":\"" + std::to_string(micros) + "\",\"SYSLOG_IDENTIFIER\":\"" + identifier +
-           "\",\"MESSAGE\":\"" + message + "\"}\n";
-}
-
-std::string journalLines(const Sleep& sleep, Date dayStart) {
+std::string journalLines(const JournalSleep& sleep, Date dayStart) {
     std::string lines;
-    const Date from = dayStart + sleep.from, to = dayStart + sleep.to;
-    if (sleep.byLogind) lines += entry(from, "systemd-logind", "The system will suspend now!");
-    if (sleep.bySleep) lines += entry(from + milliseconds(300), "systemd-sleep", "Entering sleep state 'suspend'...");
-    if (sleep.bySleep) lines += entry(to, "systemd-sleep", "System returned from sleep state.");
-    if (sleep.byLogind) lines += entry(to + milliseconds(200), "systemd-logind", "Operation 'sleep' finished.");
+    for (const test::JournalEntry& entry : test::sleepEntries(sleep, dayStart)) lines += test::jsonLine(entry);
     return lines;
 }
-
-// The share of [start, end) the machine was awake, from the sleeps written.
-double awakeShare(const std::vector<Sleep>& sleeps, Date dayStart, Date start, Date end) {
-    const double span = duration<double>(end - start).count();
-    double slept = 0;
-    for (const Sleep& sleep : sleeps) {
-        const Date from = std::max(start, dayStart + sleep.from), to = std::min(end, dayStart + sleep.to);
-        if (to > from) slept += duration<double>(to - from).count();
-    }
-    return 1.0 - slept / span;
-}
-
-// The login manager's name owned on a private bus; it sends what logind sends.
-struct FakeLogin {
-    explicit FakeLogin(const QString& address)
-        : connection(QDBusConnection::connectToBus(address, QStringLiteral("fake-login1"))) {
-        owned = connection.isConnected() && connection.registerService(QStringLiteral("org.freedesktop.login1"));
-    }
-    ~FakeLogin() { QDBusConnection::disconnectFromBus(QStringLiteral("fake-login1")); }
-    void prepareForSleep(bool sleeping) {
-        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
-                                                         QStringLiteral("org.freedesktop.login1.Manager"),
-                                                         QStringLiteral("PrepareForSleep"));
-        signal << sleeping;
-        connection.send(signal);
-    }
-    QDBusConnection connection;
-    bool owned = false;
-};
 
 // After launch, each sleep written to the journal reaches the awake hours
 // when the machine wakes or the overview opens, though the last reading is
@@ -100,8 +55,8 @@ TEST(AwakeFollowsSleep, EachWakeOrOpeningReadsTheJournalAgain) {
     test::ensureApp();
     PrivateBus bus;
     if (bus.address().isEmpty()) GTEST_SKIP() << "no dbus-daemon to run a private bus";
-    FakeLogin login(bus.address());
-    ASSERT_TRUE(login.owned);
+    test::StandInLogin login(bus.address());
+    ASSERT_TRUE(login.owned());
     QDBusConnection watcherBus = QDBusConnection::connectToBus(bus.address(), QStringLiteral("sleep-watcher"));
     SleepNotifications notifications(watcherBus);
     ASSERT_TRUE(notifications.watching());
@@ -131,7 +86,7 @@ TEST(AwakeFollowsSleep, EachWakeOrOpeningReadsTheJournalAgain) {
             for (long gap : gaps) points.push_back(at += gap);
             std::vector<Step> steps;
             for (int index = 0; index < count; ++index) {
-                Sleep sleep{seconds(points[2 * index]), seconds(points[2 * index + 1])};
+                JournalSleep sleep{seconds(points[2 * index]), seconds(points[2 * index + 1])};
                 sleep.bySleep = *rc::gen::arbitrary<bool>();
                 sleep.byLogind = !sleep.bySleep || *rc::gen::arbitrary<bool>();
                 steps.push_back({sleep, *rc::gen::arbitrary<bool>()});
@@ -140,7 +95,7 @@ TEST(AwakeFollowsSleep, EachWakeOrOpeningReadsTheJournalAgain) {
 
             auto commands = std::make_shared<test::FakeCommandRunner>();
             // Two days back a login: the journal begins before today.
-            std::string journal = entry(now - hours(48), "systemd-logind", "New session 3 of user pat.");
+            std::string journal = test::jsonLine(test::loginEntry(now - hours(48)));
             commands->answerAny(JournalPowerLog::kJournalctl, ShellResult{journal, "", 0});
             MemoryState memory;
             ProcessState process;
@@ -169,7 +124,7 @@ TEST(AwakeFollowsSleep, EachWakeOrOpeningReadsTheJournalAgain) {
             coordinator.overviewTick();
             RC_ASSERT(QTest::qWaitFor([&] { return read.size() >= 1; }, 10000));
 
-            std::vector<Sleep> written;
+            std::vector<JournalSleep> written;
             for (const Step& step : steps) {
                 if (step.written) {
                     written.push_back(*step.written);
@@ -196,7 +151,7 @@ TEST(AwakeFollowsSleep, EachWakeOrOpeningReadsTheJournalAgain) {
                     if (!shown.known) continue;
                     const Date start = dayStart + std::chrono::hours(hour);
                     const Date end = std::min(start + std::chrono::hours(1), readAt);
-                    const double expected = awakeShare(written, dayStart, start, end);
+                    const double expected = test::awakeShare(written, dayStart, start, end);
                     if (std::abs(shown.awake - expected) > 1e-3) {
                         RC_FAIL("hour " + std::to_string(hour) + " shows " + std::to_string(shown.awake) +
                                 " awake, the journal says " + std::to_string(expected));

@@ -1,5 +1,6 @@
 #include "checkup/services/CheckupBusReaders.h"
 #include "support/PrivateBus.h"
+#include "support/StandInLogin.h"
 #include "support/TestEnvironment.h"
 
 #include <QDBusArgument>
@@ -7,8 +8,6 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
-#include <QDBusVirtualObject>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -23,10 +22,7 @@ namespace vantry {
 namespace checkupBusReadersTest {
 
 // Recorded bus replies in their wire shapes.
-struct FakeInhibitor {
-    QString what, who, why, mode;
-    uint uid = 0, pid = 0;
-};
+using FakeInhibitor = test::LoginInhibitor;
 struct FakeUnit {
     QString name, description, load, active, sub, following;
     QDBusObjectPath path;
@@ -35,18 +31,6 @@ struct FakeUnit {
     QDBusObjectPath jobPath;
 };
 
-QDBusArgument& operator<<(QDBusArgument& argument, const FakeInhibitor& inhibitor) {
-    argument.beginStructure();
-    argument << inhibitor.what << inhibitor.who << inhibitor.why << inhibitor.mode << inhibitor.uid << inhibitor.pid;
-    argument.endStructure();
-    return argument;
-}
-const QDBusArgument& operator>>(const QDBusArgument& argument, FakeInhibitor& inhibitor) {
-    argument.beginStructure();
-    argument >> inhibitor.what >> inhibitor.who >> inhibitor.why >> inhibitor.mode >> inhibitor.uid >> inhibitor.pid;
-    argument.endStructure();
-    return argument;
-}
 QDBusArgument& operator<<(QDBusArgument& argument, const FakeUnit& unit) {
     argument.beginStructure();
     argument << unit.name << unit.description << unit.load << unit.active << unit.sub << unit.following << unit.path
@@ -65,7 +49,6 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, FakeUnit& unit) {
 }  // namespace checkupBusReadersTest
 }  // namespace vantry
 
-Q_DECLARE_METATYPE(vantry::checkupBusReadersTest::FakeInhibitor)
 Q_DECLARE_METATYPE(vantry::checkupBusReadersTest::FakeUnit)
 
 namespace vantry {
@@ -74,52 +57,9 @@ namespace {
 
 using namespace std::chrono;
 
-// Answers every call on its bus with what the test recorded for the method.
-class RecordedObject : public QDBusVirtualObject {
-public:
-    std::map<QString, std::function<QDBusMessage(const QDBusMessage&)>> answers;
-
-    QString introspect(const QString&) const override { return {}; }
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-        auto answer = answers.find(message.member());
-        if (answer == answers.end()) return false;
-        connection.send(answer->second(message));
-        return true;
-    }
-};
-
 using test::PrivateBus;
-
-// A service on the private bus, answering from a thread of its own (the
-// readers wait for their answers without running an event loop).
-class RecordedService {
-public:
-    RecordedService(const QString& address, const QString& name, const QString& path) : name_(name) {
-        connection_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, "recorded-" + name));
-        thread_.start();
-        object_.moveToThread(&thread_);
-        registered_ = connection_->registerService(name) &&
-                      connection_->registerVirtualObject(path, &object_, QDBusConnection::SingleNode);
-    }
-    ~RecordedService() {
-        connection_->unregisterService(name_);
-        thread_.quit();
-        thread_.wait();
-        connection_.reset();
-        QDBusConnection::disconnectFromBus("recorded-" + name_);
-    }
-    bool registered() const { return registered_; }
-    RecordedObject& object() { return object_; }
-
-private:
-    QString name_;
-    std::unique_ptr<QDBusConnection> connection_;
-    QThread thread_;
-    RecordedObject object_;
-    bool registered_ = false;
-};
-
-QDBusMessage replyWith(const QDBusMessage& call, const QVariant& value) { return call.createReply(QVariantList{value}); }
+using test::replyWith;
+using RecordedService = test::RecordedBusService;
 
 TEST(CheckupBusReadersTest, InhibitorsFailedUnitsAndFirmwareFromRecordedReplies) {
     test::ensureApp();

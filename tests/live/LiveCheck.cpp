@@ -218,6 +218,13 @@ void visitsRun(LiveRun& run, const std::vector<const LiveVisit*>& visits) {
                 }
                 run.setSoundServer(&*sound);
             }
+            if (each->systemBus) {
+                std::string problem;
+                if (!run.session().startSystemBus(problem)) {
+                    run.report().fail({"visit " + each->name, "setup", problem, 1, run.ring().last(), {}});
+                    return;
+                }
+            }
             LiveFixture fixture = visitedFixture();
             if (each->system) fixture.systemChanges.push_back(each->system);
             if (run.begin("visit " + each->name, fixture, extra)) {
@@ -230,6 +237,7 @@ void visitsRun(LiveRun& run, const std::vector<const LiveVisit*>& visits) {
                 }
             }
             run.end();
+            run.session().stopSystemBus();
             run.setAccessibility(nullptr);
             run.setSoundServer(nullptr);
         });

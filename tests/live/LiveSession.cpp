@@ -128,7 +128,7 @@ LiveSession::LiveSession(const fs::path& app, double slowness, LiveDisplay displ
 LiveSession::~LiveSession() {
     portalBus_.reset();
     if (forkedBusPid_ > 1) ::kill(forkedBusPid_, SIGTERM);
-    for (QProcess* process : {&bus_, &windowManager_, &compositor_}) {
+    for (QProcess* process : {&bus_, &systemBus_, &windowManager_, &compositor_}) {
         if (process->state() == QProcess::NotRunning) continue;
         process->terminate();
         if (!process->waitForFinished(3000)) process->kill();
@@ -322,10 +322,10 @@ void LiveSession::settle(int milliseconds) const {
     }
 }
 
-bool LiveSession::startBus() {
-    const fs::path config = root_ / "bus.conf";
-    const fs::path socket = root_ / "run/bus";
-    // A session bus that the app's user may join as well as the check.
+// A bus at `socket` that the app's user may join as well as the check; its
+// address, or empty when dbus-daemon did not start.
+QString LiveSession::startSharedBus(QProcess& bus, const fs::path& socket) const {
+    const fs::path config = root_ / (socket.filename().string() + ".conf");
     std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
                              " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                              "<busconfig><type>session</type><listen>unix:path="
@@ -333,15 +333,32 @@ bool LiveSession::startBus() {
                           << "</listen><auth>EXTERNAL</auth>"
                              "<policy context=\"default\"><allow user=\"*\"/><allow send_destination=\"*\" eavesdrop=\"true\"/>"
                              "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
-    bus_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    bus_.start("dbus-daemon", {"--nofork", "--print-address", QString::fromStdString("--config-file=" + config.string())});
-    if (!bus_.waitForStarted(5000) || !bus_.waitForReadyRead(scaled(10000))) {
-        problem_ = "dbus-daemon did not start";
-        return false;
-    }
-    busAddress_ = QString::fromUtf8(bus_.readLine()).trimmed();
+    bus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    bus.start("dbus-daemon", {"--nofork", "--print-address", QString::fromStdString("--config-file=" + config.string())});
+    if (!bus.waitForStarted(5000) || !bus.waitForReadyRead(scaled(10000))) return {};
     ::chmod(socket.c_str(), 0666);
+    return QString::fromUtf8(bus.readLine()).trimmed();
+}
+
+bool LiveSession::startBus() {
+    busAddress_ = startSharedBus(bus_, root_ / "run/bus");
+    if (busAddress_.isEmpty()) problem_ = "dbus-daemon did not start";
     return !busAddress_.isEmpty();
+}
+
+bool LiveSession::startSystemBus(std::string& problem) {
+    if (!systemBusAddress_.isEmpty()) return true;
+    systemBusAddress_ = startSharedBus(systemBus_, root_ / "run/system-bus");
+    if (systemBusAddress_.isEmpty()) problem = "dbus-daemon did not start as the system bus";
+    return !systemBusAddress_.isEmpty();
+}
+
+void LiveSession::stopSystemBus() {
+    systemBusAddress_.clear();
+    if (systemBus_.state() == QProcess::NotRunning) return;
+    systemBus_.terminate();
+    if (!systemBus_.waitForFinished(3000)) systemBus_.kill();
+    systemBus_.waitForFinished(3000);
 }
 
 void LiveSession::startForkedBus() {
@@ -429,8 +446,9 @@ QProcessEnvironment LiveSession::environment() const {
     QString address = busAddress_;
     if (forkedBusPid_ > 1) address += QString::fromStdString(";unix:path=" + forkedBusSocket().string());
     environment.insert("DBUS_SESSION_BUS_ADDRESS", address);
-    // No system bus: nothing on this machine is asked to act.
-    environment.insert("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + run + "/no-system-bus");
+    // No system bus, or one of the session's own: nothing on this machine is asked to act.
+    environment.insert("DBUS_SYSTEM_BUS_ADDRESS",
+                       systemBusAddress_.isEmpty() ? "unix:path=" + run + "/no-system-bus" : systemBusAddress_);
     // The session's own sound server, never this machine's (nor one spawned).
     environment.insert("PULSE_SERVER", QString::fromStdString("unix:" + soundSocket().string()));
     environment.insert("PULSE_CLIENTCONFIG", QString::fromStdString(soundClientConfig().string()));

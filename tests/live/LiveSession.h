@@ -105,6 +105,12 @@ public:
     // The app's runtime folder (XDG_RUNTIME_DIR), the session bus's address.
     std::filesystem::path runtimeFolder() const { return root_ / "run"; }
     const QString& busAddress() const { return busAddress_; }
+    // A bus of the session's own standing as the system bus, for a visit
+    // that puts a system service's stand-in on it; every start after it
+    // began is given it (DBUS_SYSTEM_BUS_ADDRESS), until it is stopped.
+    bool startSystemBus(std::string& problem);
+    void stopSystemBus();
+    const QString& systemBusAddress() const { return systemBusAddress_; }
     // Where every start's sound clients (pactl) look for the sound server,
     // and their configuration (no autospawn): the socket of the session's
     // own server when a visit runs one (LiveSoundServer), else nothing, so
@@ -135,6 +141,7 @@ private:
     bool makeFolders(const std::filesystem::path& app);
     bool startWindowManager();
     bool startCompositor();
+    QString startSharedBus(QProcess& bus, const std::filesystem::path& socket) const;
     bool startBus();
     void startForkedBus();
 
@@ -155,6 +162,8 @@ private:
     std::string waylandSocket_;
     QProcess bus_;
     QString busAddress_;
+    QProcess systemBus_;
+    QString systemBusAddress_;
     pid_t forkedBusPid_ = 0;
     std::unique_ptr<test::PortalBus> portalBus_;
     test::PortalStandIn portal_;

@@ -52,6 +52,10 @@ struct LiveVisit {
     // The start finds a sound server of the session's own (LiveSoundServer)
     // at launch, which the steps reach through LiveRun::soundServer.
     bool soundServer = false;
+    // The start finds a system bus of the session's own (LiveSession::
+    // systemBusAddress) in place of none, for the steps to put a system
+    // service's stand-in on.
+    bool systemBus = false;
     // Adds to the app's system of its own, after it is made for this
     // visit's start alone (a battery, a sensor chip).
     std::function<void(const std::filesystem::path& system)> system;

@@ -18,6 +18,18 @@ fs::path programOf(const fs::path& home, const std::string& name) { return home 
 
 }  // namespace
 
+void install(const fs::path& home, const fs::path& tool, const fs::path& program, const std::string& name,
+             const std::string& arguments) {
+    fs::create_directories(program.parent_path());
+    std::error_code error;
+    fs::copy_file(tool, program, fs::copy_options::overwrite_existing, error);
+    ::chmod(program.c_str(), 0755);
+    const fs::path entry = home / ".local/share/applications" / ("org.example." + name + ".desktop");
+    fs::create_directories(entry.parent_path());
+    std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=" << name << "\nExec=" << program.string() << " "
+                         << arguments << "\n";
+}
+
 const std::vector<std::string>& names() {
     static const std::vector<std::string> all{"Marble", "Cobble"};
     return all;
@@ -25,17 +37,7 @@ const std::vector<std::string>& names() {
 
 void prepare(LiveFixture& fixture) {
     fixture.changes.push_back([](const fs::path& home) {
-        for (const std::string& name : names()) {
-            const fs::path program = programOf(home, name);
-            fs::create_directories(program.parent_path());
-            std::error_code error;
-            fs::copy_file("/bin/sleep", program, fs::copy_options::overwrite_existing, error);
-            ::chmod(program.c_str(), 0755);
-            const fs::path entry = home / ".local/share/applications" / ("org.example." + name + ".desktop");
-            fs::create_directories(entry.parent_path());
-            std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=" << name << "\nExec=" << program.string()
-                                 << " infinity\n";
-        }
+        for (const std::string& name : names()) install(home, "/bin/sleep", programOf(home, name), name, "infinity");
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include <QProcess>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,11 @@ class LiveRun;
 // Programs of the app's user that the Running page shows as apps: each a copy
 // of sleep under the home named by a desktop entry of its own.
 namespace userApps {
+
+// A program of the user's in the home at `program`: a copy of `tool` named
+// `name` by a desktop entry of its own, whose Exec line passes `arguments`.
+void install(const std::filesystem::path& home, const std::filesystem::path& tool,
+             const std::filesystem::path& program, const std::string& name, const std::string& arguments);
 
 // The names of the programs every visit's home holds.
 const std::vector<std::string>& names();

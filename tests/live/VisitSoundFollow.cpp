@@ -13,6 +13,7 @@
 #include "live/LiveSoundServer.h"
 #include "live/LiveVisits.h"
 #include "live/ScreenMap.h"
+#include "live/UserApps.h"
 #include "support/StandInNotificationServer.h"
 
 #include <QElapsedTimer>
@@ -53,17 +54,8 @@ fs::path larkProgram(const fs::path& home) { return home / "opt/lark/lark"; }
 // the user's that plays (pacat's playback) or records (-r) as it is asked.
 void prepare(LiveFixture& fixture) {
     fixture.preferences["vantry.privacyAlerts"] = true;
-    fixture.changes.push_back([](const fs::path& home) {
-        const fs::path program = larkProgram(home);
-        fs::create_directories(program.parent_path());
-        std::error_code error;
-        fs::copy_file("/usr/bin/pacat", program, fs::copy_options::overwrite_existing, error);
-        ::chmod(program.c_str(), 0755);
-        const fs::path entry = home / ".local/share/applications/org.example.Lark.desktop";
-        fs::create_directories(entry.parent_path());
-        std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=" << kApp << "\nExec=" << program.string()
-                             << " %f\n";
-    });
+    fixture.changes.push_back(
+        [](const fs::path& home) { userApps::install(home, "/usr/bin/pacat", larkProgram(home), kApp, "%f"); });
 }
 
 void fail(LiveRun& run, const std::string& detail) { run.need(false, "sound-follow: " + detail); }

@@ -46,6 +46,8 @@ const std::vector<std::string>& hostPlaces() {
         // units
         "/etc/systemd", "/usr/lib/systemd/system", "/usr/lib/systemd/user", "/usr/local/lib/systemd/system",
         "/run/systemd/system",
+        // the journal (sleep and wake, read by journalctl)
+        "/var/log/journal", "/run/log/journal",
         // homes, and where disks are mounted (their Trash folders)
         "/home", "/root", "/media", "/run/media", "/mnt",
         // what the machine says of itself, and an installed copy of this app's reference data

@@ -51,6 +51,8 @@ public:
     RecordedBusObject& object() { return object_; }
     // A signal (or any message) sent from the service's own connection.
     bool send(const QDBusMessage& message) { return connection_->send(message); }
+    // For asking the bus about a caller (its process, its user).
+    QDBusConnection& connection() { return *connection_; }
 
 private:
     QString name_;

@@ -16,11 +16,15 @@ const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
 
 SleepNotifications::SleepNotifications(QObject* parent) : SleepNotifications(QDBusConnection::systemBus(), parent) {}
 
-SleepNotifications::SleepNotifications(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {
+SleepNotifications::SleepNotifications(QDBusConnection bus, QObject* parent)
+    : QObject(parent), bus_(std::move(bus)), arrivals_(kService, bus_, QDBusServiceWatcher::WatchForRegistration) {
     if (!bus_.isConnected()) return;
     watching_ = bus_.connect(kService, kPath, kManager, QStringLiteral("PrepareForSleep"), this,
                             SLOT(prepareForSleep(bool)));
-    if (watching_) takeInhibitor();
+    if (!watching_) return;
+    // A login manager started (or restarted) after us has no inhibitor of ours.
+    connect(&arrivals_, &QDBusServiceWatcher::serviceRegistered, this, [this] { takeInhibitor(); });
+    takeInhibitor();
 }
 
 void SleepNotifications::takeInhibitor() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusServiceWatcher>
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
 
@@ -9,7 +10,8 @@ namespace vantry {
 // The machine going to sleep and waking, as the login manager announces
 // them (org.freedesktop.login1 PrepareForSleep). While watching it holds a
 // "delay" sleep inhibitor, so `willSleep`'s receivers finish before the
-// machine sleeps; it lets go right after them and takes a new one on wake.
+// machine sleeps; it lets go right after them and takes a new one on wake,
+// and whenever the login manager comes (again) after the watch began.
 // Without a system bus or a login manager nothing is announced. Main thread.
 class SleepNotifications : public QObject {
     Q_OBJECT
@@ -31,6 +33,7 @@ private:
     void takeInhibitor();
 
     QDBusConnection bus_;
+    QDBusServiceWatcher arrivals_;
     bool watching_ = false;
     QDBusUnixFileDescriptor inhibitor_;
 };
