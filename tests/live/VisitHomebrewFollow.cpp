@@ -8,6 +8,7 @@
 #include "live/LiveSession.h"
 #include "live/LiveVisits.h"
 #include "live/ScreenMap.h"
+#include "live/VisitReading.h"
 
 #include <QElapsedTimer>
 
@@ -56,16 +57,6 @@ void installBrew(const fs::path& home) {
     fs::rename(prefix(home) / "bin/.brew.partial", prefix(home) / "bin/brew");
 }
 
-QString pageTexts(const ScreenMap& map) {
-    QString texts;
-    const MappedWindow* window = map.mainWindow();
-    for (const MappedWidget& widget : map.widgets) {
-        if (!window || widget.window != window->index) continue;
-        for (const QString& text : {widget.text, widget.accessible, widget.value})
-            if (!text.isEmpty()) texts += text + QStringLiteral(" | ");
-    }
-    return texts;
-}
 
 // The Homebrew tab shown again (another page, then Developer and its tab),
 // until `holds` says yes of what it shows: the ms it took, or nullopt.
@@ -81,7 +72,7 @@ std::optional<int> shownAgainUntil(LiveRun& run, Holds holds, QString& last) {
             run.settle(500);
             const auto map = run.screen();
             if (!map) return std::nullopt;
-            last = pageTexts(*map);
+            last = visitReading::mainWindowTexts(*map);
             if (!last.contains(QStringLiteral("Reading formulae")) && holds(last))
                 return static_cast<int>(clock.elapsed());
         }

@@ -113,6 +113,19 @@ inline std::string launchWith(LiveRun& run, const QString& address) {
     return "the second launch with " + address.toStdString() + " did not end";
 }
 
+// Every text and value the main window shows or tells a screen reader, in
+// the map's order, joined by " | ".
+inline QString mainWindowTexts(const ScreenMap& map) {
+    QString texts;
+    const MappedWindow* window = map.mainWindow();
+    for (const MappedWidget& widget : map.widgets) {
+        if (!window || widget.window != window->index) continue;
+        for (const QString& text : {widget.text, widget.accessible, widget.value})
+            if (!text.isEmpty()) texts += text + QStringLiteral(" | ");
+    }
+    return texts;
+}
+
 // Every text the app's windows show or tell a screen reader, once each.
 inline QStringList shownTexts(const ScreenMap& map) {
     QStringList texts;

@@ -8,6 +8,7 @@
 #include "live/LiveSession.h"
 #include "live/LiveVisits.h"
 #include "live/ScreenMap.h"
+#include "live/VisitReading.h"
 
 #include <QElapsedTimer>
 
@@ -46,17 +47,6 @@ void install(const fs::path& home, const std::string& version) {
     fs::rename(partial, bin(home) / "zig");
 }
 
-// Every text the main window's Developer page shows, joined.
-QString pageTexts(const ScreenMap& map) {
-    QString texts;
-    const MappedWindow* window = map.mainWindow();
-    for (const MappedWidget& widget : map.widgets) {
-        if (!window || widget.window != window->index) continue;
-        for (const QString& text : {widget.text, widget.accessible, widget.value})
-            if (!text.isEmpty()) texts += text + QStringLiteral(" | ");
-    }
-    return texts;
-}
 
 bool listsZig(const QString& texts, const QString& version) {
     return texts.contains(QStringLiteral("Zig")) && (version.isEmpty() || texts.contains(version));
@@ -74,7 +64,7 @@ std::optional<int> reopenedUntil(LiveRun& run, const QString& version, bool gone
             run.settle(500);
             const auto map = run.screen();
             if (!map) return std::nullopt;
-            last = pageTexts(*map);
+            last = visitReading::mainWindowTexts(*map);
             if (gone ? !listsZig(last, {}) : listsZig(last, version)) return static_cast<int>(clock.elapsed());
         }
     }
@@ -96,7 +86,8 @@ void steps(LiveRun& run, const std::string& scheme) {
     run.settle(3000);
     const auto first = run.screen();
     if (!first) return;
-    if (!run.need(!listsZig(pageTexts(*first), {}), "runtimes-follow: the Developer page lists Zig before it is installed"))
+    if (!run.need(!listsZig(visitReading::mainWindowTexts(*first), {}),
+                  "runtimes-follow: the Developer page lists Zig before it is installed"))
         return;
     run.shoot(scheme + "/runtimes-follow/before.png");
 
