@@ -247,7 +247,8 @@ TEST_F(DelegateTest, TheOverviewPassFillsTheModelsOverview) {
     ASSERT_TRUE(read.count() > 0 || read.wait(20'000));
     EXPECT_TRUE(overview.readAt());
     EXPECT_TRUE(overview.storageCapacityBytes());  // statvfs of "/"
-    EXPECT_TRUE(overview.sleepHolders());
+    // The sleep holders are the login manager's answer, unknown where none
+    // answers: the coordinator's own test holds both.
     EXPECT_TRUE(overview.hasNVMeSMART());
 
     const std::string text = R"({"speed":[{"at":"2025-01-01T09:00:00Z","concern":0.35}]})";

@@ -70,7 +70,11 @@ struct FakeOverview final : OverviewReadingsSink {
     std::vector<std::pair<std::optional<SoftwareUpdateReading>, Date>> updates;
     std::optional<Date> awakeReadAt() const override { return awakeAt; }
     std::optional<bool> hasNVMeSMART() const override { return smart; }
-    void setSleepHolders(std::optional<std::vector<SleepAssertions::Holder>> h) override { holders = h; }
+    int holderReadings = 0;
+    void setSleepHolders(std::optional<std::vector<SleepAssertions::Holder>> h) override {
+        holders = h;
+        ++holderReadings;
+    }
     void setBackup(std::optional<BackupStatus> b) override { backup = b; }
     void setHasNVMeSMART(std::optional<bool> s) override {
         smart = s;
@@ -92,6 +96,37 @@ struct FakeOverview final : OverviewReadingsSink {
     void setStorageHistory(std::vector<StorageSample> history) override { storage.push_back(std::move(history)); }
     void setBench(std::optional<BenchFolder>, std::optional<BenchFolder>, Date) override {}
 };
+
+// What the login manager answered is what the overview holds: a holder, an
+// unanswered reading (unknown, not "nobody"), nobody.
+TEST_F(CoordinatorFixture, AnUnansweredHoldersReadingIsUnknownNotNobody) {
+    FakeOverview overview;
+    using Holders = std::optional<std::vector<SleepAssertions::Holder>>;
+    const std::vector<Holders> answers{std::vector<SleepAssertions::Holder>{{4242, "player", "PreventSystemSleep", 60}},
+                                       std::nullopt, std::vector<SleepAssertions::Holder>{}};
+    std::size_t asked = 0;
+    auto coordinator = [&] {
+        MonitoringCoordinatorParts parts;
+        parts.memory = &memory;
+        parts.process = &process;
+        parts.overview = &overview;
+        parts.commands = std::make_shared<test::FakeCommandRunner>();
+        parts.sleepHolders = [&] { return answers[std::min(asked++, answers.size() - 1)]; };
+        return std::make_unique<MonitoringCoordinator>(std::move(parts));
+    }();
+    QSignalSpy read(coordinator.get(), &MonitoringCoordinator::overviewRead);
+    for (std::size_t tick = 0; tick < answers.size(); ++tick) {
+        coordinator->overviewTick();
+        QElapsedTimer t;
+        t.start();
+        while (read.count() <= static_cast<int>(tick) && t.elapsed() < 5000) read.wait(20);
+        ASSERT_EQ(overview.holderReadings, static_cast<int>(tick) + 1);
+        EXPECT_EQ(overview.holders.has_value(), answers[tick].has_value()) << tick;
+        if (answers[tick]) {
+            EXPECT_EQ(overview.holders->size(), answers[tick]->size()) << tick;
+        }
+    }
+}
 
 TEST_F(CoordinatorFixture, OverviewTicksReadThroughTheCommandSeamAndTheGate) {
     FakeOverview overview;

@@ -473,16 +473,15 @@ QCoro::Task<> MonitoringCoordinator::runOverviewReading(QPointer<MonitoringCoord
         smart = self->parts_.probeNVMeSMART ? self->parts_.probeNVMeSMART : [] { return MachineProfile::probeNVMeSMART(); };
     auto capacitySource = self->parts_.startupCapacityBytes;
     struct Reading {
-        std::vector<SleepAssertions::Holder> holders;
+        std::optional<std::vector<SleepAssertions::Holder>> holders;
         std::optional<BackupAnswer> backup;
         std::optional<bool> smart;
         std::optional<std::int64_t> capacity;
     };
     auto pending = self->offMain_.run(QualityOfService::utility, [=] {
         Reading reading;
-        // Without a source that answers nobody is listed as holding the machine awake.
-        auto holders = holdersSource ? holdersSource() : std::nullopt;
-        reading.holders = holders.value_or(std::vector<SleepAssertions::Holder>{});
+        // Unanswered is unknown, not "nobody holds it awake": the readers then say nothing.
+        if (holdersSource) reading.holders = holdersSource();
         // Without a source there is no backup tool to ask: no backup card.
         if (backupSource) reading.backup = backupSource();
         if (smart) reading.smart = smart();
