@@ -401,9 +401,10 @@ std::vector<FocusStop> KeyboardWalk::walkPage() {
     for (const auto& [key, widget] : pressable) {
         // A field's own clear button goes with the field (Escape clears it).
         if (widget.className == QStringLiteral("QLineEditIconButton")) continue;
-        // The items of a list the focus stopped at are reached by its arrows.
+        // The items of a list the focus stopped at are reached by its arrows,
+        // one peeking in at its edge as well (what shows of it is inside).
         const bool inList = std::any_of(stops.begin(), stops.end(), [&widget](const FocusStop& at) {
-            return !at.focus.isButton() && at.focus.rect.contains(widget.full);
+            return !at.focus.isButton() && (at.focus.rect.contains(widget.full) || at.focus.rect.contains(widget.rect));
         });
         if (inList) continue;
         if (!reached.contains(key)) fail("Tab never reached " + named(widget) + " on " + page);

@@ -228,7 +228,7 @@ MonitoringCoordinator& MonitoringServices::monitoring() {
         parts.storeRestartReceipt = [self](ActReceipt receipt, Date at) {
             if (self) self->model_.overviewCards().stamp(std::move(receipt), BentoWidget::restart, at);
         };
-        parts.commands = systemCommandRunner();
+        parts.commands = parts_.commands ? parts_.commands : systemCommandRunner();
         // A build tool among the scan's processes (ps without a scan); off the main thread.
         parts.buildActive = [runner = parts.commands](const std::optional<ProcessSnapshot>& scan) {
             return isBuildRunning(scan ? &*scan : nullptr, *runner);

@@ -14,6 +14,7 @@ namespace vantry {
 
 class AuditLog;
 class AutopilotAccess;
+class CommandRunner;
 class DiagnoseService;
 class EnergyService;
 class FanDaemon;
@@ -45,6 +46,8 @@ struct MonitoringServicesParts {
     std::shared_ptr<AuditLog> audit;
     std::shared_ptr<SuspensionManager> suspension;
     std::shared_ptr<Watchdog> watchdog;
+    // The tools the readings run (journalctl, ps, pactl, apt); the system's when empty.
+    std::shared_ptr<CommandRunner> commands;
     // The camera, microphone and battery notices, through the one posting discipline.
     std::shared_ptr<UserNotifying> notices;
     std::function<void(const std::string&, ToastStyle, std::optional<std::string>)> showToast;

@@ -154,6 +154,7 @@ VantryAppDelegate::VantryAppDelegate(VantryAppDelegateParts parts, QObject* pare
     watch.audit = audit_;
     watch.suspension = suspension_;
     watch.watchdog = watchdog_;
+    watch.commands = parts_.commands;
     watch.notices = notifications_->plainNotices();
     watch.showToast = toastPresenter();
     watch.uiVisible = [this] { return isUIVisible(); };
