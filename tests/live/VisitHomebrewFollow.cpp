@@ -72,7 +72,7 @@ std::optional<int> shownAgainUntil(LiveRun& run, Holds holds, QString& last) {
             run.settle(500);
             const auto map = run.screen();
             if (!map) return std::nullopt;
-            last = visitReading::mainWindowTexts(*map);
+            last = visitReading::mainWindowTextsAndValues(*map);
             if (!last.contains(QStringLiteral("Reading formulae")) && holds(last))
                 return static_cast<int>(clock.elapsed());
         }

@@ -115,7 +115,7 @@ inline std::string launchWith(LiveRun& run, const QString& address) {
 
 // Every text and value the main window shows or tells a screen reader, in
 // the map's order, joined by " | ".
-inline QString mainWindowTexts(const ScreenMap& map) {
+inline QString mainWindowTextsAndValues(const ScreenMap& map) {
     QString texts;
     const MappedWindow* window = map.mainWindow();
     for (const MappedWidget& widget : map.widgets) {

@@ -109,6 +109,16 @@ void entriesWrittenAfterLaunch(LiveRun& run, const std::string& scheme) {
 void installedWhileShown(LiveRun& run, const std::string& scheme) {
     if (!run.openPage(QStringLiteral("Installed"))) return;
     run.settle(1500);
+    // Searched for, as a person looks for what they installed: the other
+    // visits' apps would push the new rows below the window's edge.
+    const auto map = run.screen();
+    const MappedWidget* search = map ? visitReading::find(*map, [](const MappedWidget& widget) {
+        return widget.enabled && widget.accessible == QStringLiteral("Search apps");
+    }) : nullptr;
+    if (!search) return fail(run, "the Installed page has no \"Search apps\" field");
+    run.click(*search);
+    run.type("Later");
+    run.settle(800);
     const fs::path home = run.session().home();
     if (fs::exists(home / ".local/share/flatpak")) return fail(run, "the fixture home already holds flatpak's folder");
     const std::string id = "org.example.LaterPaint";

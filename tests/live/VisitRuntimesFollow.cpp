@@ -64,7 +64,7 @@ std::optional<int> reopenedUntil(LiveRun& run, const QString& version, bool gone
             run.settle(500);
             const auto map = run.screen();
             if (!map) return std::nullopt;
-            last = visitReading::mainWindowTexts(*map);
+            last = visitReading::mainWindowTextsAndValues(*map);
             if (gone ? !listsZig(last, {}) : listsZig(last, version)) return static_cast<int>(clock.elapsed());
         }
     }
@@ -86,7 +86,7 @@ void steps(LiveRun& run, const std::string& scheme) {
     run.settle(3000);
     const auto first = run.screen();
     if (!first) return;
-    if (!run.need(!listsZig(visitReading::mainWindowTexts(*first), {}),
+    if (!run.need(!listsZig(visitReading::mainWindowTextsAndValues(*first), {}),
                   "runtimes-follow: the Developer page lists Zig before it is installed"))
         return;
     run.shoot(scheme + "/runtimes-follow/before.png");
